@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The program's shared state. Every part of the program reads and writes these by name; all of it lives on the
+// main thread. The per-row stores (source paths, display covers, full covers, grid items) are not kept here:
+// they are fields of the queue's rows (QueueModel), so they can never fall out of step with it.
+namespace globalProperties {
+
+// Batch state
+inline bool isConverting = false;
+inline bool CancelConverting = false;
+inline int Threadteller = 0;
+inline int ThreadsAllowed = 0;
+inline bool mergeMode = false;
+inline QString targetFolder;      // output folder (empty = none)
+inline QString pathoffile;        // output file of the most recently started job
+inline QString progresstext;      // status line shown instead of the file count while not empty
+inline int canvasFileProgress = 0;
+
+// View state of the main window
+inline int activeView = 0;        // 1 = cover grid, 2 = list
+inline bool showCodecPanel = false;
+inline bool busyAnimating = false;
+inline int globalY = 0;
+inline bool IsOSLion = false;
+inline QString textPlay;
+inline bool mplayerPlaying = false;
+
+// Files waiting for intake (paths)
+inline QStringList bestanden;
+
+// CD choice, merge gap, metadata editor
+inline int userchoose = 0;
+inline double Audiogap = 0.0;
+inline bool coverartIsChanged = false;
+
+// Results of the latest media probe
+inline QString metadataArtist;
+inline QString metadataAlbum;
+inline QString metadataTitle;
+inline QString metadataYear;
+inline QString metadataGenre;
+inline QString metadataComposer;
+inline QString metadataComment;
+inline QString metadataPerformer;
+inline QString metadataCopyright;
+inline QString metadataTracknumber;
+inline QString metadataTrackNumberTotal;
+inline QString metadataCodec;
+inline QString metadataChannels;
+inline QString metadataBitrate;
+inline bool metadataCoveravailable = false;
+inline QString audioMapNumber;
+inline QString duration;
+inline QString isEncrypted;
+inline bool keepscanningMediaInfo = false;
+
+} // namespace globalProperties

@@ -1,0 +1,57 @@
+#include "platform/Dialogs.h"
+
+namespace {
+Dialogs*& installed()
+{
+    static Dialogs* d = nullptr;
+    return d;
+}
+} // namespace
+
+Dialogs& Dialogs::instance()
+{
+    static ScriptedDialogs fallback;
+    return installed() ? *installed() : fallback;
+}
+
+Dialogs* Dialogs::install(Dialogs* d)
+{
+    Dialogs* old = installed();
+    installed() = d;
+    return old;
+}
+
+void ScriptedDialogs::message(const QString& text, const QString& informative)
+{
+    log.append({QStringLiteral("message"), text, informative, {}});
+}
+
+int ScriptedDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons,
+                         int defaultButton, int escapeButton)
+{
+    log.append({QStringLiteral("ask"), text, informative, buttons});
+    if (askAnswers.isEmpty())
+        return defaultButton;
+    const int a = askAnswers.takeFirst();
+    return a == Escape ? escapeButton : a;
+}
+
+QStringList ScriptedDialogs::openFiles(const QString& title, const QString&, const QString&)
+{
+    log.append({QStringLiteral("openFiles"), title, {}, {}});
+    return openFilesAnswers.isEmpty() ? QStringList{} : openFilesAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::selectFolder(const QString& title, const QString&)
+{
+    log.append({QStringLiteral("selectFolder"), title, {}, {}});
+    return selectFolderAnswers.isEmpty() ? QString{} : selectFolderAnswers.takeFirst();
+}
+
+int ScriptedDialogs::countOf(const QString& kind) const
+{
+    int n = 0;
+    for (const auto& r : log)
+        n += r.kind == kind;
+    return n;
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Every message box and file dialog of the program goes through this seam: real Qt dialogs in the program,
+// scripted answers in tests.
+class Dialogs {
+public:
+    struct Request {
+        QString kind;         // "message", "ask", "openFiles", "selectFolder"
+        QString text;         // main text
+        QString informative;  // second line
+        QStringList buttons;  // for "ask"
+    };
+
+    virtual ~Dialogs() = default;
+
+    // A modal message with one OK button.
+    virtual void message(const QString& text, const QString& informative = {}) = 0;
+    // A modal question. Returns the index of the chosen button; closing the dialog or pressing Escape
+    // returns escapeButton.
+    virtual int ask(const QString& text, const QString& informative, const QStringList& buttons,
+                    int defaultButton = 0, int escapeButton = -1) = 0;
+    // Open dialog for several files; empty when cancelled. filter is a Qt name filter ("Media (*.mp3 *.flac)").
+    virtual QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) = 0;
+    // Folder chooser; empty when cancelled.
+    virtual QString selectFolder(const QString& title, const QString& startFolder) = 0;
+
+    // The installed dialogs. Without an installed one, a ScriptedDialogs that answers with the defaults is used.
+    static Dialogs& instance();
+    // Installs d (not owned) and returns the one it replaces.
+    static Dialogs* install(Dialogs* d);
+};
+
+// Answers from a script and records what was asked: for tests, and for running without a display.
+class ScriptedDialogs : public Dialogs {
+public:
+    void message(const QString& text, const QString& informative = {}) override;
+    int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
+            int escapeButton = -1) override;
+    QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) override;
+    QString selectFolder(const QString& title, const QString& startFolder) override;
+
+    // Answers to "ask", in order; when they run out the default button is taken. Use Escape for escape/close.
+    static constexpr int Escape = -1000;
+    QList<int> askAnswers;
+    QList<QStringList> openFilesAnswers;
+    QStringList selectFolderAnswers;
+    QList<Request> log;
+
+    int countOf(const QString& kind) const;
+};
+
+// Installs a ScriptedDialogs for the lifetime of the object (tests).
+class ScopedScriptedDialogs : public ScriptedDialogs {
+public:
+    ScopedScriptedDialogs() { m_previous = Dialogs::install(this); }
+    ~ScopedScriptedDialogs() override { Dialogs::install(m_previous); }
+
+private:
+    Dialogs* m_previous = nullptr;
+};

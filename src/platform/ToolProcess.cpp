@@ -1,0 +1,154 @@
+#include "platform/ToolProcess.h"
+
+#include <QFileInfo>
+
+namespace {
+QString lastNonEmptyLine(const QByteArray& out)
+{
+    const QList<QByteArray> lines = out.split('\n');
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        QByteArray l = it->trimmed();
+        // progress lines end with carriage returns; keep the last piece
+        const int cr = l.lastIndexOf('\r');
+        if (cr >= 0)
+            l = l.mid(cr + 1).trimmed();
+        if (!l.isEmpty())
+            return QString::fromUtf8(l);
+    }
+    return {};
+}
+} // namespace
+
+QString ToolProcess::Result::lastLine() const { return lastNonEmptyLine(output); }
+
+ToolProcess::ToolProcess(QObject* parent) : QObject(parent) {}
+
+ToolProcess::~ToolProcess()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+}
+
+void ToolProcess::start(const QString& program, const QStringList& arguments)
+{
+    delete m_process;
+    m_output.clear();
+    m_result = Result{};
+    m_reported = false;
+    m_process = new QProcess(this);
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setInputChannelMode(QProcess::ManagedInputChannel);
+    connect(m_process, &QProcess::readyRead, this, &ToolProcess::onReadyRead);
+    connect(m_process, &QProcess::finished, this, &ToolProcess::onFinished);
+    connect(m_process, &QProcess::errorOccurred, this, &ToolProcess::onError);
+    connect(m_process, &QProcess::started, this, [this] {
+        m_result.started = true;
+        m_process->closeWriteChannel();
+    });
+    m_process->start(program, arguments, QIODevice::ReadWrite);
+}
+
+bool ToolProcess::isRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
+
+qint64 ToolProcess::processId() const { return m_process ? m_process->processId() : 0; }
+
+void ToolProcess::stop(int graceMs)
+{
+    if (!isRunning())
+        return;
+    m_process->terminate();
+    if (!m_process->waitForFinished(graceMs)) {
+        m_process->kill();
+        m_process->waitForFinished(graceMs);
+    }
+}
+
+void ToolProcess::onReadyRead()
+{
+    const QByteArray chunk = m_process->readAll();
+    if (chunk.isEmpty())
+        return;
+    m_output += chunk;
+    Q_EMIT outputReceived(chunk);
+}
+
+void ToolProcess::onFinished(int exitCode, QProcess::ExitStatus status)
+{
+    if (m_reported)
+        return;
+    onReadyRead();
+    m_result.started = true;
+    m_result.exitCode = exitCode;
+    m_result.crashed = status == QProcess::CrashExit;
+    m_result.output = m_output;
+    m_reported = true;
+    Q_EMIT finished(m_result);
+}
+
+void ToolProcess::onError(QProcess::ProcessError error)
+{
+    if (error != QProcess::FailedToStart || m_reported)
+        return;
+    m_result.started = false;
+    m_result.errorString = m_process->errorString();
+    m_result.output = m_output;
+    m_reported = true;
+    Q_EMIT finished(m_result);
+}
+
+ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    Result r;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments, QIODevice::ReadWrite);
+    if (!p.waitForStarted(10000)) {
+        r.errorString = p.errorString();
+        return r;
+    }
+    r.started = true;
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs)) {
+        r.timedOut = true;
+        p.kill();
+        p.waitForFinished(2000);
+    }
+    r.output = p.readAll();
+    r.exitCode = p.exitCode();
+    r.crashed = !r.timedOut && p.exitStatus() == QProcess::CrashExit;
+    return r;
+}
+
+QString ToolProcess::render(const QString& program, const QStringList& arguments)
+{
+    auto quote = [](const QString& a) {
+        if (a.isEmpty() || a.contains(QLatin1Char(' ')) || a.contains(QLatin1Char('"')) || a.contains(QLatin1Char('\'')))
+            return QLatin1Char('"') + QString(a).replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"');
+        return a;
+    };
+    QStringList parts{quote(program)};
+    for (const QString& a : arguments)
+        parts << quote(a);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString ToolProcess::describeFailure(const QString& program, const Result& r)
+{
+    const QString name = QFileInfo(program).fileName();
+    if (!r.started) {
+        if (!QFileInfo::exists(program))
+            return QStringLiteral("The tool \"%1\" is missing (%2).").arg(name, program);
+        return QStringLiteral("The tool \"%1\" could not be started: %2").arg(name, r.errorString);
+    }
+    if (r.timedOut)
+        return QStringLiteral("The tool \"%1\" did not finish in time.").arg(name);
+    if (r.crashed)
+        return QStringLiteral("The tool \"%1\" stopped unexpectedly.").arg(name);
+    const QString last = r.lastLine();
+    if (last.isEmpty())
+        return QStringLiteral("The tool \"%1\" failed (exit code %2).").arg(name).arg(r.exitCode);
+    return QStringLiteral("The tool \"%1\" failed: %2").arg(name, last);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The one class that starts outside programs. It takes a program and an argument list (never a shell),
+// merges standard output and error, closes standard input, and reports the exit code, a crash, and the last
+// lines the tool wrote. Asynchronous use is driven by signals on the caller's thread; runBlocking() is for
+// short tools where the caller can wait.
+class ToolProcess : public QObject {
+    Q_OBJECT
+public:
+    struct Result {
+        bool started = false;   // the program could be started at all
+        bool crashed = false;   // it died from a signal
+        bool timedOut = false;  // runBlocking gave up and killed it
+        int exitCode = -1;
+        QByteArray output;      // merged stdout and stderr
+        QString errorString;    // why it could not start, if it did not
+        bool ok() const { return started && !crashed && !timedOut && exitCode == 0; }
+        // The last non-empty line of the output (what a tool says when it fails).
+        QString lastLine() const;
+    };
+
+    explicit ToolProcess(QObject* parent = nullptr);
+    ~ToolProcess() override;
+
+    void start(const QString& program, const QStringList& arguments);
+    bool isRunning() const;
+    qint64 processId() const;
+    // Ends this process only: terminate, wait up to graceMs, then kill.
+    void stop(int graceMs = 1500);
+    QByteArray output() const { return m_output; }
+    Result result() const { return m_result; }
+
+    // Runs a program to its end (or until timeoutMs, then kills it) and returns what happened.
+    static Result runBlocking(const QString& program, const QStringList& arguments, int timeoutMs = 30000);
+
+    // A readable rendering of a command for logs and tests: each argument that holds a blank or a quote is
+    // put in double quotes. Nothing ever executes this text.
+    static QString render(const QString& program, const QStringList& arguments);
+
+    // Text a user can read when a tool is missing or failed.
+    static QString describeFailure(const QString& program, const Result& r);
+
+Q_SIGNALS:
+    void outputReceived(const QByteArray& chunk);
+    void finished(const ToolProcess::Result& result);
+
+private:
+    void onReadyRead();
+    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void onError(QProcess::ProcessError error);
+
+    QProcess* m_process = nullptr;
+    QByteArray m_output;
+    Result m_result;
+    bool m_reported = false;
+};

@@ -1,0 +1,47 @@
+#include "platform/ui/WidgetDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+void WidgetDialogs::message(const QString& text, const QString& informative)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("Quavero"));
+    box.setText(text);
+    box.setInformativeText(informative);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+int WidgetDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons,
+                       int defaultButton, int escapeButton)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("Quavero"));
+    box.setText(text);
+    box.setInformativeText(informative);
+    QList<QAbstractButton*> made;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = box.addButton(buttons.at(i), QMessageBox::ActionRole);
+        made << b;
+        if (i == defaultButton)
+            box.setDefaultButton(b);
+    }
+    if (escapeButton >= 0 && escapeButton < made.size())
+        box.setEscapeButton(made.at(escapeButton));
+    box.exec();
+    const int chosen = made.indexOf(box.clickedButton());
+    return chosen >= 0 ? chosen : escapeButton;
+}
+
+QStringList WidgetDialogs::openFiles(const QString& title, const QString& startFolder, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), title, startFolder, filter);
+}
+
+QString WidgetDialogs::selectFolder(const QString& title, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+}

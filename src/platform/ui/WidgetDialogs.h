@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/Dialogs.h"
+
+// The program's real dialogs, shown over the active window.
+class WidgetDialogs : public Dialogs {
+public:
+    void message(const QString& text, const QString& informative = {}) override;
+    int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
+            int escapeButton = -1) override;
+    QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) override;
+    QString selectFolder(const QString& title, const QString& startFolder) override;
+};

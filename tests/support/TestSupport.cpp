@@ -1,0 +1,67 @@
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "platform/ToolPaths.h"
+
+namespace TestSupport {
+
+QString transcoder() { return ToolPaths::tool(QStringLiteral("coreaudiohelper")); }
+
+QString ffprobe()
+{
+    const QString p = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    return p.isEmpty() ? QStringLiteral("/usr/bin/ffprobe") : p;
+}
+
+bool makeTone(const QString& path, double seconds, const QStringList& extraArgs, int rate, int channels)
+{
+    QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(rate).arg(seconds)};
+    if (channels != 1)
+        args << QStringLiteral("-ac") << QString::number(channels);
+    args << extraArgs << path;
+    QProcess p;
+    p.start(transcoder(), args);
+    if (!p.waitForFinished(60000))
+        return false;
+    return p.exitCode() == 0 && QFile::exists(path);
+}
+
+QString probe(const QString& path)
+{
+    QProcess p;
+    p.start(ffprobe(), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_format"),
+                        QStringLiteral("-show_streams"), path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString probeValue(const QString& path, const QString& key)
+{
+    const QString report = probe(path);
+    const QString prefix = key + QLatin1Char('=');
+    for (const QString& line : report.split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix, Qt::CaseInsensitive))
+            return line.mid(prefix.size());
+    }
+    return {};
+}
+
+QString writeScript(const QString& path, const QString& body)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\n");
+    f.write(body.toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return path;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Helpers shared by the tests: generated audio, the transcoder's own reading of a file.
+namespace TestSupport {
+
+// Path of Debian's ffmpeg as the program ships it (Resources/coreaudiohelper).
+QString transcoder();
+QString ffprobe();
+
+// Makes a tone of the given length with the transcoder. extraArgs go before the output
+// (for example {"-c:a", "flac"}). Returns true when the file was written.
+bool makeTone(const QString& path, double seconds = 1.0, const QStringList& extraArgs = {}, int rate = 44100,
+              int channels = 2);
+
+// Runs ffprobe on a file; returns its "key=value" report of format and streams (with tags), or empty.
+QString probe(const QString& path);
+// One value from the ffprobe report, such as "codec_name", "sample_rate", "channels", "TAG:title".
+QString probeValue(const QString& path, const QString& key);
+
+// Writes an executable script (a fake tool) and returns its path.
+QString writeScript(const QString& path, const QString& body);
+
+} // namespace TestSupport

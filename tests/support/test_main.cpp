@@ -1,0 +1,32 @@
+// Shared entry point of every test program: one QApplication on the offscreen platform,
+// and a private home, config and data folder so no test touches the user's own files.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/ToolPaths.h"
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QTemporaryDir home(QDir::tempPath() + "/quavero-test-home-XXXXXX");
+    if (home.isValid()) {
+        const QString h = home.path();
+        QDir().mkpath(h + "/config");
+        QDir().mkpath(h + "/data");
+        QDir().mkpath(h + "/cache");
+        qputenv("HOME", h.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (h + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (h + "/data").toUtf8());
+        qputenv("XDG_CACHE_HOME", (h + "/cache").toUtf8());
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    ToolPaths::setResourcesFolder(QStringLiteral(QUAVERO_RESOURCES_DIR));
+    return RUN_ALL_TESTS();
+}
