@@ -124,8 +124,12 @@ void readDuration(ProbeResult& r, const QString& rest)
     static const QRegularExpression time(QStringLiteral("^(\\d+:\\d\\d:\\d\\d)(\\.\\d+)?$"));
     if (r.duration.isEmpty()) {
         const QRegularExpressionMatch m = time.match(rest.section(QLatin1Char(','), 0, 0).trimmed());
-        if (m.hasMatch())
+        if (m.hasMatch()) {
             r.duration = m.captured(1);
+            const QStringList hms = r.duration.split(QLatin1Char(':'));
+            r.durationSeconds = hms.at(0).toDouble() * 3600 + hms.at(1).toDouble() * 60 + hms.at(2).toDouble()
+                                + (m.captured(2).isEmpty() ? 0.0 : m.captured(2).toDouble());
+        }
     }
     if (r.bitrate.isEmpty()) {
         const int b = rest.indexOf(QLatin1String("bitrate:"), 0, Qt::CaseInsensitive);

@@ -23,6 +23,7 @@ struct ProbeResult {
     QString copyright;
     QString comment;
     QString duration;              // hh:mm:ss as the transcoder prints it, fraction dropped
+    double durationSeconds = -1;   // the same with its fraction; -1 when the report gives none
     QString bitrate;               // overall bit rate, title case ("320 Kb/s")
     QString isEncrypted;           // "encrypted" for a protected audio stream, else empty
     bool inputRead = false;        // the transcoder could open the file ("Input #" line present)
