@@ -61,11 +61,7 @@ void Intake::take(const QStringList& paths)
         QMetaObject::invokeMethod(this, &Intake::finished, Qt::QueuedConnection);
         return;
     }
-    setStatus(QStringLiteral("%1 %2 %3 %4")
-                  .arg(Translations::_ImportingFile())
-                  .arg(m_done + 1)
-                  .arg(Translations::_OfLabel())
-                  .arg(m_total));
+    showProgress();
     startJobs();
     if (!m_pumpQueued) {
         m_pumpQueued = true;
@@ -161,11 +157,7 @@ void Intake::pump()
             endPass();
         return;
     }
-    setStatus(QStringLiteral("%1 %2 %3 %4")
-                  .arg(Translations::_ImportingFile())
-                  .arg(m_done + 1)
-                  .arg(Translations::_OfLabel())
-                  .arg(m_total));
+    showProgress();
 }
 
 void Intake::commit(Job& job)
@@ -252,6 +244,16 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
         metadataAlbum = sheet.album;
     duration = rows.last()[colDuration];
     return true;
+}
+
+void Intake::showProgress()
+{
+    // "Importing File 3 of 10": the file whose row comes next, of all files of this intake.
+    setStatus(QStringLiteral("%1 %2 %3 %4")
+                  .arg(Translations::_ImportingFile())
+                  .arg(m_done + 1)
+                  .arg(Translations::_OfLabel())
+                  .arg(m_total));
 }
 
 void Intake::setStatus(const QString& text)

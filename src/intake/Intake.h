@@ -61,6 +61,7 @@ private:
     void onCovered(Job* job, const IntakeCover& cover);
     void commit(Job& job);
     bool split(const Job& job, const QString& sheetPath, const IntakeCover& cover, const QString& codec);
+    void showProgress();
     void setStatus(const QString& text);
     void endPass();
 

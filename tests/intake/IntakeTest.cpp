@@ -264,6 +264,31 @@ TEST_F(IntakeFlow, DropDuringIntakeIsTakenAfterAndNothingTwice)
     EXPECT_TRUE(globalProperties::progresstext.isEmpty());
 }
 
+TEST_F(IntakeFlow, AddCommandTakesTheChosenFilesButNotWhileConverting)
+{
+    const QString a = path("a.wav"), b = path("b.wav");
+    ASSERT_TRUE(TestSupport::makeTone(a, 0.2));
+    ASSERT_TRUE(TestSupport::makeTone(b, 0.2));
+    globalProperties::isConverting = true;
+    globalFunctions::AddFiles();
+    globalProperties::isConverting = false;
+    EXPECT_EQ(dialogs.countOf("openFiles"), 0);
+
+    dialogs.openFilesAnswers = {QStringList{b, a}};
+    QSignalSpy done(&Intake::instance(), &Intake::finished);
+    globalFunctions::AddFiles();
+    EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+    ASSERT_TRUE(done.wait(60000));
+    ASSERT_EQ(QueueModel::instance().count(), 2);
+    EXPECT_EQ(QueueModel::instance().row(0).sourcePath, b);
+    EXPECT_EQ(QueueModel::instance().row(1).sourcePath, a);
+
+    // cancelled: nothing happens
+    globalFunctions::AddFiles();
+    EXPECT_FALSE(Intake::instance().isRunning());
+    EXPECT_EQ(QueueModel::instance().count(), 2);
+}
+
 TEST_F(IntakeFlow, EmptyHandOverStillFinishes)
 {
     QSignalSpy done(&Intake::instance(), &Intake::finished);
