@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "app/Resources.h"
 #include "codecs/CodecDefaults.h"
 #include "codecs/LiveSettings.h"
 #include "codecs/ui/CodecPanel.h"
@@ -173,6 +174,7 @@ TEST(CodecPanel, PaintsRuleAndPicturesAndToleratesMissingOnes)
     ASSERT_TRUE(dir.isValid());
     const QString saved = ToolPaths::resourcesFolder();
     ToolPaths::setResourcesFolder(dir.path()); // no pictures at all
+    Resources::resetForTests();
     {
         CodecPanel panel;
         panel.resize(CodecPanel::PanelWidth, 421);
@@ -191,6 +193,7 @@ TEST(CodecPanel, PaintsRuleAndPicturesAndToleratesMissingOnes)
     QImage logo(150, 75, QImage::Format_RGB32);
     logo.fill(QColor(200, 10, 10));
     ASSERT_TRUE(logo.save(dir.filePath("flaclogo.png")));
+    Resources::resetForTests();
     {
         CodecPanel panel;
         panel.resize(CodecPanel::PanelWidth, 421);
@@ -200,6 +203,7 @@ TEST(CodecPanel, PaintsRuleAndPicturesAndToleratesMissingOnes)
         EXPECT_EQ(mid, QColor(200, 10, 10));
     }
     ToolPaths::setResourcesFolder(saved);
+    Resources::resetForTests();
 }
 
 } // namespace
