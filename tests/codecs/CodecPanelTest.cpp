@@ -82,6 +82,8 @@ TEST(CodecPanel, AccessorsReachTheNamedControls)
     EXPECT_EQ(panel.OPUSCONSTRAINEDVBR()->objectName(), "OPUSCONSTRAINEDVBR");
     EXPECT_EQ(panel.AudioWavBEXTChunk()->objectName(), "AudioWavBEXTChunk");
     EXPECT_EQ(panel.popupMenu("MP3CBR"), nullptr);
+    // On the WAVPACK page the sample rate comes before the channels menu above it in the tab order.
+    EXPECT_EQ(panel.audioSampleRateWAVPACK()->nextInFocusChain(), panel.audioChannelsWACPACK());
     EXPECT_EQ(panel.control("noSuchControl"), nullptr);
 }
 
