@@ -202,3 +202,20 @@ TEST_F(TranscoderRunTest, CueTrackSegment)
     EXPECT_GT(seconds, 0.4);
     EXPECT_LT(seconds, 0.7);
 }
+
+TEST_F(TranscoderRunTest, GainWithEarwaxRuns)
+{
+    for (int page : {0, 1, 3}) {
+        SCOPED_TRACE(page);
+        ConvertSettings settings = defaultSettings(page);
+        settings.temporaryFolder = work.path();
+        settings.filter.setChecked("FilterEARWax", true);
+        ConvertBatch batch;
+        BranchResult res = CodecArguments::buildBranch(toneRow(false), settings, out.path(), batch);
+        ASSERT_EQ(res.outcome, BranchResult::Ready);
+        res.job.addGainFilter("-6.5");
+        const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, res.job.arguments(), 60000);
+        ASSERT_TRUE(run.ok()) << run.output.toStdString();
+        EXPECT_FALSE(QString::fromUtf8(run.output).contains("Multiple -filter"));
+    }
+}
