@@ -73,8 +73,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    // A failed flush inside commit() is not always noticed, so the data is flushed and checked first.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
+        file.commit(); // removes the temporary file; the old file stays
         return false;
     }
     return file.commit();
