@@ -384,3 +384,19 @@ TEST_F(SettingsWindows, LoudnessLoadedOnEnablesItsTargetAndBothOnPassBoth)
     EXPECT_TRUE(job.doNormalizing);
     EXPECT_TRUE(job.doscan128);
 }
+
+TEST_F(SettingsWindows, ShowingTheWindowsIsRefusedDuringABatch)
+{
+    globalProperties::isConverting = true;
+    EXPECT_FALSE(::SettingsWindows::showPreferences());
+    EXPECT_FALSE(::SettingsWindows::showFilterSheet());
+    EXPECT_FALSE(pref()->isVisible());
+    EXPECT_FALSE(sheet()->isVisible());
+    globalProperties::isConverting = false;
+    EXPECT_TRUE(::SettingsWindows::showPreferences());
+    EXPECT_TRUE(::SettingsWindows::showFilterSheet());
+    EXPECT_TRUE(pref()->isVisible());
+    EXPECT_TRUE(sheet()->isVisible());
+    pref()->hide();
+    sheet()->hide();
+}
