@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "app/Translations.h"
+#include "app/globalFunctions.h"
 #include "app/globalProperties.h"
 #include "codecs/LiveSettings.h"
 #include "platform/SpecialFolders.h"
@@ -84,8 +86,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes)
 
 QString codecItemLabel(int page)
 {
-    // The toolbar's "Convert To" text, followed by the page's codec name with its leading blank.
-    return QStringLiteral("Convert To") + SettingsFile::codecPageName(page);
+    // The toolbar's "Convert To" text, a blank and the page's codec name, as the codec pull-down labels it.
+    return Translations::_buttonConvertTo() + QLatin1Char(' ') + globalFunctions::codecNameForPage(page);
 }
 
 void resetRemembered() { remembered() = SettingsFile::defaults(); }

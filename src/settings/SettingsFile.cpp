@@ -1,5 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include "app/Translations.h"
+
 #include <QHash>
 #include <limits>
 
@@ -267,11 +269,11 @@ QString firstLine()
 
 QStringList whenFinishedItems()
 {
-    return {QStringLiteral("Do nothing"), QStringLiteral("Sleep"), QStringLiteral("Shutdown")};
+    return {Translations::_menuDonothing(), Translations::_menuSleep(), Translations::_menuShutdown()};
 }
 QStringList allowedThreadsItems()
 {
-    return {QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+    return {Translations::_auto(),  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
             QStringLiteral("5"),    QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
 }
 QStringList folderHierarchyItems()
@@ -301,13 +303,6 @@ double silenceGapSeconds(int index)
 {
     static const double seconds[] = {0.0, 0.1, 0.2, 0.3, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
     return index >= 0 && index <= 10 ? seconds[index] : -1.0;
-}
-
-QString codecPageName(int page)
-{
-    static const char* names[] = {" MP3", " AAC", " FLAC", " ALAC",  " OGG", " AC3",
-                                  " WAV", " WMA", " MP2",  " AIFF", " OPUS", " WAVPACK"};
-    return page >= 0 && page < 12 ? QString::fromLatin1(names[page]) : QString();
 }
 
 SettingsState defaults()

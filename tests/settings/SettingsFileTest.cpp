@@ -412,14 +412,11 @@ TEST(SettingsFile, EscapingIsItsOwnInverse)
     EXPECT_EQ(SettingsFile::unescapeValue("Rock & Roll"), "Rock & Roll");
 }
 
-TEST(SettingsFile, SilenceGapAndCodecNames)
+TEST(SettingsFile, SilenceGapSeconds)
 {
     const double seconds[] = {0, 0.1, 0.2, 0.3, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
     for (int i = 0; i <= 10; ++i)
         EXPECT_DOUBLE_EQ(SettingsFile::silenceGapSeconds(i), seconds[i]);
     EXPECT_LT(SettingsFile::silenceGapSeconds(11), 0);
     EXPECT_LT(SettingsFile::silenceGapSeconds(-1), 0);
-    EXPECT_EQ(SettingsFile::codecPageName(4), " OGG");
-    EXPECT_EQ(SettingsFile::codecPageName(11), " WAVPACK");
-    EXPECT_EQ(SettingsFile::codecPageName(12), "");
 }
