@@ -5,9 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/Translations.h"
-#include "app/globalFunctions.h"
 #include "app/globalProperties.h"
+#include "codecs/CodecPullDown.h"
 #include "codecs/LiveSettings.h"
 #include "platform/SpecialFolders.h"
 #include "settings/SettingsHooks.h"
@@ -86,8 +85,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes)
 
 QString codecItemLabel(int page)
 {
-    // The toolbar's "Convert To" text, a blank and the page's codec name, as the codec pull-down labels it.
-    return Translations::_buttonConvertTo() + QLatin1Char(' ') + globalFunctions::codecNameForPage(page);
+    return CodecPullDown::labelForPage(page);
 }
 
 void resetRemembered() { remembered() = SettingsFile::defaults(); }

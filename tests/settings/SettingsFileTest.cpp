@@ -420,3 +420,33 @@ TEST(SettingsFile, SilenceGapSeconds)
     EXPECT_LT(SettingsFile::silenceGapSeconds(11), 0);
     EXPECT_LT(SettingsFile::silenceGapSeconds(-1), 0);
 }
+
+#include "codecs/CodecDefaults.h"
+
+// The range read back for each codec key is its pop-up menu's items (an empty last item is never read back); the
+// initial values are the codec panel's.
+TEST(SettingsFile, CodecKeysMatchTheCodecPanel)
+{
+    int codecKeys = 0;
+    for (const SettingsFile::Key& k : SettingsFile::keys()) {
+        if (k.group != SettingsFile::Group::Codec)
+            continue;
+        ++codecKeys;
+        SCOPED_TRACE(k.name.toStdString());
+        const CodecDefaults::Control* c = CodecDefaults::find(k.control);
+        ASSERT_NE(c, nullptr);
+        if (k.kind == SettingsFile::Kind::Choice) {
+            const bool emptyLast = c->items.last().isEmpty();
+            EXPECT_EQ(k.maxValue, c->items.size() - (emptyLast ? 2 : 1));
+            EXPECT_EQ(SettingsFile::defaults().codec.text(k.control), c->defaultText());
+        } else {
+            EXPECT_EQ(k.defaultValue == 1, c->defaultChecked);
+            if (!k.partner.isEmpty())
+                ASSERT_NE(CodecDefaults::find(k.partner), nullptr);
+        }
+    }
+    EXPECT_EQ(codecKeys, 40);
+    // A value read back carries its item's text.
+    const SettingsState s = readSettingsText("<key>audioBitRateAC3 9</key>");
+    EXPECT_EQ(s.codec.text("audioBitRateac3"), "512kbit/s");
+}

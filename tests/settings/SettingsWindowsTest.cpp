@@ -400,3 +400,46 @@ TEST_F(SettingsWindows, ShowingTheWindowsIsRefusedDuringABatch)
     pref()->hide();
     sheet()->hide();
 }
+
+#include <memory>
+
+#include "codecs/ui/CodecPanel.h"
+
+// The codec pages with the real codec panel: what is stored comes back after a restart, the rest starts anew.
+TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
+{
+    auto panel = std::make_unique<CodecPanel>();
+    panel->setCurrentIndex(11);
+    panel->audioMP3BitRate()->setCurrentIndex(6);
+    panel->MP3VBR()->setChecked(true);
+    panel->MP3Bitreservoir()->setChecked(true);
+    panel->AACCBR()->setChecked(true);
+    panel->audioBitRateac3()->setCurrentIndex(9);
+    panel->audioBitRateOPUS()->setCurrentIndex(12);
+    panel->AudioWavBEXTChunk()->setChecked(true);
+    panel->MP3JointStereo()->setChecked(false);         // not stored
+    panel->audioFLACCompressionLevel()->setCurrentIndex(5); // not stored
+    globalFunctions::Preferences_Save();
+    panel.reset();
+
+    newRun();
+    panel = std::make_unique<CodecPanel>();
+    CodecPanel* p = panel.get();
+    SettingsHooks::setCodecApplier([p](const CodecSettings& s) { p->apply(s); });
+    QStringList labels;
+    SettingsHooks::setCodecItemLabelApplier([&](const QString& l) { labels << l; });
+    globalFunctions::Preferences_Load();
+    EXPECT_EQ(p->currentIndex(), 11);
+    EXPECT_EQ(labels, QStringList{"Convert To WAVPACK"});
+    EXPECT_EQ(p->audioMP3BitRate()->currentIndex(), 6);
+    EXPECT_TRUE(p->MP3VBR()->isChecked());
+    EXPECT_FALSE(p->MP3CBR()->isChecked());
+    EXPECT_TRUE(p->MP3Bitreservoir()->isChecked());
+    EXPECT_TRUE(p->AACCBR()->isChecked());
+    EXPECT_FALSE(p->AACVBR()->isChecked());
+    EXPECT_EQ(p->audioBitRateac3()->currentIndex(), 9);
+    EXPECT_EQ(p->audioBitRateOPUS()->currentIndex(), 12);
+    EXPECT_TRUE(p->AudioWavBEXTChunk()->isChecked());
+    EXPECT_TRUE(p->MP3JointStereo()->isChecked());
+    EXPECT_EQ(p->audioFLACCompressionLevel()->currentIndex(), 0);
+}
