@@ -165,8 +165,7 @@ TEST_F(SettingsWindows, UnwritableCancelledOrBusyFolderChoicesChangeNothing)
         dialogs.selectFolderAnswers = {notAFolder};
         pref()->PushButton1_Action();
         ASSERT_EQ(dialogs.countOf("message"), 1);
-        EXPECT_EQ(dialogs.log.last().text, notAFolder + "/");
-        EXPECT_EQ(dialogs.log.last().informative, "No permission to write in this Folder!");
+        EXPECT_EQ(dialogs.log.last().text, notAFolder + "/\r\rNo permission to write in this Folder!");
     }
     {
         ScopedScriptedDialogs dialogs; // cancelled

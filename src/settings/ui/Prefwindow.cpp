@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -290,7 +289,7 @@ void Prefwindow::PushButton1_Action()
         m_OutputPath->setText(path);
         globalFunctions::Preferences_Save();
     } else {
-        Dialogs::instance().message(path, Translations::_warningpermission());
+        Dialogs::instance().message(path + QStringLiteral("\r\r") + Translations::_warningpermission());
     }
 }
 
