@@ -7,9 +7,9 @@ namespace Measurement {
 
 namespace {
 // The number right after a label ("I:", "max_volume:") in text, blanks skipped.
-std::optional<double> numberAfter(QStringView text, const QRegularExpression& re)
+std::optional<double> numberAfter(const QString& text, const QRegularExpression& re)
 {
-    const QRegularExpressionMatch m = re.matchView(text);
+    const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -53,7 +53,7 @@ std::optional<double> integratedLoudness(const QByteArray& output)
     // The block reads "Integrated loudness:" and then "I:  -23.9 LUFS".
     static const QRegularExpression integrated(
         QStringLiteral("Integrated loudness:\\s*\\n\\s*I:\\s*([-+]?\\d+(?:\\.\\d+)?)\\s*LUFS"));
-    return numberAfter(QStringView(text).mid(summary), integrated);
+    return numberAfter(text.mid(summary), integrated);
 }
 
 std::optional<double> maxVolume(const QByteArray& output)
@@ -64,7 +64,7 @@ std::optional<double> maxVolume(const QByteArray& output)
     const qsizetype at = text.lastIndexOf(QLatin1String("max_volume:"));
     if (at < 0)
         return std::nullopt;
-    return numberAfter(QStringView(text).mid(at), re);
+    return numberAfter(text.mid(at), re);
 }
 
 std::optional<double> measuredValue(Kind kind, const QByteArray& output)
