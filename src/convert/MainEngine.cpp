@@ -37,7 +37,15 @@ bool outputExists(const QString& path)
     return !path.isEmpty() && info.isFile() && info.size() > 0;
 }
 
+MainEngine::NotificationSink& notificationSink()
+{
+    static MainEngine::NotificationSink sink;
+    return sink;
+}
+
 } // namespace
+
+void MainEngine::setNotificationSink(NotificationSink sink) { notificationSink() = std::move(sink); }
 
 MainEngine::MainEngine(QObject* parent) : QObject(parent) {}
 
@@ -219,12 +227,15 @@ void MainEngine::complete()
     if (pref.checked(QStringLiteral("PrefaddiTunes")))
         SystemActions::instance().addToMusicLibrary(targetFile);
 
-    if (showNotification && Notifications::available()) {
+    if (showNotification) {
         QString codec = codecName;
         if (codec.isEmpty() && index >= 0)
             codec = model.row(index).outputCodec();
-        Notifications::post(QStringLiteral("Quavero"), folderfilenaam,
-                            Translations::_Converted() + QLatin1Char(' ') + codec);
+        const QString text = Translations::_Converted() + QLatin1Char(' ') + codec;
+        if (notificationSink())
+            notificationSink()(QStringLiteral("Quavero"), folderfilenaam, text);
+        else if (Notifications::available())
+            Notifications::post(QStringLiteral("Quavero"), folderfilenaam, text);
     }
 
     if (pref.checked(QStringLiteral("PrefRemoveSourceFile")) && !isSplitting && !sourceStillNeeded())

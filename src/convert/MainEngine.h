@@ -53,6 +53,10 @@ public:
     int NormalizeValue = 1;
     QStringList temporaryFiles; // files made for this job only (a cover picture); removed when it ends
 
+    // Where the "Converted to …" notifications go: the desktop's notifications unless replaced (tests).
+    using NotificationSink = std::function<void(const QString& title, const QString& subtitle, const QString& text)>;
+    static void setNotificationSink(NotificationSink sink);
+
     // Starts the job. Returns at once.
     void Initialize();
     // Ends the job now: its running process (this one only, by its id) is ended, and an output the conversion
