@@ -63,6 +63,10 @@ public:
     static QString supportAddress();
     static void setSupportAddress(const QString& address);
 
+    // Writes the running jobs' progress into their rows (colProgress and the grid item), changed rows only.
+    // The run does this every 250 ms, so the list repaints a few times a second however many jobs run.
+    void flushProgress();
+
     // The message of the last batch's report (empty when nothing went wrong); for tests and logs.
     QString lastReport() const { return m_lastReport; }
 
@@ -80,7 +84,6 @@ private:
     void jobFinished(MainEngine* job);
     void maybeFinish();
     void endBatch();
-    void flushProgress();
     QString outputFolderFor(const QueueRow& row) const;
     QString composeReport(QString* informative) const;
 

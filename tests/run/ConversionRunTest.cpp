@@ -480,3 +480,85 @@ TEST_F(ConversionRunTest, StopEndsOurJobsOnlyAndRemovesTheirPartialOutputs)
 }
 
 } // namespace
+
+namespace {
+
+// Answers the overwrite question by pressing Convert again (a stop) before answering "Overwrite".
+class StopWhileAsking : public ScriptedDialogs {
+public:
+    int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
+            int escapeButton) override
+    {
+        ScriptedDialogs::ask(text, informative, buttons, defaultButton, escapeButton);
+        ConversionRun::instance().startConverting();
+        return 0;
+    }
+};
+
+class ConversionRunQuestionTest : public RunFixture {};
+
+TEST_F(ConversionRunQuestionTest, StopWhileTheOverwriteQuestionIsOpen)
+{
+    const QString first = tone(QStringLiteral("first.wav"));
+    const QString second = tone(QStringLiteral("second.wav"));
+    useFakeTranscoder(QStringLiteral("echo partial > \"$out\"\nexec sleep 60\n"));
+    // With "second.mp3" taken the name becomes "second-1.mp3"; that one exists too, so the run asks.
+    QDir().mkpath(output);
+    for (const char* name : {"/second.mp3", "/second-1.mp3"}) {
+        QFile existing(output + QLatin1String(name));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("the user's own file");
+    }
+    addRow(first, QStringLiteral("MP3"), 1);
+    const int asked = addRow(second, QStringLiteral("MP3"), 1);
+    model().updateRow(asked, [&](QueueRow& r) { r.coverArtFile = coverPicture(); }); // a temporary cover
+    int started = 0;
+    QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine*) { ++started; });
+
+    StopWhileAsking stopper;
+    Dialogs* previous = Dialogs::install(&stopper);
+    run().startConverting();
+    Dialogs::install(previous);
+
+    ASSERT_EQ(stopper.countOf(QStringLiteral("ask")), 1);
+    EXPECT_EQ(started, 1); // the row being asked about got no job
+    EXPECT_EQ(run().state(), ConversionRun::State::Idle);
+    EXPECT_TRUE(run().runningJobs().isEmpty());
+    EXPECT_FALSE(QFile::exists(output + QStringLiteral("/first.mp3"))); // the stopped job's partial output
+    QFile kept(output + QStringLiteral("/second-1.mp3"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
+    EXPECT_TRUE(QDir(SpecialFolders::temporary()).entryList({QStringLiteral("second.wav-*.jpg")}).isEmpty());
+    EXPECT_EQ(model().row(asked)[colChecked], QStringLiteral("1"));
+}
+
+TEST_F(ConversionRunQuestionTest, ProgressReachesTheRowAndIsClearedAtTheEnd)
+{
+    const QString release = dir.path() + QStringLiteral("/release");
+    useFakeTranscoder(QStringLiteral("printf 'size=1kB time=00:00:01.00 bitrate=1k\\r' >&2\n"
+                                     "printf 'size=2kB time=00:00:03.00 bitr' >&2\n"
+                                     "while [ ! -e '%1' ]; do sleep 0.02; done\n"
+                                     "printf 'ate=1k\\r' >&2\n"
+                                     "echo done > \"$out\"\n")
+                          .arg(release));
+    const int row = addRow(placeholder(QStringLiteral("p.wav")), QStringLiteral("MP3"), 4.0);
+
+    QSignalSpy ended(&run(), &ConversionRun::batchFinished);
+    run().startConverting();
+    ASSERT_EQ(run().runningJobs().size(), 1);
+    MainEngine* job = run().runningJobs().first();
+    // The second record is whole only once its line end arrives.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return job->progress() > 0; }, 30000));
+    EXPECT_DOUBLE_EQ(job->progress(), 25.0);
+    run().flushProgress();
+    EXPECT_EQ(model().row(row)[colProgress], QStringLiteral("25.0"));
+    EXPECT_EQ(model().row(row).gridItem.progress, 25);
+
+    QFile(release).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_EQ(model().row(row)[colProgress], QString());
+    EXPECT_EQ(model().row(row).gridItem.progress, 100);
+    EXPECT_EQ(model().row(row)[colConverted], QStringLiteral("1"));
+}
+
+} // namespace
