@@ -147,19 +147,19 @@ void MainEngine::conversionEnded(const ToolProcess::Result& result)
 void MainEngine::addcoverFLACThread(const QString& flacFile, const QString& picture)
 {
     m_postSteps << PostStep{ToolPaths::tool(QStringLiteral("metaflac")),
-                            PostSteps::flacPictureArguments(flacFile, picture), QStringLiteral("the cover")};
+                            PostSteps::flacPictureArguments(flacFile, picture), QStringLiteral("The cover")};
 }
 
 void MainEngine::addcoverM4AThread(const QString& m4aFile, const QString& picture)
 {
     m_postSteps << PostStep{ToolPaths::tool(QStringLiteral("mp4art")), PostSteps::m4aArtArguments(m4aFile, picture),
-                            QStringLiteral("the cover")};
+                            QStringLiteral("The cover")};
 }
 
 void MainEngine::addcoverM4ATracktotalThread(const QString& m4aFile, const QString& trackTotal)
 {
     m_postSteps << PostStep{ToolPaths::tool(QStringLiteral("mp4tags")),
-                            PostSteps::m4aTrackTotalArguments(m4aFile, trackTotal), QStringLiteral("the track total")};
+                            PostSteps::m4aTrackTotalArguments(m4aFile, trackTotal), QStringLiteral("The track total")};
 }
 
 void MainEngine::runNextPostStep()

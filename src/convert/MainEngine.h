@@ -107,7 +107,7 @@ private:
     struct PostStep {
         QString program;
         QStringList arguments;
-        QString what; // "the cover", "the track total"
+        QString what; // "The cover", "The track total"
     };
 
     Phase m_phase = Phase::Created;

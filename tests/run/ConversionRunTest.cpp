@@ -562,3 +562,58 @@ TEST_F(ConversionRunQuestionTest, ProgressReachesTheRowAndIsClearedAtTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+class ConversionRunToolsTest : public RunFixture {};
+
+TEST_F(ConversionRunToolsTest, MissingTranscoderFailsEachRowWithAReason)
+{
+    const QString src = tone(QStringLiteral("x.wav"));
+    addRow(src, QStringLiteral("MP3"), 1);
+    addRow(tone(QStringLiteral("y.wav")), QStringLiteral("AAC"), 1);
+    ToolPaths::setToolOverride(QStringLiteral("coreaudiohelper"), dir.path() + QStringLiteral("/nowhere/coreaudiohelper"));
+
+    ASSERT_TRUE(convert());
+
+    EXPECT_TRUE(QFile::exists(src));
+    EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("0"));
+    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("2 files could not be converted."));
+    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("is missing")));
+}
+
+TEST_F(ConversionRunToolsTest, AMissingTagToolLeavesTheConversionDoneAndSaysSo)
+{
+    const QString src = tone(QStringLiteral("song.wav"));
+    const int row = addRow(src, QStringLiteral("AAC"), 1, {{colTitle, QStringLiteral("T")}});
+    model().updateRow(row, [&](QueueRow& r) { r.coverArtFile = coverPicture(); });
+    ToolPaths::setToolOverride(QStringLiteral("mp4art"), dir.path() + QStringLiteral("/nowhere/mp4art"));
+
+    ASSERT_TRUE(convert());
+
+    EXPECT_EQ(model().row(row)[colConverted], QStringLiteral("1"));
+    EXPECT_EQ(TestSupport::probeValue(output + QStringLiteral("/song.m4a"), QStringLiteral("codec_name")),
+              QStringLiteral("aac"));
+    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("The conversion finished with problems."));
+    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("The cover could not be added to song.m4a")));
+}
+
+TEST_F(ConversionRunToolsTest, TwoRowsOfOneSourceTrashItOnlyAfterBoth)
+{
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    pref.setIndex(QStringLiteral("PrefAllowedThreads"), 1, QStringLiteral("1"));
+    const QString src = tone(QStringLiteral("both.wav"));
+    addRow(src, QStringLiteral("MP3"), 1);
+    addRow(src, QStringLiteral("AAC"), 1);
+
+    ASSERT_TRUE(convert());
+
+    EXPECT_TRUE(QFile::exists(output + QStringLiteral("/both.mp3")));
+    EXPECT_TRUE(QFile::exists(output + QStringLiteral("/both.m4a")));
+    EXPECT_EQ(actions.trashed, QStringList{src});
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+}
+
+} // namespace
