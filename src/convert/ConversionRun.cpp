@@ -371,10 +371,9 @@ QString ConversionRun::composeReport(QString* informative) const
     QStringList details;
     QString text;
     if (m_writeError) {
-        text = QStringLiteral("Error encoding!");
-        details << QStringLiteral("Could not write to folder. Make sure you have write permissions")
-                       + QLatin1Char('\n') + QStringLiteral("If the error still persists, please send a mail to ")
-                       + g_supportAddress;
+        text = QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r"
+                              "If the error still persists, please send a mail to ")
+               + g_supportAddress;
     } else if (m_failures.size() == 1) {
         text = QStringLiteral("One file could not be converted.");
     } else if (m_failures.size() > 1) {

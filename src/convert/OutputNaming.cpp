@@ -5,7 +5,6 @@
 
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
-#include "convert/TagArguments.h"
 
 namespace {
 

@@ -2,15 +2,16 @@
 
 #include "convert/CodecArguments.h"
 
-namespace TagArguments {
+namespace {
 
 QString tagValue(const QueueRow& row, int editedColumn, int asReadColumn)
 {
-    const QString& edited = row[editedColumn];
-    if (!edited.isEmpty())
-        return edited == ClearedFieldMarker ? QString() : edited;
-    return row[asReadColumn];
+    return row.effectiveTag(asReadColumn, editedColumn);
 }
+
+} // namespace
+
+namespace TagArguments {
 
 QString trackValue(const QueueRow& row)
 {
@@ -45,7 +46,6 @@ namespace globalFunctions {
 
 QStringList buildMETADATACommands(const QueueRow& row, const PrefSettings& pref)
 {
-    using TagArguments::tagValue;
     QStringList args;
     auto add = [&args](const char* key, const QString& value) {
         if (!value.isEmpty())

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "app/globalProperties.h"
+#include "codecs/CodecPullDown.h"
 #include "codecs/LiveSettings.h"
 #include "platform/SpecialFolders.h"
 #include "settings/SettingsHooks.h"
@@ -84,8 +85,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes)
 
 QString codecItemLabel(int page)
 {
-    // The toolbar's "Convert To" text, followed by the page's codec name with its leading blank.
-    return QStringLiteral("Convert To") + SettingsFile::codecPageName(page);
+    return CodecPullDown::labelForPage(page);
 }
 
 void resetRemembered() { remembered() = SettingsFile::defaults(); }

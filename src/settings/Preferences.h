@@ -32,7 +32,7 @@ SettingsState currentState();
 // folder when missing. Returns whether the file was replaced.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// The label of the main toolbar's codec item for a codec page ("Convert To OGG").
+// The label of the main toolbar's codec item for a codec page ("Convert To OGG"), as the codec pull-down gives it.
 QString codecItemLabel(int page);
 
 // Forgets what was last read or written (tests).

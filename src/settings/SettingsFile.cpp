@@ -1,5 +1,8 @@
 #include "settings/SettingsFile.h"
 
+#include "app/Translations.h"
+#include "codecs/CodecDefaults.h"
+
 #include <QHash>
 #include <limits>
 
@@ -28,13 +31,30 @@ Key check(Group g, const char* name, bool initial, const char* partner = nullptr
     return Key{QString::fromLatin1(name), QString::fromLatin1(name), g,          Kind::Check, 1, initial ? 1 : 0,
                0,                         partner ? QString::fromLatin1(partner) : QString()};
 }
-Key codecChoice(const char* name, int maxValue, int initial) { return choice(Group::Codec, name, name, maxValue, initial); }
+// The codec pages' initial values come from the codec panel's own table.
+int codecDefaultIndex(const char* control)
+{
+    const CodecDefaults::Control* c = CodecDefaults::find(QString::fromLatin1(control));
+    return c ? c->defaultIndex : 0;
+}
+bool codecDefaultChecked(const char* control)
+{
+    const CodecDefaults::Control* c = CodecDefaults::find(QString::fromLatin1(control));
+    return c && c->defaultChecked;
+}
+Key codecChoice(const char* name, int maxValue, const char* control = nullptr)
+{
+    return choice(Group::Codec, name, control ? control : name, maxValue, codecDefaultIndex(control ? control : name));
+}
+Key codecCheck(const char* name, const char* partner = nullptr)
+{
+    return check(Group::Codec, name, codecDefaultChecked(name), partner);
+}
 
 QList<Key> makeKeys()
 {
     const Group P = Group::Pref;
     const Group F = Group::Filter;
-    const Group C = Group::Codec;
     return {
         // Main window frame
         number("Window_Height", "Height", 200, maxWindowSide, 445),
@@ -58,56 +78,56 @@ QList<Key> makeKeys()
         Key{QStringLiteral("ShowCodecTab"), QStringLiteral("showCodecPanel"), Group::View, Kind::ShowCodecTab, 1, 1, 0, {}},
         Key{QStringLiteral("activeView"), QStringLiteral("activeView"), Group::View, Kind::ActiveView, 2, 2, 0, {}},
         // Codec pages: MP3
-        codecChoice("audioMP3Channels", 1, 1),
-        codecChoice("audioMP3SampleRate", 3, 2),
-        codecChoice("audioMP3BitRate", 6, 2),
-        codecChoice("audioID3Version", 1, 1),
-        check(C, "MP3CBR", true, "MP3VBR"),
-        check(C, "MP3Bitreservoir", false),
+        codecChoice("audioMP3Channels", 1),
+        codecChoice("audioMP3SampleRate", 3),
+        codecChoice("audioMP3BitRate", 6),
+        codecChoice("audioID3Version", 1),
+        codecCheck("MP3CBR", "MP3VBR"),
+        codecCheck("MP3Bitreservoir"),
         // AAC (the stereo mode's empty fourth item is not read back)
-        codecChoice("audioAACChannels", 3, 1),
-        codecChoice("audioAACSampleRate", 4, 2),
-        codecChoice("audioAACBitRate", 8, 2),
-        codecChoice("audioAACStereoMode", 2, 0),
-        check(C, "AACCBR", false, "AACVBR"),
+        codecChoice("audioAACChannels", 3),
+        codecChoice("audioAACSampleRate", 4),
+        codecChoice("audioAACBitRate", 8),
+        codecChoice("audioAACStereoMode", 2),
+        codecCheck("AACCBR", "AACVBR"),
         // ALAC
-        codecChoice("audioALACChannels", 3, 1),
-        codecChoice("audioALACSampleRate", 3, 2),
+        codecChoice("audioALACChannels", 3),
+        codecChoice("audioALACSampleRate", 3),
         // FLAC
-        codecChoice("audioFLACChannels", 3, 1),
-        codecChoice("audioFLACSampleRate", 5, 2),
-        codecChoice("audioFLACLPC", 4, 0),
-        codecChoice("audioFLACSearchMethod", 6, 0),
-        codecChoice("audioFLACDecorrelation", 4, 0),
+        codecChoice("audioFLACChannels", 3),
+        codecChoice("audioFLACSampleRate", 5),
+        codecChoice("audioFLACLPC", 4),
+        codecChoice("audioFLACSearchMethod", 6),
+        codecChoice("audioFLACDecorrelation", 4),
         // OGG (the channels' empty third item is not read back)
-        codecChoice("audioOGGChannels", 1, 1),
-        codecChoice("audioOGGSampleRate", 3, 2),
-        codecChoice("audioBitRateOgg", 6, 2),
+        codecChoice("audioOGGChannels", 1),
+        codecChoice("audioOGGSampleRate", 3),
+        codecChoice("audioBitRateOgg", 6),
         // AC3: the bit rate key spells AC3 in capitals, its control does not
-        codecChoice("audioAC3Channels", 3, 1),
-        codecChoice("audioAC3SampleRate", 2, 1),
-        choice(C, "audioBitRateAC3", "audioBitRateac3", 9, 2),
+        codecChoice("audioAC3Channels", 3),
+        codecChoice("audioAC3SampleRate", 2),
+        codecChoice("audioBitRateAC3", 9, "audioBitRateac3"),
         // WAV
-        codecChoice("audioWAVChannels", 3, 1),
-        codecChoice("audioWAVSampleRate", 5, 2),
-        codecChoice("audioWAVBits", 3, 1),
-        check(C, "AudioWavBEXTChunk", false),
+        codecChoice("audioWAVChannels", 3),
+        codecChoice("audioWAVSampleRate", 5),
+        codecChoice("audioWAVBits", 3),
+        codecCheck("AudioWavBEXTChunk"),
         // WMA
-        codecChoice("audioChannelswma", 3, 1),
-        codecChoice("audioSampleRatewma", 3, 2),
-        codecChoice("audioBitRatewma", 9, 2),
+        codecChoice("audioChannelswma", 3),
+        codecChoice("audioSampleRatewma", 3),
+        codecChoice("audioBitRatewma", 9),
         // MP2
-        codecChoice("audioChannelswmp2", 1, 1),
-        codecChoice("audioSampleRatemp2", 3, 2),
-        codecChoice("audioBitRatemp2", 7, 3),
+        codecChoice("audioChannelswmp2", 1),
+        codecChoice("audioSampleRatemp2", 3),
+        codecChoice("audioBitRatemp2", 7),
         // AIFF
-        codecChoice("audioChannelsAIFF", 1, 1),
-        codecChoice("audioSampleRateAIFF", 4, 2),
+        codecChoice("audioChannelsAIFF", 1),
+        codecChoice("audioSampleRateAIFF", 4),
         // OPUS
-        codecChoice("audioChannelsOPUS", 3, 1),
-        codecChoice("audioBitRateOPUS", 12, 8),
-        codecChoice("audioOPUSType", 3, 0),
-        codecChoice("audioOPUSFrameDuration", 7, 3),
+        codecChoice("audioChannelsOPUS", 3),
+        codecChoice("audioBitRateOPUS", 12),
+        codecChoice("audioOPUSType", 3),
+        codecChoice("audioOPUSFrameDuration", 7),
         // General options, second block
         check(P, "PrefRemoveSourceFile", false),
         choice(P, "MergeSilenceGap", "SilenceGap", 10, 0),
@@ -152,7 +172,8 @@ QStringList itemsOf(const QString& control)
         return tracknumberFormatItems();
     if (control == QLatin1String("SilenceGap"))
         return silenceGapItems();
-    return {};
+    const CodecDefaults::Control* c = CodecDefaults::find(control);
+    return c ? c->items : QStringList();
 }
 
 void setChoice(SettingsState& s, const Key& k, int index)
@@ -267,11 +288,11 @@ QString firstLine()
 
 QStringList whenFinishedItems()
 {
-    return {QStringLiteral("Do nothing"), QStringLiteral("Sleep"), QStringLiteral("Shutdown")};
+    return {Translations::_menuDonothing(), Translations::_menuSleep(), Translations::_menuShutdown()};
 }
 QStringList allowedThreadsItems()
 {
-    return {QStringLiteral("Auto"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+    return {Translations::_auto(),  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
             QStringLiteral("5"),    QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
 }
 QStringList folderHierarchyItems()
@@ -303,17 +324,13 @@ double silenceGapSeconds(int index)
     return index >= 0 && index <= 10 ? seconds[index] : -1.0;
 }
 
-QString codecPageName(int page)
-{
-    static const char* names[] = {" MP3", " AAC", " FLAC", " ALAC",  " OGG", " AC3",
-                                  " WAV", " WMA", " MP2",  " AIFF", " OPUS", " WAVPACK"};
-    return page >= 0 && page < 12 ? QString::fromLatin1(names[page]) : QString();
-}
-
 SettingsState defaults()
 {
     SettingsState s;
+    s.codec = CodecDefaults::defaults();
     for (const Key& k : keys()) {
+        if (k.group == Group::Codec)
+            continue;
         switch (k.kind) {
         case Kind::Choice: setChoice(s, k, k.defaultValue); break;
         case Kind::Check: setCheck(s, k, k.defaultValue == 1); break;

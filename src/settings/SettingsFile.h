@@ -85,7 +85,7 @@ namespace SettingsFile {
 QString escapeValue(const QString& value);
 QString unescapeValue(const QString& value);
 
-// Items of the preferences window's and the filter sheet's pop-up menus (English texts).
+// Items of the preferences window's and the filter sheet's pop-up menus.
 QStringList whenFinishedItems();
 QStringList allowedThreadsItems();
 QStringList folderHierarchyItems();
@@ -96,8 +96,5 @@ inline const QString defaultComment = QStringLiteral("Encoded with Quavero.");
 
 // Seconds of silence for each SilenceGap item (0..10); -1 for any other index.
 double silenceGapSeconds(int index);
-
-// The toolbar codec item's name for a codec page: " MP3" ... " WAVPACK"; empty outside 0..11.
-QString codecPageName(int page);
 
 } // namespace SettingsFile

@@ -305,11 +305,13 @@ TEST_F(ConversionRunTest, MissingOutputFolderEndsTheBatchWithTheWriteMessage)
 
     EXPECT_EQ(started, 1); // no further row was handed out
     ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
-    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("Error encoding!"));
-    EXPECT_TRUE(dialogs.log.last().informative.startsWith(
-        QStringLiteral("Could not write to folder. Make sure you have write permissions\n"
-                       "If the error still persists, please send a mail to ")));
-    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("1.wav: ")));
+    EXPECT_EQ(dialogs.log.last().text,
+              QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r"
+                             "If the error still persists, please send a mail to ")
+                  + ConversionRun::supportAddress());
+    // Which file it was, and what the tool said.
+    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("1.wav: ")));
+    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("No such file or directory")));
     EXPECT_FALSE(globalProperties::CancelConverting);
     EXPECT_FALSE(globalProperties::isConverting);
 }

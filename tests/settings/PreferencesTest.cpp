@@ -238,3 +238,20 @@ TEST_F(Preferences, UnreadableFileChangesNothing)
     EXPECT_TRUE(globalFunctions::Preferences_Save()); // cannot replace a folder; no failure reported
     QDir().rmdir(path());
 }
+
+TEST_F(Preferences, CodecPageEntryRelabelsTheToolbarItemOnce)
+{
+    const QList<QPair<QByteArray, QString>> cases{{"CodecPanel 1", "Convert To AAC"},
+                                                  {"CodecPanel 4", "Convert To OGG"},
+                                                  {"CodecPanel 10", "Convert To OPUS"},
+                                                  {"CodecPanel 11", "Convert To WAVPACK"}};
+    for (const auto& c : cases) {
+        newRun();
+        writeAll(path(), "<key>" + c.first + "</key>\r");
+        FakeWindows w;
+        w.install();
+        globalFunctions::Preferences_Load();
+        EXPECT_EQ(w.labels, QStringList{c.second}) << c.first.constData();
+        EXPECT_EQ(w.codec.page, c.first.mid(11).toInt());
+    }
+}

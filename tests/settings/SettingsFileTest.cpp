@@ -412,14 +412,41 @@ TEST(SettingsFile, EscapingIsItsOwnInverse)
     EXPECT_EQ(SettingsFile::unescapeValue("Rock & Roll"), "Rock & Roll");
 }
 
-TEST(SettingsFile, SilenceGapAndCodecNames)
+TEST(SettingsFile, SilenceGapSeconds)
 {
     const double seconds[] = {0, 0.1, 0.2, 0.3, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
     for (int i = 0; i <= 10; ++i)
         EXPECT_DOUBLE_EQ(SettingsFile::silenceGapSeconds(i), seconds[i]);
     EXPECT_LT(SettingsFile::silenceGapSeconds(11), 0);
     EXPECT_LT(SettingsFile::silenceGapSeconds(-1), 0);
-    EXPECT_EQ(SettingsFile::codecPageName(4), " OGG");
-    EXPECT_EQ(SettingsFile::codecPageName(11), " WAVPACK");
-    EXPECT_EQ(SettingsFile::codecPageName(12), "");
+}
+
+#include "codecs/CodecDefaults.h"
+
+// The range read back for each codec key is its pop-up menu's items (an empty last item is never read back); the
+// initial values are the codec panel's.
+TEST(SettingsFile, CodecKeysMatchTheCodecPanel)
+{
+    int codecKeys = 0;
+    for (const SettingsFile::Key& k : SettingsFile::keys()) {
+        if (k.group != SettingsFile::Group::Codec)
+            continue;
+        ++codecKeys;
+        SCOPED_TRACE(k.name.toStdString());
+        const CodecDefaults::Control* c = CodecDefaults::find(k.control);
+        ASSERT_NE(c, nullptr);
+        if (k.kind == SettingsFile::Kind::Choice) {
+            const bool emptyLast = c->items.last().isEmpty();
+            EXPECT_EQ(k.maxValue, c->items.size() - (emptyLast ? 2 : 1));
+            EXPECT_EQ(SettingsFile::defaults().codec.text(k.control), c->defaultText());
+        } else {
+            EXPECT_EQ(k.defaultValue == 1, c->defaultChecked);
+            if (!k.partner.isEmpty())
+                ASSERT_NE(CodecDefaults::find(k.partner), nullptr);
+        }
+    }
+    EXPECT_EQ(codecKeys, 40);
+    // A value read back carries its item's text.
+    const SettingsState s = readSettingsText("<key>audioBitRateAC3 9</key>");
+    EXPECT_EQ(s.codec.text("audioBitRateac3"), "512kbit/s");
 }

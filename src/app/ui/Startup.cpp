@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/FileTypes1.h"
 #include "app/Launch.h"
 #include "app/SingleInstance.h"
 #include "app/ui/Quavero.h"
@@ -27,6 +28,9 @@ int run(int argc, char** argv)
     if (instance.handOver(documents, 1500))
         return 0;
     instance.listen();
+
+    // The accepted input types exist before any window.
+    FileTypes1::_Initialize();
 
     WidgetDialogs dialogs;
     Dialogs::install(&dialogs);

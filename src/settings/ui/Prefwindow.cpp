@@ -5,12 +5,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -18,17 +17,21 @@
 #include <QVariantAnimation>
 
 #include "app/globalProperties.h"
+#include "app/Resources.h"
+#include "app/Translations.h"
 #include "codecs/LiveSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
-#include "platform/ToolPaths.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsHooks.h"
 #include "settings/ui/ControlSnapshot.h"
-#include "settings/ui/SettingsTexts.h"
+#include "settings/ui/WidgetParts.h"
 
 namespace {
+
+using WidgetParts::named;
+using WidgetParts::separator;
 
 Prefwindow* s_instance = nullptr;
 
@@ -39,32 +42,11 @@ constexpr int generalHeight = 368;
 constexpr int metadataHeight = 160;
 constexpr int resizeMilliseconds = 200;
 
-QIcon resourceIcon(const QString& file)
-{
-    const QString path = ToolPaths::resource(file);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
-}
-
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QLabel* label(const QString& text, const char* name)
 {
     auto* l = named(new QLabel(text), name);
     l->setAlignment(Qt::AlignCenter);
     return l;
-}
-
-QFrame* separator(const char* name)
-{
-    auto* f = named(new QFrame, name);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
 }
 
 QComboBox* popup(const QStringList& items, int initial, const char* name)
@@ -91,9 +73,9 @@ Toolbar1::Toolbar1(QWidget* parent)
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    GeneralMenu = addAction(resourceIcon(QStringLiteral("GeneralPreferences.png")), SettingsTexts::_ToolbarGeneral());
+    GeneralMenu = addAction(QIcon(QPixmap::fromImage(Resources::GeneralPreferences())), Translations::_ToolbarGeneral());
     GeneralMenu->setObjectName(QStringLiteral("GeneralMenu"));
-    MetadataMenu = addAction(resourceIcon(QStringLiteral("metadataicon.png")), QStringLiteral("Metadata"));
+    MetadataMenu = addAction(QIcon(QPixmap::fromImage(Resources::metadataicon())), QStringLiteral("Metadata"));
     MetadataMenu->setObjectName(QStringLiteral("MetadataMenu"));
 }
 
@@ -120,7 +102,7 @@ Prefwindow::Prefwindow()
     : QMainWindow(nullptr)
 {
     setObjectName(QStringLiteral("Prefwindow"));
-    setWindowTitle(SettingsTexts::_Preferences());
+    setWindowTitle(Translations::_Preferences());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     CreateControls();
     // The window follows its content's fixed size: the user cannot resize it, the page switch does.
@@ -143,41 +125,38 @@ void Prefwindow::CreateControls()
         m_PagePanel1->addWidget(page);
     m_PagePanel1->setCurrentIndex(GeneralPage);
 
-    m_WhenFinished = popup({SettingsTexts::_menuDonothing(), SettingsTexts::_menuSleep(), SettingsTexts::_menuShutdown()},
-                           0, "WhenFinished");
-    m_FinishedLabel = label(SettingsTexts::_FinishedLabel(), "FinishedLabel");
-    m_MiscLabel = label(SettingsTexts::_MiscLabel(), "MiscLabel");
-    m_PrefSameFolder = checkBox(SettingsTexts::_PrefSameFolder(), false, "PrefSameFolder");
-    m_PrefaddiTunes = checkBox(SettingsTexts::_PrefaddiTunes(), false, "PrefaddiTunes");
+    m_WhenFinished = popup(SettingsFile::whenFinishedItems(), 0, "WhenFinished");
+    m_FinishedLabel = label(Translations::_FinishedLabel(), "FinishedLabel");
+    m_MiscLabel = label(Translations::_MiscLabel(), "MiscLabel");
+    m_PrefSameFolder = checkBox(Translations::_PrefSameFolder(), false, "PrefSameFolder");
+    m_PrefaddiTunes = checkBox(Translations::_PrefaddiTunes(), false, "PrefaddiTunes");
     m_PrefWriteCommentdefault = checkBox(QStringLiteral("Write default Comment Metadata"), true, "PrefWriteCommentdefault");
-    m_PrefIgnoreMetadata = checkBox(SettingsTexts::_PrefIgnoreMetadata(), false, "PrefIgnoreMetadata");
+    m_PrefIgnoreMetadata = checkBox(Translations::_PrefIgnoreMetadata(), false, "PrefIgnoreMetadata");
     m_PrefDefaultComment = named(new QPlainTextEdit(SettingsFile::defaultComment), "PrefDefaultComment");
     m_PrefDefaultComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_PrefDefaultComment->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_PrefDefaultComment->setTabChangesFocus(true);
     m_PrefDefaultComment->setMinimumHeight(56);
-    m_MiscLabel1 = label(SettingsTexts::_MiscLabel(), "MiscLabel1");
+    m_MiscLabel1 = label(Translations::_MiscLabel(), "MiscLabel1");
     m_OutputPath = named(new QLineEdit, "OutputPath");
     m_OutputPath->setReadOnly(true);
     m_OutputPath->setMinimumWidth(300);
-    m_PushButton1 = named(new QPushButton(SettingsTexts::_OutputFolder()), "PushButton1");
+    m_PushButton1 = named(new QPushButton(Translations::_OutputFolder()), "PushButton1");
     m_Separator2 = separator("Separator2");
     m_Separator1 = separator("Separator1");
-    QStringList threads = SettingsFile::allowedThreadsItems();
-    threads[0] = SettingsTexts::_auto();
-    m_PrefAllowedThreads = popup(threads, 3, "PrefAllowedThreads");
+    m_PrefAllowedThreads = popup(SettingsFile::allowedThreadsItems(), 3, "PrefAllowedThreads");
     m_MiscLabel2 = label(QStringLiteral("Allowed threads:"), "MiscLabel2");
     m_Separator3 = separator("Separator3");
     m_CopyFolderHierarchy = popup(SettingsFile::folderHierarchyItems(), 0, "CopyFolderHierarchy");
     m_MiscLabel21 = label(QStringLiteral("Folder Hierarchy:"), "MiscLabel21");
     m_MiscLabel211 = label(QStringLiteral("Tracknumber Format:"), "MiscLabel211");
     m_TracknumberFormat = popup(SettingsFile::tracknumberFormatItems(), 0, "TracknumberFormat");
-    m_PushButton2 = named(new QPushButton(SettingsTexts::_PrefsSparkle()), "PushButton2");
-    m_PrefRemoveSourceFile = checkBox(SettingsTexts::MoveSourceFileTrash(), false, "PrefRemoveSourceFile");
+    m_PushButton2 = named(new QPushButton(Translations::_PrefsSparkle()), "PushButton2");
+    m_PrefRemoveSourceFile = checkBox(Translations::MoveSourceFileTrash(), false, "PrefRemoveSourceFile");
     m_Separator4 = separator("Separator4");
     m_MiscLabel22 = label(QStringLiteral("Merging :"), "MiscLabel22");
     m_SilenceGap = popup(SettingsFile::silenceGapItems(), 0, "SilenceGap");
-    m_Prefoverwritefiles = checkBox(SettingsTexts::_Prefoverwritefiles(), false, "Prefoverwritefiles");
+    m_Prefoverwritefiles = checkBox(Translations::_Prefoverwritefiles(), false, "Prefoverwritefiles");
     m_PrefChangeFIleName = checkBox(QStringLiteral("Construct Filename with Metadata."), true, "PrefChangeFIleName");
     m_Separator5 = separator("Separator5");
     m_Toolbar11 = new Toolbar1(this);
@@ -259,7 +238,7 @@ void Prefwindow::Toolbar11_Action(QAction* item)
 {
     if (!item)
         return;
-    if (item->text() == SettingsTexts::_ToolbarGeneral())
+    if (item->text() == Translations::_ToolbarGeneral())
         showPageResized(GeneralPage);
     if (item->text() == QLatin1String("Metadata"))
         showPageResized(MetadataPage);
@@ -296,7 +275,7 @@ void Prefwindow::PushButton1_Action()
 {
     if (globalProperties::isConverting)
         return;
-    const QString folder = Dialogs::instance().selectFolder(SettingsTexts::_OutputFolder(), SpecialFolders::music());
+    const QString folder = Dialogs::instance().selectFolder(QStringLiteral("Output Folder"), SpecialFolders::music());
     if (folder.isEmpty())
         return;
     // The folder's own path, backslashes and all, with one "/" at its end.
@@ -310,7 +289,7 @@ void Prefwindow::PushButton1_Action()
         m_OutputPath->setText(path);
         globalFunctions::Preferences_Save();
     } else {
-        Dialogs::instance().message(path, SettingsTexts::_warningpermission());
+        Dialogs::instance().message(path + QStringLiteral("\r\r") + Translations::_warningpermission());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "settings/ui/SettingsWindows.h"
 
+#include "app/globalProperties.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/sheetFilter.h"
 
@@ -9,6 +10,22 @@ void install()
 {
     Prefwindow::registerSettings();
     sheetFilter::registerSettings();
+}
+
+bool showPreferences()
+{
+    if (globalProperties::isConverting)
+        return false;
+    Prefwindow::instance()->show();
+    return true;
+}
+
+bool showFilterSheet()
+{
+    if (globalProperties::isConverting)
+        return false;
+    sheetFilter::instance()->show();
+    return true;
 }
 
 } // namespace SettingsWindows

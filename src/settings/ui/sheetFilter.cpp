@@ -10,33 +10,22 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/Translations.h"
 #include "codecs/LiveSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsHooks.h"
 #include "settings/ui/ControlSnapshot.h"
-#include "settings/ui/SettingsTexts.h"
+#include "settings/ui/WidgetParts.h"
 
 namespace {
+
+using WidgetParts::named;
+using WidgetParts::separator;
 
 sheetFilter* s_instance = nullptr;
 
 constexpr int sheetWidth = 358;
 constexpr int sheetHeight = 295;
-
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QFrame* separator(const char* name)
-{
-    auto* f = named(new QFrame, name);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
-}
 
 } // namespace
 
@@ -75,22 +64,22 @@ void sheetFilter::CreateControls()
 {
     m_PushButton1 = named(new QPushButton(QStringLiteral("OK")), "PushButton1");
     m_PushButton1->setAutoDefault(false);
-    m_GroupBox1 = named(new QGroupBox(SettingsTexts::_AudioProcessing()), "GroupBox1");
+    m_GroupBox1 = named(new QGroupBox(Translations::_AudioProcessing()), "GroupBox1");
     m_FilterEBUValue = named(new QComboBox, "FilterEBUValue");
     m_FilterEBUValue->addItems(SettingsFile::loudnessTargetItems());
     m_FilterEBUValue->setCurrentIndex(3);
     m_FilterEBUValue->setEnabled(false);
-    m_Label1 = named(new QLabel(SettingsTexts::_LoudnessTarget()), "Label1");
+    m_Label1 = named(new QLabel(Translations::_LoudnessTarget()), "Label1");
     m_Label1->setAlignment(Qt::AlignCenter);
     m_Separator1 = separator("Separator1");
-    m_FilterEARWax = named(new QCheckBox(SettingsTexts::_FilterEARWax()), "FilterEARWax");
-    m_Label2 = named(new QLabel(SettingsTexts::_Makeaudioeasier()), "Label2");
+    m_FilterEARWax = named(new QCheckBox(Translations::_FilterEARWax()), "FilterEARWax");
+    m_Label2 = named(new QLabel(Translations::_Makeaudioeasier()), "Label2");
     QFont small = m_Label2->font();
     small.setPointSize(10);
     m_Label2->setFont(small);
     m_Separator2 = separator("Separator2");
-    m_FilterNormalize = named(new QCheckBox(SettingsTexts::_PerformPeakNormalisation()), "FilterNormalize");
-    m_FilterEBU128 = named(new QCheckBox(SettingsTexts::_PerformLoudnessNormalisation()), "FilterEBU128");
+    m_FilterNormalize = named(new QCheckBox(Translations::_PerformPeakNormalisation()), "FilterNormalize");
+    m_FilterEBU128 = named(new QCheckBox(Translations::_PerformLoudnessNormalisation()), "FilterEBU128");
     m_FilterPeakZerodb = named(new QRadioButton(QStringLiteral("0 dB")), "FilterPeakZerodb");
     m_FilterPeakminusonedb = named(new QRadioButton(QStringLiteral("-1 dB")), "FilterPeakminusonedb");
     m_peakLevel = new QButtonGroup(this);
