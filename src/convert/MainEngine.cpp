@@ -211,6 +211,10 @@ void MainEngine::complete()
         fail(QStringLiteral("The output file is gone after the conversion (%1).").arg(targetFile));
         return;
     }
+    if (!completesRow) {
+        end(Outcome::Succeeded);
+        return;
+    }
     QueueModel& model = QueueModel::instance();
     const int index = model.indexOfId(rowId);
     model.updateRow(index, [this](QueueRow& r) {

@@ -47,6 +47,9 @@ public:
     QString codecName;         // the output codec ("MP3"), for the notification
     bool showNotification = true;
     bool isSplitting = false;  // one track of a CUE-split file: its source is never moved to the Trash
+    // false: the job only makes its output file (a merge piece). Its row, the music library and its source are
+    // left alone: whoever runs it completes the row once the whole work has succeeded.
+    bool completesRow = true;
     bool doscan128 = false;    // loudness pass to setTargetLUFS
     double setTargetLUFS = -23;
     bool doNormalizing = false; // peak pass: to 0 dB (NormalizeValue 0) or -1 dB (1)
