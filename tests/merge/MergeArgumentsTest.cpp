@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -8,6 +11,8 @@
 #include "mainwindow/QueueRow.h"
 #include "merge/MergeArguments.h"
 #include "merge/MergeRun.h"
+#include "platform/ToolProcess.h"
+#include "TestSupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '"' << l.join(QLatin1Char(' ')).toStdString() << '"'; }
@@ -46,23 +51,22 @@ struct Case {
     std::function<void(CodecSettings&, FilterSettings&)> change;
     QString options; // everything up to the output path
     QString extension;
+    const char* decodedAs; // the codec ffprobe finds in the output
 };
 
 void none(CodecSettings&, FilterSettings&) {}
 
-} // namespace
-
 // Every codec's final encode with the page as it opens, and the main variants of its controls.
-TEST(MergeFinalEncodeTest, ArgumentTable)
+const std::vector<Case>& finalEncodeCases()
 {
-    const std::vector<Case> cases{
-        {"MP3 as it opens", 0, none, "-acodec libmp3lame -ab 128k -ac 2 -ar 44100 -reservoir 0 -vn -y", ".mp3"},
+    static const std::vector<Case> cases{
+        {"MP3 as it opens", 0, none, "-acodec libmp3lame -ab 128k -ac 2 -ar 44100 -reservoir 0 -vn -y", ".mp3", "mp3"},
         {"MP3 VBR lowest", 0,
          [](CodecSettings& s, FilterSettings&) {
              selectOnly(s, {"MP3CBR", "MP3VBR"}, "MP3VBR");
              choose(s, "audioMP3BitRate", 0);
          },
-         "-acodec libmp3lame -aq 9 -ac 2 -ar 44100 -reservoir 0 -vn -y", ".mp3"},
+         "-acodec libmp3lame -aq 9 -ac 2 -ar 44100 -reservoir 0 -vn -y", ".mp3", "mp3"},
         {"MP3 VBR highest, reservoir, ID3v2.3, mono 48 kHz, joint stereo off", 0,
          [](CodecSettings& s, FilterSettings&) {
              selectOnly(s, {"MP3CBR", "MP3VBR"}, "MP3VBR");
@@ -73,18 +77,18 @@ TEST(MergeFinalEncodeTest, ArgumentTable)
              choose(s, "audioMP3SampleRate", 3);
              s.setChecked("MP3JointStereo", false);
          },
-         "-acodec libmp3lame -aq 0 -ac 1 -ar 48000 -reservoir 1 -id3v2_version 3 -vn -y", ".mp3"},
-        {"AAC as it opens (VBR)", 1, none, "-acodec aac -strict -2 -ac 2 -ar 44100 -ab 128k -vn -y", ".m4a"},
+         "-acodec libmp3lame -aq 0 -ac 1 -ar 48000 -reservoir 1 -id3v2_version 3 -vn -y", ".mp3", "mp3"},
+        {"AAC as it opens (VBR)", 1, none, "-acodec aac -strict -2 -ac 2 -ar 44100 -ab 128k -vn -y", ".m4a", "aac"},
         {"AAC CBR, mid/side off, 5.1", 1,
          [](CodecSettings& s, FilterSettings&) {
              selectOnly(s, {"AACCBR", "AACVBR"}, "AACCBR");
              choose(s, "audioAACStereoMode", 1);
              choose(s, "audioAACChannels", 3);
          },
-         "-acodec aac -ac 6 -ar 44100 -ab 128k -aac_ms 0 -vn -y", ".m4a"},
+         "-acodec aac -ac 6 -ar 44100 -ab 128k -aac_ms 0 -vn -y", ".m4a", "aac"},
         {"AAC mid/side forced", 1, [](CodecSettings& s, FilterSettings&) { choose(s, "audioAACStereoMode", 2); },
-         "-acodec aac -strict -2 -ac 2 -ar 44100 -ab 128k -aac_ms 1 -vn -y", ".m4a"},
-        {"FLAC as it opens", 2, none, "-acodec flac -ac 2 -ar 44100 -vn -y", ".flac"},
+         "-acodec aac -strict -2 -ac 2 -ar 44100 -ab 128k -aac_ms 1 -vn -y", ".m4a", "aac"},
+        {"FLAC as it opens", 2, none, "-acodec flac -ac 2 -ar 44100 -vn -y", ".flac", "flac"},
         {"FLAC: controls only a conversion reads", 2,
          [](CodecSettings& s, FilterSettings&) {
              choose(s, "audioFLACCompressionLevel", 8);
@@ -93,7 +97,7 @@ TEST(MergeFinalEncodeTest, ArgumentTable)
              choose(s, "audioFLACminpartition", 3);
              choose(s, "audioFLACmaxpartition", 6);
          },
-         "-acodec flac -ac 2 -ar 44100 -vn -y", ".flac"},
+         "-acodec flac -ac 2 -ar 44100 -vn -y", ".flac", "flac"},
         {"FLAC Levinson, log search, 5.1 at 96 kHz", 2,
          [](CodecSettings& s, FilterSettings&) {
              choose(s, "audioFLACLPC", 3);
@@ -101,24 +105,24 @@ TEST(MergeFinalEncodeTest, ArgumentTable)
              choose(s, "audioFLACChannels", 3);
              choose(s, "audioFLACSampleRate", 4);
          },
-         "-acodec flac -ac 6 -ar 96000 -lpc_type levinson -prediction_order_method log -vn -y", ".flac"},
+         "-acodec flac -ac 6 -ar 96000 -lpc_type levinson -prediction_order_method log -vn -y", ".flac", "flac"},
         {"FLAC LPC None", 2, [](CodecSettings& s, FilterSettings&) { choose(s, "audioFLACLPC", 1); },
-         "-acodec flac -ac 2 -ar 44100 -lpc_type none -vn -y", ".flac"},
-        {"ALAC as it opens", 3, none, "-acodec alac -strict experimental -ac 2 -ar 44100 -vn -y", ".m4a"},
-        {"OGG as it opens", 4, none, "-acodec libvorbis -ac 2 -ar 44100 -aq 4 -vn -y", ".ogg"},
+         "-acodec flac -ac 2 -ar 44100 -lpc_type none -vn -y", ".flac", "flac"},
+        {"ALAC as it opens", 3, none, "-acodec alac -strict experimental -ac 2 -ar 44100 -vn -y", ".m4a", "alac"},
+        {"OGG as it opens", 4, none, "-acodec libvorbis -ac 2 -ar 44100 -aq 4 -vn -y", ".ogg", "vorbis"},
         {"OGG 320 kbit/s, block bias not read", 4,
          [](CodecSettings& s, FilterSettings&) {
              choose(s, "audioBitRateOgg", 6);
              choose(s, "audioOGGiBlock", 3);
          },
-         "-acodec libvorbis -ac 2 -ar 44100 -aq 9 -vn -y", ".ogg"},
-        {"AC3 as it opens", 5, none, "-acodec ac3 -strict experimental -ac 2 -ar 44100 -ab 128k -vn -y", ".ac3"},
+         "-acodec libvorbis -ac 2 -ar 44100 -aq 9 -vn -y", ".ogg", "vorbis"},
+        {"AC3 as it opens", 5, none, "-acodec ac3 -strict experimental -ac 2 -ar 44100 -ab 128k -vn -y", ".ac3", "ac3"},
         {"AC3 enhanced wins over fixed-point", 5,
          [](CodecSettings& s, FilterSettings&) {
              s.setChecked("ac3EnhancedMode", true);
              choose(s, "audioac3floating", 1);
          },
-         "-acodec eac3 -strict experimental -ac 2 -ar 44100 -ab 128k -vn -y", ".ac3"},
+         "-acodec eac3 -strict experimental -ac 2 -ar 44100 -ab 128k -vn -y", ".ac3", "eac3"},
         {"AC3 fixed-point, stereo downmix, indicators, converter type not read", 5,
          [](CodecSettings& s, FilterSettings&) {
              choose(s, "audioac3floating", 1);
@@ -128,25 +132,25 @@ TEST(MergeFinalEncodeTest, ArgumentTable)
              choose(s, "audioac3ConverterType", 1);
          },
          "-acodec ac3_fixed -strict experimental -ac 2 -ar 44100 -ab 128k -dmix_mode 2 -copyright 1 -original 1 -vn -y",
-         ".ac3"},
+         ".ac3", "ac3"},
         {"AC3 Dolby Surround downmix", 5, [](CodecSettings& s, FilterSettings&) { choose(s, "audioac3downmix", 2); },
-         "-acodec ac3 -strict experimental -ac 2 -ar 44100 -ab 128k -dmix_mode 1 -vn -y", ".ac3"},
-        {"WAV as it opens", 6, none, "-acodec pcm_s16le -ac 2 -ar 44100 -vn -y", ".wav"},
+         "-acodec ac3 -strict experimental -ac 2 -ar 44100 -ab 128k -dmix_mode 1 -vn -y", ".ac3", "ac3"},
+        {"WAV as it opens", 6, none, "-acodec pcm_s16le -ac 2 -ar 44100 -vn -y", ".wav", "pcm_s16le"},
         {"WAV 24 bit, BEXT and RF64 not read", 6,
          [](CodecSettings& s, FilterSettings&) {
              choose(s, "audioWAVBits", 2);
              s.setChecked("AudioWavBEXTChunk", true);
              choose(s, "audioWAVRF64", 2);
          },
-         "-acodec pcm_s24le -ac 2 -ar 44100 -vn -y", ".wav"},
+         "-acodec pcm_s24le -ac 2 -ar 44100 -vn -y", ".wav", "pcm_s24le"},
         {"WAV with earwax", 6, [](CodecSettings&, FilterSettings& f) { f.setChecked("FilterEARWax", true); },
-         "-acodec pcm_s16le -ac 2 -ar 44100 -af earwax -vn -y", ".wav"},
+         "-acodec pcm_s16le -ac 2 -ar 44100 -af earwax -vn -y", ".wav", "pcm_s16le"},
         {"WMA 348 kbit/s", 7, [](CodecSettings& s, FilterSettings&) { choose(s, "audioBitRatewma", 7); },
-         "-acodec wmav2 -strict experimental -ac 2 -ar 44100 -ab 348k -vn -y", ".wma"},
-        {"MP2 as it opens", 8, none, "-acodec mp2 -strict experimental -ac 2 -ar 44100 -ab 128k -vn -y", ".mp2"},
-        {"AIFF as it opens", 9, none, "-f aiff -acodec pcm_s16le -ac 2 -ar 44100 -vn -y -threads 8", ".aiff"},
+         "-acodec wmav2 -strict experimental -ac 2 -ar 44100 -ab 348k -vn -y", ".wma", "wmav2"},
+        {"MP2 as it opens", 8, none, "-acodec mp2 -strict experimental -ac 2 -ar 44100 -ab 128k -vn -y", ".mp2", "mp2"},
+        {"AIFF as it opens", 9, none, "-f aiff -acodec pcm_s16le -ac 2 -ar 44100 -vn -y -threads 8", ".aiff", "pcm_s16le"},
         {"OPUS as it opens", 10, none, "-acodec libopus -ab 128k -ac 2 -vbr on -frame_duration 20 -vn -y -threads 8",
-         ".opus"},
+         ".opus", "opus"},
         {"OPUS CBR, voip, 2.5 ms, 13 % loss", 10,
          [](CodecSettings& s, FilterSettings&) {
              selectOnly(s, {"OPUSVBR", "OPUSCONSTRAINEDVBR", "OPUSCBR"}, "OPUSCBR");
@@ -156,21 +160,27 @@ TEST(MergeFinalEncodeTest, ArgumentTable)
          },
          "-acodec libopus -ab 128k -ac 2 -vbr off -application voip -frame_duration 2.5 -packet_loss 13 -vn -y "
          "-threads 8",
-         ".opus"},
+         ".opus", "opus"},
         {"OPUS constrained, 5.1", 10,
          [](CodecSettings& s, FilterSettings&) {
              selectOnly(s, {"OPUSVBR", "OPUSCONSTRAINEDVBR", "OPUSCBR"}, "OPUSCONSTRAINEDVBR");
              choose(s, "audioChannelsOPUS", 3);
          },
          "-acodec libopus -ab 128k -ac 6 -mapping_family 1 -vbr constrained -frame_duration 20 -vn -y -threads 8",
-         ".opus"},
-        {"WAVPACK as it opens", 11, none, "-acodec wavpack -ac 2 -ar 44100 -vn -y -threads 8", ".wv"},
+         ".opus", "opus"},
+        {"WAVPACK as it opens", 11, none, "-acodec wavpack -ac 2 -ar 44100 -vn -y -threads 8", ".wv", "wavpack"},
         {"WAVPACK very high quality", 11,
          [](CodecSettings& s, FilterSettings&) { choose(s, "audioCompressionLevelWAVPAC", 3); },
-         "-acodec wavpack -ac 2 -ar 44100 -compression_level 3 -vn -y -threads 8", ".wv"},
+         "-acodec wavpack -ac 2 -ar 44100 -compression_level 3 -vn -y -threads 8", ".wv", "wavpack"},
     };
+    return cases;
+}
 
-    for (const Case& c : cases) {
+} // namespace
+
+TEST(MergeFinalEncodeTest, ArgumentTable)
+{
+    for (const Case& c : finalEncodeCases()) {
         SCOPED_TRACE(c.what);
         CodecSettings codec = page(c.page);
         FilterSettings filter;
@@ -278,4 +288,33 @@ TEST(MergeProgressTest, TimeToMinutesNew)
     EXPECT_EQ(globalFunctions::TimeToMinutesNew(QStringLiteral("N/A")), 0);
     EXPECT_EQ(globalFunctions::TimeToMinutesNew(QString()), 0);
     EXPECT_EQ(globalFunctions::TimeToMinutesNew(QStringLiteral("123:00:01.00")), 442801);
+}
+
+// Every final encode of the table, run by the transcoder on a short stream of its own format: the output is the
+// codec asked for.
+TEST(MergeFinalEncodeTest, TranscoderAcceptsEveryFinalEncode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const Case& c : finalEncodeCases()) {
+        SCOPED_TRACE(c.what);
+        CodecSettings codec = page(c.page);
+        FilterSettings filter;
+        c.change(codec, filter);
+        const QString base = dir.path() + QStringLiteral("/out%1").arg(++n);
+        const MergeArguments::FinalEncode e = MergeArguments::finalEncode(QueueRow{}, codec, filter, base);
+        const MergeStreamFormat format = MergeArguments::streamFormatFor(e);
+        const QString stream = dir.path() + QStringLiteral("/stream%1.pcm").arg(n);
+        ASSERT_TRUE(TestSupport::makeTone(stream, 0.5, {QStringLiteral("-f"), QStringLiteral("s16le")}, format.sampleRate,
+                                          format.channels));
+        ASSERT_EQ(QFileInfo(stream).size() % (format.channels * MergeStreamFormat::bytesPerSample), 0);
+
+        const QString tool = TestSupport::transcoder();
+        const ToolProcess::Result r =
+            ToolProcess::runBlocking(tool, MergeArguments::streamInput(format, stream) + e.arguments, 60000);
+        ASSERT_TRUE(r.ok()) << ToolProcess::render(tool, MergeArguments::streamInput(format, stream) + e.arguments).toStdString()
+                            << "\n" << r.lastLine().toStdString();
+        EXPECT_EQ(TestSupport::probeValue(e.outputPath, QStringLiteral("codec_name")), QLatin1String(c.decodedAs));
+    }
 }

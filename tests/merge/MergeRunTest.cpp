@@ -265,3 +265,249 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
         EXPECT_EQ(runningStates.last(), false);
     }
 }
+
+// A piece that fails ends the run: the user learns which file and why, and nothing of the run stays.
+TEST_F(MergeRunTest, FailingPieceIsReportedAndLeavesNothing)
+{
+    const QString real = TestSupport::transcoder();
+    const QString good1 = tone(QStringLiteral("good1.wav"));
+    const QString bad = tone(QStringLiteral("bad.wav"));
+    const QString good2 = tone(QStringLiteral("good2.wav"));
+    useFakeTranscoder(QStringLiteral("case \"$src\" in *bad.wav) printf partial > \"$out\"; "
+                                     "echo \"$src: Invalid data found when processing input\"; exit 1;; esac\n"
+                                     "exec \"%1\" \"$@\"\n")
+                          .arg(real));
+    pref.setIndex(QStringLiteral("PrefAllowedThreads"), 1, QStringLiteral("1"));
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    for (const QString& s : {good1, bad, good2})
+        addRow(s, {}, 1.0);
+    int encodes = 0;
+    QObject::connect(&merge(), &MergeRun::encodeStarted, &scope, [&encodes] { ++encodes; });
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
+    ASSERT_EQ(messages(), 1);
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("The files could not be merged."));
+    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("bad.wav: ")));
+    EXPECT_TRUE(dialogs.log.last().informative.endsWith(QStringLiteral("Invalid data found when processing input")))
+        << dialogs.log.last().informative.toStdString();
+    EXPECT_EQ(encodes, 0);
+    EXPECT_TRUE(mergeFilesLeft().isEmpty()) << mergeFilesLeft().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(merge().temporaryFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(chosen + QStringLiteral(".mp3")));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
+        EXPECT_EQ(model().row(i)[colChecked], QStringLiteral("1"));
+        EXPECT_TRUE(model().row(i)[colDone].isEmpty());
+        EXPECT_TRUE(model().row(i)[colProgress].isEmpty());
+    }
+    EXPECT_TRUE(actions.trashed.isEmpty());
+    EXPECT_TRUE(mergeNotices.isEmpty());
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(globalProperties::CancelConverting);
+    EXPECT_EQ(globalProperties::Threadteller, 0);
+}
+
+// Convert pressed again while pieces are encoded: our processes end, and no temporary file stays.
+TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
+{
+    useFakeTranscoder(QStringLiteral("printf partial > \"$out\"\nexec sleep 30\n"));
+    pref.setIndex(QStringLiteral("PrefAllowedThreads"), 2, QStringLiteral("2"));
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        addRow(placeholder(QLatin1String(name)), {}, 1.0);
+    answerSaveDialog(chosen);
+    QSignalSpy ended(&merge(), &MergeRun::mergeFinished);
+
+    globalFunctions::startMerging();
+    ASSERT_EQ(merge().state(), MergeRun::State::Pieces);
+    QList<qint64> pids;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            pids.clear();
+            for (MainEngine* job : merge().runningJobs()) {
+                if (job->processId() == 0 || !QFile::exists(job->targetFile))
+                    return false;
+                pids << job->processId();
+            }
+            return pids.size() == 2;
+        }(),
+        20000);
+    EXPECT_FALSE(mergeFilesLeft().isEmpty());
+
+    globalFunctions::startMerging(); // the stop
+
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_EQ(merge().state(), MergeRun::State::Idle);
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
+    for (qint64 pid : pids)
+        EXPECT_FALSE(processAlive(pid)) << pid;
+    EXPECT_TRUE(mergeFilesLeft().isEmpty()) << mergeFilesLeft().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QFile::exists(chosen + QStringLiteral(".mp3")));
+    EXPECT_EQ(messages(), 0);
+    EXPECT_TRUE(mergeNotices.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(globalProperties::CancelConverting);
+    EXPECT_EQ(globalProperties::Threadteller, 0);
+}
+
+// Convert pressed again during the final encode: the partial output goes with the temporary files.
+TEST_F(MergeRunTest, StopDuringTheFinalEncodeRemovesThePartialOutput)
+{
+    const QString real = TestSupport::transcoder();
+    const QString a = tone(QStringLiteral("a.wav"));
+    const QString b = tone(QStringLiteral("b.wav"));
+    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) exec \"%1\" \"$@\";; esac\n"
+                                     "printf partial > \"$out\"\nexec sleep 30\n")
+                          .arg(real));
+    addRow(a, {}, 1.0);
+    addRow(b, {}, 1.0);
+    answerSaveDialog(chosen);
+    QSignalSpy encoding(&merge(), &MergeRun::encodeStarted);
+
+    globalFunctions::startMerging();
+    ASSERT_TRUE(encoding.wait(60000));
+    const QString out = chosen + QStringLiteral(".mp3");
+    QTRY_VERIFY_WITH_TIMEOUT(merge().encoderProcessId() != 0 && QFile::exists(out), 20000);
+    const qint64 pid = merge().encoderProcessId();
+
+    globalFunctions::startMerging();
+
+    EXPECT_EQ(merge().state(), MergeRun::State::Idle);
+    EXPECT_FALSE(processAlive(pid));
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(mergeFilesLeft().isEmpty()) << mergeFilesLeft().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(mergeNotices.isEmpty());
+    EXPECT_EQ(messages(), 0);
+    EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("0"));
+}
+
+// The transcoder cannot create the merged file: the write error, and the sources stay.
+TEST_F(MergeRunTest, FinalEncodeWriteErrorIsReported)
+{
+    const QString real = TestSupport::transcoder();
+    const QString a = tone(QStringLiteral("a.wav"));
+    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) exec \"%1\" \"$@\";; esac\n"
+                                     "echo \"$out: No such file or directory\"\nexit 1\n")
+                          .arg(real));
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    addRow(a, {}, 1.0);
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
+    ASSERT_EQ(messages(), 1);
+    EXPECT_TRUE(dialogs.log.last().text.startsWith(
+        QStringLiteral("Error encoding!\rCould not write to folder. Make sure you have write permissions\r")));
+    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("Merged.mp3: ")));
+    EXPECT_TRUE(dialogs.log.last().informative.endsWith(QStringLiteral("No such file or directory")));
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_TRUE(actions.trashed.isEmpty());
+    EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("0"));
+    EXPECT_TRUE(mergeNotices.isEmpty());
+    EXPECT_TRUE(mergeFilesLeft().isEmpty());
+}
+
+// The codec pages are read for the final encode when it runs; the first row's override is empty, so the page
+// decides, and the second row's override plays no part.
+TEST_F(MergeRunTest, FinalEncodeReadsTheCodecPageWhenItRuns)
+{
+    useFakeTranscoder(QStringLiteral("printf x > \"$out\"\n"));
+    addRow(placeholder(QStringLiteral("a.wav")), {}, 1.0);
+    addRow(placeholder(QStringLiteral("b.wav")), QStringLiteral("OGG"), 1.0);
+    codec.page = 0;
+    QObject::connect(&merge(), &MergeRun::pieceStarted, &scope, [this](MainEngine*) { codec.page = 2; });
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Succeeded) << merge().lastReport().toStdString();
+    EXPECT_EQ(merge().outputPath(), chosen + QStringLiteral(".flac"));
+    const QStringList args = merge().encoderArguments();
+    // The stream's format was fixed when the run started (MP3 page: 44100 Hz, stereo).
+    ASSERT_GE(args.size(), 10);
+    EXPECT_EQ(args.mid(0, 7), (QStringList{QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"),
+                                           QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
+                                           QStringLiteral("-i")}));
+    EXPECT_EQ(args.mid(8, 2), (QStringList{QStringLiteral("-acodec"), QStringLiteral("flac")}));
+    EXPECT_EQ(args.last(), chosen + QStringLiteral(".flac"));
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral(".flac")));
+}
+
+// A name without the extension whose file with the extension exists: the user is asked first.
+TEST_F(MergeRunTest, ExistingOutputIsNotReplacedUnasked)
+{
+    useFakeTranscoder(QStringLiteral("touch \"%1/tool-ran\"\nprintf x > \"$out\"\n").arg(dir.path()));
+    addRow(placeholder(QStringLiteral("a.wav")), {}, 1.0);
+    const QString existing = chosen + QStringLiteral(".mp3");
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    answerSaveDialog(chosen);
+    dialogs.askAnswers << 1; // "Do not overwrite"
+
+    ASSERT_TRUE(mergeNow());
+
+    ASSERT_EQ(dialogs.countOf(QStringLiteral("ask")), 1);
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("Merged.mp3 already exists."));
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
+    EXPECT_FALSE(globalProperties::isConverting);
+}
+
+TEST_F(MergeRunTest, OutputMayNotReplaceOneOfTheSources)
+{
+    useFakeTranscoder(QStringLiteral("touch \"%1/tool-ran\"\nprintf x > \"$out\"\n").arg(dir.path()));
+    const QString a = sources + QStringLiteral("/a.mp3");
+    QFile::copy(placeholder(QStringLiteral("x.wav")), a);
+    addRow(a, {}, 1.0);
+    addRow(placeholder(QStringLiteral("b.wav")), {}, 1.0);
+    answerSaveDialog(a);
+
+    ASSERT_TRUE(mergeNow());
+
+    ASSERT_EQ(messages(), 1);
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("a.mp3 is one of the files to merge."));
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
+    EXPECT_TRUE(QFile::exists(a));
+}
+
+// A track of a CUE-split file becomes a piece of that track only; its shared source is never moved to the
+// Trash, the other sources only once the merged file exists.
+TEST_F(MergeRunTest, SplitTrackPieceAndSourcesAfterSuccess)
+{
+    useFakeTranscoder(QStringLiteral("printf x > \"$out\"\n"));
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    const QString image = placeholder(QStringLiteral("image.wav"));
+    const QString plain = placeholder(QStringLiteral("plain.wav"));
+    addRow(image, {}, 60.0, {{colSplitSegment, QStringLiteral("1")}, {colSegmentStart, QStringLiteral("0")},
+                             {colSegmentLength, QStringLiteral("60")}});
+    addRow(image, {}, 30.5, {{colSplitSegment, QStringLiteral("1")}, {colSegmentStart, QStringLiteral("60")},
+                             {colSegmentLength, QStringLiteral("30.5")}});
+    addRow(plain, {}, 10.0);
+    QList<QStringList> pieceArgs;
+    QObject::connect(&merge(), &MergeRun::pieceStarted, &scope,
+                     [&pieceArgs](MainEngine* job) { pieceArgs << job->conversionArguments(); });
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Succeeded) << merge().lastReport().toStdString();
+    ASSERT_EQ(pieceArgs.size(), 3);
+    const QStringList second = pieceArgs.at(1);
+    EXPECT_EQ(second.mid(0, 4), (QStringList{QStringLiteral("-ss"), QStringLiteral("60"), QStringLiteral("-i"), image}));
+    EXPECT_EQ(second.mid(4, 2), (QStringList{QStringLiteral("-t"), QStringLiteral("30.5")}));
+    EXPECT_EQ(pieceArgs.at(2).mid(0, 2), (QStringList{QStringLiteral("-i"), plain}));
+    EXPECT_EQ(actions.trashed, QStringList{plain});
+    EXPECT_TRUE(QFile::exists(image));
+}
