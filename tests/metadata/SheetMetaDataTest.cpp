@@ -387,3 +387,33 @@ TEST_F(SheetTest, DownloadPictureNotFoundSaysSo)
     EXPECT_EQ(queue().cell(0, colCoverFile), QString());
     EXPECT_EQ(server.requests().size(), 4);
 }
+
+TEST_F(SheetTest, ClosingTheSheetWhileASearchWaitsEndsTheSearchQuietly)
+{
+    LocalHttpServer server;
+    ReleaseDatabaseSettings settings;
+    settings.apiBase = server.base();
+    settings.imageBase = server.base();
+    settings.timeoutMs = 60000;
+    ReleaseDatabaseSettings::setOverride(settings);
+    NetworkState::setOnlineTest([] { return true; });
+    server.silent("/database/search?artist=A&type=master&+format:%22CD%22");
+    fill(1);
+    select({0});
+    sheetMetaData* s = open();
+    s->sheetmetadataArtist()->setText(QStringLiteral("A"));
+    s->sheetmetadataAlbum()->setText(QStringLiteral("Album"));
+    s->MetaCoverButton1_Action();
+    QPointer<OnlineCoverSearch> search = s->coverSearch();
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 5000));
+    s->MetaCoverButton1_Action(); // a second press while it waits starts nothing
+    s->PushButton3()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(search);
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.log.size(), 0);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_FALSE(globalProperties::coverartIsChanged);
+}
