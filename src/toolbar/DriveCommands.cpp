@@ -29,11 +29,12 @@ void ProcessDriveCommands::run(const Command& command, std::function<void()> don
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
     QObject::connect(limit, &QTimer::timeout, process, [process] { process->stop(); });
-    QObject::connect(process, &ToolProcess::finished, process, [process, done = std::move(done)](const ToolProcess::Result&) {
+    auto ended = [process, done = std::move(done)](const ToolProcess::Result&) {
         process->deleteLater();
         if (done)
             done();
-    });
+    };
+    QObject::connect(process, &ToolProcess::finished, process, ended);
     limit->start(timeoutMs);
     process->start(command.program, command.arguments);
 }

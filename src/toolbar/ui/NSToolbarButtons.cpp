@@ -26,10 +26,9 @@ void call(const std::function<void()>& command)
 
 } // namespace
 
-NSToolbarAddButton::NSToolbarAddButton(QWidget* parent) : NSToolbarButton(0, 0, 38, 23, parent)
+NSToolbarAddButton::NSToolbarAddButton(QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::AddButtonTemplate(), 14, 14), parent)
 {
-    setBezelStyle(11);
-    setImage(templateImage(Resources::AddButtonTemplate(), 14, 14));
 }
 
 void NSToolbarAddButton::Event_Action()
@@ -39,10 +38,9 @@ void NSToolbarAddButton::Event_Action()
     call(ToolbarLinks::commands().addFiles);
 }
 
-NSToolbarMetaDataButton::NSToolbarMetaDataButton(QWidget* parent) : NSToolbarButton(0, 0, 38, 23, parent)
+NSToolbarMetaDataButton::NSToolbarMetaDataButton(QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::EditButtonSheetTemplate(), 14, 14), parent)
 {
-    setBezelStyle(11);
-    setImage(templateImage(Resources::EditButtonSheetTemplate(), 14, 14));
 }
 
 void NSToolbarMetaDataButton::Event_Action()
@@ -55,10 +53,10 @@ void NSToolbarMetaDataButton::Event_Action()
         return;
     }
     if (selected > 1) {
+        const QString text = QStringLiteral("You selected more then one item.");
+        const QString informative = QStringLiteral("Are you sure you want to edit metadata for multiple items?");
         const QStringList buttons{QStringLiteral("OK"), QStringLiteral("Cancel")};
-        const int answer = Dialogs::instance().ask(QStringLiteral("You selected more then one item."),
-                                                   QStringLiteral("Are you sure you want to edit metadata for multiple items?"),
-                                                   buttons, 0, 1);
+        const int answer = Dialogs::instance().ask(text, informative, buttons, 0, 1);
         if (answer == 1)
             return;
     }
@@ -68,10 +66,9 @@ void NSToolbarMetaDataButton::Event_Action()
     call(ToolbarLinks::commands().showMetaDataSheet);
 }
 
-NSToolbarCDButton::NSToolbarCDButton(QWidget* parent) : NSToolbarButton(0, 0, 38, 23, parent)
+NSToolbarCDButton::NSToolbarCDButton(QWidget* parent)
+    : NSToolbarButton(ToolbarImage::fromPicture(Resources::cdicon(), QSize(16, 16), true), parent)
 {
-    setBezelStyle(11);
-    setImage(ToolbarImage::fromPicture(Resources::cdicon(), QSize(16, 16), true));
 }
 
 void NSToolbarCDButton::Event_Action()
@@ -81,10 +78,9 @@ void NSToolbarCDButton::Event_Action()
     call(ToolbarLinks::commands().armCDProcessTimer);
 }
 
-NSToolbarFilterButton::NSToolbarFilterButton(QWidget* parent) : NSToolbarButton(0, 0, 38, 23, parent)
+NSToolbarFilterButton::NSToolbarFilterButton(QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::audio_outline(), 15, 12), parent)
 {
-    setBezelStyle(11);
-    setImage(templateImage(Resources::audio_outline(), 15, 12));
 }
 
 void NSToolbarFilterButton::Event_Action()
@@ -94,10 +90,9 @@ void NSToolbarFilterButton::Event_Action()
     call(ToolbarLinks::commands().showFilterSheet);
 }
 
-NSToolbarEjectCD::NSToolbarEjectCD(QWidget* parent) : NSToolbarButton(0, 0, 38, 23, parent)
+NSToolbarEjectCD::NSToolbarEjectCD(QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::Eject(), 14, 14), parent)
 {
-    setBezelStyle(11);
-    setImage(templateImage(Resources::Eject(), 14, 14));
 }
 
 void NSToolbarEjectCD::Event_Action()
@@ -141,10 +136,9 @@ void NSToolbarEjectCD::removeCdRows()
     Q_EMIT ejectFinished();
 }
 
-NSToolbarRemoveAll::NSToolbarRemoveAll(QWidget* parent) : NSToolbarButton(0, 0, 38, 23, parent)
+NSToolbarRemoveAll::NSToolbarRemoveAll(QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::DeleteButtonTemplate(), 14, 14), parent)
 {
-    setBezelStyle(11);
-    setImage(templateImage(Resources::DeleteButtonTemplate(), 14, 14));
 }
 
 void NSToolbarRemoveAll::Event_Action()

@@ -35,7 +35,8 @@ NSToolbarCustomizeDialog::NSToolbarCustomizeDialog(const NSToolbarMain& toolbar,
     auto* defaults = new QPushButton(tr("Default Set"), this);
 
     connect(m_add, &QPushButton::clicked, this, [this] { addAllowed(m_allowed->currentRow()); });
-    connect(m_allowed, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { addAllowed(m_allowed->row(i)); });
+    connect(m_allowed, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* i) { addAllowed(m_allowed->row(i)); });
     connect(m_remove, &QPushButton::clicked, this, [this] { removeShown(m_shown->currentRow()); });
     connect(m_up, &QPushButton::clicked, this, [this] { moveShown(m_shown->currentRow(), -1); });
     connect(m_down, &QPushButton::clicked, this, [this] { moveShown(m_shown->currentRow(), 1); });

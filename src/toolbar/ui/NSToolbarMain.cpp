@@ -52,55 +52,24 @@ NSToolbarMain::NSToolbarMain(QWidget* parent) : QToolBar(parent)
     const QString space = NSToolbarItem::NSToolbarSpaceItemIdentifier();
     const QString flexibleSpace = NSToolbarItem::NSToolbarFlexibleSpaceItemIdentifier();
 
-    // Built in this order; every text is fetched when it is used.
+    // Built in this order; every text is fetched when it is used. Each item joins the allowed list, and all but
+    // Eject CD the default list.
     m_BtOption = optionPopupFactory() ? optionPopupFactory()() : nullptr;
     if (!m_BtOption)
         m_BtOption = plainOptionPopup();
-    m_BtOptionItem = makeItem(Translations::_buttonConvertTo(), m_BtOption);
-    AllowEdit << Translations::_buttonConvertTo();
-    ItemIdentifiers << Translations::_buttonConvertTo() << space << space;
-
-    m_BtAdd = new NSToolbarAddButton;
-    m_BtAddItem = makeItem(Translations::_buttonadd(), m_BtAdd);
-    AllowEdit << Translations::_buttonadd();
-    ItemIdentifiers << Translations::_buttonadd();
-
-    m_BtRemoveAll = new NSToolbarRemoveAll;
-    m_BtRemoveAllItem = makeItem(removeAllIdentifier(), m_BtRemoveAll);
-    AllowEdit << removeAllIdentifier();
-    ItemIdentifiers << removeAllIdentifier();
-
-    m_BtCD = new NSToolbarCDButton;
-    m_BtCDItem = makeItem(Translations::_buttonimportcd(), m_BtCD);
-    AllowEdit << Translations::_buttonimportcd();
-    ItemIdentifiers << Translations::_buttonimportcd();
-
-    m_BtEjectCD = new NSToolbarEjectCD;
-    m_BtEjectCDItem = makeItem(Translations::_buttonejectcd(), m_BtEjectCD);
-    AllowEdit << Translations::_buttonejectcd();
-
-    m_BtDisplay = new NSToolbarDisplaySegment;
-    m_BtDisplayItem = makeItem(Translations::_buttondisplayoptions(), m_BtDisplay);
+    m_BtOptionItem = makeItem(Translations::_buttonConvertTo(), m_BtOption, true);
+    ItemIdentifiers << space << space;
+    m_BtAddItem = makeItem(Translations::_buttonadd(), m_BtAdd = new NSToolbarAddButton, true);
+    m_BtRemoveAllItem = makeItem(removeAllIdentifier(), m_BtRemoveAll = new NSToolbarRemoveAll, true);
+    m_BtCDItem = makeItem(Translations::_buttonimportcd(), m_BtCD = new NSToolbarCDButton, true);
+    m_BtEjectCDItem = makeItem(Translations::_buttonejectcd(), m_BtEjectCD = new NSToolbarEjectCD, false);
+    m_BtDisplayItem = makeItem(Translations::_buttondisplayoptions(), m_BtDisplay = new NSToolbarDisplaySegment, true);
     m_BtDisplayItem->setEnabled(false);
-    AllowEdit << Translations::_buttondisplayoptions();
-    ItemIdentifiers << Translations::_buttondisplayoptions();
-
-    m_BtMetaData = new NSToolbarMetaDataButton;
-    m_BtMetaDataItem = makeItem(Translations::_buttonMetadata(), m_BtMetaData);
-    AllowEdit << Translations::_buttonMetadata();
-    ItemIdentifiers << Translations::_buttonMetadata();
-
-    m_BtFilter = new NSToolbarFilterButton;
-    m_BtFilterItem = makeItem(Translations::_buttonFilter(), m_BtFilter);
-    AllowEdit << Translations::_buttonFilter();
-    ItemIdentifiers << Translations::_buttonFilter();
+    m_BtMetaDataItem = makeItem(Translations::_buttonMetadata(), m_BtMetaData = new NSToolbarMetaDataButton, true);
+    m_BtFilterItem = makeItem(Translations::_buttonFilter(), m_BtFilter = new NSToolbarFilterButton, true);
     ItemIdentifiers << space;
     AllowEdit << space;
-
-    m_BtPlay = new NSToolbarPlayButton;
-    m_BtPlayItem = makeItem(Translations::_buttonConvert(), m_BtPlay);
-    AllowEdit << Translations::_buttonConvert();
-    ItemIdentifiers << Translations::_buttonConvert();
+    m_BtPlayItem = makeItem(Translations::_buttonConvert(), m_BtPlay = new NSToolbarPlayButton, true);
     ItemIdentifiers << flexibleSpace;
     AllowEdit << flexibleSpace;
 
@@ -126,8 +95,11 @@ NSToolbarMain::~NSToolbarMain()
     }
 }
 
-NSToolbarItem* NSToolbarMain::makeItem(const QString& identifier, QWidget* view)
+NSToolbarItem* NSToolbarMain::makeItem(const QString& identifier, QWidget* view, bool inDefault)
 {
+    AllowEdit << identifier;
+    if (inDefault)
+        ItemIdentifiers << identifier;
     auto* item = new NSToolbarItem(identifier, this);
     item->setObjectName(identifier);
     item->setLabel(identifier);

@@ -86,7 +86,8 @@ protected:
     QStringList ItemIdentifiers; // default identifiers, toolbar order
 
 private:
-    NSToolbarItem* makeItem(const QString& identifier, QWidget* view);
+    // Makes an item whose identifier, label and palette label are the identifier, and lists it.
+    NSToolbarItem* makeItem(const QString& identifier, QWidget* view, bool inDefault);
     void layOut(const QStringList& identifiers);
 
     NSToolbarItem* m_BtDisplayItem = nullptr;

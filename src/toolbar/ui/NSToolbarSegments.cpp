@@ -25,7 +25,10 @@ ToolbarImage NSToolbarPlayButton::playImage()
     return ToolbarImage::fromTemplateData(Resources::MediaPlayButtonTemplate(), QSize(15, 14));
 }
 
-ToolbarImage NSToolbarPlayButton::stopImage() { return ToolbarImage::fromPicture(Resources::stop1(), QSize(18, 16), true); }
+ToolbarImage NSToolbarPlayButton::stopImage()
+{
+    return ToolbarImage::fromPicture(Resources::stop1(), QSize(18, 16), true);
+}
 
 ToolbarImage NSToolbarPlayButton::mergeOffImage()
 {

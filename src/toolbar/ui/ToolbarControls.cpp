@@ -146,6 +146,12 @@ NSToolbarButton::NSToolbarButton(double left, double top, double width, double h
     });
 }
 
+NSToolbarButton::NSToolbarButton(const ToolbarImage& image, QWidget* parent) : NSToolbarButton(0, 0, 38, 23, parent)
+{
+    setBezelStyle(11);
+    setImage(image);
+}
+
 void NSToolbarButton::setImage(const ToolbarImage& image)
 {
     m_image = image;

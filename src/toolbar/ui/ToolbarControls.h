@@ -70,6 +70,8 @@ class NSToolbarButton : public QToolButton {
     Q_OBJECT
 public:
     NSToolbarButton(double left, double top, double width, double height, QWidget* parent = nullptr);
+    // The toolbar's push button: 38 x 23 at 0, 0, bezel style 11, the given image.
+    explicit NSToolbarButton(const ToolbarImage& image, QWidget* parent = nullptr);
 
     int bezelStyle() const { return m_bezel; }
     void setBezelStyle(int style) { m_bezel = style; }
