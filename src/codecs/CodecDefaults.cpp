@@ -1,13 +1,10 @@
 #include "codecs/CodecDefaults.h"
 
+#include "app/Translations.h"
+
 namespace CodecDefaults {
 
 namespace {
-
-// TODO: take these three from Translations (_MP3Bitreservoir, _ac3EnhancedMode, _menuDisable) once it is on main.
-QString textMP3Bitreservoir() { return QStringLiteral("Enable Bit Reservoir"); }
-QString textAc3EnhancedMode() { return QStringLiteral("Enable EAC3 encoding"); }
-QString textMenuDisable() { return QStringLiteral("Disable"); }
 
 const QStringList monoStereo{"Mono", "Stereo"};
 const QStringList fourChannels{"Mono", "Stereo", "Surround", "5.1"};
@@ -80,7 +77,7 @@ QList<Control> buildControls()
       << popup(0, "audioID3Version", {"ID3v2 Version 3", "ID3v2 Version 4"}, 1)
       << radio(0, "MP3CBR", "CBR", true, "Label38", "Bitrate Mode:")
       << radio(0, "MP3VBR", "VBR", false)
-      << check(0, "MP3Bitreservoir", textMP3Bitreservoir(), false)
+      << check(0, "MP3Bitreservoir", Translations::_MP3Bitreservoir(), false)
       << check(0, "MP3JointStereo", "Use Joint Stereo", true);
 
     // Page 1, AAC. The menu's empty fourth item is left out: it only padded the menu.
@@ -138,9 +135,9 @@ QList<Control> buildControls()
                 "448kbit/s", "512kbit/s"},
                2)
       << separator(5, "Separator15")
-      << check(5, "ac3EnhancedMode", textAc3EnhancedMode(), false)
+      << check(5, "ac3EnhancedMode", Translations::_ac3EnhancedMode(), false)
       << popup(5, "audioac3floating", {"Floating-point math", "Fixed-point integer math"}, 0)
-      << popup(5, "audioac3downmix", {textMenuDisable(), "Stereo", "Dolby Surround"}, 0, "Label1", "Downmix:")
+      << popup(5, "audioac3downmix", {Translations::_menuDisable(), "Stereo", "Dolby Surround"}, 0, "Label1", "Downmix:")
       << popup(5, "audioac3ConverterType", {"Standard", "HDCD", ""}, 0, "Label3", "A/D Converter:")
       << check(5, "ac3copyright", "Copyright Indicator", false)
       << check(5, "ac3original", "Original Indicator", false);
@@ -155,7 +152,7 @@ QList<Control> buildControls()
       << separator(6, "Separator18")
       << bext
       << popup(6, "audioWAVRF64",
-               {textMenuDisable(), "Write RF64 header if file grows large enough",
+               {Translations::_menuDisable(), "Write RF64 header if file grows large enough",
                 "Always write RF64 header regardless of file size."},
                0, "Label2", "RF64 header:");
 
@@ -215,22 +212,18 @@ QList<Control> buildControls()
 
 QList<Page> buildPages()
 {
-    auto page = [](int i, const char* codec, const char* bg, const char* logo, const char* picture) {
+    auto page = [](int i, const char* bg, const char* logo) {
         Page p;
         p.index = i;
-        p.codecName = codec;
         p.backgroundCanvas = bg;
         p.logoCanvas = logo;
-        p.logoPicture = picture;
         return p;
     };
     QList<Page> p{
-        page(0, "MP3", "Canvas2", "Canvas5", "MP3_logo"),      page(1, "AAC", "Canvas3", "Canvas6", "AAClogo3"),
-        page(2, "FLAC", "Canvas11", "Canvas12", "flaclogo"),   page(3, "ALAC", "Canvas13", "Canvas14", "alaclogo"),
-        page(4, "OGG", "Canvas15", "Canvas16", "ogglogo"),     page(5, "AC3", "Canvas17", "Canvas24", "ac3logo"),
-        page(6, "WAV", "Canvas19", "Canvas20", "wavlogo"),     page(7, "WMA", "Canvas22", "Canvas23", "wmalogo"),
-        page(8, "MP2", "Canvas25", "Canvas26", "mp2logo"),     page(9, "AIFF", "Canvas27", "Canvas28", "AIFFlogo"),
-        page(10, "OPUS", "Canvas29", "Canvas30", "OpusLogo"),  page(11, "WAVPACK", "Canvas31", "Canvas32", "wavpacklogo"),
+        page(0, "Canvas2", "Canvas5"),   page(1, "Canvas3", "Canvas6"),    page(2, "Canvas11", "Canvas12"),
+        page(3, "Canvas13", "Canvas14"), page(4, "Canvas15", "Canvas16"),  page(5, "Canvas17", "Canvas24"),
+        page(6, "Canvas19", "Canvas20"), page(7, "Canvas22", "Canvas23"),  page(8, "Canvas25", "Canvas26"),
+        page(9, "Canvas27", "Canvas28"), page(10, "Canvas29", "Canvas30"), page(11, "Canvas31", "Canvas32"),
     };
     p[2].labelPointSize = 9;
     p[11].logoWidth = 74;
@@ -244,16 +237,6 @@ const QList<Page>& pages()
 {
     static const QList<Page> p = buildPages();
     return p;
-}
-
-QString codecName(int page) { return page >= 0 && page < pageCount ? pages()[page].codecName : QString(); }
-
-int pageOfCodec(const QString& name)
-{
-    for (const Page& p : pages())
-        if (p.codecName.compare(name, Qt::CaseInsensitive) == 0)
-            return p.index;
-    return -1;
 }
 
 const QList<Control>& controls()

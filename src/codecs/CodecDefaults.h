@@ -36,11 +36,9 @@ struct Control {
 };
 
 struct Page {
-    int index = 0;             // codecPageIndex
-    QString codecName;         // "MP3" … "WAVPACK"
+    int index = 0;             // codecPageIndex; its codec is globalFunctions::codecNameForPage(index)
     QString backgroundCanvas;  // "Canvas2"
     QString logoCanvas;        // "Canvas5"
-    QString logoPicture;       // resource picture name without ".png" ("MP3_logo")
     int logoWidth = 75;
     int logoHeight = 38;
     int labelPointSize = 10;
@@ -51,11 +49,6 @@ inline constexpr int textPointSize = 10;
 
 // The twelve pages in the order of codecPageIndex.
 const QList<Page>& pages();
-// The page's codec name; empty outside 0 … 11.
-QString codecName(int page);
-// The page of a codec name (letter case ignored); -1 when there is none.
-int pageOfCodec(const QString& codecName);
-
 // Every control of every page, page by page, each page top to bottom (separators included).
 const QList<Control>& controls();
 // The controls of one page.

@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -50,8 +51,9 @@ TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
     QueueModel& m = QueueModel::instance();
 
     // An unrelated process with the same name must survive.
+    QDir().mkpath(fake.dir.filePath("other"));
     QProcess other;
-    other.start(ToolPaths::tool("mplayer"), {"unrelated"});
+    other.start(TestSupport::writeScript(fake.dir.filePath("other/mplayer"), "exec sleep 30\n"), {"unrelated"});
     ASSERT_TRUE(other.waitForStarted());
 
     m.setCell(3, colPlaying, "1");

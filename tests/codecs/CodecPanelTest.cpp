@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "app/Resources.h"
 #include "codecs/CodecDefaults.h"
 #include "codecs/LiveSettings.h"
 #include "codecs/ui/CodecPanel.h"
@@ -81,6 +82,8 @@ TEST(CodecPanel, AccessorsReachTheNamedControls)
     EXPECT_EQ(panel.OPUSCONSTRAINEDVBR()->objectName(), "OPUSCONSTRAINEDVBR");
     EXPECT_EQ(panel.AudioWavBEXTChunk()->objectName(), "AudioWavBEXTChunk");
     EXPECT_EQ(panel.popupMenu("MP3CBR"), nullptr);
+    // On the WAVPACK page the sample rate comes before the channels menu above it in the tab order.
+    EXPECT_EQ(panel.audioSampleRateWAVPACK()->nextInFocusChain(), panel.audioChannelsWACPACK());
     EXPECT_EQ(panel.control("noSuchControl"), nullptr);
 }
 
@@ -173,6 +176,7 @@ TEST(CodecPanel, PaintsRuleAndPicturesAndToleratesMissingOnes)
     ASSERT_TRUE(dir.isValid());
     const QString saved = ToolPaths::resourcesFolder();
     ToolPaths::setResourcesFolder(dir.path()); // no pictures at all
+    Resources::resetForTests();
     {
         CodecPanel panel;
         panel.resize(CodecPanel::PanelWidth, 421);
@@ -191,6 +195,7 @@ TEST(CodecPanel, PaintsRuleAndPicturesAndToleratesMissingOnes)
     QImage logo(150, 75, QImage::Format_RGB32);
     logo.fill(QColor(200, 10, 10));
     ASSERT_TRUE(logo.save(dir.filePath("flaclogo.png")));
+    Resources::resetForTests();
     {
         CodecPanel panel;
         panel.resize(CodecPanel::PanelWidth, 421);
@@ -200,6 +205,7 @@ TEST(CodecPanel, PaintsRuleAndPicturesAndToleratesMissingOnes)
         EXPECT_EQ(mid, QColor(200, 10, 10));
     }
     ToolPaths::setResourcesFolder(saved);
+    Resources::resetForTests();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "AKTestClock.h"
+#include "AKFakeClock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <QWidget>
 
-#include "AKTestClock.h"
+#include "AKFakeClock.h"
 #include "toolbar/ui/AKWidgets.h"
 
 namespace {

@@ -13,26 +13,21 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/Resources.h"
+#include "app/globalFunctions.h"
 #include "codecs/CodecDefaults.h"
 #include "codecs/LiveSettings.h"
-#include "platform/ToolPaths.h"
 
 namespace {
 
 using CodecDefaults::Kind;
 
-// TODO: use the Resources picture accessors once they are on main.
-QImage picture(const QString& name)
-{
-    static QHash<QString, QImage> cache;
-    auto it = cache.constFind(name);
-    if (it != cache.constEnd())
-        return it.value();
-    QImage image(ToolPaths::resource(name + QStringLiteral(".png")));
-    if (!image.isNull())
-        cache.insert(name, image); // a missing file is looked for again next time
-    return image;
-}
+// The logo of each page, in page order.
+QImage (*const pageLogos[CodecDefaults::pageCount])() = {
+    Resources::MP3_logo, Resources::AAClogo3, Resources::flaclogo, Resources::alaclogo,
+    Resources::ogglogo,  Resources::ac3logo,  Resources::wavlogo,  Resources::wmalogo,
+    Resources::mp2logo,  Resources::AIFFlogo, Resources::OpusLogo, Resources::wavpacklogo,
+};
 
 // A page's background: the top-left 9 × 564 pixels of the bar picture drawn at twice the page's size, so its
 // upper-left quarter fills the page, and a black rule down the page's last column.
@@ -44,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        const QImage bar = picture(QStringLiteral("graybar"));
+        const QImage bar = Resources::graybar();
         if (!bar.isNull())
             p.drawImage(QRectF(0, 0, 2.0 * width(), 2.0 * height()), bar, QRectF(0, 0, 9, 564));
         p.setPen(QPen(Qt::black, 1));
@@ -55,12 +50,12 @@ protected:
 // A page's codec logo: the top-left 150 × 75 pixels of the logo picture stretched over the canvas.
 class CodecLogoCanvas : public QWidget {
 public:
-    CodecLogoCanvas(const QString& pictureName, QWidget* parent) : QWidget(parent), m_picture(pictureName) {}
+    CodecLogoCanvas(QImage (*picture)(), QWidget* parent) : QWidget(parent), m_picture(picture) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QImage logo = picture(m_picture);
+        const QImage logo = m_picture();
         if (logo.isNull())
             return;
         QPainter p(this);
@@ -69,7 +64,7 @@ protected:
     }
 
 private:
-    QString m_picture;
+    QImage (*m_picture)();
 };
 
 // A point of the panel's layout is one logical pixel here, for places, sizes and text sizes alike, so the texts
@@ -148,7 +143,7 @@ void CodecPanel::buildPage(int pageIndex)
     column->setContentsMargins(6, 6, 7, 6);
     column->setSpacing(5);
 
-    auto* logo = new CodecLogoCanvas(info.logoPicture, page);
+    auto* logo = new CodecLogoCanvas(pageLogos[pageIndex], page);
     logo->setObjectName(info.logoCanvas);
     logo->setFixedSize(info.logoWidth, info.logoHeight);
     column->addWidget(logo, 0, Qt::AlignHCenter);
@@ -247,7 +242,7 @@ QWidget* CodecPanel::backgroundCanvas(int page) const { return widget(page); }
 
 QWidget* CodecPanel::logoCanvas(int page) const { return page >= 0 && page < m_logos.size() ? m_logos[page] : nullptr; }
 
-QString CodecPanel::codecName() const { return CodecDefaults::codecName(currentIndex()); }
+QString CodecPanel::codecName() const { return globalFunctions::codecNameForPage(currentIndex()); }
 
 CodecSettings CodecPanel::snapshot() const
 {

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QStackedWidget>
 
+#include "codecs/CodecSlide.h"
 #include "codecs/ControlValues.h"
 
 class QAbstractButton;
@@ -17,7 +18,7 @@ class QComboBox;
 class CodecPanel : public QStackedWidget {
     Q_OBJECT
 public:
-    static constexpr int PanelWidth = 170;
+    static constexpr int PanelWidth = CodecSlide::PanelWidth;
 
     explicit CodecPanel(QWidget* parent = nullptr);
     ~CodecPanel() override;
