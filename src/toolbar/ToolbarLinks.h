@@ -19,7 +19,6 @@ struct Commands {
     std::function<void()> addFiles;             // globalFunctions::AddFiles
     std::function<void()> loadMetaDataSheet;    // the metadata sheet (open or new), filled from the selection
     std::function<void()> showMetaDataSheet;    // shows that sheet, without blocking
-    std::function<void()> showFilterSheet;      // the audio processing sheet, shown
     std::function<void(int page)> setCoverPanelPage; // MainWindow.CoverPanel: 0 drop, 1 grid, 2 list
     std::function<void()> changeViewtoDragndrop; // globalFunctions::changeViewtoDragndrop
 };

@@ -5,6 +5,8 @@
 
 #include "ToolbarFixture.h"
 #include "app/Translations.h"
+#include "codecs/ui/CodecPanel.h"
+#include "codecs/ui/NSToolbarOptionPopup.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarCustomizeDialog.h"
 #include "toolbar/ui/NSToolbarSegments.h"
@@ -202,4 +204,24 @@ TEST_F(ToolbarTest, CustomizeDialogArrangesOverTheAllowedItems)
 
     dialog.useDefault();
     EXPECT_EQ(dialog.arrangement(), toolbar->Event_toolbarDefaultItemIdentifiers());
+}
+
+TEST_F(ToolbarTest, CodecPullDownRelabelsItsItem)
+{
+    auto* panel = new CodecPanel(window.get());
+    auto* popup = new NSToolbarOptionPopup(panel, nullptr, &QueueModel::instance());
+    toolbar->setOptionPopup(popup);
+    EXPECT_EQ(toolbar->BtOption(), popup);
+    EXPECT_EQ(toolbar->BtOptionItem()->view(), popup);
+
+    globalProperties::showCodecPanel = true;
+    popup->Event_Action(3); // FLAC
+    globalProperties::showCodecPanel = false;
+    EXPECT_EQ(toolbar->BtOptionItem()->labelWidget()->text(), "Convert To FLAC");
+    EXPECT_EQ(toolbar->BtOptionItem()->itemIdentifier(), "Convert To");
+    EXPECT_EQ(toolbar->Event_itemForItemIdentifier("Convert To"), toolbar->BtOptionItem());
+
+    // A relabelling through the action's own text shows under the view as well.
+    toolbar->BtOptionItem()->setText("Convert To OPUS");
+    EXPECT_EQ(toolbar->BtOptionItem()->labelWidget()->text(), "Convert To OPUS");
 }

@@ -9,6 +9,7 @@
 #include "app/globalProperties.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
+#include "settings/ui/sheetFilter.h"
 #include "toolbar/DriveCommands.h"
 #include "toolbar/ToolbarArrangement.h"
 #include "toolbar/ToolbarLinks.h"
@@ -69,7 +70,6 @@ protected:
             calls << QStringLiteral("showMetaDataSheet");
             coverFlagWhenShown = globalProperties::coverartIsChanged;
         };
-        c.showFilterSheet = record("showFilterSheet");
         c.setCoverPanelPage = [this](int page) { calls << QStringLiteral("setCoverPanelPage %1").arg(page); };
         c.changeViewtoDragndrop = record("changeViewtoDragndrop");
         makeToolbar();
@@ -78,6 +78,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        sheetFilter::discardInstance();
         ToolbarLinks::commands() = {};
         QueueModel::instance().clear();
         globalProperties::isConverting = false;

@@ -1,4 +1,6 @@
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "ToolbarFixture.h"
@@ -70,6 +72,8 @@ TEST_F(ToolbarTest, EveryItemRefusesWhileConvertingExceptConvertAndDisplay)
         EXPECT_EQ(toolbar->BtPlay()->imageForSegment(1).templateData(), mergeImage.templateData());
         EXPECT_TRUE(globalProperties::coverartIsChanged);
         EXPECT_EQ(globalProperties::activeView, c.activeView);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<sheetFilter*>(w) && w->isVisible()) << "no sheet shown";
     }
 }
 
@@ -124,9 +128,20 @@ TEST_F(ToolbarTest, AddImportCDAndAudioProcessingHandTheClickOn)
 {
     toolbar->BtAdd()->click();
     toolbar->BtCD()->click();
+    EXPECT_EQ(calls, (QStringList{"addFiles", "armCDProcessTimer"}));
+
+    // Audio Processing shows the one sheet; after OK hid it, the same sheet comes back with its values.
     toolbar->BtFilter()->click();
+    sheetFilter* sheet = sheetFilter::instance();
+    ASSERT_TRUE(sheet->isVisible());
+    sheet->FilterNormalize()->click();
+    const bool normalize = sheet->FilterNormalize()->isChecked();
+    sheet->PushButton1()->click();
+    ASSERT_FALSE(sheet->isVisible());
     toolbar->BtFilter()->click();
-    EXPECT_EQ(calls, (QStringList{"addFiles", "armCDProcessTimer", "showFilterSheet", "showFilterSheet"}));
+    EXPECT_EQ(sheetFilter::instance(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->FilterNormalize()->isChecked(), normalize);
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "mainwindow/QueueList.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
+#include "settings/ui/sheetFilter.h"
 #include "toolbar/DriveCommands.h"
 #include "toolbar/ToolbarLinks.h"
 
@@ -87,7 +88,8 @@ void NSToolbarFilterButton::Event_Action()
 {
     if (globalProperties::isConverting)
         return;
-    call(ToolbarLinks::commands().showFilterSheet);
+    // The same sheet every time (created hidden on first use); it shows the values last chosen.
+    sheetFilter::instance()->show();
 }
 
 NSToolbarEjectCD::NSToolbarEjectCD(QWidget* parent)

@@ -1,5 +1,6 @@
 #include "toolbar/ui/NSToolbarItem.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -30,12 +31,15 @@ QString NSToolbarItem::NSToolbarFlexibleSpaceItemIdentifier()
     return ToolbarArrangement::flexibleSpaceItemIdentifier();
 }
 
-QString NSToolbarItem::label() const { return m_label->text(); }
+QString NSToolbarItem::label() const { return text(); }
 
-void NSToolbarItem::setLabel(const QString& label)
+void NSToolbarItem::setLabel(const QString& label) { setText(label); }
+
+bool NSToolbarItem::event(QEvent* event)
 {
-    m_label->setText(label);
-    setText(label);
+    if (event->type() == QEvent::ActionChanged && m_label->text() != text())
+        m_label->setText(text());
+    return QWidgetAction::event(event);
 }
 
 void NSToolbarItem::setView(QWidget* view)

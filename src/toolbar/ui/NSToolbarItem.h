@@ -24,8 +24,11 @@ public:
     void setView(QWidget* view);
     bool Enabled() const { return isEnabled(); }
 
-    // The label under the view, as shown.
+    // The label under the view, as shown. It is the action's text: setText relabels the item too.
     QLabel* labelWidget() const { return m_label; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QString m_identifier;

@@ -6,6 +6,7 @@
 #include "app/Resources.h"
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
+#include "codecs/ui/NSToolbarOptionPopup.h"
 #include "toolbar/ToolbarArrangement.h"
 #include "toolbar/ToolbarLinks.h"
 #include "toolbar/ui/NSToolbarButtons.h"
@@ -14,15 +15,9 @@
 
 namespace {
 
-std::function<QWidget*()>& optionPopupFactory()
-{
-    static std::function<QWidget*()> factory;
-    return factory;
-}
-
 NSToolbarMain* g_connected = nullptr;
 
-// The codec item's view until the codec panel supplies its pull-down: a 44 x 23 button with the gear.
+// The codec item's view until the main window hands over the codec pull-down: a 44 x 23 button with the gear.
 QWidget* plainOptionPopup()
 {
     auto* b = new NSToolbarButton(0, 0, 44, 23);
@@ -36,9 +31,13 @@ QString removeAllIdentifier() { return QStringLiteral("Remove All"); }
 
 } // namespace
 
-void NSToolbarMain::setOptionPopupFactory(std::function<QWidget*()> factory)
+void NSToolbarMain::setOptionPopup(NSToolbarOptionPopup* popup)
 {
-    optionPopupFactory() = std::move(factory);
+    if (!popup)
+        return;
+    m_BtOption = popup;
+    m_BtOptionItem->setView(popup);
+    connect(popup, &NSToolbarOptionPopup::labelChanged, m_BtOptionItem, &NSToolbarItem::setLabel);
 }
 
 NSToolbarMain::NSToolbarMain(QWidget* parent) : QToolBar(parent)
@@ -54,9 +53,7 @@ NSToolbarMain::NSToolbarMain(QWidget* parent) : QToolBar(parent)
 
     // Built in this order; every text is fetched when it is used. Each item joins the allowed list, and all but
     // Eject CD the default list.
-    m_BtOption = optionPopupFactory() ? optionPopupFactory()() : nullptr;
-    if (!m_BtOption)
-        m_BtOption = plainOptionPopup();
+    m_BtOption = plainOptionPopup();
     m_BtOptionItem = makeItem(Translations::_buttonConvertTo(), m_BtOption, true);
     ItemIdentifiers << space << space;
     m_BtAddItem = makeItem(Translations::_buttonadd(), m_BtAdd = new NSToolbarAddButton, true);

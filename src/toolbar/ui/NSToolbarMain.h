@@ -1,7 +1,6 @@
 #pragma once
 #include <QStringList>
 #include <QToolBar>
-#include <functional>
 
 #include "toolbar/ui/NSToolbarItem.h"
 
@@ -13,6 +12,7 @@ class NSToolbarCDButton;
 class NSToolbarEjectCD;
 class NSToolbarRemoveAll;
 class NSToolbarFilterButton;
+class NSToolbarOptionPopup;
 
 // The main window's toolbar: nine items, each a control over its label. The user may arrange the items (the
 // toolbar's context menu opens a customisation dialog over the allowed items); the arrangement is kept under
@@ -29,9 +29,9 @@ public:
     explicit NSToolbarMain(QWidget* parent = nullptr);
     ~NSToolbarMain() override;
 
-    // The codec pull-down is the codec panel's: the main window installs its maker before it builds the toolbar.
-    // Without one the item shows a plain pull-down button.
-    static void setOptionPopupFactory(std::function<QWidget*()> factory);
+    // The codec pull-down belongs with the codec panel: the main window hands it over once both exist, and the
+    // item's label follows its choices from then on. Until then the item shows a plain gear button.
+    void setOptionPopup(NSToolbarOptionPopup* popup);
 
     QString identifier() const { return QString::fromLatin1(ToolbarIdentifier); }
     bool autosavesConfiguration() const { return m_autosaves; }
