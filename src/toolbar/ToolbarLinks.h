@@ -16,7 +16,6 @@ namespace ToolbarLinks {
 struct Commands {
     std::function<void()> armStartConvertTimer; // MainWindow.startconvertTimer to single mode
     std::function<void()> armCDProcessTimer;    // MainWindow.startCDProcessTimer to single mode
-    std::function<void()> addFiles;             // globalFunctions::AddFiles
     std::function<void()> loadMetaDataSheet;    // the metadata sheet (open or new), filled from the selection
     std::function<void()> showMetaDataSheet;    // shows that sheet, without blocking
     std::function<void(int page)> setCoverPanelPage; // MainWindow.CoverPanel: 0 drop, 1 grid, 2 list

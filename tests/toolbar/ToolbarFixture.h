@@ -64,7 +64,6 @@ protected:
         ToolbarLinks::Commands& c = ToolbarLinks::commands();
         c.armStartConvertTimer = record("armStartConvertTimer");
         c.armCDProcessTimer = record("armCDProcessTimer");
-        c.addFiles = record("addFiles");
         c.loadMetaDataSheet = record("loadMetaDataSheet");
         c.showMetaDataSheet = [this] {
             calls << QStringLiteral("showMetaDataSheet");

@@ -126,9 +126,14 @@ TEST_F(ToolbarTest, DisplaySwitchFadesToTheChosenViewOnlyWithRows)
 
 TEST_F(ToolbarTest, AddImportCDAndAudioProcessingHandTheClickOn)
 {
+    // Add: the open dialog (cancelled here, so nothing is added).
     toolbar->BtAdd()->click();
+    EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+    EXPECT_EQ(QueueModel::instance().count(), 0);
+    dialogs.log.clear();
+
     toolbar->BtCD()->click();
-    EXPECT_EQ(calls, (QStringList{"addFiles", "armCDProcessTimer"}));
+    EXPECT_EQ(calls, (QStringList{"armCDProcessTimer"}));
 
     // Audio Processing shows the one sheet; after OK hid it, the same sheet comes back with its values.
     toolbar->BtFilter()->click();

@@ -5,6 +5,7 @@
 #include "app/Resources.h"
 #include "app/Translations.h"
 #include "app/globalProperties.h"
+#include "intake/Intake.h"
 #include "mainwindow/QueueList.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
@@ -36,7 +37,7 @@ void NSToolbarAddButton::Event_Action()
 {
     if (globalProperties::isConverting)
         return;
-    call(ToolbarLinks::commands().addFiles);
+    globalFunctions::AddFiles();
 }
 
 NSToolbarMetaDataButton::NSToolbarMetaDataButton(QWidget* parent)
