@@ -75,24 +75,16 @@ TEST_F(QueueTest, RecordingWithSeveralRowsWritesEverySelectedRow)
     }
 }
 
-TEST_F(QueueTest, RecordingWithoutASelectedRowWritesNothing)
+TEST_F(QueueTest, RecordingWithoutARowToWriteWritesNothing)
 {
     fill(2);
     FormTexts loaded;
     FormTexts current;
     current[Title] = QStringLiteral("New");
-    CheckChanges(queue(), current, loaded, 0);
-    EXPECT_EQ(queue().cell(0, colEditedTitle), QString());
-}
-
-TEST_F(QueueTest, RecordingToARowThatIsGoneWritesNothing)
-{
-    fill(2);
+    CheckChanges(queue(), current, loaded, 0); // no row selected
     select({1});
-    FormTexts loaded;
-    FormTexts current;
-    current[Title] = QStringLiteral("New");
-    CheckChanges(queue(), current, loaded, 7);
+    CheckChanges(queue(), current, loaded, 7); // the edited row is gone
+    EXPECT_EQ(queue().cell(0, colEditedTitle), QString());
     EXPECT_EQ(queue().cell(1, colEditedTitle), QString());
 }
 

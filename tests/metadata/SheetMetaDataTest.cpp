@@ -53,6 +53,17 @@ protected:
         return path;
     }
 
+    // The online search asks server, and the computer counts as connected.
+    static void searchOnline(const LocalHttpServer& server, int timeoutMs)
+    {
+        ReleaseDatabaseSettings settings;
+        settings.apiBase = server.base();
+        settings.imageBase = server.base();
+        settings.timeoutMs = timeoutMs;
+        ReleaseDatabaseSettings::setOverride(settings);
+        NetworkState::setOnlineTest([] { return true; });
+    }
+
     QTemporaryDir dir;
     ScopedScriptedDialogs dialogs;
 };
@@ -315,12 +326,7 @@ TEST_F(SheetTest, DownloadPictureRefusals)
 TEST_F(SheetTest, DownloadPictureFindsACoverForEverySelectedRow)
 {
     LocalHttpServer server;
-    ReleaseDatabaseSettings settings;
-    settings.apiBase = server.base();
-    settings.imageBase = server.base();
-    settings.timeoutMs = 2000;
-    ReleaseDatabaseSettings::setOverride(settings);
-    NetworkState::setOnlineTest([] { return true; });
+    searchOnline(server, 2000);
     QImage picture(300, 300, QImage::Format_RGB32);
     picture.fill(qRgb(0, 0, 250));
     server.replyPrefix("/database/search?artist=", {200, QStringLiteral("{\"results\": [{\"thumb\": \"t\", \"title\": "
@@ -365,12 +371,7 @@ TEST_F(SheetTest, DownloadPictureFindsACoverForEverySelectedRow)
 TEST_F(SheetTest, DownloadPictureNotFoundSaysSo)
 {
     LocalHttpServer server;
-    ReleaseDatabaseSettings settings;
-    settings.apiBase = server.base();
-    settings.imageBase = server.base();
-    settings.timeoutMs = 2000;
-    ReleaseDatabaseSettings::setOverride(settings);
-    NetworkState::setOnlineTest([] { return true; });
+    searchOnline(server, 2000);
     fill(1);
     select({0});
     sheetMetaData* s = open();
@@ -391,12 +392,7 @@ TEST_F(SheetTest, DownloadPictureNotFoundSaysSo)
 TEST_F(SheetTest, ClosingTheSheetWhileASearchWaitsEndsTheSearchQuietly)
 {
     LocalHttpServer server;
-    ReleaseDatabaseSettings settings;
-    settings.apiBase = server.base();
-    settings.imageBase = server.base();
-    settings.timeoutMs = 60000;
-    ReleaseDatabaseSettings::setOverride(settings);
-    NetworkState::setOnlineTest([] { return true; });
+    searchOnline(server, 60000);
     server.silent("/database/search?artist=A&type=master&+format:%22CD%22");
     fill(1);
     select({0});
