@@ -13,6 +13,7 @@
 #include "convert/JobCommand.h"
 #include "convert/MainEngine.h"
 #include "convert/ProgressParser.h"
+#include "convert/RunEnding.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
@@ -20,23 +21,14 @@
 #include "platform/ToolPaths.h"
 #include "settings/FilterJob.h"
 
+using RunEnding::callHook;
+
 namespace {
 
 // The list repaints at most this often however many jobs report progress.
 constexpr int kProgressFlushMs = 250;
 
 QString g_supportAddress = QStringLiteral("support@quavero.example");
-
-template <typename F> void callHook(const F& hook)
-{
-    if (hook)
-        hook();
-}
-template <typename F, typename A> void callHook(const F& hook, const A& arg)
-{
-    if (hook)
-        hook(arg);
-}
 
 // The number at the start of a text ("215.3" → 215.3, "12 s" → 12); 0 when it starts with none.
 double leadingNumber(const QString& text)
@@ -397,27 +389,11 @@ void ConversionRun::endBatch()
     flushProgress();
     m_running.clear();
     m_batch.reset();
-    callHook(m_hooks.setProgressTimerRunning, false);
-    callHook(m_hooks.hideProgressOverlay);
-    globalProperties::isConverting = false;
-    globalProperties::CancelConverting = false;
-    globalProperties::Threadteller = 0;
-    globalProperties::progresstext.clear();
-    callHook(m_hooks.updateCountCanvas);
-    callHook(m_hooks.setRunning, false);
-    callHook(m_hooks.requestAttention);
 
     QString informative;
     const QString text = composeReport(&informative);
     m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
-    if (!text.isEmpty())
-        Dialogs::instance().message(text, informative);
-
-    const int whenFinished = CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("WhenFinished"), 0);
-    if (whenFinished == 1)
-        SystemActions::instance().sleep();
-    else if (whenFinished == 2)
-        SystemActions::instance().shutDown();
+    RunEnding::finishBatch(m_hooks, text, informative);
 
     m_state = State::Idle;
     Q_EMIT batchFinished();

@@ -16,6 +16,7 @@
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
 #include "convert/MainEngine.h"
+#include "convert/RunEnding.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/Notifications.h"
@@ -26,23 +27,14 @@
 #include "settings/FilterJob.h"
 #include "settings/SettingsFile.h"
 
+using RunEnding::callHook;
+
 namespace {
 
 // How often the pieces' progress reaches the rows and the overall bar.
 constexpr int kProgressMs = 250;
 // How much of the pieces the join copies between two events.
 constexpr qint64 kJoinChunk = 4 * 1024 * 1024;
-
-template <typename F> void callHook(const F& hook)
-{
-    if (hook)
-        hook();
-}
-template <typename F, typename A> void callHook(const F& hook, const A& arg)
-{
-    if (hook)
-        hook(arg);
-}
 
 MergeRun::NotificationSink& notificationSink()
 {
@@ -581,15 +573,7 @@ void MergeRun::completeRows()
 {
     QueueModel& model = QueueModel::instance();
     for (const Piece& p : std::as_const(m_pieces)) {
-        model.updateRow(model.indexOfId(p.rowId), [this](QueueRow& r) {
-            r[colProgress].clear();
-            r[colConverted] = QStringLiteral("1");
-            r[colChecked] = QStringLiteral("0");
-            r[colDone] = QStringLiteral("1");
-            r[colOutputPath] = m_outputPath;
-            r.gridItem.progress = 100;
-            r.gridItem.finished = true;
-        });
+        model.updateRow(model.indexOfId(p.rowId), [this](QueueRow& r) { MainEngine::markConverted(r, m_outputPath); });
     }
 
     const PrefSettings pref = LiveSettings::pref();
@@ -658,16 +642,6 @@ void MergeRun::endRun(Outcome outcome)
     }
     removetempAC3();
 
-    callHook(hooks().setProgressTimerRunning, false);
-    callHook(hooks().hideProgressOverlay);
-    globalProperties::isConverting = false;
-    globalProperties::CancelConverting = false;
-    globalProperties::Threadteller = 0;
-    globalProperties::progresstext.clear();
-    callHook(hooks().updateCountCanvas);
-    callHook(hooks().setRunning, false);
-    callHook(hooks().requestAttention);
-
     QString text = m_failureText;
     QString informative = m_failureDetails;
     if (text.isEmpty() && !m_warnings.isEmpty()) {
@@ -675,14 +649,7 @@ void MergeRun::endRun(Outcome outcome)
         informative = m_warnings.join(QLatin1Char('\n'));
     }
     m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
-    if (!text.isEmpty())
-        Dialogs::instance().message(text, informative);
-
-    const int whenFinished = CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("WhenFinished"), 0);
-    if (whenFinished == 1)
-        SystemActions::instance().sleep();
-    else if (whenFinished == 2)
-        SystemActions::instance().shutDown();
+    RunEnding::finishBatch(hooks(), text, informative);
 
     m_state = State::Idle;
     Q_EMIT mergeFinished();
