@@ -511,3 +511,39 @@ TEST_F(MergeRunTest, SplitTrackPieceAndSourcesAfterSuccess)
     EXPECT_EQ(actions.trashed, QStringList{plain});
     EXPECT_TRUE(QFile::exists(image));
 }
+
+// Loudness normalisation with a gap: each piece gets its own gain in the same filter chain as its silence.
+TEST_F(MergeRunTest, NormalisedPiecesKeepTheirGap)
+{
+    const QString a = tone(QStringLiteral("a.wav"));
+    const QString b = tone(QStringLiteral("b.wav"));
+    addRow(a, {}, 1.0);
+    addRow(b, {}, 1.0);
+    codec.page = 6; // WAV
+    pref.setIndex(QStringLiteral("SilenceGap"), 5, QStringLiteral("0.75 second"));
+    filter.setChecked(QStringLiteral("FilterEBU128"), true);
+    filter.setIndex(QStringLiteral("FilterEBUValue"), 1, QStringLiteral("-16 LUFS"));
+    QList<QStringList> pieceArgs;
+    QObject::connect(&merge(), &MergeRun::pieceStarted, &scope, [&pieceArgs, this](MainEngine* job) {
+        QObject::connect(job, &MainEngine::finished, &scope,
+                         [&pieceArgs](MainEngine* j) { pieceArgs << j->conversionArguments(); });
+    });
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Succeeded) << merge().lastReport().toStdString();
+    ASSERT_EQ(pieceArgs.size(), 2);
+    static const QRegularExpression withGap(QStringLiteral("^volume=-?[0-9.]+dB,apad=pad_dur=0\\.75$"));
+    static const QRegularExpression gainOnly(QStringLiteral("^volume=-?[0-9.]+dB$"));
+    // The pieces may end in either order; the one with the gap is the first file's.
+    QStringList filters;
+    for (const QStringList& args : pieceArgs) {
+        ASSERT_EQ(args.count(QStringLiteral("-af")), 1);
+        filters << args.at(args.indexOf(QStringLiteral("-af")) + 1);
+        EXPECT_FALSE(args.contains(QStringLiteral("-filter_complex")));
+    }
+    EXPECT_EQ(filters.filter(withGap).size(), 1) << filters.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(filters.filter(gainOnly).size(), 1) << filters.join(QLatin1Char(' ')).toStdString();
+    EXPECT_NEAR(formatDuration(chosen + QStringLiteral(".wav")), 2.75, 0.02);
+}
