@@ -142,7 +142,7 @@ void SparkPlug::onFeedFinished()
         CheckFailedMethod(QStringLiteral("Socket error code %1.").arg(int(reply->error())));
         return;
     }
-    PageReceived(QString::fromUtf8(reply->readAll()));
+    PageReceived(UpdateFeed::decode(reply->readAll()));
 }
 
 void SparkPlug::PageReceived(const QString& body)

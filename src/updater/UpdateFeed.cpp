@@ -1,5 +1,7 @@
 #include "updater/UpdateFeed.h"
 
+#include <QStringDecoder>
+
 namespace UpdateFeed {
 
 namespace {
@@ -55,6 +57,12 @@ QString applicationName(const QString& executableDisplayName)
     QString name = executableDisplayName;
     name.remove(QStringLiteral(".debug"), Qt::CaseInsensitive);
     return name;
+}
+
+QString decode(const QByteArray& body)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(body);
 }
 
 bool isFeed(const QString& body)

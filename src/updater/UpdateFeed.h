@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -30,6 +31,9 @@ QString closingTag(const QString& opening);
 // The application's name for the updater: the executable's display name with every ".debug" removed (any
 // letter case), so a development build finds the same block and the same preferences file.
 QString applicationName(const QString& executableDisplayName);
+
+// The reply body as text (UTF-8). A byte-order mark is kept, so that such a body fails the feed test.
+QString decode(const QByteArray& body);
 
 // True when the body begins with "<sparkplug>" (any letter case); nothing may stand before it.
 bool isFeed(const QString& body);

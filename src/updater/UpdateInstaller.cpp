@@ -174,7 +174,7 @@ void UpdateInstaller::startDownload()
 
 void UpdateInstaller::onReadyRead()
 {
-    if (!m_reply)
+    if (!m_reply || !m_reply->isOpen())
         return;
     const QByteArray data = m_reply->readAll();
     if (!data.isEmpty() && m_file.write(data) != data.size())
