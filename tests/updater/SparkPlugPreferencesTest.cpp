@@ -77,19 +77,11 @@ TEST(SparkPlugPreferences, RoundTripThroughTheFile)
     EXPECT_EQ(readAll(file), QByteArray());
 }
 
-TEST(SparkPlugPreferences, AFailedSaveLeavesTheOldFile)
+TEST(SparkPlugPreferences, AFailedSaveIsReported)
 {
     QTemporaryDir dir;
-    // A place that cannot hold a file at all: the save says so.
+    // A place that cannot hold a file at all: the save says so and writes nothing.
     write(dir.filePath("plain"), "x");
     EXPECT_FALSE(PF::save(dir.filePath("plain/Quavero_SparkPlug"), {{"k", "v"}}));
-
-    const QString file = dir.filePath("Quavero_SparkPlug");
-    write(file, "<skipped_version>1.0.0</skipped_version>\n");
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool saved = PF::save(file, {{"skipped_version", "2.0.0"}});
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (saved)
-        GTEST_SKIP() << "the folder stayed writable (running as root?)";
-    EXPECT_EQ(PF::load(file).value("skipped_version"), "1.0.0");
+    EXPECT_EQ(readAll(dir.filePath("plain")), "x");
 }

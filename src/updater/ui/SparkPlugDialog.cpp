@@ -58,6 +58,12 @@ SparkPlugDialog* SparkPlugDialog::instance()
 
 SparkPlugDialog* SparkPlugDialog::current() { return openWindow(); }
 
+void SparkPlugDialog::closeIfOpen()
+{
+    if (SparkPlugDialog* w = openWindow())
+        w->closeWindow();
+}
+
 SparkPlugDialog::SparkPlugDialog() : QDialog(nullptr), m_network(new QNetworkAccessManager(this))
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
@@ -166,8 +172,11 @@ void SparkPlugDialog::ShowFromObject(const QSharedPointer<SparkPlug>& checker)
     m_skip->setVisible(checker->AllowVersionSkip);
     m_remind->setText(checker->RequireUpdateInstall ? kQuitCaption() : kRemindMeLaterCaption());
     m_install->setText(checker->AllowUpdateInstall ? kInstallUpdateCaption() : kMoreInformationCaption());
+    // A window already on screen is brought to the front; a new one opens there.
+    const bool wasVisible = isVisible();
     show();
-    raise();
+    if (wasVisible)
+        raise();
     activateWindow();
 }
 

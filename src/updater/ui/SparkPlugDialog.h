@@ -32,6 +32,8 @@ public:
     static SparkPlugDialog* instance();
     // The open window, or none.
     static SparkPlugDialog* current();
+    // Closes the open window without any choice, if one is open.
+    static void closeIfOpen();
 
     // Fills the window from the checker, starts loading the release notes and shows it.
     void ShowFromObject(const QSharedPointer<SparkPlug>& checker);

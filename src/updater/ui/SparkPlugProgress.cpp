@@ -176,8 +176,11 @@ void SparkPlugProgress::ShowWithMode(int mode, const QSharedPointer<SparkPlug>& 
     // A stage that failed at once has closed the window behind its message: it stays closed.
     if (m_closed)
         return;
+    // A window already on screen is brought to the front; a new one opens there.
+    const bool wasVisible = isVisible();
     show();
-    raise();
+    if (wasVisible)
+        raise();
     activateWindow();
 }
 
