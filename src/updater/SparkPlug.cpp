@@ -12,6 +12,7 @@
 #include "app/Resources.h"
 #include "app/Translations.h"
 #include "platform/Dialogs.h"
+#include "updater/NetworkReplies.h"
 #include "updater/SparkPlugPreferencesFile.h"
 #include "updater/SparkPlugWindows.h"
 #include "updater/UpdaterSystem.h"
@@ -115,15 +116,7 @@ void SparkPlug::CheckForUpdates()
     Q_EMIT CheckStarted();
 }
 
-void SparkPlug::endRequest()
-{
-    if (!m_reply)
-        return;
-    disconnect(m_reply, nullptr, this, nullptr);
-    m_reply->abort();
-    m_reply->deleteLater();
-    m_reply = nullptr;
-}
+void SparkPlug::endRequest() { abandonReply(m_reply, this); }
 
 void SparkPlug::onFeedFinished()
 {

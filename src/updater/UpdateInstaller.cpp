@@ -18,6 +18,7 @@
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
 #include "platform/ToolProcess.h"
+#include "updater/NetworkReplies.h"
 
 namespace {
 
@@ -205,13 +206,7 @@ void UpdateInstaller::onDownloadFinished()
 
 void UpdateInstaller::failDownload(const QString& reason)
 {
-    if (m_reply) {
-        disconnect(m_reply, nullptr, this, nullptr);
-        m_reply->abort();
-        m_reply->deleteLater();
-        m_reply = nullptr;
-    }
-    m_file.close();
+    abandonReply(m_reply, this);
     removeArchive();
     Q_EMIT downloadFailed(reason);
 }
@@ -220,11 +215,7 @@ void UpdateInstaller::cancelDownload()
 {
     if (!m_reply)
         return;
-    disconnect(m_reply, nullptr, this, nullptr);
-    m_reply->abort();
-    m_reply->deleteLater();
-    m_reply = nullptr;
-    m_file.close();
+    abandonReply(m_reply, this);
     removeArchive();
 }
 

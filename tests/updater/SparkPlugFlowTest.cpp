@@ -31,14 +31,6 @@ namespace {
 
 const QString kErrorBox = "An error occurred\r\r";
 
-QStringList temporaryFiles(const QString& pattern)
-{
-    QStringList found;
-    QDirIterator it(SpecialFolders::temporary(), {pattern}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
-}
 
 QStringList messages(const ScriptedDialogs& d)
 {

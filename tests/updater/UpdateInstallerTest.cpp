@@ -22,14 +22,6 @@ UpdateFeed::Record info(const QString& download, const QString& signature)
 }
 
 // Every file below the private temporary folder whose name matches.
-QStringList temporaryFiles(const QString& pattern)
-{
-    QStringList found;
-    QDirIterator it(SpecialFolders::temporary(), {pattern}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
-}
 
 QByteArray readAll(const QString& path)
 {

@@ -2,10 +2,14 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTcpSocket>
 #include <memory>
 #include <zlib.h>
+
+#include "platform/SpecialFolders.h"
 
 TestHttpServer::TestHttpServer()
 {
@@ -107,6 +111,15 @@ QByteArray programArchive(const QString& name, const QString& executable, const 
 QString md5(const QByteArray& data)
 {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+}
+
+QStringList temporaryFiles(const QString& pattern)
+{
+    QStringList found;
+    QDirIterator it(SpecialFolders::temporary(), {pattern}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
 }
 
 QByteArray feed(const FeedEntries& e)

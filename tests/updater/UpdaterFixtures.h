@@ -57,6 +57,9 @@ QByteArray programArchive(const QString& name = "Quavero", const QString& execut
 
 QString md5(const QByteArray& data);
 
+// Every file below the program's private temporary folder whose name matches the wildcard pattern.
+QStringList temporaryFiles(const QString& pattern);
+
 // A feed with one block for "OtherApp" and one for name, with the Linux entries given (empty ones omitted).
 struct FeedEntries {
     QString name = "Quavero";

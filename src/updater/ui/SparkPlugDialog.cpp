@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "app/Translations.h"
+#include "updater/NetworkReplies.h"
 #include "updater/SparkPlugWindows.h"
 #include "updater/UpdaterSystem.h"
 
@@ -182,11 +183,7 @@ void SparkPlugDialog::ShowFromObject(const QSharedPointer<SparkPlug>& checker)
 
 void SparkPlugDialog::load(const QUrl& address)
 {
-    if (m_loading) {
-        disconnect(m_loading, nullptr, this, nullptr);
-        m_loading->abort();
-        m_loading->deleteLater();
-    }
+    abandonReply(m_loading, this);
     // Only web pages: an address from the feed must not make the viewer read local files.
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
@@ -267,10 +264,7 @@ void SparkPlugDialog::closeWindow()
     m_closed = true;
     if (openWindow() == this)
         openWindow() = nullptr;
-    if (m_loading) {
-        disconnect(m_loading, nullptr, this, nullptr);
-        m_loading->abort();
-    }
+    abandonReply(m_loading, this);
     hide();
     deleteLater();
 }
