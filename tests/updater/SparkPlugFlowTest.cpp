@@ -522,7 +522,14 @@ TEST_F(SparkPlugFlow, UpdateWindowButtonsFollowTheCheckersSettings)
     EXPECT_FALSE(preferences().contains("skipped_version"));
     EXPECT_EQ(system.quits, 0);
 
-    show(false)->pbInstallUpdate()->click();
+    // Escape and the window manager's close do nothing; Return presses the right-hand button.
+    SparkPlugDialog* d = show(false);
+    QTest::keyClick(d, Qt::Key_Escape);
+    d->close();
+    EXPECT_EQ(SparkPlugDialog::current(), d);
+    EXPECT_TRUE(d->isVisible());
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_EQ(SparkPlugDialog::current(), nullptr);
     EXPECT_EQ(system.opened, QStringList{"https://quavero.example/"});
     EXPECT_EQ(SparkPlugProgress::current(), nullptr);
     EXPECT_TRUE(server.requests.isEmpty());

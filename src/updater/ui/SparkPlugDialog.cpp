@@ -1,14 +1,11 @@
 #include "updater/ui/SparkPlugDialog.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
-#include <QScreen>
 
 #include "app/Translations.h"
 #include "updater/NetworkReplies.h"
@@ -65,10 +62,8 @@ void SparkPlugDialog::closeIfOpen()
         w->closeWindow();
 }
 
-SparkPlugDialog::SparkPlugDialog() : QDialog(nullptr), m_network(new QNetworkAccessManager(this))
+SparkPlugDialog::SparkPlugDialog() : UpdaterWindow(Qt::WindowMinMaxButtonsHint), m_network(new QNetworkAccessManager(this))
 {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    setModal(false);
     setWindowTitle(kTitle());
     setMinimumSize(kWidth, kHeight);
     resize(kWidth, kHeight);
@@ -129,9 +124,7 @@ SparkPlugDialog::SparkPlugDialog() : QDialog(nullptr), m_network(new QNetworkAcc
     setTabOrder(m_viewer, m_install);
     setTabOrder(m_install, m_remind);
     setTabOrder(m_remind, m_skip);
-
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centre();
 }
 
 void SparkPlugDialog::resizeEvent(QResizeEvent* event)
@@ -173,12 +166,7 @@ void SparkPlugDialog::ShowFromObject(const QSharedPointer<SparkPlug>& checker)
     m_skip->setVisible(checker->AllowVersionSkip);
     m_remind->setText(checker->RequireUpdateInstall ? kQuitCaption() : kRemindMeLaterCaption());
     m_install->setText(checker->AllowUpdateInstall ? kInstallUpdateCaption() : kMoreInformationCaption());
-    // A window already on screen is brought to the front; a new one opens there.
-    const bool wasVisible = isVisible();
-    show();
-    if (wasVisible)
-        raise();
-    activateWindow();
+    showInFront();
 }
 
 void SparkPlugDialog::load(const QUrl& address)
@@ -257,25 +245,11 @@ void SparkPlugDialog::pbSkipThisVersion_Action()
     closeWindow();
 }
 
-void SparkPlugDialog::closeWindow()
+void SparkPlugDialog::aboutToClose()
 {
-    if (m_closed)
-        return;
-    m_closed = true;
     if (openWindow() == this)
         openWindow() = nullptr;
     abandonReply(m_loading, this);
-    hide();
-    deleteLater();
-}
-
-void SparkPlugDialog::closeEvent(QCloseEvent* event)
-{
-    // There is no close box: only the buttons close this window.
-    if (m_closed)
-        event->accept();
-    else
-        event->ignore();
 }
 
 #define SPARKPLUGDIALOG_TEXT(name, english) \

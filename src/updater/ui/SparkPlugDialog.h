@@ -1,5 +1,4 @@
 #pragma once
-#include <QDialog>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSharedPointer>
@@ -7,6 +6,7 @@
 #include <QUrl>
 
 #include "updater/SparkPlug.h"
+#include "updater/ui/UpdaterWindow.h"
 
 class QFrame;
 class QLabel;
@@ -25,7 +25,7 @@ public:
 // The window that announces a newer version: the application icon, a subtitle, a sentence naming the newest and
 // the current version, the release notes, and up to three buttons chosen by the checker's settings. One window
 // at most; modeless, no close box. Every button closes it and hands the choice to the checker.
-class SparkPlugDialog : public QDialog {
+class SparkPlugDialog : public UpdaterWindow {
     Q_OBJECT
 public:
     // The open window, or a new one.
@@ -72,12 +72,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override {} // Escape presses nothing
+    void aboutToClose() override;
 
 private:
     SparkPlugDialog();
-    void closeWindow();
     void load(const QUrl& address);
 
     QLabel* m_icon = nullptr;
@@ -99,5 +97,4 @@ private:
 
     QSharedPointer<SparkPlug> m_calledFrom;
     bool m_initialReleasenotesLoaded = false;
-    bool m_closed = false;
 };

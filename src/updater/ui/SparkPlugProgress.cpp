@@ -1,11 +1,8 @@
 #include "updater/ui/SparkPlugProgress.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include "app/Translations.h"
 #include "updater/SparkPlugWindows.h"
@@ -35,11 +32,8 @@ void SparkPlugProgress::closeIfOpen()
         w->closeWindow();
 }
 
-SparkPlugProgress::SparkPlugProgress() : QDialog(nullptr)
+SparkPlugProgress::SparkPlugProgress() : UpdaterWindow({})
 {
-    setAttribute(Qt::WA_DeleteOnClose, false); // closeWindow() destroys it
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(false);
     setFixedSize(384, 107);
 
     m_icon = new QLabel(this);
@@ -75,9 +69,7 @@ SparkPlugProgress::SparkPlugProgress() : QDialog(nullptr)
     m_status->setFont(plain);
 
     makeInstaller();
-
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centre();
 }
 
 void SparkPlugProgress::makeInstaller()
@@ -174,14 +166,8 @@ void SparkPlugProgress::ShowWithMode(int mode, const QSharedPointer<SparkPlug>& 
     }
 
     // A stage that failed at once has closed the window behind its message: it stays closed.
-    if (m_closed)
-        return;
-    // A window already on screen is brought to the front; a new one opens there.
-    const bool wasVisible = isVisible();
-    show();
-    if (wasVisible)
-        raise();
-    activateWindow();
+    if (!isClosed())
+        showInFront();
 }
 
 void SparkPlugProgress::pbCancel_Action()
@@ -240,25 +226,11 @@ void SparkPlugProgress::StartInstall()
     }
 }
 
-void SparkPlugProgress::closeWindow()
+void SparkPlugProgress::aboutToClose()
 {
-    if (m_closed)
-        return;
-    m_closed = true;
     if (openWindow() == this)
         openWindow() = nullptr;
     m_installer->cancelDownload();
-    hide();
-    deleteLater();
-}
-
-void SparkPlugProgress::closeEvent(QCloseEvent* event)
-{
-    // There is no close box: only the updater closes this window.
-    if (m_closed)
-        event->accept();
-    else
-        event->ignore();
 }
 
 #define SPARKPLUGPROGRESS_TEXT(name, english) \

@@ -1,10 +1,10 @@
 #pragma once
-#include <QDialog>
 #include <QPointer>
 #include <QSharedPointer>
 
 #include "updater/SparkPlug.h"
 #include "updater/UpdateInstaller.h"
+#include "updater/ui/UpdaterWindow.h"
 
 class QLabel;
 class QProgressBar;
@@ -13,7 +13,7 @@ class QPushButton;
 // The updater's progress window: checking the feed, downloading the update, verifying and unzipping it, ready
 // to install, installing. One window at most; it is modeless and has no close box. Its one button is "Cancel"
 // (checking, downloading; disabled while extracting and installing) or "Install and Relaunch" (ready).
-class SparkPlugProgress : public QDialog {
+class SparkPlugProgress : public UpdaterWindow {
     Q_OBJECT
 public:
     // The open window, or a new one.
@@ -31,8 +31,6 @@ public:
 
     // The button's action.
     void pbCancel_Action();
-    // Closes and destroys the window.
-    void closeWindow();
 
     QLabel* cvApplicationIcon() const { return m_icon; }
     QLabel* lblSubtitle() const { return m_subtitle; }
@@ -53,8 +51,7 @@ public:
     static QString kExtractingUpdate();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override {} // Escape presses nothing
+    void aboutToClose() override;
 
 private:
     SparkPlugProgress();
@@ -72,5 +69,4 @@ private:
 
     QSharedPointer<SparkPlug> m_calledFrom;
     int m_displayMode = 0;
-    bool m_closed = false;
 };
