@@ -16,6 +16,9 @@ GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSl
     : QObject(parent), m_canvas(canvas), m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
 {
     MyScrollBar_Open();
+    // From here on the scroll bar follows the grid; it starts from the grid's present state.
+    MyCanvas_MaxScrollValueChanged(m_canvas->MaxScrollValue(), 1);
+    MyCanvas_ScrollValueChanged(m_canvas->CurrentScrollValue());
     connect(m_zoomSlider, &QSlider::valueChanged, this, &GridHandlers::ZoomSlider_ValueChanged);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &GridHandlers::MyScrollBar_ValueChanged);
     connect(m_canvas, &FGThumbnailCanvas::ScrollValueChanged, this, &GridHandlers::MyCanvas_ScrollValueChanged);
