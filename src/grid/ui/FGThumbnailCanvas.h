@@ -143,7 +143,7 @@ private:
     void itemsReset();
 
     QueueModel* m_model;
-    int mCellSize = 0;
+    int mCellSize = 150;
     GridLayout::Layout m_layout;
     GridLayout::Scroll m_scroll;
     QList<int> m_visibles;
