@@ -11,10 +11,12 @@
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "mainwindow/QueueList.h"
 #include "mainwindow/QueueModel.h"
+#include "metadata/ui/sheetMetaData.h"
 
 GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, QObject* parent)
     : QObject(parent), m_canvas(canvas), m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
 {
+    hooks.showMetadataSheet = [this] { sheetMetaData::openOnSelection(m_canvas->window()); };
     MyScrollBar_Open();
     // From here on the scroll bar follows the grid; it starts from the grid's present state.
     MyCanvas_MaxScrollValueChanged(m_canvas->MaxScrollValue(), 1);

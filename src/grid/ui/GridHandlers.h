@@ -25,7 +25,9 @@ public:
     struct Hooks {
         std::function<void()> updateCountCanvas;     // refresh the file-count label
         std::function<void()> changeViewtoDragndrop; // after removals: back to the drop view when the queue is empty
-        std::function<void()> showMetadataSheet;     // load the selected row into the metadata sheet and show it
+        // Loads the selected row into the metadata sheet and shows it over the grid's window (set to that by the
+        // constructor).
+        std::function<void()> showMetadataSheet;
     };
     Hooks hooks;
 
