@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-#include "app/globalProperties.h"
+#include "intake/Intake.h"
 
 namespace StartupHooks {
 
@@ -22,6 +22,6 @@ void useStandardListScrollBar() {}
 
 void checkUpdateSilently() {}
 
-void takeInWaitingFiles() { globalProperties::bestanden.clear(); }
+void takeInWaitingFiles() { globalFunctions::parseDroppedFiles(); }
 
 } // namespace StartupHooks
