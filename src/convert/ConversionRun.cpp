@@ -19,6 +19,7 @@
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
 #include "settings/FilterJob.h"
+#include "toolbar/ToolbarLinks.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ void ConversionRun::startBatch()
         jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
                  QThread::idealThreadCount(), model.hasCdTrack());
     globalProperties::isConverting = true;
-    callHook(m_hooks.setRunning, true);
+    ToolbarLinks::setRunActive(true);
 
     // The row pass: every row leaves the last batch's done mark behind; each checked row starts afresh.
     for (int i = 0; i < model.count(); ++i) {
@@ -404,7 +405,7 @@ void ConversionRun::endBatch()
     globalProperties::Threadteller = 0;
     globalProperties::progresstext.clear();
     callHook(m_hooks.updateCountCanvas);
-    callHook(m_hooks.setRunning, false);
+    ToolbarLinks::setRunActive(false);
     callHook(m_hooks.requestAttention);
 
     QString informative;
