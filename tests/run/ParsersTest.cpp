@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GainTest,
                                            GainCase{Measurement::Kind::Loudness, -14, -14, 1, "0"},
                                            GainCase{Measurement::Kind::Peak, -3.2, -23, 0, "3.2"},
                                            GainCase{Measurement::Kind::Peak, -3.2, -23, 1, "2.2"},
-                                           GainCase{Measurement::Kind::Peak, 0.0, -23, 1, "-1"}));
+                                           GainCase{Measurement::Kind::Peak, 0.0, -23, 1, "-1"},
+                                           GainCase{Measurement::Kind::Loudness, -23.001, -23, 1, "0"},
+                                           GainCase{Measurement::Kind::Loudness, -123.456, -23, 1, "100.46"}));
 
 TEST(MeasurementTest, LoudnessWinsOverPeak)
 {
