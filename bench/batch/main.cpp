@@ -3,6 +3,7 @@
 // of the main thread during the batch (the worst lateness of a 10 ms timer).
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -27,6 +28,13 @@ constexpr int kRounds = 2;
 
 QString transcoder() { return ToolPaths::tool(QStringLiteral("coreaudiohelper")); }
 
+// The machine is shared: say how busy it was.
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readLine()) : QStringLiteral("unknown\n");
+}
+
 // Makes the sources, several at a time.
 bool makeSources(const QString& folder, int parallel)
 {
@@ -50,6 +58,30 @@ bool makeSources(const QString& folder, int parallel)
     }
     return ok;
 }
+
+// Measures the worst lateness of a 10 ms timer while it lives.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(10);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_worst = std::max(m_worst, now - m_last - 10);
+            m_last = now;
+        });
+        m_clock.start();
+        m_tick.start();
+    }
+    qint64 worst() const { return m_worst; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_worst = 0;
+};
 
 struct BatchResult {
     qint64 wallMs = 0;
@@ -81,31 +113,22 @@ BatchResult runBatch(const QString& sources, const QString& output)
                      [&](MainEngine* job) { result.commands << job->conversionArguments(); });
 
     QElapsedTimer clock;
-    qint64 last = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, &scope, [&] {
-        const qint64 now = clock.elapsed();
-        result.worstStallMs = std::max(result.worstStallMs, now - last - 10);
-        last = now;
-    });
-
     QEventLoop loop;
     QObject::connect(&conversion, &ConversionRun::batchFinished, &loop, &QEventLoop::quit);
     clock.start();
-    tick.start();
+    StallMeter meter;
     conversion.startConverting();
     if (conversion.isActive())
         loop.exec();
     result.wallMs = clock.elapsed();
-    tick.stop();
+    result.worstStallMs = meter.worst();
     model.clear();
     return result;
 }
 
-// The same argument lists, with their outputs moved to folder, run by xargs with `cores` at a time.
-qint64 runXargs(const QList<QStringList>& commands, const QString& folder, int cores)
+// The same argument lists, with their outputs moved to folder, run by xargs with `cores` at a time. The main
+// thread only waits meanwhile; its timer lateness then is what the machine's load alone causes.
+qint64 runXargs(const QList<QStringList>& commands, const QString& folder, int cores, qint64* idleStall)
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -122,15 +145,20 @@ qint64 runXargs(const QList<QStringList>& commands, const QString& folder, int c
     }
     QElapsedTimer clock;
     clock.start();
+    StallMeter meter;
     QProcess xargs;
     xargs.setStandardOutputFile(QProcess::nullDevice());
     xargs.setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop loop;
+    QObject::connect(&xargs, &QProcess::finished, &loop, &QEventLoop::quit);
     xargs.start(QStringLiteral("xargs"),
                 {"-0", "-P", QString::number(cores), "-n", QString::number(perJob), transcoder()});
     xargs.write(list);
     xargs.closeWriteChannel();
-    xargs.waitForFinished(-1);
+    if (xargs.state() != QProcess::NotRunning)
+        loop.exec();
     const qint64 ms = clock.elapsed();
+    *idleStall = meter.worst();
     if (xargs.exitCode() != 0)
         std::fprintf(stderr, "xargs reported a failure (%d)\n", xargs.exitCode());
     return ms;
@@ -166,25 +194,30 @@ int main(int argc, char** argv)
     LiveSettings::setCodecProvider([] { return CodecSettings{}; });
     LiveSettings::setFilterProvider([] { return FilterSettings{}; });
 
-    qint64 ours = -1, theirs = -1, stall = 0;
+    qint64 ours = -1, theirs = -1, stall = 0, idleStall = 0;
     for (int round = 0; round < kRounds; ++round) {
         const BatchResult batch = runBatch(sources, dir.path() + QStringLiteral("/ours"));
         if (batch.commands.size() != kFiles) {
             std::fprintf(stderr, "the batch started %lld jobs, not %d\n", qlonglong(batch.commands.size()), kFiles);
             return 1;
         }
-        const qint64 reference = runXargs(batch.commands, dir.path() + QStringLiteral("/xargs"), cores);
+        qint64 xargsStall = 0;
+        const qint64 reference = runXargs(batch.commands, dir.path() + QStringLiteral("/xargs"), cores, &xargsStall);
         if (reference < 0)
             return 1;
-        std::printf("round %d: batch %lld ms (limit %d), xargs -P %d %lld ms, longest stall %lld ms\n", round + 1,
-                    qlonglong(batch.wallMs), globalProperties::ThreadsAllowed, cores, qlonglong(reference),
-                    qlonglong(batch.worstStallMs));
+        std::printf("round %d: batch %lld ms (limit %d), xargs -P %d %lld ms; longest stall %lld ms during the "
+                    "batch, %lld ms while only waiting for xargs\n",
+                    round + 1, qlonglong(batch.wallMs), globalProperties::ThreadsAllowed, cores, qlonglong(reference),
+                    qlonglong(batch.worstStallMs), qlonglong(xargsStall));
+        idleStall = std::max(idleStall, xargsStall);
         std::fflush(stdout);
         ours = ours < 0 ? batch.wallMs : std::min(ours, batch.wallMs);
         theirs = theirs < 0 ? reference : std::min(theirs, reference);
         stall = std::max(stall, batch.worstStallMs);
     }
     std::printf("wall time ratio (batch / xargs): %.3f  (aim <= 1.05)\n", double(ours) / double(std::max<qint64>(1, theirs)));
-    std::printf("longest main-thread stall: %lld ms  (aim < 50 ms)\n", qlonglong(stall));
+    std::printf("longest main-thread stall: %lld ms  (aim < 50 ms; an idle main thread under the same load: %lld ms)\n",
+                qlonglong(stall), qlonglong(idleStall));
+    std::printf("load average now: %s", qPrintable(loadAverage()));
     return 0;
 }

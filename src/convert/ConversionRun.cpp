@@ -20,6 +20,7 @@
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
 #include "settings/FilterJob.h"
+#include "toolbar/ToolbarLinks.h"
 
 using RunEnding::callHook;
 
@@ -137,7 +138,7 @@ void ConversionRun::startBatch()
         jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
                  QThread::idealThreadCount(), model.hasCdTrack());
     globalProperties::isConverting = true;
-    callHook(m_hooks.setRunning, true);
+    ToolbarLinks::setRunActive(true);
 
     // The row pass: every row leaves the last batch's done mark behind; each checked row starts afresh.
     for (int i = 0; i < model.count(); ++i) {

@@ -15,9 +15,8 @@ struct QueueRow;
 struct JobCommand;
 
 // What a conversion run asks of the main window. Every hook is optional; a run without a window (tests,
-// benchmarks) leaves them empty.
+// benchmarks) leaves them empty. (The play button's picture goes through ToolbarLinks::setRunActive.)
 struct RunHooks {
-    std::function<void(bool running)> setRunning;             // play button: stop image while a batch runs
     std::function<void()> updateCountCanvas;                  // file-count label (shows progresstext)
     std::function<void(int value)> setTotalProgressValue;     // denominator of the overall progress bar
     std::function<void(bool on)> setProgressTimerRunning;     // the 500 ms overall progress timer

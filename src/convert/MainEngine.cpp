@@ -146,8 +146,17 @@ void MainEngine::conversionEnded(const ToolProcess::Result& result)
 
 void MainEngine::addcoverFLACThread(const QString& flacFile, const QString& picture)
 {
+    QString copy;
+    const QString usable = PostSteps::flacPictureFile(picture, &copy);
+    if (usable.isEmpty()) {
+        m_warnings << QStringLiteral("The cover could not be added to %1: %2 could not be copied.")
+                          .arg(QFileInfo(flacFile).fileName(), picture);
+        return;
+    }
+    if (!copy.isEmpty())
+        temporaryFiles << copy;
     m_postSteps << PostStep{ToolPaths::tool(QStringLiteral("metaflac")),
-                            PostSteps::flacPictureArguments(flacFile, picture), QStringLiteral("The cover")};
+                            PostSteps::flacPictureArguments(flacFile, usable), QStringLiteral("The cover")};
 }
 
 void MainEngine::addcoverM4AThread(const QString& m4aFile, const QString& picture)

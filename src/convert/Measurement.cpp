@@ -1,5 +1,6 @@
 #include "convert/Measurement.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -97,16 +98,9 @@ std::optional<double> gain(Kind kind, std::optional<double> measured, double tar
 
 QString gainText(double gainDb)
 {
-    QString t = QString::number(gainDb, 'f', 2);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t;
+    // Hundredths are plenty for a gain; "+ 0.0" turns a rounded -0 into 0.
+    const double rounded = std::round(gainDb * 100.0) / 100.0 + 0.0;
+    return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
 QStringList withVolumeFilter(const QStringList& arguments, double gainDb)

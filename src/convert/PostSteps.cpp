@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/SpecialFolders.h"
+
 namespace PostSteps {
 
 namespace {
@@ -23,6 +25,20 @@ QStringList flacPictureArguments(const QString& flacFile, const QString& picture
     return {QStringLiteral("--import-picture-from=3|") + pictureMimeType(picture) + QStringLiteral("|||")
                 + absolute(picture),
             absolute(flacFile)};
+}
+
+QString flacPictureFile(const QString& picture, QString* copy)
+{
+    copy->clear();
+    const QString path = absolute(picture);
+    if (!path.contains(QLatin1Char('|')))
+        return path;
+    const QString target = SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"),
+                                                               QLatin1Char('.') + QFileInfo(path).suffix());
+    if (target.contains(QLatin1Char('|')) || !QFile::copy(path, target))
+        return {};
+    *copy = target;
+    return target;
 }
 
 QStringList m4aArtArguments(const QString& m4aFile, const QString& picture)

@@ -5,6 +5,7 @@
 #include "convert/CodecArguments.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
+#include "toolbar/ToolbarLinks.h"
 
 namespace RunEnding {
 
@@ -17,7 +18,7 @@ void finishBatch(const RunHooks& hooks, const QString& text, const QString& info
     globalProperties::Threadteller = 0;
     globalProperties::progresstext.clear();
     callHook(hooks.updateCountCanvas);
-    callHook(hooks.setRunning, false);
+    ToolbarLinks::setRunActive(false);
     callHook(hooks.requestAttention);
 
     if (!text.isEmpty())

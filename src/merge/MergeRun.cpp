@@ -26,6 +26,7 @@
 #include "platform/ToolProcess.h"
 #include "settings/FilterJob.h"
 #include "settings/SettingsFile.h"
+#include "toolbar/ToolbarLinks.h"
 
 using RunEnding::callHook;
 
@@ -166,7 +167,7 @@ void MergeRun::startRun()
         ConversionRun::jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
                                 QThread::idealThreadCount(), model.hasCdTrack());
     globalProperties::isConverting = true;
-    callHook(hooks().setRunning, true);
+    ToolbarLinks::setRunActive(true);
 
     // The row pass: every row leaves the last run's done mark behind; each checked row starts afresh and
     // becomes a piece, in queue order.
@@ -272,7 +273,7 @@ void MergeRun::cancelStart()
 {
     ++m_generation;
     globalProperties::isConverting = false;
-    callHook(hooks().setRunning, false);
+    ToolbarLinks::setRunActive(false);
     m_outcome = Outcome::Cancelled;
     m_state = State::Idle;
     Q_EMIT mergeFinished();

@@ -37,8 +37,8 @@ public:
 
     static MergeRun& instance();
 
-    // The window's hooks (play button, count label, overlay, attention). Until they are set, the merge uses
-    // those the window gave the conversion run.
+    // The window's hooks (count label, overlay, attention). Until they are set, the merge uses those the window
+    // gave the conversion run. The play button's picture goes through ToolbarLinks::setRunActive.
     void setHooks(RunHooks hooks);
     void clearHooks();
     // Called whenever globalProperties::canvasFileProgress changed: repaint the overlay and the list.

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include "convert/CodecArguments.h"
 #include "convert/Measurement.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ToolProcess.h"
@@ -107,16 +106,18 @@ TEST_F(ConversionRunTest, M4aGetsCoverAndTrackTotalFromThePostSteps)
 
 TEST_F(ConversionRunTest, FlacGetsItsCoverFromMetaflac)
 {
-    const CodecBranch* flac = CodecArguments::branchNamed(QStringLiteral("FLAC"));
-    if (!flac || !flac->build)
-        GTEST_SKIP() << "the FLAC arguments are not part of this build yet";
     const QString src = tone(QStringLiteral("a | b.wav"), 1.0);
     const int row = addRow(src, QStringLiteral("FLAC"), 1.0, {{colTitle, QStringLiteral("Lossless")}});
     // A chosen cover whose path holds a "|" reaches metaflac whole.
     const QString cover = coverPicture(QStringLiteral("my | cover.png"));
     model().setCell(row, colCoverFile, cover);
+    // A second row with the cover read at intake.
+    const int cached = addRow(tone(QStringLiteral("plain.wav"), 1.0), QStringLiteral("FLAC"), 1.0);
+    model().updateRow(cached, [&](QueueRow& r) { r.coverArtFile = coverPicture(); });
 
     ASSERT_TRUE(convert());
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_TRUE(hasCoverStream(probeReport(output + QStringLiteral("/plain.flac"))));
 
     const QString out = output + QStringLiteral("/a | b.flac");
     const QString report = probeReport(out);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "convert/ConversionRun.h"
 #include "convert/Measurement.h"
@@ -133,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GainTest,
                                            GainCase{Measurement::Kind::Loudness, -14, -14, 1, "0"},
                                            GainCase{Measurement::Kind::Peak, -3.2, -23, 0, "3.2"},
                                            GainCase{Measurement::Kind::Peak, -3.2, -23, 1, "2.2"},
-                                           GainCase{Measurement::Kind::Peak, 0.0, -23, 1, "-1"}));
+                                           GainCase{Measurement::Kind::Peak, 0.0, -23, 1, "-1"},
+                                           GainCase{Measurement::Kind::Loudness, -23.001, -23, 1, "0"},
+                                           GainCase{Measurement::Kind::Loudness, -123.456, -23, 1, "100.46"}));
 
 TEST(MeasurementTest, LoudnessWinsOverPeak)
 {
@@ -169,6 +172,29 @@ TEST(MeasurementTest, TagValuesDoNotLookLikeOptions)
     const QStringList out = Measurement::withVolumeFilter(args, 1);
     EXPECT_EQ(out.mid(0, 3), (QStringList{"-af", "volume=1dB", "-acodec"}));
     EXPECT_EQ(out.mid(3), args.mid(1));
+}
+
+TEST(PostStepsTest, PicturePathWithABarIsCopiedForMetaflac)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.path() + QStringLiteral("/cover.jpg");
+    const QString barred = dir.path() + QStringLiteral("/a | b.jpg");
+    for (const QString& p : {plain, barred}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xff\xd8\xff picture");
+    }
+    QString copy;
+    EXPECT_EQ(PostSteps::flacPictureFile(plain, &copy), plain);
+    EXPECT_TRUE(copy.isEmpty());
+    const QString usable = PostSteps::flacPictureFile(barred, &copy);
+    EXPECT_EQ(usable, copy);
+    EXPECT_FALSE(usable.contains(QLatin1Char('|')));
+    EXPECT_TRUE(usable.endsWith(QStringLiteral(".jpg")));
+    QFile c(usable);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), QByteArray("\xff\xd8\xff picture"));
+    QFile::remove(copy);
 }
 
 TEST(PostStepsTest, ArgumentsKeepPathsWhole)

@@ -23,6 +23,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
+#include "toolbar/ToolbarLinks.h"
 
 // Readable failure output for Qt texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -75,9 +76,11 @@ protected:
             if (!globalProperties::progresstext.isEmpty())
                 statusLines << globalProperties::progresstext;
         };
-        hooks.setRunning = [this](bool running) { runningStates << running; };
         hooks.requestAttention = [this] { ++attentionRequests; };
         run().setHooks(hooks);
+        ToolbarLinks::Members toolbar;
+        toolbar.runActive = [this](bool running) { runningStates << running; };
+        ToolbarLinks::connectMembers(toolbar);
     }
 
     void TearDown() override
@@ -85,6 +88,7 @@ protected:
         if (run().state() == ConversionRun::State::Running)
             run().stop();
         run().setHooks({});
+        ToolbarLinks::disconnectMembers();
         model().clear();
         ToolPaths::clearToolOverrides();
         LiveSettings::setPrefProvider({});
