@@ -13,7 +13,7 @@
 #include "convert/JobCommand.h"
 #include "convert/MainEngine.h"
 #include "convert/ProgressParser.h"
-#include "convert/RunEnding.h"
+#include "convert/BatchSteps.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
@@ -22,7 +22,7 @@
 #include "settings/FilterJob.h"
 #include "toolbar/ToolbarLinks.h"
 
-using RunEnding::callHook;
+using BatchSteps::callHook;
 
 namespace {
 
@@ -129,34 +129,13 @@ void ConversionRun::startBatch()
     m_dispatchedRowCount = 0;
     m_totalProgressValue = 0;
 
-    globalProperties::pathoffile.clear();
-    globalProperties::Threadteller = 0;
-    globalProperties::canvasFileProgress = 0;
-    globalProperties::CancelConverting = false;
-    const PrefSettings pref = LiveSettings::pref();
-    globalProperties::ThreadsAllowed =
-        jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
-                 QThread::idealThreadCount(), model.hasCdTrack());
-    globalProperties::isConverting = true;
-    ToolbarLinks::setRunActive(true);
+    BatchSteps::begin();
 
-    // The row pass: every row leaves the last batch's done mark behind; each checked row starts afresh.
-    for (int i = 0; i < model.count(); ++i) {
-        const bool checked = model.row(i).isChecked();
-        model.updateRow(i, [checked](QueueRow& r) {
-            r[colDone].clear();
-            if (checked) {
-                r[colConverted] = QStringLiteral("0");
-                r[colOutputPath].clear();
-                r.gridItem.finished = false;
-            }
-        });
-        if (checked) {
-            ++m_checkedRowCount;
-            m_totalProgressValue += 100;
-            // No output of this batch may replace a source that a row of it still has to read.
-            m_batch->protectSource(model.row(i).sourcePath);
-        }
+    for (int i : BatchSteps::resetRows(model)) {
+        ++m_checkedRowCount;
+        m_totalProgressValue += 100;
+        // No output of this batch may replace a source that a row of it still has to read.
+        m_batch->protectSource(model.row(i).sourcePath);
     }
     callHook(m_hooks.setTotalProgressValue, m_totalProgressValue);
     m_progressFlush.start();
@@ -394,7 +373,7 @@ void ConversionRun::endBatch()
     QString informative;
     const QString text = composeReport(&informative);
     m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
-    RunEnding::finishBatch(m_hooks, text, informative);
+    BatchSteps::finish(m_hooks, text, informative);
 
     m_state = State::Idle;
     Q_EMIT batchFinished();

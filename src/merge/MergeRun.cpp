@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -16,7 +15,7 @@
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
 #include "convert/MainEngine.h"
-#include "convert/RunEnding.h"
+#include "convert/BatchSteps.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/Notifications.h"
@@ -28,7 +27,7 @@
 #include "settings/SettingsFile.h"
 #include "toolbar/ToolbarLinks.h"
 
-using RunEnding::callHook;
+using BatchSteps::callHook;
 
 namespace {
 
@@ -160,29 +159,10 @@ void MergeRun::startRun()
     m_warnings.clear();
     m_lastReport.clear();
 
-    globalProperties::pathoffile.clear();
-    globalProperties::Threadteller = 0;
-    const PrefSettings pref = LiveSettings::pref();
-    globalProperties::ThreadsAllowed =
-        ConversionRun::jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
-                                QThread::idealThreadCount(), model.hasCdTrack());
-    globalProperties::isConverting = true;
-    ToolbarLinks::setRunActive(true);
+    BatchSteps::begin();
 
-    // The row pass: every row leaves the last run's done mark behind; each checked row starts afresh and
-    // becomes a piece, in queue order.
-    for (int i = 0; i < model.count(); ++i) {
-        const bool checked = model.row(i).isChecked();
-        model.updateRow(i, [checked](QueueRow& r) {
-            r[colDone].clear();
-            if (checked) {
-                r[colConverted] = QStringLiteral("0");
-                r[colOutputPath].clear();
-                r.gridItem.finished = false;
-            }
-        });
-        if (!checked)
-            continue;
+    // Each checked row becomes a piece, in queue order.
+    for (int i : BatchSteps::resetRows(model)) {
         const QueueRow& row = model.row(i);
         Piece p;
         p.rowId = row.id;
@@ -196,7 +176,6 @@ void MergeRun::startRun()
         m_totalProgressValue += 100;
         m_totalProgressValue = int(m_totalProgressValue + globalFunctions::TimeToSeconds3(row[colDuration]));
     }
-    globalProperties::canvasFileProgress = 0;
     callHook(hooks().setTotalProgressValue, m_totalProgressValue);
 
     // Nothing to merge: no file is asked for and none is written.
@@ -229,7 +208,7 @@ void MergeRun::startRun()
     }
     m_format = MergeArguments::streamFormatFor(plan);
     m_gapSeconds = std::max(0.0, SettingsFile::silenceGapSeconds(
-                                     CodecArguments::popupIndex(pref, QStringLiteral("SilenceGap"), 0)));
+                                     CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("SilenceGap"), 0)));
 
     m_state = State::Pieces;
     m_progressTimer.start();
@@ -650,7 +629,7 @@ void MergeRun::endRun(Outcome outcome)
         informative = m_warnings.join(QLatin1Char('\n'));
     }
     m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
-    RunEnding::finishBatch(hooks(), text, informative);
+    BatchSteps::finish(hooks(), text, informative);
 
     m_state = State::Idle;
     Q_EMIT mergeFinished();
