@@ -37,7 +37,8 @@ struct BranchContext {
 // names the output, asks before overwriting, and appends "-y", job.optionsBeforeOutput and the output path.
 using CodecArgumentBuilder = void (*)(const BranchContext& ctx, JobCommand& job);
 
-// One of the twelve output codecs.
+// One of the twelve output codecs. A codec becomes available by naming its builder in the table of
+// CodecArguments.cpp.
 struct CodecBranch {
     QString name;              // codecName: "MP3" … "WAVPACK"
     int page = 0;              // codecPageIndex of its codec panel page

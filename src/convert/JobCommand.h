@@ -32,6 +32,11 @@ struct JobCommand {
     // Files written for this job only (the cover JPEG). Keep them until the post-steps have run, then delete them.
     QStringList temporaryFiles;
 
+    // Puts the gain of a loudness or peak measurement ("-3.5" dB) in front of the encoder option. When the branch
+    // already filters the audio ("-af earwax"), the gain joins that filter chain, since the transcoder would
+    // use only one of two "-af" options.
+    void addGainFilter(const QString& gainDb);
+
     // The whole argument list of the transcoder: the seek of a CUE track (input option), the source, the MP3
     // cover input, the length limit of a CUE track, then branchArguments. Empty segment values add nothing.
     QStringList arguments(const QString& segmentStart = {}, const QString& segmentLength = {}) const;

@@ -5,11 +5,10 @@
 
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
-#include "convert/TagArguments.h"
 
 namespace {
 
-bool isMarker(const QString& s) { return s == QLatin1String(ClearedFieldMarker); }
+bool isMarker(const QString& s) { return s == ClearedFieldMarker; }
 
 QString cell(const QueueRow& row, int column) { return row[column].trimmed(); }
 

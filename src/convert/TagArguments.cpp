@@ -2,22 +2,23 @@
 
 #include "convert/CodecArguments.h"
 
-namespace TagArguments {
+namespace {
 
 QString tagValue(const QueueRow& row, int editedColumn, int asReadColumn)
 {
-    const QString& edited = row[editedColumn];
-    if (!edited.isEmpty())
-        return edited == QLatin1String(ClearedFieldMarker) ? QString() : edited;
-    return row[asReadColumn];
+    return row.effectiveTag(asReadColumn, editedColumn);
 }
+
+} // namespace
+
+namespace TagArguments {
 
 QString trackValue(const QueueRow& row)
 {
     // Number and total each: the edited column, else the as-read one; the marker in either means none.
     auto part = [&row](int edited, int asRead) {
         const QString v = tagValue(row, edited, asRead);
-        return v == QLatin1String(ClearedFieldMarker) ? QString() : v;
+        return v == ClearedFieldMarker ? QString() : v;
     };
     const QString number = part(colEditedTrackNumber, colTrackNumber);
     if (number.isEmpty())
@@ -45,7 +46,6 @@ namespace globalFunctions {
 
 QStringList buildMETADATACommands(const QueueRow& row, const PrefSettings& pref)
 {
-    using TagArguments::tagValue;
     QStringList args;
     auto add = [&args](const char* key, const QString& value) {
         if (!value.isEmpty())

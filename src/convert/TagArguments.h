@@ -5,9 +5,6 @@
 #include "codecs/ControlValues.h"
 #include "mainwindow/QueueRow.h"
 
-// The marker an edited tag column holds when the user emptied that tag.
-inline constexpr auto ClearedFieldMarker = "@$@$";
-
 namespace globalFunctions {
 
 // The row's tags as transcoder arguments: "-metadata", "key=value" per tag that has a value, keys in the order
@@ -21,8 +18,6 @@ QStringList buildMETADATACommands(const QueueRow& row, const PrefSettings& pref)
 
 namespace TagArguments {
 
-// The value of one plain tag: the edited column unless empty (the marker gives ""), else the as-read column.
-QString tagValue(const QueueRow& row, int editedColumn, int asReadColumn);
 // The track tag's value: "3/12", "3", or "" when the row has no track number.
 QString trackValue(const QueueRow& row);
 // The track total that the MPEG-4 track-total step writes, as decimal digits: "3/12" → "12", "05/07" → "7";

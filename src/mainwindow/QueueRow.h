@@ -1,10 +1,12 @@
 #pragma once
 #include <QImage>
 #include <QString>
+#include <array>
 
-// One queued source: its 45 text cells, addressed by the column constants below, and the stores that a text
-// cell cannot hold.
-enum QueueColumn {
+#include "grid/PhotoThumbnail.h"
+
+// The 45 fields of a queued source, numbered as the columns of the queue table.
+enum QueueColumn : int {
     colConverted = 1,
     colFileName = 2,
     colSourcePath = 3,
@@ -52,13 +54,36 @@ enum QueueColumn {
     colAudioStream = 45,
 };
 
-struct QueueRow {
-    QString cells[46];
-    QString& operator[](int col) { return cells[col]; }
-    const QString& operator[](int col) const { return cells[col]; }
+constexpr int kQueueColumnCount = 49; // columns 0 to 48; 1 to 45 are used
 
-    quint64 id = 0;          // stable identity
-    QString sourcePath;      // batchPath
-    QImage thumbnail;        // ThumbNailCache, 128x128
-    QString coverArtFile;    // CoverArtCache: full-size cover kept as a file in the private temp folder, "" = none
+// The text the metadata editor writes into an edited column when the user emptied that tag.
+inline const QString ClearedFieldMarker = QStringLiteral("@$@$");
+
+// One queued source: a media file, one track of a file split by its CUE sheet, or one audio CD track.
+struct QueueRow {
+    std::array<QString, kQueueColumnCount> cells{};
+
+    quint64 id = 0;          // stable identity, given by the queue when the row is added
+    QString sourcePath;      // POSIX path of the source file (the whole image for a CUE track)
+    QImage thumbnail;        // 128 x 128 display cover
+    QString coverArtFile;    // full-size cover as read at intake, kept as a file in the private temporary folder
+    PhotoThumbnail gridItem; // the cover grid's item
+    bool selected = false;   // the queue's selection (shared by the list and the grid)
+
+    QString& operator[](int col) { return cells.at(col); }
+    const QString& operator[](int col) const { return cells.at(col); }
+
+    // Rows made with the starting values of each kind of source. The probe results, where a kind uses them,
+    // are read from globalProperties (the latest probe).
+    static QueueRow blank();
+
+    // The value of an edited tag as conversions and naming see it: the edited text when it is neither empty nor
+    // ClearedFieldMarker; nothing when the tag was cleared (*cleared set); else the value as read.
+    QString effectiveTag(int readColumn, int editedColumn, bool* cleared = nullptr) const;
+    // The row's output codec: its own choice, else the default codec column.
+    QString outputCodec() const;
+    bool isChecked() const { return cells[colChecked] == QLatin1String("1"); }
+    bool isPlaying() const { return cells[colPlaying] == QLatin1String("1"); }
+    bool isConverted() const { return cells[colConverted] == QLatin1String("1"); }
+    bool isCdTrack() const { return cells[colSourceKind].compare(QLatin1String("cd"), Qt::CaseInsensitive) == 0; }
 };

@@ -44,6 +44,30 @@ protected:
 
     QStringList tagsOfRow() const { return L("-metadata artist=Nova -metadata title=Rain -metadata track=3"); }
 
+    // A golden table: each case changes the default settings; the arguments are before + the row's tags +
+    // after + the output path.
+    struct Case {
+        const char* what;
+        std::function<void(ConvertSettings&)> change;
+        QString before; // arguments up to the tags
+        QString after;  // arguments between the tags and the output path
+    };
+    void checkTable(int page, const std::vector<Case>& cases, const QString& outputName)
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            settings = defaultSettings();
+            settings.temporaryFolder = temp.path();
+            c.change(settings);
+            const BranchResult res = build(page);
+            ASSERT_EQ(res.outcome, BranchResult::Ready);
+            EXPECT_EQ(res.job.outputName, outputName);
+            EXPECT_EQ(res.job.outputPath, target + "/" + outputName);
+            EXPECT_EQ(res.job.branchArguments, L(c.before) + tagsOfRow() + L(c.after) + QStringList{res.job.outputPath});
+            EXPECT_FALSE(res.job.coverInput);
+        }
+    }
+
     QTemporaryDir temp;
     QTemporaryDir out;
     QString target;
@@ -56,13 +80,6 @@ protected:
 
 TEST_F(CodecArgumentsTest, Mp3Table)
 {
-    const QString outPath = target + "/Nova/3-Rain.mp3";
-    struct Case {
-        const char* what;
-        std::function<void(ConvertSettings&)> change;
-        QString before; // arguments up to the tags
-        QString after;  // arguments between the tags and the output path
-    };
     const QString head = "-acodec libmp3lame -ab 128k -ac 2 -ar 44100 -reservoir 0 -joint_stereo 1";
     const std::vector<Case> cases = {
         {"defaults", [](ConvertSettings&) {}, head + " -map_metadata -1", "-vn -y"},
@@ -89,18 +106,7 @@ TEST_F(CodecArgumentsTest, Mp3Table)
         {"ID3v2.3", [](ConvertSettings& s) { s.codec.setIndex("audioID3Version", 0, "ID3v2 Version 3"); },
          head + " -map_metadata -1", "-id3v2_version 3 -vn -y"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        settings = defaultSettings();
-        settings.temporaryFolder = temp.path();
-        c.change(settings);
-        const BranchResult res = build(0);
-        ASSERT_EQ(res.outcome, BranchResult::Ready);
-        EXPECT_EQ(res.job.branchArguments, L(c.before) + tagsOfRow() + L(c.after) + QStringList{outPath});
-        EXPECT_EQ(res.job.outputName, "Nova/3-Rain.mp3");
-        EXPECT_EQ(res.job.outputPath, outPath);
-        EXPECT_FALSE(res.job.coverInput);
-    }
+    checkTable(0, cases, "Nova/3-Rain.mp3");
 }
 
 TEST_F(CodecArgumentsTest, Mp3CachedCoverIsTheSecondInput)
@@ -222,12 +228,6 @@ TEST_F(CodecArgumentsTest, IgnoredMetadata)
 
 TEST_F(CodecArgumentsTest, AacTable)
 {
-    struct Case {
-        const char* what;
-        std::function<void(ConvertSettings&)> change;
-        QString before;
-        QString after;
-    };
     const std::vector<Case> cases = {
         {"defaults", [](ConvertSettings&) {}, "-acodec aac -strict -2 -ac 2 -ar 44100 -ab 128k -map_metadata -1",
          "-vn -y"},
@@ -247,32 +247,25 @@ TEST_F(CodecArgumentsTest, AacTable)
         {"surround", [](ConvertSettings& s) { s.codec.setIndex("audioAACChannels", 2, "Surround"); },
          "-acodec aac -strict -2 -ac 3 -ar 44100 -ab 128k -map_metadata -1", "-vn -y"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        settings = defaultSettings();
-        settings.temporaryFolder = temp.path();
-        c.change(settings);
-        const BranchResult res = build(1);
-        ASSERT_EQ(res.outcome, BranchResult::Ready);
-        EXPECT_EQ(res.job.branchArguments, L(c.before) + tagsOfRow() + L(c.after) + QStringList{res.job.outputPath});
-        EXPECT_EQ(res.job.outputName, "Nova/3-Rain.m4a");
-    }
+    checkTable(1, cases, "Nova/3-Rain.m4a");
 }
 
 TEST_F(CodecArgumentsTest, AlacTable)
 {
-    BranchResult res = build(3);
-    QStringList expected = L("-acodec alac -strict experimental -ac 2 -ar 44100 -map_metadata -1") + tagsOfRow()
-                           + QStringList{"-vn", "-y", target + "/Nova/3-Rain.m4a"};
-    EXPECT_EQ(res.job.branchArguments, expected);
-
-    settings.codec.setIndex("audioALACChannels", 3, "5.1");
-    settings.codec.setIndex("audioALACSampleRate", 3, "48000Hz");
-    settings.filter.setChecked("FilterEARWax", true);
-    res = build(3);
-    expected = L("-acodec alac -strict experimental -ac 6 -ar 48000 -map_metadata -1") + tagsOfRow()
-               + QStringList{"-af", "earwax", "-vn", "-y", res.job.outputPath};
-    EXPECT_EQ(res.job.branchArguments, expected);
+    const std::vector<Case> cases = {
+        {"defaults", [](ConvertSettings&) {}, "-acodec alac -strict experimental -ac 2 -ar 44100 -map_metadata -1",
+         "-vn -y"},
+        {"5.1, 48000, earwax", [](ConvertSettings& s) {
+             s.codec.setIndex("audioALACChannels", 3, "5.1");
+             s.codec.setIndex("audioALACSampleRate", 3, "48000Hz");
+             s.filter.setChecked("FilterEARWax", true);
+         }, "-acodec alac -strict experimental -ac 6 -ar 48000 -map_metadata -1", "-af earwax -vn -y"},
+        {"mono, 22050", [](ConvertSettings& s) {
+             s.codec.setIndex("audioALACChannels", 0, "Mono");
+             s.codec.setIndex("audioALACSampleRate", 0, "22050Hz");
+         }, "-acodec alac -strict experimental -ac 1 -ar 22050 -map_metadata -1", "-vn -y"},
+    };
+    checkTable(3, cases, "Nova/3-Rain.m4a");
 }
 
 TEST_F(CodecArgumentsTest, Mpeg4PostSteps)
@@ -350,4 +343,18 @@ TEST_F(CodecArgumentsTest, PathsWithShellCharactersStayOneArgument)
     EXPECT_EQ(res.job.outputPath, target + "/A \"b\" $c `d`/3-x\\y.mp3");
     EXPECT_EQ(res.job.branchArguments.last(), res.job.outputPath);
     EXPECT_TRUE(res.job.branchArguments.contains("artist=A \"b\" $c `d`"));
+}
+
+TEST_F(CodecArgumentsTest, GainFilterJoinsTheEarwaxFilter)
+{
+    BranchResult res = build(1);
+    res.job.addGainFilter("-3.5");
+    EXPECT_EQ(res.job.branchArguments.mid(0, 4), (QStringList{"-af", "volume=-3.5dB", "-acodec", "aac"}));
+
+    settings.filter.setChecked("FilterEARWax", true);
+    res = build(1);
+    res.job.addGainFilter("2");
+    EXPECT_EQ(res.job.branchArguments.count("-af"), 1);
+    const int af = res.job.branchArguments.indexOf("-af");
+    EXPECT_EQ(res.job.branchArguments.at(af + 1), "volume=2dB,earwax");
 }

@@ -2,6 +2,7 @@
 // and a private home, config and data folder so no test touches the user's own files.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
         qputenv("XDG_CONFIG_HOME", (h + "/config").toUtf8());
         qputenv("XDG_DATA_HOME", (h + "/data").toUtf8());
         qputenv("XDG_CACHE_HOME", (h + "/cache").toUtf8());
+        QDir().mkpath(h + "/runtime");
+        QFile::setPermissions(h + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", (h + "/runtime").toUtf8());
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 

@@ -1,8 +1,15 @@
 #include "app/ui/Startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
 
+#include "app/FileTypes1.h"
+#include "app/Launch.h"
+#include "app/SingleInstance.h"
+#include "app/ui/Quavero.h"
+#include "app/ui/StartupHooks.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/WidgetDialogs.h"
 
@@ -10,15 +17,45 @@ namespace Startup {
 
 int run(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quavero"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quavero"));
+
+    const QStringList documents = Launch::documentsFromArguments(QApplication::arguments().mid(1), QDir::currentPath());
+
+    // A second start hands its files to the running copy and ends.
+    SingleInstance instance(SingleInstance::defaultName());
+    if (instance.handOver(documents, 1500))
+        return 0;
+    instance.listen();
+
+    // The accepted input types exist before any window.
+    FileTypes1::_Initialize();
+
     WidgetDialogs dialogs;
     Dialogs::install(&dialogs);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Quavero"));
-    w.resize(898, 445);
-    w.show();
-    return app.exec();
+
+    Quavero app;
+    QWidget* window = StartupHooks::mainWindow();
+    window->show();
+    if (!app.Event_Open())
+        return 0;
+
+    QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QStringList& files) {
+        QWidget* w = StartupHooks::mainWindow();
+        w->raise();
+        w->activateWindow();
+        for (const QString& f : files)
+            app.Event_OpenDocument(f);
+    });
+    QTimer::singleShot(0, &app, [&app, documents] {
+        for (const QString& f : documents)
+            app.Event_OpenDocument(f);
+    });
+
+    const int rc = qapp.exec();
+    Dialogs::install(nullptr);
+    return rc;
 }
 
 } // namespace Startup

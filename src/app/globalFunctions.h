@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// Small shared helpers: codec names, size and duration texts.
+namespace globalFunctions {
+
+// The output codec of a codec panel page (0 "MP3" … 11 "WAVPACK"); empty for any other page.
+QString codecNameForPage(int page);
+
+// The output codec of the codec panel's current page.
+QString getDefaultCodecName();
+
+// A byte count as a size text: "0 Bytes", "1023.00 Bytes", "1.50 KB", "4.77 MB", "1.00 GB", "1.00 TB"
+// (units step by 1024; two decimals, except for zero).
+QString ConvertToMB(quint64 bytes);
+
+// A duration text as seconds. The fields are read from the right: "h:m:s", "m:s" or "s"; hours may have any
+// number of digits. A fraction of a second is dropped ("00:03:25.47" is 205), a field that holds no number counts
+// as 0, and the empty text is 0.
+double TimeToSeconds3(const QString& duration);
+
+// Seconds as a duration text "hh:mm:ss" (hours not wrapped into days, at least two digits each). A fraction of
+// a second is dropped; a negative or non-finite value gives "00:00:00".
+QString secondstoklok2(double seconds);
+
+// Layer backing of a control's native view has no counterpart here: Qt widgets need nothing of the kind.
+
+} // namespace globalFunctions
