@@ -87,17 +87,14 @@ void buildFLACArguments(const BranchContext& ctx, JobCommand& job)
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("flac")};
     a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioFLACChannels"), 1));
     a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioFLACSampleRate"), QStringLiteral("44100Hz")));
-    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
+    appendTags(ctx, a);
     if (!ignoreMetadata(ctx.pref)) {
-        a << tagArguments(ctx);
         // Any source, an Opus one too: the cover goes in after the conversion.
         job.coverPath = chooseCover(ctx, job, false);
         job.addflacPic = !job.coverPath.isEmpty();
     }
     a << flacEncoderOptions(s);
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    appendEarwaxAndNoVideo(ctx, a);
 }
 
 QStringList withArtistAsAuthor(const QStringList& tags, bool keepArtist)
@@ -154,9 +151,7 @@ void buildWavPackArguments(const BranchContext& ctx, JobCommand& job)
     default: // "Normal": the encoder's default
         break;
     }
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    appendEarwaxAndNoVideo(ctx, a);
     job.optionsBeforeOutput << QStringLiteral("-threads") << QStringLiteral("8");
 }
 

@@ -72,12 +72,8 @@ void buildOggArguments(const BranchContext& ctx, JobCommand& job)
     const int iblock = popupIndex(s, QStringLiteral("audioOGGiBlock"), 0);
     if (iblock > 0 && iblock <= 16)
         a << QStringLiteral("-iblock") << QString::number(iblock - 16);
-    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
-    if (!ignoreMetadata(ctx.pref))
-        a << tagArguments(ctx);
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    appendTags(ctx, a);
+    appendEarwaxAndNoVideo(ctx, a);
 }
 
 void buildOpusArguments(const BranchContext& ctx, JobCommand& job)
@@ -96,9 +92,7 @@ void buildOpusArguments(const BranchContext& ctx, JobCommand& job)
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("libopus")};
     a << QStringLiteral("-ab") << QString::number(kbits) + QLatin1Char('k');
     a << channels;
-    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
-    if (!ignoreMetadata(ctx.pref))
-        a << tagArguments(ctx);
+    appendTags(ctx, a);
 
     // The three mode buttons are one group; a snapshot without them reads as the page opens ("VBR").
     if (isChecked(s, QStringLiteral("OPUSVBR"), false))
@@ -137,9 +131,7 @@ void buildOpusArguments(const BranchContext& ctx, JobCommand& job)
     if (loss > 0)
         a << QStringLiteral("-packet_loss") << QString::number(std::min(loss, 100));
 
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    appendEarwaxAndNoVideo(ctx, a);
 }
 
 } // namespace CodecArguments
