@@ -266,6 +266,8 @@ void ConversionRun::launch(int index, const QueueRow& row, const JobCommand& job
     engine->flacpic = job.coverPath;
     engine->addM4APic = job.addM4APic;
     engine->M4Apic = job.coverPath;
+    engine->addWavPackPic = job.addWavPackPic;
+    engine->WavPackPic = job.coverPath;
     engine->addM4ATrackTotal = job.addM4ATrackTotal;
     engine->m4ATrackTotal = job.m4ATrackTotal;
     engine->targetFile = job.outputPath;

@@ -128,6 +128,23 @@ TEST_F(ConversionRunTest, FlacGetsItsCoverFromMetaflac)
     EXPECT_TRUE(QFile::exists(cover)); // a chosen cover is the user's file: it stays
 }
 
+TEST_F(ConversionRunTest, WavPackGetsItsCoverAfterTheRun)
+{
+    const QString src = tone(QStringLiteral("packed.wav"), 1.0);
+    const int row = addRow(src, QStringLiteral("WAVPACK"), 1.0, {{colTitle, QStringLiteral("Packed")}});
+    model().setCell(row, colCoverFile, coverPicture(QStringLiteral("wv cover.jpg")));
+
+    ASSERT_TRUE(convert());
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    const QString out = output + QStringLiteral("/packed.wv");
+    const QString report = probeReport(out);
+    EXPECT_TRUE(report.contains(QStringLiteral("codec_name=wavpack"))) << report.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Cover Art (Front)"));
+    EXPECT_EQ(model().row(row)[colConverted], QStringLiteral("1"));
+}
+
 TEST_F(ConversionRunTest, CueTrackIsCutFromItsImageAndTheImageStays)
 {
     pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
