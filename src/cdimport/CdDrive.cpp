@@ -1,6 +1,5 @@
 #include "cdimport/CdDrive.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -58,9 +57,12 @@ QStringList ProcessCdDrive::devices()
 {
     const QDir dir(deviceFolder);
     QStringList names = dir.entryList({QStringLiteral("sr[0-9]*")}, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    // sr2 before sr10.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const uint na = a.mid(2).toUInt();
+        const uint nb = b.mid(2).toUInt();
+        return na != nb ? na < nb : a < b;
+    });
     QStringList paths;
     for (const QString& n : names)
         paths << dir.filePath(n);
