@@ -1,5 +1,6 @@
 #include "cdimport/CdDrive.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -18,7 +19,8 @@ CdDrive* g_installed = nullptr;
 void runTool(const QString& program, const QStringList& arguments, int timeoutMs,
              std::function<void(const ToolProcess::Result&)> done)
 {
-    auto* process = new ToolProcess;
+    // Owned by the application, so a tool still reading when the program quits is ended with it.
+    auto* process = new ToolProcess(QCoreApplication::instance());
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
     auto timedOut = std::make_shared<bool>(false);
