@@ -22,6 +22,8 @@
 #include "cdimport/CdImport.h"
 #include "cdimport/CddbLookup.h"
 #include "cdimport/ui/sheetSelectingCD.h"
+#include "convert/ConvertBatch.h"
+#include "convert/ConvertFixtures.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
@@ -332,6 +334,28 @@ TEST_F(CdImportFlow, OneMatchNamesTheTracks)
     EXPECT_EQ(model.row(2).gridItem.title, "Two / Too");
     EXPECT_EQ(drive.log.mid(1), (QStringList{"extract /dev/sr0 1 Track 01.wav", "extract /dev/sr0 2 Track 02.wav",
                                              "extract /dev/sr0 3 Track 03.wav"}));
+}
+
+TEST_F(CdImportFlow, ATrackRowConvertsLikeAnyFile)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
+    server.replies["rock"] = entry("rock", "The Artist / The Album", {"One", "Two"});
+    import();
+    ASSERT_EQ(QueueModel::instance().count(), 2);
+
+    QTemporaryDir out;
+    ConvertSettings settings = ConvertFixtures::defaultSettings(0);
+    settings.temporaryFolder = dir.path();
+    ConvertBatch batch;
+    const BranchResult res = CodecArguments::buildBranch(QueueModel::instance().row(1), settings, out.path(), batch);
+    ASSERT_EQ(res.outcome, BranchResult::Ready);
+    const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, res.job.arguments(), 60000);
+    ASSERT_TRUE(run.ok()) << run.output.toStdString();
+    EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "codec_name"), "mp3");
+    EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "TAG:title"), "Two");
+    EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "TAG:artist"), "The Artist");
+    EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "TAG:album"), "The Album");
+    EXPECT_TRUE(TestSupport::probeValue(res.job.outputPath, "TAG:track").startsWith("2"));
 }
 
 TEST_F(CdImportFlow, ASecondImportReplacesTheFirstOnesRowsAndFiles)
