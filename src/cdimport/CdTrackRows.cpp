@@ -1,5 +1,6 @@
 #include "cdimport/CdTrackRows.h"
 
+#include "app/ScalePicture.h"
 #include "app/globalFunctions.h"
 #include "intake/IntakeRows.h"
 
@@ -22,7 +23,7 @@ QueueRow trackRow(int index, int trackTotal, const TrackFile& file, const ProbeR
     p.tracknumber = QString::number(index + 1);
     p.trackTotal = QString::number(trackTotal);
     p.audioMapNumber.clear();
-    const IntakeCover rowCover{QString(), cover, IntakeRows::displayCover(cover)};
+    const IntakeCover rowCover{QString(), cover, globalFunctions::ScalePicture(cover, 128, 128)};
     QueueRow r = IntakeRows::wholeFileRow(file.path, p, rowCover, defaultCodec.trimmed());
 
     // The grid item shows the names as the database gives them.
