@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include "app/globalFunctions.h"
 #include "intake/Intake.h"
 
 namespace StartupHooks {
@@ -20,7 +21,7 @@ QWidget* mainWindow()
 
 void useStandardListScrollBar() {}
 
-void checkUpdateSilently() {}
+void checkUpdateSilently() { globalFunctions::CheckUpdate(false); }
 
 void takeInWaitingFiles() { globalFunctions::parseDroppedFiles(); }
 
