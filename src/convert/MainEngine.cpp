@@ -119,7 +119,7 @@ void MainEngine::startMeasuring()
 void MainEngine::startConversion()
 {
     m_phase = Phase::Converting;
-    m_outputBegun = true;
+    m_output.begin(targetFile);
     runTool(userpath, conversionArguments(), [this](const ToolProcess::Result& r) { conversionEnded(r); }, true);
 }
 
@@ -269,8 +269,8 @@ void MainEngine::markConverted(QueueRow& r, const QString& outputPath)
 
 void MainEngine::removePartialOutput()
 {
-    if (m_outputBegun && !targetFile.isEmpty() && QFileInfo::exists(targetFile))
-        QFile::remove(targetFile);
+    // A file the transcoder never opened (it failed or was stopped first) is the user's, not a partial output.
+    m_output.remove();
 }
 
 void MainEngine::fail(const QString& reason)

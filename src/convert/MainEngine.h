@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "convert/Measurement.h"
+#include "convert/PartialOutput.h"
 #include "convert/ProgressParser.h"
 #include "platform/ToolProcess.h"
 
@@ -127,7 +128,7 @@ private:
     ProgressParser m_parser;
     QPointer<ToolProcess> m_tool;
     QList<PostStep> m_postSteps;
-    bool m_outputBegun = false;
+    PartialOutput m_output; // what the conversion may have written at targetFile
     QString m_failure;
     bool m_writeError = false;
     QStringList m_warnings;

@@ -153,7 +153,7 @@ void MergeRun::startRun()
     m_streamPath.clear();
     m_temporaryFiles.clear();
     m_encoderArguments.clear();
-    m_outputBegun = false;
+    m_partialOutput.clear();
     m_failureText.clear();
     m_failureDetails.clear();
     m_warnings.clear();
@@ -441,7 +441,7 @@ void MergeRun::startEncode()
             updateProgress();
     });
     connect(encoder, &ToolProcess::finished, this, [this, generation] { encodeFinished(generation); });
-    m_outputBegun = true;
+    m_partialOutput.begin(m_outputPath);
     Q_EMIT encodeStarted();
     encoder->start(ToolPaths::tool(QStringLiteral("coreaudiohelper")), m_encoderArguments);
 }
@@ -617,8 +617,8 @@ void MergeRun::endRun(Outcome outcome)
                 r.gridItem.progress = 0;
             });
         }
-        if (m_outputBegun && !m_outputPath.isEmpty() && QFileInfo::exists(m_outputPath))
-            QFile::remove(m_outputPath);
+        // A file the final encode never opened (the user's, agreed to be replaced) stays as it was.
+        m_partialOutput.remove();
     }
     removetempAC3();
 

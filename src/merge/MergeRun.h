@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "convert/ConversionRun.h"
+#include "convert/PartialOutput.h"
 #include "convert/ProgressParser.h"
 #include "merge/MergeArguments.h"
 
@@ -141,7 +142,7 @@ private:
     QPointer<ToolProcess> m_encoder;
     QStringList m_encoderArguments;
     ProgressParser m_encodeProgress;
-    bool m_outputBegun = false;
+    PartialOutput m_partialOutput; // what the final encode may have written at m_outputPath
 
     QString m_failureText, m_failureDetails;
     QStringList m_warnings;

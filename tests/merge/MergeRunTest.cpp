@@ -464,6 +464,33 @@ TEST_F(MergeRunTest, ExistingOutputIsNotReplacedUnasked)
     EXPECT_FALSE(globalProperties::isConverting);
 }
 
+// The user agreed to replace an existing file, but the final encode failed before it opened it: the file stays.
+TEST_F(MergeRunTest, FailedFinalEncodeLeavesTheFileItNeverOpened)
+{
+    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) printf x > \"$out\"; exit 0;; esac\n"
+                                     "echo 'Invalid data found when processing input' >&2\nexit 1\n"));
+    addRow(placeholder(QStringLiteral("a.wav")), {}, 1.0);
+    addRow(placeholder(QStringLiteral("b.wav")), {}, 1.0);
+    const QString existing = chosen + QStringLiteral(".mp3");
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own file");
+    }
+    answerSaveDialog(chosen);
+    dialogs.askAnswers << 0; // "Overwrite"
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
+    ASSERT_EQ(messages(), 1);
+    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("Invalid data found")));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the user's own file"));
+    EXPECT_TRUE(mergeFilesLeft().isEmpty());
+}
+
 TEST_F(MergeRunTest, OutputMayNotReplaceOneOfTheSources)
 {
     useFakeTranscoder(QStringLiteral("touch \"%1/tool-ran\"\nprintf x > \"$out\"\n").arg(dir.path()));

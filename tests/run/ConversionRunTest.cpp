@@ -546,6 +546,69 @@ TEST_F(ConversionRunTest, StopEndsOurJobsOnlyAndRemovesTheirPartialOutputs)
     unrelated.waitForFinished();
 }
 
+// Overwriting is on and both outputs exist. A transcoder that fails before it opens its output leaves the file
+// that was there alone; one that began writing over it leaves no partial output.
+TEST_F(ConversionRunTest, AFailedJobRemovesOnlyAnOutputItBeganToWrite)
+{
+    pref.setChecked(QStringLiteral("Prefoverwritefiles"), true);
+    useFakeTranscoder(QStringLiteral("case \"$src\" in\n"
+                                     "  *unread*) echo \"$src: Invalid data found when processing input\" >&2; exit 1;;\n"
+                                     "esac\n"
+                                     "echo partial > \"$out\"\n"
+                                     "echo 'Error while encoding: Invalid argument' >&2; exit 1\n"));
+    QDir().mkpath(output);
+    for (const char* name : {"/unread.mp3", "/spoilt.mp3"}) {
+        QFile existing(output + QLatin1String(name));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("the user's own file");
+    }
+    addRow(placeholder(QStringLiteral("unread.wav")), QStringLiteral("MP3"), 1);
+    addRow(placeholder(QStringLiteral("spoilt.wav")), QStringLiteral("MP3"), 1);
+
+    ASSERT_TRUE(convert());
+
+    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("2 files could not be converted."));
+    QFile kept(output + QStringLiteral("/unread.mp3"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFile::exists(output + QStringLiteral("/spoilt.mp3")));
+}
+
+// The same on Stop: a job whose transcoder has not opened its output yet leaves the existing file as it was.
+TEST_F(ConversionRunTest, StopRemovesOnlyAnOutputTheJobBeganToWrite)
+{
+    pref.setChecked(QStringLiteral("Prefoverwritefiles"), true);
+    useFakeTranscoder(QStringLiteral("case \"$src\" in\n"
+                                     "  *spoilt*) echo partial > \"$out\";;\n"
+                                     "esac\n"
+                                     "exec sleep 60\n"));
+    QDir().mkpath(output);
+    const QString untouched = output + QStringLiteral("/untouched.mp3");
+    const QString spoilt = output + QStringLiteral("/spoilt.mp3");
+    for (const QString& path : {untouched, spoilt}) {
+        QFile existing(path);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("the user's own file");
+    }
+    addRow(placeholder(QStringLiteral("untouched.wav")), QStringLiteral("MP3"), 1);
+    addRow(placeholder(QStringLiteral("spoilt.wav")), QStringLiteral("MP3"), 1);
+
+    run().startConverting();
+    const auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return run().runningJobs().size() == 2 && contents(spoilt) == QByteArray("partial\n"); }, 30000));
+
+    run().startConverting(); // stop
+
+    EXPECT_EQ(run().state(), ConversionRun::State::Idle);
+    EXPECT_EQ(contents(untouched), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFile::exists(spoilt));
+}
+
 } // namespace
 
 namespace {
