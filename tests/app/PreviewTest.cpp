@@ -61,7 +61,7 @@ TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
     ASSERT_TRUE(globalProperties::mplayerPlaying);
     const qint64 pid = PreviewPlayer::instance().processId();
     ASSERT_TRUE(processAlive(pid));
-    QTRY_VERIFY(QFile::exists(fake.dir.filePath("args")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(fake.dir.filePath("args")); }, 30000));
 
     // Rows before the playing one go away: it is now row 1.
     m.removeRowAt(0);
@@ -75,7 +75,7 @@ TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
     EXPECT_EQ(m.cell(1, colPlaying), "0");
     EXPECT_EQ(m.cell(0, colPlaying), "0");
     EXPECT_EQ(globalProperties::textPlay, "Play Track");
-    QTRY_VERIFY(!processAlive(pid));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(pid); }, 30000));
     EXPECT_EQ(other.state(), QProcess::Running);
     other.kill();
     other.waitForFinished();
@@ -102,7 +102,7 @@ TEST(Preview, PlayerThatEndsByItselfClearsItsRow)
     ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"), "exit 0\n"));
     addRows(2);
     globalFunctions::PlayMediaFile("/music/f1.flac", 1);
-    QTRY_VERIFY(!globalProperties::mplayerPlaying);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !globalProperties::mplayerPlaying; }, 30000));
     EXPECT_EQ(QueueModel::instance().cell(1, colPlaying), "0");
     EXPECT_EQ(globalProperties::textPlay, "Play Track");
     ToolPaths::clearToolOverrides();

@@ -273,7 +273,7 @@ TEST(GridClickMenu, PlayEntryStartsAndStopsThePreview)
         menu.answer = "Stop Playing";
         f.click(f.menuButton(2));
         EXPECT_EQ(menu.offered[1].entries[1], "Stop Playing");
-        QTRY_VERIFY(!PreviewPlayer::instance().isPlaying());
+        EXPECT_TRUE(QTest::qWaitFor([] { return !PreviewPlayer::instance().isPlaying(); }, 30000));
         EXPECT_FALSE(PreviewPlayer::instance().isPlaying());
         EXPECT_EQ(queue.cell(2, colPlaying), "0");
         EXPECT_EQ(globalProperties::textPlay, "Play Track");

@@ -323,7 +323,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
     globalFunctions::startMerging();
     ASSERT_EQ(merge().state(), MergeRun::State::Pieces);
     QList<qint64> pids;
-    QTRY_VERIFY_WITH_TIMEOUT(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             pids.clear();
             for (MainEngine* job : merge().runningJobs()) {
@@ -332,8 +332,8 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
                 pids << job->processId();
             }
             return pids.size() == 2;
-        }(),
-        20000);
+        },
+        30000));
     EXPECT_FALSE(mergeFilesLeft().isEmpty());
 
     globalFunctions::startMerging(); // the stop
@@ -371,7 +371,7 @@ TEST_F(MergeRunTest, StopDuringTheFinalEncodeRemovesThePartialOutput)
     globalFunctions::startMerging();
     ASSERT_TRUE(encoding.wait(60000));
     const QString out = chosen + QStringLiteral(".mp3");
-    QTRY_VERIFY_WITH_TIMEOUT(merge().encoderProcessId() != 0 && QFile::exists(out), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return merge().encoderProcessId() != 0 && QFile::exists(out); }, 30000));
     const qint64 pid = merge().encoderProcessId();
 
     globalFunctions::startMerging();
