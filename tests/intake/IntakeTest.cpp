@@ -351,10 +351,7 @@ TEST_F(IntakeFlow, ProtectedFileIsRefused)
 
 TEST_F(IntakeFlow, ProbeTimeOutGivesUpAndLeavesNoProcess)
 {
-    const QString pidFile = path("pid");
-    ToolPaths::setToolOverride("coreaudiohelper",
-                               TestSupport::writeScript(path("sleeper"),
-                                                        QStringLiteral("echo $$ > '%1'\nexec sleep 60\n").arg(pidFile)));
+    ToolPaths::setToolOverride("coreaudiohelper", TestSupport::writeScript(path("sleeper"), "exec sleep 60\n"));
     MediaProbe::setTimeoutMs(500);
     const QString file = path("x.wav");
     QFile(file).open(QIODevice::WriteOnly);
@@ -363,13 +360,12 @@ TEST_F(IntakeFlow, ProbeTimeOutGivesUpAndLeavesNoProcess)
     MediaProbe probe;
     QSignalSpy spy(&probe, &MediaProbe::finished);
     probe.start(file);
-    ASSERT_TRUE(spy.wait(10000));
+    // The tool's id is known once it is forked, whether or not it got to run anything before the time-out.
+    const pid_t pid = pid_t(probe.processId());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(spy.wait(30000));
     const auto outcome = spy.at(0).at(0).value<MediaProbe::Outcome>();
     EXPECT_FALSE(outcome.completed);
-    QFile pf(pidFile);
-    ASSERT_TRUE(pf.open(QIODevice::ReadOnly));
-    const pid_t pid = pid_t(pf.readAll().trimmed().toLongLong());
-    ASSERT_GT(pid, 0);
     QCoreApplication::processEvents();  // lets the stopped tool be released
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_NE(::kill(pid, 0), 0);

@@ -22,12 +22,20 @@ protected:
     {
         settings.apiBase = server.base();
         settings.imageBase = server.base() + QStringLiteral("/imageserver");
-        settings.timeoutMs = 400;
+        // Time for the local server to answer on a busy machine; tests of a target that never answers shorten it.
+        settings.timeoutMs = 20000;
         ReleaseDatabaseSettings::setOverride(settings);
         picture = QImage(600, 400, QImage::Format_RGB32);
         picture.fill(qRgb(30, 160, 90));
     }
     void TearDown() override { ReleaseDatabaseSettings::setOverride(std::nullopt); }
+
+    // The time-out a silent target costs; the answering targets of the same test must still answer within it.
+    void shortenTimeOut()
+    {
+        settings.timeoutMs = 3000;
+        ReleaseDatabaseSettings::setOverride(settings);
+    }
 
     QByteArray searchReply(const QString& title) const
     {
@@ -103,6 +111,7 @@ TEST_F(CoverSearchTest, NotFoundAfterFourSearches)
 
 TEST_F(CoverSearchTest, ATimedOutSearchCountsAsNothingFound)
 {
+    shortenTimeOut();
     server.silent("/database/search?artist=Band&type=master&+format:%22CD%22");
     server.replyPrefix(kByTitle, {200, searchReply(QStringLiteral("Band - Album"))});
     serveChain(true);
@@ -133,6 +142,7 @@ TEST_F(CoverSearchTest, DownloadFailureIsTriedOnceMore)
 {
     server.replyPrefix(kByArtist, {200, searchReply(QStringLiteral("A - T"))});
     server.reply("/releases/7", {200, resourceReply()});
+    shortenTimeOut();
     server.silent("/imageserver/images/R-7.jpg");
     QNetworkAccessManager network;
     AlbumArtSearch search(SearchKind::AlbumArt, QStringLiteral("A"), QStringLiteral("T"), 0, settings, &network);

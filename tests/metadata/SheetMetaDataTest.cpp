@@ -326,7 +326,7 @@ TEST_F(SheetTest, DownloadPictureRefusals)
 TEST_F(SheetTest, DownloadPictureFindsACoverForEverySelectedRow)
 {
     LocalHttpServer server;
-    searchOnline(server, 2000);
+    searchOnline(server, 20000);
     QImage picture(300, 300, QImage::Format_RGB32);
     picture.fill(qRgb(0, 0, 250));
     server.replyPrefix("/database/search?artist=", {200, QStringLiteral("{\"results\": [{\"thumb\": \"t\", \"title\": "
@@ -371,7 +371,7 @@ TEST_F(SheetTest, DownloadPictureFindsACoverForEverySelectedRow)
 TEST_F(SheetTest, DownloadPictureNotFoundSaysSo)
 {
     LocalHttpServer server;
-    searchOnline(server, 2000);
+    searchOnline(server, 20000);
     fill(1);
     select({0});
     sheetMetaData* s = open();

@@ -162,7 +162,8 @@ TEST(UpdateInstaller, ServerFailuresEndTheDownloadAndLeaveNoFile)
     };
     for (const Case& c : cases) {
         UpdateInstaller installer;
-        installer.setTransferTimeout(300);
+        // Only the hanging server should meet the short time-out; the others get time to answer on a busy machine.
+        installer.setTransferTimeout(QByteArray(c.path) == "/hang.zip" ? 300 : 15000);
         installer.setUpdate(info(server.url(c.path), md5("x")));
         const StageLog run = downloadAndExtract(installer);
         ASSERT_EQ(run.events.size(), 1) << c.path;
