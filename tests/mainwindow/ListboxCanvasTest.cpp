@@ -64,6 +64,31 @@ TEST(ListboxCanvas, PaintRecordsTheRowWidthAndClicksHitTheZones)
     EXPECT_TRUE(actions.revealed.size() == 1);
 }
 
+TEST(ListboxCanvas, CodecChosenWhileRowsGoReachesTheClickedRow)
+{
+    ListFixture f(4);
+    // Rows before the clicked one go while its menu is open (a CD import that gives up removes its rows).
+    f.list.setCodecMenuChooser([&](int) {
+        f.model.removeRowsAt({0, 1});
+        return 3; // FLAC
+    });
+    f.click(2, f.list.realX() - 10, 12);
+    ASSERT_EQ(f.model.count(), 2);
+    EXPECT_EQ(f.model.cell(0, colFileName), "f2.flac");
+    EXPECT_EQ(f.model.cell(0, colCodecOverride), "FLAC");
+    EXPECT_EQ(f.model.cell(1, colCodecOverride), "");
+
+    // The clicked row itself is gone: the row now in its place is left alone.
+    f.list.setCodecMenuChooser([&](int) {
+        f.model.removeRowAt(0);
+        return 2; // AAC
+    });
+    f.click(0, f.list.realX() - 10, 12);
+    ASSERT_EQ(f.model.count(), 1);
+    EXPECT_EQ(f.model.cell(0, colFileName), "f3.flac");
+    EXPECT_EQ(f.model.cell(0, colCodecOverride), "");
+}
+
 TEST(ListboxCanvas, BackspaceRemovesSelectedButPlayingRows)
 {
     ScopedScriptedDialogs dialogs;

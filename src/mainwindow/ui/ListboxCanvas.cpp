@@ -229,6 +229,8 @@ bool ListboxCanvas::ListboxCanvas_CellClick(int row, int column, int x, int y, c
         return true;
     case Zone::CodecPopup: {
         const int checked = QueueList::checkedCodecMenuItem(r);
+        // The menu lets events run (a CD import may remove rows meanwhile): the choice goes to this row by its id.
+        const quint64 id = m_model->idAt(row);
         int chosen = -1;
         if (m_codecChooser) {
             chosen = m_codecChooser(checked);
@@ -245,7 +247,7 @@ bool ListboxCanvas::ListboxCanvas_CellClick(int row, int column, int x, int y, c
                 chosen = a->data().toInt();
         }
         if (chosen >= 0)
-            m_model->setCell(row, colCodecOverride, QueueList::overrideForMenuItem(chosen));
+            m_model->setCellById(id, colCodecOverride, QueueList::overrideForMenuItem(chosen));
         viewport()->update();
         return true;
     }
