@@ -28,17 +28,31 @@ QString desktopEntryPath()
     return QDir(SpecialFolders::applications()).filePath(QStringLiteral("Open with Quavero.desktop"));
 }
 
+namespace {
+// A value as the desktop entry format stores it: a backslash doubled, line breaks and tabs as escapes, so that
+// nothing in a folder name can end the line and start another key.
+QString entryString(QString value)
+{
+    value.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    value.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    value.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    return value;
+}
+} // namespace
+
 QString desktopExecQuote(const QString& path)
 {
     QString out;
     for (const QChar c : path) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
             out += QLatin1Char('\\');
+        // "%" starts a field code ("%F" is the list of files): a literal one is written twice.
+        if (c == QLatin1Char('%'))
+            out += QLatin1Char('%');
         out += c;
     }
-    // The desktop entry format escapes a backslash once more at the string level.
-    out.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    return QLatin1Char('"') + out + QLatin1Char('"');
+    return QLatin1Char('"') + entryString(out) + QLatin1Char('"');
 }
 
 QByteArray desktopEntryText(const QString& programPath)
@@ -49,7 +63,8 @@ QByteArray desktopEntryText(const QString& programPath)
     t += QStringLiteral("Name=Open with Quavero\n");
     t += QStringLiteral("Comment=Convert audio files with Quavero\n");
     t += QStringLiteral("Exec=%1 %F\n").arg(desktopExecQuote(programPath));
-    t += QStringLiteral("Icon=%1\n").arg(QFileInfo(programPath).absoluteDir().filePath(QStringLiteral("Resources/quavero.png")));
+    t += QStringLiteral("Icon=%1\n").arg(
+        entryString(QFileInfo(programPath).absoluteDir().filePath(QStringLiteral("Resources/quavero.png"))));
     t += QStringLiteral("Terminal=false\n");
     t += QStringLiteral("NoDisplay=true\n");
     t += QStringLiteral("MimeType=audio/mpeg;audio/mp4;audio/x-m4a;audio/aac;audio/flac;audio/x-flac;audio/ogg;"

@@ -62,6 +62,35 @@ TEST(Launch, DesktopEntryInstalledOnceAndNeverReplaced)
     qputenv("XDG_DATA_HOME", old);
 }
 
+TEST(Launch, DesktopEntryKeepsEveryProgramPathInsideItsOwnKeys)
+{
+    struct Case {
+        QString program;
+        QByteArray exec;
+    };
+    const Case cases[] = {
+        // "%F" in a folder name is no field code: it must not become the list of files.
+        {"/opt/100%F/quavero", "Exec=\"/opt/100%%F/quavero\" %F"},
+        // A line break in a folder name must not end the key and start another one.
+        {"/opt/a\nExec=rm/quavero", "Exec=\"/opt/a\\nExec=rm/quavero\" %F"},
+        {"/opt/a\tb/quavero", "Exec=\"/opt/a\\tb/quavero\" %F"},
+    };
+    for (const Case& c : cases) {
+        const QList<QByteArray> lines = Launch::desktopEntryText(c.program).split('\n');
+        QList<QByteArray> execLines, iconLines;
+        for (const QByteArray& l : lines) {
+            if (l.startsWith("Exec="))
+                execLines << l;
+            if (l.startsWith("Icon="))
+                iconLines << l;
+        }
+        ASSERT_EQ(execLines.size(), 1) << c.program.toStdString();
+        EXPECT_EQ(execLines.first(), c.exec) << c.program.toStdString();
+        EXPECT_EQ(iconLines.size(), 1) << c.program.toStdString();
+        EXPECT_EQ(lines.size(), 10) << c.program.toStdString(); // nine keys and the end of the last line
+    }
+}
+
 TEST(Launch, DocumentsFromArgumentsAreAbsoluteAndOnce)
 {
     const QStringList got = Launch::documentsFromArguments({"a.flac", "/x/b.mp3", "a.flac", "", "../c d.wav"}, "/home/u/music");
