@@ -112,7 +112,7 @@ void readStream(ProbeResult& r, const QString& index, const QString& kind, const
         codec = QStringLiteral("PCM");
     r.codec = codec;
     r.channels = ProbeReport::titleCase(fields.value(2).trimmed());
-    // iTunes-protected ("drms") and encrypted ("enca") AAC streams cannot be decoded
+    // DRM-protected ("drms") and encrypted ("enca") AAC streams cannot be decoded
     if (codecTag.contains(QLatin1String("drms"), Qt::CaseInsensitive)
         || codecTag.contains(QLatin1String("enca"), Qt::CaseInsensitive))
         r.isEncrypted = QStringLiteral("encrypted");
