@@ -51,30 +51,26 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    // A stand-in for a tool that records its arguments, one per line, then runs the real tool.
+    // A stand-in for a tool that records its arguments, one per line, then runs the real tool. The tools run in
+    // parallel: each call writes a file of its own, so that no two calls' lines can mix.
     QString loggingWrapper(const QString& tool, const QString& real)
     {
-        const QString log = path(tool + ".log");
+        const QString log = path(tool + "-calls");
+        EXPECT_TRUE(QDir().mkpath(log));
         return TestSupport::writeScript(path(tool + "-wrapper"),
-                                        QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '%1'\n"
-                                                       "echo '<end>' >> '%1'\n"
+                                        QStringLiteral("f=$(mktemp '%1/call.XXXXXX') || exit 1\n"
+                                                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$f\"\n"
                                                        "exec '%2' \"$@\"\n")
                                             .arg(log, real));
     }
     QList<QStringList> calls(const QString& tool) const
     {
-        QFile f(path(tool + ".log"));
+        const QDir log(path(tool + "-calls"));
         QList<QStringList> out;
-        if (!f.open(QIODevice::ReadOnly))
-            return out;
-        QStringList cur;
-        for (const QString& l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
-            if (l == "<end>") {
-                out << cur;
-                cur.clear();
-            } else {
-                cur << l;
-            }
+        for (const QString& name : log.entryList(QDir::Files, QDir::Name)) {
+            QFile f(log.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                out << QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
         }
         return out;
     }
@@ -101,7 +97,7 @@ TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
     const QString mp3 = folder + "/Song $(id) `id`.mp3";
     const QString flac = folder + "/Image \"x\".flac";
     const QString pngFlac = folder + "/Png cover.flac";
-    ASSERT_TRUE(TestSupport::makeTone(QDir::tempPath() + "/quavero-intake-tone.mp3", 1.0));
+    ASSERT_TRUE(TestSupport::makeTone(path("tone.mp3"), 1.0));
     ASSERT_TRUE(TestSupport::makeTone(
         mp3, 1.0,
         {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v", "attached_pic", "-id3v2_version",
@@ -114,10 +110,16 @@ TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
     const QString realFfmpeg = ToolPaths::tool("coreaudiohelper");
     ToolPaths::setToolOverride("coreaudiohelper", loggingWrapper("coreaudiohelper", realFfmpeg));
     ToolPaths::setToolOverride("metaflac", loggingWrapper("metaflac", "/usr/bin/metaflac"));
-    const QString cwd = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    runIntake({mp3, flac, pngFlac});
-    QDir::setCurrent(cwd);
+    {
+        // The tools run in the test's folder, where a "$(touch …)" would leave its file; the working folder is
+        // given back even when the intake fails.
+        struct WorkingFolder {
+            QString previous = QDir::currentPath();
+            explicit WorkingFolder(const QString& folder) { QDir::setCurrent(folder); }
+            ~WorkingFolder() { QDir::setCurrent(previous); }
+        } inTestFolder(dir.path());
+        runIntake({mp3, flac, pngFlac});
+    }
 
     EXPECT_FALSE(QFile::exists(path("pwned1")));
     EXPECT_FALSE(QFile::exists(path("pwned2")));
