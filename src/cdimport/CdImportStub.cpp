@@ -1,0 +1,13 @@
+#include "cdimport/CdImportStub.h"
+
+#include "app/globalProperties.h"
+
+namespace globalFunctions {
+
+void Process_AudioCD()
+{
+    if (globalProperties::isConverting)
+        return;
+}
+
+} // namespace globalFunctions

@@ -1,0 +1,11 @@
+#include "grid/ui/FGThumbnailCanvasStub.h"
+
+#include <QPainter>
+
+FGThumbnailCanvas::FGThumbnailCanvas(QWidget* parent) : QWidget(parent) {}
+
+void FGThumbnailCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0x54, 0x54, 0x54));
+}

@@ -1,0 +1,7 @@
+#include "updater/UpdaterStub.h"
+
+namespace globalFunctions {
+
+void CheckUpdate(bool) {}
+
+} // namespace globalFunctions
