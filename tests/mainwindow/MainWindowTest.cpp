@@ -20,6 +20,7 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MainWindowFunctions.h"
 #include "mainwindow/ui/ProgressWheel.h"
+#include "mainwindow/ui/ProgressOverlay.h"
 #include "mainwindow/ui/WindowCanvas.h"
 #include "mainwindow/ui/WindowTimer.h"
 #include "platform/Dialogs.h"
@@ -405,4 +406,41 @@ TEST_F(MainWindowTest, RemovingTheLastRowReturnsToTheDropViewAndDeletesOurCovers
     EXPECT_FALSE(QFile::exists(working));
     EXPECT_TRUE(QFile::exists(foreign));
     QFile::remove(foreign);
+}
+
+TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
+{
+    MainWindow& w = *MainWindow::instance();
+    QueueModel& q = QueueModel::instance();
+    for (int i = 0; i < 5; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QString("file%1").arg(i);
+        r[colConverted] = (i == 0 || i == 2 || i == 3) ? "1" : "0";
+        q.appendRow(r);
+    }
+    w.CoverPanel()->setCurrentIndex(2);
+
+    w.MyMenu2_Chosen("Select All");
+    EXPECT_EQ(w.filecountLabel()->text(), "5 Files (5 selected)");
+    w.MyMenu2_Chosen("Unselect All");
+    EXPECT_EQ(w.filecountLabel()->text(), "5 Files");
+    w.MyMenu2_Chosen("Uncheck All");
+    for (int i = 0; i < q.count(); ++i)
+        EXPECT_EQ(q.cell(i, colChecked), "0");
+    w.MyMenu2_Chosen("Check All");
+    for (int i = 0; i < q.count(); ++i)
+        EXPECT_EQ(q.cell(i, colChecked), "1");
+
+    w.MyMenu2_Chosen("Remove All Converted Items");
+    ASSERT_EQ(q.count(), 2);
+    EXPECT_EQ(q.cell(0, colFileName), "file1");
+    EXPECT_EQ(q.cell(1, colFileName), "file4");
+    EXPECT_EQ(w.filecountLabel()->text(), "2 Files");
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), 2);
+
+    // During a batch the button does nothing.
+    gp::isConverting = true;
+    EXPECT_FALSE(w.ToolbarButtonUtils_MouseDown(0, 0));
+    EXPECT_EQ(q.count(), 2);
+    w.CoverPanel()->setCurrentIndex(0);
 }

@@ -1,13 +1,14 @@
 #include "app/ui/StartupHooks.h"
 
 #include "app/globalProperties.h"
+#include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 
 namespace StartupHooks {
 
 QWidget* mainWindow() { return MainWindow::instance(); }
 
-void useStandardListScrollBar() {}
+void useStandardListScrollBar() { MainWindow::instance()->ListboxCanvas()->useStandardScrollBar(); }
 
 void checkUpdateSilently() {}
 

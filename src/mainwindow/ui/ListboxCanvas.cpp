@@ -1,19 +1,51 @@
 #include "mainwindow/ui/ListboxCanvas.h"
 
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
+#include "app/FinderActions.h"
+#include "app/Resources.h"
+#include "app/globalProperties.h"
+#include "mainwindow/QueueList.h"
 #include "mainwindow/QueueModel.h"
 
 namespace {
-constexpr int kRowHeight = 83;
-constexpr int kScrollerWidth = 19;
+const QColor kBackground(84, 84, 84);
+const QColor kRowBody(127, 127, 127);
+const QColor kRowSelected(137, 137, 137);
+const QColor kTopLine(155, 155, 155);
+const QColor kBottomLine(117, 117, 117);
+const QColor kShadow(75, 75, 75);
+const QColor kText(255, 255, 255);
+const QColor kRouteLower(169, 169, 169);
+const QColor kRoute(58, 58, 58);
+
+void drawImage(QPainter& p, int x, int y, const QImage& img)
+{
+    if (!img.isNull())
+        p.drawImage(QPoint(x, y), img);
 }
+} // namespace
 
 ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel* model)
-    : QWidget(parent), m_model(model ? model : &QueueModel::instance())
+    : QAbstractScrollArea(parent), m_model(model ? model : &QueueModel::instance())
 {
     setObjectName(QStringLiteral("ListboxCanvas"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+
     m_scroller = new NSScrollerCanvas(this);
     m_scroller->setObjectName(QStringLiteral("scrollercanvas1"));
     m_hideTimer = new QTimer(this);
@@ -21,51 +53,401 @@ ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel* model)
     m_hideTimer->setSingleShot(true);
     m_hideTimer->setInterval(1000);
     connect(m_hideTimer, &QTimer::timeout, this, [this] { m_scroller->setAlpha(0.0); });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ListboxCanvas::updateScrollRange);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ListboxCanvas::updateScrollRange);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &ListboxCanvas::updateScrollRange);
-}
+    connect(m_scroller, &NSScrollerCanvas::ValueChanged, this, &ListboxCanvas::scrollercanvas1_ValueChanged);
 
-void ListboxCanvas::flashScroller()
-{
-    m_scroller->setAlpha(1.0);
-    m_hideTimer->start();
-}
-
-void ListboxCanvas::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(84, 84, 84));
-}
-
-void ListboxCanvas::resizeEvent(QResizeEvent*)
-{
-    m_scroller->setGeometry(width() - kScrollerWidth, 0, kScrollerWidth, height());
+    auto changed = [this] {
+        updateScrollRange();
+        viewport()->update();
+    };
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(m_model, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_model, &QAbstractItemModel::dataChanged, viewport(), [this] { viewport()->update(); });
+    connect(m_model, &QueueModel::selectionChanged, viewport(), [this] { viewport()->update(); });
     updateScrollRange();
+}
+
+void ListboxCanvas::useStandardScrollBar()
+{
+    m_standardScrollBar = true;
+    m_scroller->hide();
+    m_scroller->setEnabled(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    updateScrollRange();
+}
+
+int ListboxCanvas::visibleRowCount() const { return viewport()->height() / QueueList::kRowHeight + 1; }
+
+int ListboxCanvas::rowAt(int y) const
+{
+    const int r = m_firstRow + y / QueueList::kRowHeight;
+    return m_model->isValidRow(r) ? r : -1;
+}
+
+void ListboxCanvas::setFirstVisibleRow(int row)
+{
+    const int maxFirst = std::max(0, m_model->count() - std::max(1, viewport()->height() / QueueList::kRowHeight));
+    row = std::clamp(row, 0, maxFirst);
+    if (row == m_firstRow)
+        return;
+    m_firstRow = row;
+    if (m_standardScrollBar)
+        verticalScrollBar()->setValue(row);
+    viewport()->update();
 }
 
 void ListboxCanvas::updateScrollRange()
 {
-    m_scroller->setMaxValue((m_model->count() + 1) * kRowHeight - height());
+    const int max = QueueList::scrollerMaximum(m_model->count(), viewport()->height());
+    m_scroller->setMaxValue(max);
+    m_scroller->setPageSize(viewport()->height());
+    const int pageRows = std::max(1, viewport()->height() / QueueList::kRowHeight);
+    verticalScrollBar()->setRange(0, std::max(0, m_model->count() - pageRows));
+    verticalScrollBar()->setPageStep(pageRows);
+    if (m_firstRow > verticalScrollBar()->maximum())
+        setFirstVisibleRow(verticalScrollBar()->maximum());
 }
 
-NSScrollerCanvas::NSScrollerCanvas(QWidget* parent) : QWidget(parent) {}
+void ListboxCanvas::flashScroller()
+{
+    if (m_standardScrollBar)
+        return;
+    m_scroller->setAlpha(1.0);
+    m_hideTimer->start();
+}
+
+void ListboxCanvas::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    m_scroller->setGeometry(width() - 12, 0, 12, height());
+    m_scroller->raise();
+    updateScrollRange();
+}
+
+void ListboxCanvas::scrollContentsBy(int, int)
+{
+    if (m_standardScrollBar)
+        setFirstVisibleRow(verticalScrollBar()->value());
+}
+
+void ListboxCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter p(viewport());
+    p.fillRect(event->rect(), kBackground);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setFont(font());
+    const int w = viewport()->width();
+    const int first = m_firstRow;
+    const int last = std::min(m_model->count() - 1, first + visibleRowCount());
+    for (int r = first; r <= last; ++r) {
+        const QRect cell(0, (r - first) * QueueList::kRowHeight, w, QueueList::kRowHeight);
+        if (!cell.intersects(event->rect()))
+            continue;
+        p.save();
+        p.setClipRect(cell);
+        p.translate(cell.topLeft());
+        paintRow(p, r, QRect(0, 0, w, QueueList::kRowHeight));
+        p.restore();
+    }
+}
+
+void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
+{
+    const QueueRow& r = m_model->row(row);
+    const int W = cell.width();
+    const int H = cell.height();
+    m_realX = W;
+
+    p.fillRect(0, 0, W, H, r.selected ? kRowSelected : kRowBody);
+    p.setPen(kBottomLine);
+    p.drawLine(0, H - 1, W, H - 1);
+    p.setPen(kTopLine);
+    p.drawLine(0, 0, W, 0);
+
+    if (!r.thumbnail.isNull())
+        p.drawImage(QRect(30, 4, 74, 74), r.thumbnail, QRect(0, 0, 128, 128));
+
+    struct Text {
+        const char* label;
+        int col;
+        bool second;
+        int base;
+    };
+    static const Text texts[] = {
+        {"Artist: ", colArtist, false, 15},   {"Album: ", colAlbum, false, 30},
+        {"Title: ", colTitle, false, 45},     {"Year: ", colYear, false, 60},
+        {"Genre: ", colGenre, false, 75},     {"Codec: ", colSourceCodec, true, 15},
+        {"Bitrate: ", colBitrate, true, 30},  {"Channel(s): ", colChannels, true, 45},
+        {"Time: ", colDuration, true, 60},    {"Size: ", colSize, true, 75},
+    };
+    const int secondX = int(W / 1.5);
+    for (const Text& t : texts) {
+        const QString s = QLatin1String(t.label) + r[t.col];
+        const int x = t.second ? secondX : 120;
+        p.setPen(kShadow);
+        p.drawText(x, t.base + 1, s);
+        p.setPen(kText);
+        p.drawText(x, t.base, s);
+    }
+
+    const QString route = QueueList::codecRoute(r);
+    p.setPen(kRouteLower);
+    p.drawText(W - 110, 16, route);
+    p.setPen(kRoute);
+    p.drawText(W - 110, 15, route);
+
+    drawImage(p, W - 29, 5, Resources::bottom_action2());
+    if (!r[colOutputPath].isEmpty())
+        drawImage(p, W - 28, 57, Resources::OpenButton());
+    drawImage(p, 6, 12, Resources::OpenButton());
+    drawImage(p, 1, 55, r[colPlaying] == QLatin1String("0") ? Resources::play() : Resources::stop2());
+    drawImage(p, 6, 32, r[colChecked] == QLatin1String("0") ? Resources::detailsCheckOff() : Resources::detailsCheckOn());
+    drawImage(p, W - 30, 32, r[colConverted] == QLatin1String("0") ? Resources::BlackDot() : Resources::finishedmark());
+
+    const int fill = QueueList::progressFill(r[colProgress]);
+    if (fill >= 0) {
+        drawImage(p, W - 55, 58, Resources::smallprogressbarx());
+        drawImage(p, W - 54, 59, Resources::smallprogressbarleftx());
+        const QImage mid = Resources::smallprogressbarmidx();
+        if (fill > 0 && !mid.isNull())
+            p.drawImage(QRect(W - 51, 59, fill, 7), mid, QRect(0, 0, 1, 7));
+        drawImage(p, W - 52 + fill, 59, Resources::smallprogressbarrightx());
+    }
+}
+
+bool ListboxCanvas::ListboxCanvas_CellClick(int row, int column, int x, int y, const QPoint& globalPos)
+{
+    if (column != 0 || !m_model->isValidRow(row))
+        return false;
+    using QueueList::Zone;
+    const QueueRow& r = m_model->row(row);
+    switch (QueueList::zoneAt(x, y, m_realX)) {
+    case Zone::RevealOutput:
+        if (r[colOutputPath].isEmpty())
+            return false; // nothing drawn there: an ordinary click
+        globalFunctions::Reveal(r[colOutputPath]);
+        return true;
+    case Zone::CodecPopup: {
+        const int checked = QueueList::checkedCodecMenuItem(r);
+        int chosen = -1;
+        if (m_codecChooser) {
+            chosen = m_codecChooser(checked);
+        } else {
+            QMenu menu(this);
+            const QStringList items = QueueList::codecMenuItems();
+            for (int i = 0; i < items.size(); ++i) {
+                QAction* a = menu.addAction(items[i]);
+                a->setCheckable(true);
+                a->setChecked(i == checked);
+                a->setData(i);
+            }
+            if (QAction* a = menu.exec(globalPos))
+                chosen = a->data().toInt();
+        }
+        if (chosen >= 0)
+            m_model->setCell(row, colCodecOverride, QueueList::overrideForMenuItem(chosen));
+        viewport()->update();
+        return true;
+    }
+    case Zone::CheckBox:
+        m_model->setCell(row, colChecked, QueueList::toggledCheck(r[colChecked]));
+        return true;
+    case Zone::RevealSource:
+        globalFunctions::Reveal(QueueList::sourceFilePath(r));
+        return true;
+    case Zone::Preview:
+        // While a batch runs the player refuses; the row is not marked playing then.
+        if (!globalProperties::isConverting) {
+            m_model->setCell(row, colPlaying, QStringLiteral("1"));
+            globalFunctions::PlayMediaFile(QueueList::sourceFilePath(r), row);
+        }
+        return true;
+    case Zone::None:
+        break;
+    }
+    viewport()->update();
+    return false;
+}
+
+void ListboxCanvas::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const int y = int(event->position().y());
+    const int x = int(event->position().x());
+    const int row = rowAt(y);
+    if (row < 0) {
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+            m_model->clearSelection();
+            Q_EMIT ListboxCanvas_Change();
+        }
+        return;
+    }
+    const int localY = y - (row - m_firstRow) * QueueList::kRowHeight;
+    if (event->button() == Qt::LeftButton
+        && ListboxCanvas_CellClick(row, 0, x, localY, event->globalPosition().toPoint()))
+        return;
+
+    if (event->modifiers() & Qt::ControlModifier) {
+        m_model->setSelected(row, !m_model->isSelected(row));
+        m_anchorRow = row;
+    } else if ((event->modifiers() & Qt::ShiftModifier) && m_model->isValidRow(m_anchorRow)) {
+        m_model->clearSelection();
+        for (int i = std::min(row, m_anchorRow); i <= std::max(row, m_anchorRow); ++i)
+            m_model->setSelected(i, true);
+    } else {
+        m_model->selectOnly(row);
+        m_anchorRow = row;
+    }
+    Q_EMIT ListboxCanvas_Change();
+}
+
+bool ListboxCanvas::ListboxCanvas_KeyDown(QKeyEvent* event)
+{
+    if (globalProperties::isConverting)
+        return false;
+    if (event->key() == Qt::Key_Backspace) {
+        QueueList::removeSelectedKeepingPlaying(*m_model);
+        Q_EMIT rowsRemovedByKey();
+        return true;
+    }
+    if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier)) {
+        m_model->selectAll();
+        Q_EMIT ListboxCanvas_Change();
+        return true;
+    }
+    return false;
+}
+
+void ListboxCanvas::keyPressEvent(QKeyEvent* event)
+{
+    if (ListboxCanvas_KeyDown(event))
+        return;
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
+        const QList<int> sel = m_model->selectedRows();
+        int row = sel.isEmpty() ? 0 : (event->key() == Qt::Key_Down ? sel.last() + 1 : sel.first() - 1);
+        if (m_model->isValidRow(row)) {
+            m_model->selectOnly(row);
+            if (row < m_firstRow)
+                setFirstVisibleRow(row);
+            else if (row >= m_firstRow + viewport()->height() / QueueList::kRowHeight)
+                setFirstVisibleRow(row - viewport()->height() / QueueList::kRowHeight + 1);
+            Q_EMIT ListboxCanvas_Change();
+        }
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool ListboxCanvas::ListboxCanvas_MouseWheel(int deltaY)
+{
+    if (m_standardScrollBar)
+        return false;
+    if ((m_model->count() + 1) * QueueList::kRowHeight <= viewport()->height())
+        return false;
+    m_scroller->setValue(m_scroller->Value() + deltaY);
+    return true;
+}
+
+void ListboxCanvas::wheelEvent(QWheelEvent* event)
+{
+    // Trackpads report points; a wheel notch (120) moves half a row.
+    int delta = -event->pixelDelta().y();
+    if (delta == 0)
+        delta = -event->angleDelta().y() * QueueList::kRowHeight / 240;
+    if (ListboxCanvas_MouseWheel(delta)) {
+        event->accept();
+        return;
+    }
+    if (m_standardScrollBar) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->ignore();
+}
+
+void ListboxCanvas::scrollercanvas1_ValueChanged()
+{
+    flashScroller();
+    setFirstVisibleRow(QueueList::firstVisibleRow(m_scroller->Value(), m_model->count()));
+}
+
+NSScrollerCanvas::NSScrollerCanvas(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::ArrowCursor);
+}
 
 void NSScrollerCanvas::setValue(double v)
 {
-    m_value = qBound(MinValue(), v, m_max);
+    // Wheel deltas can push past the ends; the value stays within the list.
+    v = std::clamp(v, 0.0, std::max(0.0, m_max));
+    if (v == m_value) {
+        Q_EMIT ValueChanged(m_value);
+        return;
+    }
+    m_value = v;
+    update();
     Q_EMIT ValueChanged(m_value);
 }
 
 void NSScrollerCanvas::setMaxValue(double v)
 {
-    m_max = qMax(MinValue(), v);
+    m_max = std::max(0.0, v);
     if (m_value > m_max)
         m_value = m_max;
+    update();
 }
 
 void NSScrollerCanvas::setAlpha(double a)
 {
     m_alpha = a;
     update();
+}
+
+QRectF NSScrollerCanvas::knobRect() const
+{
+    const double total = m_max + m_page;
+    if (m_max <= 0 || total <= 0)
+        return {};
+    const double h = std::max(24.0, height() * m_page / total);
+    const double y = (height() - h) * (m_value / m_max);
+    return QRectF(3, y + 2, width() - 6, h - 4);
+}
+
+void NSScrollerCanvas::paintEvent(QPaintEvent*)
+{
+    if (m_alpha <= 0 || m_max <= 0)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(m_alpha);
+    QPainterPath path;
+    const QRectF k = knobRect();
+    path.addRoundedRect(k, k.width() / 2, k.width() / 2);
+    p.fillPath(path, QColor(30, 30, 30, 170));
+}
+
+void NSScrollerCanvas::valueFromY(double y)
+{
+    const QRectF k = knobRect();
+    const double travel = height() - k.height() - 4;
+    if (travel <= 0)
+        return;
+    setValue((y - m_grabOffset) / travel * m_max);
+}
+
+void NSScrollerCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (m_max <= 0)
+        return;
+    const QRectF k = knobRect();
+    const double y = event->position().y();
+    m_grabOffset = k.contains(event->position()) ? y - k.top() : k.height() / 2;
+    valueFromY(y);
+}
+
+void NSScrollerCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        valueFromY(event->position().y());
 }

@@ -1,41 +1,72 @@
 #pragma once
-#include <QWidget>
+#include <QAbstractScrollArea>
+#include <QPointer>
 
 class QueueModel;
+class QScrollBar;
 class QTimer;
 class NSScrollerCanvas;
 
-// The queue list's place on the list page. The owner-drawn list itself (rows, clicks, keys, wheel and the overlay
-// scroller's behaviour) replaces this class; until then it shows the list's background and holds the scroller.
-class ListboxCanvas : public QWidget {
+// The queue list: one owner-drawn row of 83 points per queued source, painted from the queue model. Only the
+// visible rows are painted. Hot zones in each row act on that row; other clicks select.
+class ListboxCanvas : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit ListboxCanvas(QWidget* parent = nullptr, QueueModel* model = nullptr);
 
     QueueModel& model() const { return *m_model; }
-    int realX() const { return width(); }
+    // The width of the row last painted (the right-hand hot zones are placed from it).
+    int realX() const { return m_realX; }
+    int firstVisibleRow() const { return m_firstRow; }
+    void setFirstVisibleRow(int row);
+    int rowAt(int y) const;
 
+    // The overlay scroller, or the list's own scroll bar when the system has no overlay scrollers.
     NSScrollerCanvas* scrollercanvas1() const { return m_scroller; }
+    void useStandardScrollBar();
     // Shows the overlay scroller and hides it again a second later.
     void flashScroller();
     QTimer* TimerScrollbar() const { return m_hideTimer; }
 
+    // Handlers, named as the window's events. Each returns true when it consumed the event.
+    bool ListboxCanvas_CellClick(int row, int column, int x, int y, const QPoint& globalPos);
+    bool ListboxCanvas_KeyDown(QKeyEvent* event);
+    bool ListboxCanvas_MouseWheel(int deltaY);
+    void scrollercanvas1_ValueChanged();
+
+    // Test hook: the codec pop-up's choice (-1 = dismissed) instead of showing a menu.
+    void setCodecMenuChooser(std::function<int(int checkedItem)> chooser) { m_codecChooser = std::move(chooser); }
+
 Q_SIGNALS:
+    // The selection changed by a click or a key (the window refreshes the count label and the grid mirror).
     void ListboxCanvas_Change();
+    // Rows were removed by the Backspace key.
+    void rowsRemovedByKey();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void paintRow(QPainter& p, int row, const QRect& cell);
     void updateScrollRange();
+    int visibleRowCount() const;
 
     QueueModel* m_model;
     NSScrollerCanvas* m_scroller = nullptr;
     QTimer* m_hideTimer = nullptr;
+    bool m_standardScrollBar = false;
+    int m_realX = 0;
+    int m_firstRow = 0;
+    int m_anchorRow = -1;
+    std::function<int(int)> m_codecChooser;
 };
 
-// The overlay scroller beside the list.
+// The overlay scroller beside the list: a thin translucent bar that shows while the list scrolls.
 class NSScrollerCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -48,12 +79,23 @@ public:
     void setMaxValue(double v);
     double alpha() const { return m_alpha; }
     void setAlpha(double a);
+    void setPageSize(double page) { m_page = page; update(); }
 
 Q_SIGNALS:
     void ValueChanged(double value);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
 private:
+    QRectF knobRect() const;
+    void valueFromY(double y);
+
     double m_value = 0;
     double m_max = 0;
+    double m_page = 1;
     double m_alpha = 0;
+    double m_grabOffset = 0;
 };

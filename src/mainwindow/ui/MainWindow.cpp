@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -21,11 +22,14 @@
 #include "cdimport/CdImportStub.h"
 #include "grid/ui/FGThumbnailCanvasStub.h"
 #include "mainwindow/OutputFolder.h"
+#include "mainwindow/QueueList.h"
 #include "mainwindow/QueueModel.h"
 #include "mainwindow/TemporaryCovers.h"
 #include "mainwindow/ui/Anchors.h"
 #include "mainwindow/ui/ListboxCanvas.h"
+#include "mainwindow/ui/MainWindowFunctions.h"
 #include "mainwindow/ui/PanelFade.h"
+#include "mainwindow/ui/ProgressOverlay.h"
 #include "mainwindow/ui/ProgressWheel.h"
 #include "mainwindow/ui/WindowCanvas.h"
 #include "mainwindow/ui/WindowTimer.h"
@@ -193,9 +197,11 @@ void MainWindow::_CreateControls0()
 
     // The queue list starts two points left of the page panel and carries its overlay scroller.
     m_ListboxCanvas = new ::ListboxCanvas(m_PageList, &QueueModel::instance());
+    connect(m_ListboxCanvas, &::ListboxCanvas::ListboxCanvas_Change, this, &MainWindow::ListboxCanvas_Change);
+    connect(m_ListboxCanvas, &::ListboxCanvas::rowsRemovedByKey, this, [] { globalFunctions::changeViewtoDragndrop(); });
     m_anchors->place(m_ListboxCanvas, QRect(-2, 0, 731, 384), L::Left | L::Top | L::Right | L::Bottom, page);
 
-    m_ProgressCanvas = new WindowCanvas(QStringLiteral("ProgressCanvas"), c);
+    m_ProgressCanvas = new ProgressOverlay(ProgressOverlay::Kind::Conversion, c);
     m_anchors->place(m_ProgressCanvas, QRect(33, 615, 350, 80), L::Left | L::Top, window);
     m_ProgressCanvas->hide();
 
@@ -263,6 +269,7 @@ void MainWindow::_CreateControls4()
 
     m_ToolbarButtonUtils = new WindowCanvas(QStringLiteral("ToolbarButtonUtils"), m_content);
     m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action());
+    m_ToolbarButtonUtils->mouseDownHandler = [this](int x, int y) { return ToolbarButtonUtils_MouseDown(x, y); };
     m_anchors->place(m_ToolbarButtonUtils, QRect(176, 426, 25, 16), L::Left | L::Bottom, window);
 }
 
@@ -272,7 +279,7 @@ void MainWindow::_CreateControls5()
     m_startCDProcessTimer = new WindowTimer(QStringLiteral("startCDProcessTimer"), WindowTimer::ModeOff, 10, this);
     connect(m_startCDProcessTimer, &QTimer::timeout, this, &MainWindow::startCDProcessTimer_Action);
 
-    m_progressCanvasCD = new WindowCanvas(QStringLiteral("progressCanvasCD"), m_content);
+    m_progressCanvasCD = new ProgressOverlay(ProgressOverlay::Kind::CdImport, m_content);
     m_anchors->place(m_progressCanvasCD, QRect(33, 524, 350, 50), L::Left | L::Top, window);
     m_progressCanvasCD->hide();
 
@@ -523,6 +530,43 @@ void MainWindow::ClearFocusTimer_Action()
 {
     if (QWidget* f = focusWidget())
         f->clearFocus();
+}
+
+bool MainWindow::ToolbarButtonUtils_MouseDown(int, int)
+{
+    if (globalProperties::isConverting || !m_MyMenu2)
+        return false;
+    m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action_pushed());
+    if (QAction* chosen = m_MyMenu2->exec(QCursor::pos()))
+        MyMenu2_Chosen(chosen->text());
+    m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action());
+    return false;
+}
+
+void MainWindow::MyMenu2_Chosen(const QString& text)
+{
+    QueueModel& queue = QueueModel::instance();
+    if (text == Translations::_menuSelectAll()) {
+        queue.selectAll();
+        globalFunctions::updateCountCanvas();
+    } else if (text == Translations::_menuUnselectall()) {
+        queue.clearSelection();
+        globalFunctions::updateCountCanvas();
+    } else if (text == Translations::_menuCheckAll()) {
+        QueueList::setAllChecked(queue, true);
+    } else if (text == Translations::_menuUncheckAll()) {
+        QueueList::setAllChecked(queue, false);
+    } else if (text == Translations::_menuRemoveAllConverted()) {
+        QueueList::removeAllConverted(queue);
+        globalFunctions::changeViewtoDragndrop();
+    }
+}
+
+// The list and the grid share one selection; the label follows it while the list is shown.
+void MainWindow::ListboxCanvas_Change()
+{
+    if (m_CoverPanel->currentIndex() != PageGridIndex)
+        globalFunctions::updateCountCanvas();
 }
 
 void MainWindow::startCDProcessTimer_Action()

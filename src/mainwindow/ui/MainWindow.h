@@ -10,6 +10,7 @@ class FGThumbnailCanvas;
 class ListboxCanvas;
 class NSScrollerCanvas;
 class NSToolbarMain;
+class ProgressOverlay;
 class ProgressWheel;
 class QAction;
 class QComboBox;
@@ -73,7 +74,7 @@ public:
     WindowCanvas* DragCanvas() const { return m_DragCanvas; }
     ::ListboxCanvas* ListboxCanvas() const { return m_ListboxCanvas; }
     NSScrollerCanvas* scrollercanvas1() const;
-    WindowCanvas* ProgressCanvas() const { return m_ProgressCanvas; }
+    ProgressOverlay* ProgressCanvas() const { return m_ProgressCanvas; }
     WindowTimer* CanvasProgressTimer() const { return m_CanvasProgressTimer; }
     WindowCanvas* TopBar() const { return m_TopBar; }
     QLabel* filecountLabel() const { return m_filecountLabel; }
@@ -85,7 +86,7 @@ public:
     QFrame* Separator2() const { return m_Separator2; }
     WindowCanvas* ToolbarButtonUtils() const { return m_ToolbarButtonUtils; }
     WindowTimer* startCDProcessTimer() const { return m_startCDProcessTimer; }
-    WindowCanvas* progressCanvasCD() const { return m_progressCanvasCD; }
+    ProgressOverlay* progressCanvasCD() const { return m_progressCanvasCD; }
     WindowTimer* timerCDReader() const { return m_timerCDReader; }
     ProgressWheel* spinner() const { return m_spinner; }
     WindowTimer* AnimationPauzeTimer() const { return m_AnimationPauzeTimer; }
@@ -131,6 +132,11 @@ public:
 
     // Control handlers.
     void ClearFocusTimer_Action();
+    // The utility button: shows MyMenu2 and acts on the chosen entry; nothing while a batch runs.
+    bool ToolbarButtonUtils_MouseDown(int x, int y);
+    // What choosing an entry of MyMenu2 (by its text) does.
+    void MyMenu2_Chosen(const QString& text);
+    void ListboxCanvas_Change();
     void startCDProcessTimer_Action();
     void TopBar_Paint(QPainter& g);
     void DragCanvas_Paint(QPainter& g);
@@ -176,7 +182,7 @@ private:
     FGThumbnailCanvas* m_MyCanvas = nullptr;
     WindowCanvas* m_DragCanvas = nullptr;
     ::ListboxCanvas* m_ListboxCanvas = nullptr;
-    WindowCanvas* m_ProgressCanvas = nullptr;
+    ProgressOverlay* m_ProgressCanvas = nullptr;
     WindowTimer* m_CanvasProgressTimer = nullptr;
     WindowCanvas* m_TopBar = nullptr;
     QLabel* m_filecountLabel = nullptr;
@@ -188,7 +194,7 @@ private:
     QFrame* m_Separator2 = nullptr;
     WindowCanvas* m_ToolbarButtonUtils = nullptr;
     WindowTimer* m_startCDProcessTimer = nullptr;
-    WindowCanvas* m_progressCanvasCD = nullptr;
+    ProgressOverlay* m_progressCanvasCD = nullptr;
     WindowTimer* m_timerCDReader = nullptr;
     ProgressWheel* m_spinner = nullptr;
     WindowTimer* m_AnimationPauzeTimer = nullptr;

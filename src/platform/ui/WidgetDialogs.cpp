@@ -5,12 +5,22 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+// Message texts join their lines with carriage returns; a message box wants line feeds.
+QString displayText(QString t)
+{
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+} // namespace
+
 void WidgetDialogs::message(const QString& text, const QString& informative)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("Quavero"));
-    box.setText(text);
-    box.setInformativeText(informative);
+    box.setText(displayText(text));
+    box.setInformativeText(displayText(informative));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
@@ -20,8 +30,8 @@ int WidgetDialogs::ask(const QString& text, const QString& informative, const QS
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("Quavero"));
-    box.setText(text);
-    box.setInformativeText(informative);
+    box.setText(displayText(text));
+    box.setInformativeText(displayText(informative));
     QList<QAbstractButton*> made;
     for (int i = 0; i < buttons.size(); ++i) {
         QPushButton* b = box.addButton(buttons.at(i), QMessageBox::ActionRole);

@@ -1,0 +1,220 @@
+#include "convert/CodecArguments.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryFile>
+
+#include "codecs/LiveSettings.h"
+#include "convert/ConvertBatch.h"
+#include "convert/M4aArguments.h"
+#include "convert/Mp3Arguments.h"
+#include "convert/OutputNaming.h"
+#include "convert/TagArguments.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
+#include "platform/ToolPaths.h"
+
+ConvertSettings ConvertSettings::live()
+{
+    return {LiveSettings::codec(), LiveSettings::pref(), LiveSettings::filter(), {}};
+}
+
+namespace CodecArguments {
+
+const QList<CodecBranch>& branches()
+{
+    static const QList<CodecBranch> table{
+        {QStringLiteral("MP3"), 0, QStringLiteral(".mp3"), buildMP3Arguments},
+        {QStringLiteral("AAC"), 1, QStringLiteral(".m4a"), buildAACArguments},
+        {QStringLiteral("FLAC"), 2, QStringLiteral(".flac"), nullptr},
+        {QStringLiteral("ALAC"), 3, QStringLiteral(".m4a"), buildALACArguments},
+        {QStringLiteral("OGG"), 4, QStringLiteral(".ogg"), nullptr},
+        {QStringLiteral("AC3"), 5, QStringLiteral(".ac3"), nullptr},
+        {QStringLiteral("WAV"), 6, QStringLiteral(".wav"), nullptr},
+        {QStringLiteral("WMA"), 7, QStringLiteral(".wma"), nullptr},
+        {QStringLiteral("MP2"), 8, QStringLiteral(".mp2"), nullptr},
+        {QStringLiteral("AIFF"), 9, QStringLiteral(".aiff"), nullptr},
+        {QStringLiteral("OPUS"), 10, QStringLiteral(".opus"), nullptr},
+        {QStringLiteral("WAVPACK"), 11, QStringLiteral(".wv"), nullptr},
+    };
+    return table;
+}
+
+const CodecBranch* branchNamed(const QString& name)
+{
+    for (const CodecBranch& b : branches()) {
+        if (b.name == name)
+            return &b;
+    }
+    return nullptr;
+}
+
+const CodecBranch* branchForRow(const QueueRow& row, int codecPage)
+{
+    const QString override = row[colCodecOverride];
+    if (!override.isEmpty())
+        return branchNamed(override);
+    for (const CodecBranch& b : branches()) {
+        if (b.page == codecPage)
+            return &b;
+    }
+    return nullptr;
+}
+
+int popupIndex(const ControlValues& s, const QString& control, int fallback)
+{
+    return s.has(control) && s.index(control) >= 0 ? s.index(control) : fallback;
+}
+
+QString popupText(const ControlValues& s, const QString& control, const QString& fallback)
+{
+    return s.has(control) && !s.text(control).isEmpty() ? s.text(control) : fallback;
+}
+
+bool isChecked(const ControlValues& s, const QString& control, bool fallback)
+{
+    return s.has(control) ? s.checked(control) : fallback;
+}
+
+QString fieldText(const ControlValues& s, const QString& control, const QString& fallback)
+{
+    return s.has(control) ? s.text(control) : fallback;
+}
+
+QString channelCount(int index)
+{
+    // The fourth item is "5.1": six channels.
+    return index == 3 ? QStringLiteral("6") : QString::number(index + 1);
+}
+
+QString hertz(const QString& itemText)
+{
+    QString t = itemText;
+    const int at = t.indexOf(QLatin1String("Hz"));
+    if (at >= 0)
+        t.remove(at, 2);
+    return t.trimmed();
+}
+
+QString kilobits(const QString& itemText)
+{
+    QString t = itemText;
+    const int at = t.indexOf(QLatin1String("kbit/s"));
+    if (at >= 0)
+        t.remove(at, 6);
+    return t.trimmed() + QLatin1Char('k');
+}
+
+bool earwax(const FilterSettings& filter)
+{
+    return isChecked(filter, QStringLiteral("FilterEARWax"), false);
+}
+
+bool ignoreMetadata(const PrefSettings& pref)
+{
+    return isChecked(pref, QStringLiteral("PrefIgnoreMetadata"), false);
+}
+
+QStringList tagArguments(const BranchContext& ctx)
+{
+    return globalFunctions::buildMETADATACommands(ctx.row, ctx.pref);
+}
+
+QString chooseCover(const BranchContext& ctx, JobCommand& job, bool skipOpusSources)
+{
+    if (skipOpusSources && ctx.row[colSourceCodec].trimmed() == QLatin1String("OPUS"))
+        return {};
+    const QString chosen = ctx.row[colCoverFile];
+    // A chosen picture that is gone is passed over rather than failing the conversion.
+    if (chosen.size() > 1 && QFileInfo(chosen).isFile())
+        return chosen;
+    if (ctx.row.coverArtFile.isEmpty())
+        return {};
+    const QImage picture(ctx.row.coverArtFile);
+    if (picture.isNull())
+        return {};
+
+    // One file per job, so that no other row can replace it before this job's post-steps have read it.
+    const QString folder = ctx.temporaryFolder.isEmpty() ? SpecialFolders::temporary() : ctx.temporaryFolder;
+    QString stem = ctx.row[colFileName];
+    stem.replace(QLatin1Char('/'), QLatin1Char('_'));
+    stem = stem.left(60);
+    QTemporaryFile file(folder + QLatin1Char('/') + stem + QStringLiteral("-XXXXXX.jpg"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return {};
+    const QString path = file.fileName();
+    const bool saved = picture.save(&file, "JPEG", 100);
+    file.close();
+    if (!saved) {
+        QFile::remove(path);
+        return {};
+    }
+    job.temporaryFiles << path;
+    return path;
+}
+
+bool confirmOverwrite(const QString& outputName, ConvertBatch& batch)
+{
+    enum { Overwrite, DoNotOverwrite, OverwriteAll };
+    const QStringList buttons{QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite"),
+                              QStringLiteral("Overwrite All")};
+    const int answer = Dialogs::instance().ask(outputName + QStringLiteral(" already exists."),
+                                               QStringLiteral("Do you want to overwrite?"), buttons, Overwrite,
+                                               DoNotOverwrite);
+    if (answer == OverwriteAll) {
+        batch.overwriteAll = true;
+        return true;
+    }
+    // Anything but a deliberate "Overwrite" keeps the existing file.
+    return answer == Overwrite;
+}
+
+BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, const QString& targetFolder,
+                         ConvertBatch& batch)
+{
+    BranchResult result;
+    const CodecBranch* branch = branchForRow(row, settings.codec.page);
+    if (!branch) {
+        result.error = QStringLiteral("\"%1\" is not an output format.").arg(row[colCodecOverride]);
+        return result;
+    }
+    if (!branch->build) {
+        result.error = QStringLiteral("Converting to %1 is not available.").arg(branch->name);
+        return result;
+    }
+
+    JobCommand& job = result.job;
+    job.codec = branch->name;
+    job.program = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
+    job.sourcePath = row.sourcePath;
+    const BranchContext ctx{row, settings.codec, settings.pref, settings.filter, settings.temporaryFolder};
+    branch->build(ctx, job);
+
+    const NamingContext naming{settings.pref, targetFolder, &batch};
+    QString name = popupIndex(settings.pref, QStringLiteral("CopyFolderHierarchy"), 0) == 0
+                       ? globalFunctions::constructFolder1(row, branch->extension, naming)
+                       : globalFunctions::constructFolder(row, branch->extension, naming);
+    name = batch.uniqueOutputName(targetFolder, name, row.sourcePath);
+    const QString outputPath = targetFolder + QLatin1Char('/') + name;
+
+    const bool ask = !isChecked(settings.pref, QStringLiteral("Prefoverwritefiles"), false) && !batch.overwriteAll
+                     && globalFunctions::checkFileExists(outputPath);
+    if (ask && !confirmOverwrite(name, batch)) {
+        for (const QString& f : job.temporaryFiles)
+            QFile::remove(f);
+        result.outcome = BranchResult::Declined;
+        result.job = JobCommand{};
+        return result;
+    }
+
+    job.branchArguments << QStringLiteral("-y") << job.optionsBeforeOutput << outputPath;
+    job.outputName = name;
+    job.outputPath = outputPath;
+    batch.reserve(outputPath);
+    result.outcome = BranchResult::Ready;
+    return result;
+}
+
+} // namespace CodecArguments

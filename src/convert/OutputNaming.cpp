@@ -1,0 +1,197 @@
+#include "convert/OutputNaming.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "convert/CodecArguments.h"
+#include "convert/ConvertBatch.h"
+
+namespace {
+
+bool isMarker(const QString& s) { return s == ClearedFieldMarker; }
+
+QString cell(const QueueRow& row, int column) { return row[column].trimmed(); }
+
+// Edited column when it is not empty (the marker included), else the as-read column.
+QString editedOrRead(const QueueRow& row, int edited, int asRead)
+{
+    const QString e = cell(row, edited);
+    return e.isEmpty() ? cell(row, asRead) : e;
+}
+
+QString without(QString s, const char* characters)
+{
+    for (const char* c = characters; *c; ++c)
+        s.remove(QLatin1Char(*c));
+    return s;
+}
+
+bool isDotName(const QString& s) { return s == QLatin1String(".") || s == QLatin1String(".."); }
+
+// Position of the "." that starts the extension, or -1. A leading dot (".hidden") starts no extension.
+int extensionDot(const QString& name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? dot : -1;
+}
+
+void makeFolder(const QString& parent, const QString& name)
+{
+    QDir(parent).mkpath(name);
+}
+
+bool claimedOrExisting(const NamingContext& ctx, const QString& name)
+{
+    const QString path = ctx.targetFolder + QLatin1Char('/') + name;
+    return globalFunctions::checkFileExists(path) || (ctx.batch && ctx.batch->isReserved(path));
+}
+
+bool pref(const NamingContext& ctx, const char* control, bool fallback)
+{
+    return CodecArguments::isChecked(ctx.pref, QLatin1String(control), fallback);
+}
+
+} // namespace
+
+namespace globalFunctions {
+
+QString changeExtention(const QString& name, const QString& extension)
+{
+    const int dot = extensionDot(name);
+    return (dot < 0 ? name : name.left(dot)) + extension;
+}
+
+QString ChangeFileNaam(const QString& name)
+{
+    const int dot = extensionDot(name);
+    if (dot < 0)
+        return name + QStringLiteral("-1");
+    return name.left(dot) + QStringLiteral("-1") + name.mid(dot);
+}
+
+bool checkFileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString constructFolder(const QueueRow& row, const QString& extension, const NamingContext& ctx)
+{
+    if (!pref(ctx, "PrefChangeFIleName", true))
+        return OutputNaming::plainName(row, extension, ctx);
+
+    const QString artist = without(editedOrRead(row, colEditedArtist, colArtist), "/");
+    QString title = cell(row, colEditedTitle);
+    if (title.isEmpty() || isMarker(title))
+        title = cell(row, colTitle);
+    title = without(title, "/");
+    QString album = editedOrRead(row, colEditedAlbum, colAlbum);
+    if (isMarker(album))
+        album.clear();
+    album = without(album, "/");
+
+    const QString plain = changeExtention(cell(row, colFileName), extension);
+    QString fileName;
+    QString folderName;
+    if (artist.isEmpty()) {
+        fileName = plain;
+        folderName = album;
+    } else if (isMarker(artist)) {
+        fileName = title.isEmpty() ? plain : title + extension;
+        folderName = album;
+    } else {
+        const QString artistPart = artist + QLatin1Char('-');
+        fileName = artistPart + (title.isEmpty() ? plain : title + extension);
+        folderName = artistPart + album;
+    }
+
+    folderName = without(folderName, ":");
+    if (isDotName(folderName))
+        folderName.clear();
+    QString folderPart;
+    if (!folderName.isEmpty()) {
+        makeFolder(ctx.targetFolder, folderName);
+        folderPart = folderName + QLatin1Char('/');
+    }
+    if (pref(ctx, "PrefSameFolder", false))
+        fileName = ChangeFileNaam(fileName);
+    return folderPart + fileName;
+}
+
+QString constructFolder1(const QueueRow& row, const QString& extension, const NamingContext& ctx)
+{
+    if (!pref(ctx, "PrefChangeFIleName", true))
+        return OutputNaming::plainName(row, extension, ctx);
+
+    const QString artist = editedOrRead(row, colEditedArtist, colArtist);
+    if (artist.isEmpty()) {
+        QString name = changeExtention(cell(row, colFileName), extension);
+        if (pref(ctx, "PrefSameFolder", false))
+            name = ChangeFileNaam(name);
+        return name;
+    }
+
+    QString artistFolder = without(artist, "/:");
+    // An artist made of nothing but ":" and "/" names no folder: it goes with the unknown ones.
+    if (isMarker(artistFolder) || isDotName(artistFolder) || artistFolder.isEmpty())
+        artistFolder = QStringLiteral("unknown");
+    makeFolder(ctx.targetFolder, artistFolder);
+
+    QString album = without(editedOrRead(row, colEditedAlbum, colAlbum), "/:");
+    if (isMarker(album) || isDotName(album))
+        album.clear();
+    if (!album.isEmpty())
+        makeFolder(ctx.targetFolder + QLatin1Char('/') + artistFolder, album);
+
+    const QString title = without(editedOrRead(row, colEditedTitle, colTitle), "/:");
+
+    QString fileName;
+    if (title.isEmpty() || isMarker(title)) {
+        fileName = changeExtention(cell(row, colFileName), extension);
+    } else {
+        const QString editedNumber = cell(row, colEditedTrackNumber);
+        QString number;
+        if (!editedNumber.isEmpty() && !isMarker(editedNumber))
+            number = editedNumber;
+        else if (!isMarker(editedNumber))
+            number = cell(row, colTrackNumber);
+        number = without(number, "/");
+        const int format = CodecArguments::popupIndex(ctx.pref, QStringLiteral("TracknumberFormat"), 0);
+        fileName = OutputNaming::trackPrefix(number, format) + title + extension;
+    }
+
+    QString name = artistFolder + QLatin1Char('/');
+    if (!album.isEmpty())
+        name += album + QLatin1Char('/');
+    return name + fileName;
+}
+
+} // namespace globalFunctions
+
+namespace OutputNaming {
+
+QString plainName(const QueueRow& row, const QString& extension, const NamingContext& ctx)
+{
+    QString name = globalFunctions::changeExtention(cell(row, colFileName), extension);
+    if (!pref(ctx, "Prefoverwritefiles", false)) {
+        if (pref(ctx, "PrefSameFolder", false) || claimedOrExisting(ctx, name))
+            name = globalFunctions::ChangeFileNaam(name);
+    }
+    return name;
+}
+
+QString trackPrefix(const QString& number, int formatIndex)
+{
+    if (number.isEmpty())
+        return {};
+    static const char* const separators[] = {"-", " - ", "-", " - ", ".", " . ", ".", " . ", " "};
+    const int index = (formatIndex >= 0 && formatIndex < 9) ? formatIndex : 0;
+    QString n = number;
+    if ((index == 2 || index == 3) && n.size() == 1)
+        n.prepend(QLatin1Char('0'));
+    return n + QLatin1String(separators[index]);
+}
+
+} // namespace OutputNaming

@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+
+#include "codecs/ControlValues.h"
+#include "mainwindow/QueueRow.h"
+
+class ConvertBatch;
+
+// What the output naming reads besides the row: the preferences (PrefChangeFIleName, PrefSameFolder,
+// Prefoverwritefiles, TracknumberFormat), the row's target folder, and the run, whose claimed outputs count
+// as existing files.
+struct NamingContext {
+    const PrefSettings& pref;
+    QString targetFolder;
+    const ConvertBatch* batch = nullptr;
+};
+
+namespace globalFunctions {
+
+// name with the part from its last "." on replaced by extension ("Live.at.Home.flac" → "Live.at.Home.mp3").
+// A name without an extension gets the extension appended ("README" → "README.mp3").
+QString changeExtention(const QString& name, const QString& extension);
+// name with "-1" inserted before its last "." ("song.mp3" → "song-1.mp3"); appended when it has none.
+QString ChangeFileNaam(const QString& name);
+// True when a file or folder exists at path.
+bool checkFileExists(const QString& path);
+
+// The output name relative to the target folder under the "Artist+Album/Title" scheme (or the plain name when
+// names are not built from tags). Makes the folder that the name holds.
+QString constructFolder(const QueueRow& row, const QString& extension, const NamingContext& ctx);
+// The same under the "Artist/Album/Tracknumber+Title" scheme. Makes the folders that the name holds.
+QString constructFolder1(const QueueRow& row, const QString& extension, const NamingContext& ctx);
+
+} // namespace globalFunctions
+
+namespace OutputNaming {
+
+// The source's own name with the output extension; "-1" before the extension unless overwriting is on, when
+// the output goes to the source's folder, or when that name exists already (on disk or claimed in the run).
+QString plainName(const QueueRow& row, const QString& extension, const NamingContext& ctx);
+// The file-name prefix of a track number in the TracknumberFormat with the given index.
+QString trackPrefix(const QString& number, int formatIndex);
+
+} // namespace OutputNaming

@@ -1,0 +1,30 @@
+#pragma once
+#include <QWidget>
+
+// The translucent overlays over the cover panel: the overall progress of a run (a status line and one bar),
+// and the status of the CD import (a status line only).
+class ProgressOverlay : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Conversion, CdImport };
+    explicit ProgressOverlay(Kind kind, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    // Work done and the whole run's work (MainWindow.totalprogressvalue).
+    void setProgress(int done, int total);
+    // Length of the bar in points as last painted.
+    int barLength() const { return m_barLength; }
+    // Places the overlay over the centre of area, raised by lift points.
+    void centreOver(const QRect& area, int lift);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind m_kind;
+    QString m_text;
+    int m_done = 0;
+    int m_total = 0;
+    int m_barLength = 0;
+};
