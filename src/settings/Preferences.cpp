@@ -1,0 +1,136 @@
+#include "settings/Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "app/globalProperties.h"
+#include "codecs/CodecPullDown.h"
+#include "codecs/LiveSettings.h"
+#include "platform/SpecialFolders.h"
+#include "settings/SettingsHooks.h"
+
+namespace {
+
+// What was last read from or written to the file; the base of the next save.
+SettingsState& remembered()
+{
+    static SettingsState s = SettingsFile::defaults();
+    return s;
+}
+
+void overlay(ControlValues& into, const ControlValues& from)
+{
+    for (auto it = from.all().cbegin(); it != from.all().cend(); ++it)
+        into.set(it.key(), it.value());
+}
+
+// Only the controls the file stores, as the reader left them.
+template <typename Snapshot>
+Snapshot storedControls(const ControlValues& values, SettingsFile::Group group)
+{
+    Snapshot out;
+    for (const SettingsFile::Key& k : SettingsFile::keys()) {
+        if (k.group != group || k.kind == SettingsFile::Kind::Number)
+            continue;
+        if (values.has(k.control))
+            out.set(k.control, values.value(k.control));
+        if (!k.partner.isEmpty() && values.has(k.partner))
+            out.set(k.partner, values.value(k.partner));
+    }
+    return out;
+}
+
+} // namespace
+
+namespace Preferences {
+
+QString settingsFilePath() { return QDir(SpecialFolders::preferences()).filePath(SettingsFile::fileName()); }
+
+SettingsState currentState()
+{
+    SettingsState s = remembered();
+    s.found.clear();
+    if (const auto f = SettingsHooks::frame())
+        s.frame = *f;
+    overlay(s.pref, LiveSettings::pref());
+    overlay(s.filter, LiveSettings::filter());
+    const CodecSettings codec = LiveSettings::codec();
+    if (!codec.all().isEmpty()) {
+        overlay(s.codec, codec);
+        s.codec.page = codec.page;
+    }
+    s.activeView = globalProperties::activeView;
+    s.showCodecTab = globalProperties::showCodecPanel;
+    return s;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // A failed flush inside commit() is not always noticed, so the data is flushed and checked first.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        file.commit(); // removes the temporary file; the old file stays
+        return false;
+    }
+    return file.commit();
+}
+
+QString codecItemLabel(int page)
+{
+    return CodecPullDown::labelForPage(page);
+}
+
+void resetRemembered() { remembered() = SettingsFile::defaults(); }
+
+} // namespace Preferences
+
+namespace globalFunctions {
+
+bool Preferences_Save()
+{
+    const SettingsState state = Preferences::currentState();
+    if (SpecialFolders::preferences().isEmpty())
+        return true;
+    Preferences::writeFileAtomically(Preferences::settingsFilePath(), writeSettingsText(state));
+    remembered() = state;
+    return true;
+}
+
+bool Preferences_Load()
+{
+    if (SpecialFolders::preferences().isEmpty())
+        return true;
+    QFile file(Preferences::settingsFilePath());
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = file.readAll();
+    file.close();
+
+    const SettingsState loaded = readSettingsText(text, Preferences::currentState());
+    using SettingsFile::Group;
+
+    SettingsHooks::applyFrame(loaded.frame);
+    SettingsHooks::applyPref(storedControls<PrefSettings>(loaded.pref, Group::Pref));
+    CodecSettings codec = storedControls<CodecSettings>(loaded.codec, Group::Codec);
+    codec.page = loaded.codec.page;
+    SettingsHooks::applyCodec(codec);
+    if (loaded.found.contains(QStringLiteral("CodecPanel")))
+        SettingsHooks::applyCodecItemLabel(Preferences::codecItemLabel(loaded.codec.page));
+    globalProperties::showCodecPanel = loaded.showCodecTab;
+    globalProperties::activeView = loaded.activeView;
+    SettingsHooks::applyFilter(storedControls<FilterSettings>(loaded.filter, Group::Filter));
+
+    remembered() = loaded;
+    remembered().found.clear();
+    return true;
+}
+
+} // namespace globalFunctions

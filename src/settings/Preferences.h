@@ -1,0 +1,41 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include "settings/SettingsFile.h"
+
+// The settings file on disk: read once when the main window opens, written when it closes and when a new output
+// folder has been chosen. Both report no failure and always return true.
+namespace globalFunctions {
+
+// Writes the settings file from the live windows (LiveSettings snapshots, the main window's frame through
+// SettingsHooks, globalProperties::activeView / showCodecPanel). Settings that no window provides keep the value
+// last read or written, so a window that is not built yet loses nothing.
+bool Preferences_Save();
+
+// Reads the settings file, if there is one, and applies it through the SettingsHooks appliers and to
+// globalProperties (activeView, showCodecPanel). The caller sets activeView 2, showCodecPanel true and the
+// codec page 0 before, as the main window's Open event does.
+bool Preferences_Load();
+
+} // namespace globalFunctions
+
+namespace Preferences {
+
+// Full path of the settings file in SpecialFolders::preferences().
+QString settingsFilePath();
+
+// The state the next save would write.
+SettingsState currentState();
+
+// Writes bytes to path atomically (QSaveFile): on any failure the previous file stays as it was. Creates the
+// folder when missing. Returns whether the file was replaced.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The label of the main toolbar's codec item for a codec page ("Convert To OGG"), as the codec pull-down gives it.
+QString codecItemLabel(int page);
+
+// Forgets what was last read or written (tests).
+void resetRemembered();
+
+} // namespace Preferences

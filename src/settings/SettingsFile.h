@@ -1,0 +1,100 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "codecs/ControlValues.h"
+
+// The settings file "com.kelmoran.quaver.plist": a text shaped like a property list, one "<key>name value</key>"
+// entry per setting, each followed by " <false/>". This file holds the pure part: the state the file stores, the
+// table of its 64 keys, and the writer and reader of its text. Nothing here touches a window or the disk.
+
+// The main window's size and position, in screen points.
+struct WindowFrame {
+    int height = 445;
+    int width = 898;
+    int top = 50;
+    int left = 1;
+    bool operator==(const WindowFrame&) const = default;
+};
+
+// Everything the settings file stores. The snapshots are keyed by control name, as the windows name their
+// controls; only the stored controls matter here (see settingsKeys()).
+struct SettingsState {
+    WindowFrame frame;
+    PrefSettings pref;       // Prefwindow
+    CodecSettings codec;     // codec panel: option controls and .page (codecPageIndex)
+    FilterSettings filter;   // sheetFilter
+    int activeView = 2;      // 1 cover grid, 2 list
+    bool showCodecTab = true;
+    // Set by the reader: the keys whose entry was found with a value it accepted.
+    QSet<QString> found;
+};
+
+namespace SettingsFile {
+
+enum class Group { Frame, Pref, View, Codec, Filter };
+enum class Kind {
+    Number,       // window frame: a whole number with a threshold and a fallback
+    Text,         // free text (the default comment, the output folder)
+    Choice,       // a pop-up menu's ListIndex, 0..maxValue
+    Check,        // a check box, or the named button of a radio pair (partner = the other button)
+    CodecPage,    // the codec panel's page, 0..11
+    ShowCodecTab, // globalProperties::showCodecPanel
+    ActiveView,   // globalProperties::activeView
+};
+
+struct Key {
+    QString name;       // the key as the file spells it
+    QString control;    // the control (or property) it stores
+    Group group;
+    Kind kind;
+    int maxValue = 0;     // Choice/CodecPage: largest value read back
+    int defaultValue = 0; // Choice: initial ListIndex; Check: initial state (1 checked); Number: fallback
+    int threshold = 0;    // Number: a stored value must be greater than this
+    QString partner;      // Check: the other radio button of a pair
+};
+
+// The 64 keys in the order in which they are written and read.
+const QList<Key>& keys();
+// The key named name (exact spelling), or nullptr.
+const Key* key(const QString& name);
+
+QString fileName(); // "com.kelmoran.quaver.plist"
+QString firstLine();
+
+// The state of a first start: every control and property at its initial value.
+SettingsState defaults();
+
+} // namespace SettingsFile
+
+// The whole file text: first line, 64 entries, closing lines; lines end with CR and the file with one more "\n".
+// Text values are escaped (&amp; &lt; &gt; &#42;) so that no value can end its entry early or read as another.
+QByteArray writeSettingsText(const SettingsState& state);
+
+// Reads text over start: each key is taken from its own entry, its value checked against its kind and range;
+// a key that is missing or unusable takes its not-found rule (see Key), so a damaged file loses nothing that
+// start holds. Returns start with the entries applied and the accepted keys listed in found.
+SettingsState readSettingsText(const QByteArray& text, const SettingsState& start = SettingsFile::defaults());
+
+namespace SettingsFile {
+
+// Value escaping of text entries (exposed for tests).
+QString escapeValue(const QString& value);
+QString unescapeValue(const QString& value);
+
+// Items of the preferences window's and the filter sheet's pop-up menus.
+QStringList whenFinishedItems();
+QStringList allowedThreadsItems();
+QStringList folderHierarchyItems();
+QStringList tracknumberFormatItems();
+QStringList silenceGapItems();
+QStringList loudnessTargetItems();
+inline const QString defaultComment = QStringLiteral("Encoded with Quavero.");
+
+// Seconds of silence for each SilenceGap item (0..10); -1 for any other index.
+double silenceGapSeconds(int index);
+
+} // namespace SettingsFile

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "app/Resources.h"
+#include "codecs/CodecDefaults.h"
+#include "codecs/LiveSettings.h"
+#include "codecs/ui/CodecPanel.h"
+#include "platform/ToolPaths.h"
+
+namespace {
+
+void expectSameValues(const CodecSettings& actual, const CodecSettings& expected)
+{
+    EXPECT_EQ(actual.page, expected.page);
+    EXPECT_EQ(actual.all().size(), expected.all().size());
+    for (auto it = expected.all().constBegin(); it != expected.all().constEnd(); ++it) {
+        const std::string name = it.key().toStdString();
+        ASSERT_TRUE(actual.has(it.key())) << name;
+        const ControlValue a = actual.value(it.key());
+        EXPECT_EQ(a.index, it.value().index) << name;
+        EXPECT_EQ(a.text, it.value().text) << name;
+        EXPECT_EQ(a.checked, it.value().checked) << name;
+    }
+}
+
+TEST(CodecPanel, EveryControlIsAWidgetWithItsNameItemsAndDefault)
+{
+    CodecPanel panel;
+    for (const CodecDefaults::Control& c : CodecDefaults::controls()) {
+        const std::string name = c.name.toStdString();
+        QWidget* w = panel.findChild<QWidget*>(c.name);
+        ASSERT_NE(w, nullptr) << name;
+        // On the page of its codec.
+        EXPECT_TRUE(panel.widget(c.page)->isAncestorOf(w)) << name;
+        switch (c.kind) {
+        case CodecDefaults::Kind::PopupMenu: {
+            auto* box = qobject_cast<QComboBox*>(w);
+            ASSERT_NE(box, nullptr) << name;
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            EXPECT_EQ(items, c.items) << name;
+            EXPECT_EQ(box->currentIndex(), c.defaultIndex) << name;
+            break;
+        }
+        case CodecDefaults::Kind::CheckBox:
+            ASSERT_NE(qobject_cast<QCheckBox*>(w), nullptr) << name;
+            EXPECT_EQ(qobject_cast<QCheckBox*>(w)->text(), c.caption);
+            break;
+        case CodecDefaults::Kind::RadioButton:
+            ASSERT_NE(qobject_cast<QRadioButton*>(w), nullptr) << name;
+            EXPECT_EQ(qobject_cast<QRadioButton*>(w)->text(), c.caption);
+            break;
+        case CodecDefaults::Kind::Separator:
+            break;
+        }
+        if (!c.labelName.isEmpty()) {
+            auto* label = panel.findChild<QLabel*>(c.labelName);
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_EQ(label->text(), c.labelText);
+            EXPECT_EQ(label->buddy(), w);
+        }
+    }
+    expectSameValues(panel.snapshot(), CodecDefaults::defaults());
+}
+
+TEST(CodecPanel, AccessorsReachTheNamedControls)
+{
+    CodecPanel panel;
+    EXPECT_EQ(panel.audioMP3BitRate()->objectName(), "audioMP3BitRate");
+    EXPECT_EQ(panel.audioChannelsWACPACK()->objectName(), "audioChannelsWACPACK");
+    EXPECT_EQ(panel.audioCompressionLevelWAVPAC()->objectName(), "audioCompressionLevelWAVPAC");
+    EXPECT_EQ(panel.audioChannelswmp2()->objectName(), "audioChannelswmp2");
+    EXPECT_EQ(panel.OPUSCONSTRAINEDVBR()->objectName(), "OPUSCONSTRAINEDVBR");
+    EXPECT_EQ(panel.AudioWavBEXTChunk()->objectName(), "AudioWavBEXTChunk");
+    EXPECT_EQ(panel.popupMenu("MP3CBR"), nullptr);
+    // On the WAVPACK page the sample rate comes before the channels menu above it in the tab order.
+    EXPECT_EQ(panel.audioSampleRateWAVPACK()->nextInFocusChain(), panel.audioChannelsWACPACK());
+    EXPECT_EQ(panel.control("noSuchControl"), nullptr);
+}
+
+TEST(CodecPanel, PagesAndCanvasesInCodecPageOrder)
+{
+    CodecPanel panel;
+    ASSERT_EQ(panel.count(), 12);
+    EXPECT_EQ(panel.currentIndex(), 0);
+    EXPECT_EQ(panel.objectName(), "CodecPanel");
+    const char* backgrounds[] = {"Canvas2",  "Canvas3",  "Canvas11", "Canvas13", "Canvas15", "Canvas17",
+                                 "Canvas19", "Canvas22", "Canvas25", "Canvas27", "Canvas29", "Canvas31"};
+    const QStringList logoNames{"Canvas5",  "Canvas6",  "Canvas12", "Canvas14", "Canvas16", "Canvas24",
+                                "Canvas20", "Canvas23", "Canvas26", "Canvas28", "Canvas30", "Canvas32"};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(panel.widget(i)->objectName(), backgrounds[i]);
+        EXPECT_EQ(panel.logoCanvas(i)->objectName(), logoNames[i]);
+        EXPECT_EQ(panel.logoCanvas(i)->size(), i == 11 ? QSize(74, 36) : QSize(75, 38)) << i;
+    }
+    panel.setCurrentIndex(11);
+    EXPECT_EQ(panel.codecName(), "WAVPACK");
+    EXPECT_EQ(panel.snapshot().page, 11);
+}
+
+TEST(CodecPanel, ApplyRestoresValuesAndKeepsWhatItCannotUse)
+{
+    CodecPanel panel;
+    CodecSettings s;
+    s.page = 2;
+    s.setIndex("audioMP3BitRate", 6, "320kbit/s");
+    s.setIndex("audioOPUSPacketLoss", 13, "13 % ");
+    s.setIndex("audioAACStereoMode", 3, ""); // the old padding item: not offered, so nothing changes
+    s.setIndex("audioFLACLPC", -1, "Cholesky"); // no index: matched by text
+    s.setChecked("MP3Bitreservoir", true);
+    s.setChecked("MP3JointStereo", false);
+    s.setChecked("MP3CBR", false); // the VBR partner becomes selected
+    s.setChecked("OPUSCBR", true);
+    s.setChecked("noSuchControl", true);
+    panel.apply(s);
+
+    EXPECT_EQ(panel.currentIndex(), 2);
+    EXPECT_EQ(panel.audioMP3BitRate()->currentText(), "320kbit/s");
+    EXPECT_EQ(panel.audioOPUSPacketLoss()->currentIndex(), 13);
+    EXPECT_EQ(panel.audioAACStereoMode()->currentIndex(), 0);
+    EXPECT_EQ(panel.audioFLACLPC()->currentText(), "Cholesky");
+    EXPECT_TRUE(panel.MP3Bitreservoir()->isChecked());
+    EXPECT_FALSE(panel.MP3JointStereo()->isChecked());
+    EXPECT_FALSE(panel.MP3CBR()->isChecked());
+    EXPECT_TRUE(panel.MP3VBR()->isChecked());
+    EXPECT_TRUE(panel.OPUSCBR()->isChecked());
+    EXPECT_FALSE(panel.OPUSVBR()->isChecked());
+
+    // A page outside 0 … 11 keeps the page; a snapshot applied to a fresh panel gives the same snapshot.
+    CodecSettings bad;
+    bad.page = 12;
+    panel.apply(bad);
+    EXPECT_EQ(panel.currentIndex(), 2);
+    CodecPanel other;
+    other.apply(panel.snapshot());
+    expectSameValues(other.snapshot(), panel.snapshot());
+}
+
+TEST(CodecPanel, LiveSettingsReadTheControlsAsTheyAreNow)
+{
+    {
+        CodecPanel panel;
+        panel.audioWAVBits()->setCurrentIndex(2);
+        panel.setCurrentIndex(6);
+        const CodecSettings s = LiveSettings::codec();
+        EXPECT_EQ(s.page, 6);
+        EXPECT_EQ(s.text("audioWAVBits"), "24 Bit");
+    }
+    // Once the panel is gone no stale snapshot is handed out.
+    EXPECT_TRUE(LiveSettings::codec().all().isEmpty());
+}
+
+TEST(CodecPanel, EveryPageFitsThePanelWithoutClipping)
+{
+    CodecPanel panel;
+    panel.resize(CodecPanel::PanelWidth, 421);
+    for (int i = 0; i < panel.count(); ++i) {
+        const QSize need = panel.widget(i)->layout()->minimumSize();
+        EXPECT_LE(need.width(), CodecPanel::PanelWidth) << "page " << i;
+        EXPECT_LE(need.height(), 421) << "page " << i;
+    }
+}
+
+TEST(CodecPanel, PaintsRuleAndPicturesAndToleratesMissingOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = ToolPaths::resourcesFolder();
+    ToolPaths::setResourcesFolder(dir.path()); // no pictures at all
+    Resources::resetForTests();
+    {
+        CodecPanel panel;
+        panel.resize(CodecPanel::PanelWidth, 421);
+        for (int i = 0; i < panel.count(); ++i) {
+            panel.setCurrentIndex(i);
+            const QImage shot = panel.grab().toImage();
+            ASSERT_FALSE(shot.isNull());
+            const qreal dpr = shot.devicePixelRatio();
+            // The black rule in the page's last column, full height.
+            EXPECT_EQ(shot.pixelColor(int((CodecPanel::PanelWidth - 1) * dpr), int(10 * dpr)), QColor(Qt::black));
+            EXPECT_EQ(shot.pixelColor(int((CodecPanel::PanelWidth - 1) * dpr), int(410 * dpr)), QColor(Qt::black));
+        }
+    }
+
+    // With a logo picture, the logo canvas shows it.
+    QImage logo(150, 75, QImage::Format_RGB32);
+    logo.fill(QColor(200, 10, 10));
+    ASSERT_TRUE(logo.save(dir.filePath("flaclogo.png")));
+    Resources::resetForTests();
+    {
+        CodecPanel panel;
+        panel.resize(CodecPanel::PanelWidth, 421);
+        panel.setCurrentIndex(2);
+        const QImage shot = panel.logoCanvas(2)->grab().toImage();
+        const QColor mid = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+        EXPECT_EQ(mid, QColor(200, 10, 10));
+    }
+    ToolPaths::setResourcesFolder(saved);
+    Resources::resetForTests();
+}
+
+} // namespace
