@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
+#include "codecs/ui/CodecPanel.h"
 #include "grid/ui/FGThumbnailCanvasStub.h"
 #include "mainwindow/QueueModel.h"
 #include "mainwindow/TemporaryCovers.h"
@@ -25,7 +27,8 @@
 #include "mainwindow/ui/WindowTimer.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
-#include "settings/ui/PrefwindowStub.h"
+#include "settings/Preferences.h"
+#include "settings/ui/Prefwindow.h"
 #include "toolbar/ui/NSToolbarMain.h"
 
 namespace {
@@ -113,11 +116,11 @@ TEST_F(MainWindowTest, FrameControlsAndStartingState)
 
     // Every named control is found under its own name, and each accessor gives the same object every time.
     const QList<QObject*> controls = {
-        w.ZoomSlider(), w.ClearFocusTimer(), w.AnimMethodMenu(), w.CoverPanel(), w.RightBackgroundFix(),
+        static_cast<QObject*>(w.ZoomSlider()), w.ClearFocusTimer(), w.AnimMethodMenu(), w.CoverPanel(), w.RightBackgroundFix(),
         w.MyScrollBar(), w.MyCanvas(), w.DragCanvas(), w.ListboxCanvas(), w.scrollercanvas1(), w.ProgressCanvas(),
         w.CanvasProgressTimer(), w.TopBar(), w.filecountLabel(), w.buttonSider(), w.Canvas9(), w.Canvas10(),
         w.startconvertTimer(), w.CodecPanel(), w.Separator2(), w.ToolbarButtonUtils(), w.startCDProcessTimer(),
-        w.progressCanvasCD(), w.timerCDReader(), w.spinner(), w.AnimationPauzeTimer(), w.TimerScrollbar()};
+        w.progressCanvasCD(), w.timerCDReader(), static_cast<QObject*>(w.spinner()), w.AnimationPauzeTimer(), w.TimerScrollbar()};
     const QStringList names = {"ZoomSlider", "ClearFocusTimer", "AnimMethodMenu", "CoverPanel",
                                "RightBackgroundFix", "MyScrollBar", "MyCanvas", "DragCanvas", "ListboxCanvas",
                                "scrollercanvas1", "ProgressCanvas", "CanvasProgressTimer", "TopBar",
@@ -129,7 +132,8 @@ TEST_F(MainWindowTest, FrameControlsAndStartingState)
     for (int i = 0; i < controls.size(); ++i) {
         ASSERT_NE(controls[i], nullptr) << names[i].toStdString();
         EXPECT_EQ(controls[i]->objectName(), names[i]);
-        EXPECT_EQ(w.findChild<QObject*>(names[i]), controls[i]) << names[i].toStdString();
+        if (names[i] != "AnimationPauzeTimer") // a member of the panel slide
+            EXPECT_EQ(w.findChild<QObject*>(names[i]), controls[i]) << names[i].toStdString();
     }
 
     // Slider and timers as laid out (the Open event has set the zoom to 160).
@@ -139,7 +143,7 @@ TEST_F(MainWindowTest, FrameControlsAndStartingState)
     EXPECT_EQ(w.MyCanvas()->CellSize(), 160);
     EXPECT_EQ(w.CanvasProgressTimer()->period(), 500);
     EXPECT_EQ(w.timerCDReader()->period(), 25000);
-    EXPECT_EQ(w.AnimationPauzeTimer()->period(), 1500);
+    EXPECT_EQ(w.AnimationPauzeTimer()->interval(), 1500);
     EXPECT_EQ(w.startconvertTimer()->mode(), WindowTimer::ModeOff);
 }
 
@@ -325,10 +329,10 @@ TEST_F(MainWindowTest, ChangeMainPanelFadesOnlyToAnotherPage)
     QApplication::processEvents();
     w.CoverPanel()->setCurrentIndex(0);
     w.ChangeMainPanel(0);
-    EXPECT_EQ(w.findChild<QWidget*>("PanelFade"), nullptr);
+    EXPECT_EQ(w.findChild<QWidget*>("FadeTransitionWindow"), nullptr);
     w.ChangeMainPanel(2);
     EXPECT_EQ(w.CoverPanel()->currentIndex(), 2);
-    EXPECT_NE(w.findChild<QWidget*>("PanelFade"), nullptr);
+    EXPECT_NE(w.findChild<QWidget*>("FadeTransitionWindow"), nullptr);
     w.ChangeMainPanel(1);
     EXPECT_EQ(w.CoverPanel()->currentIndex(), 1);
     w.CoverPanel()->setCurrentIndex(0);
@@ -443,4 +447,49 @@ TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
     EXPECT_FALSE(w.ToolbarButtonUtils_MouseDown(0, 0));
     EXPECT_EQ(q.count(), 2);
     w.CoverPanel()->setCurrentIndex(0);
+}
+
+TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
+{
+    MainWindow w;
+    w.Event_Open();
+    w.show();
+    QApplication::processEvents();
+    const QSize chrome = w.size() - contentSize(w);
+    w.resize(QSize(700, 400) + chrome);
+    w.move(30, 40);
+    w.CodecPanel()->setCurrentIndex(2);
+    QApplication::processEvents();
+    globalFunctions::Preferences_Save();
+
+    w.resize(QSize(898, 445) + chrome);
+    w.move(0, 0);
+    w.CodecPanel()->setCurrentIndex(0);
+    globalFunctions::Preferences_Load();
+    QApplication::processEvents();
+    EXPECT_EQ(contentSize(w), QSize(700, 400));
+    EXPECT_EQ(w.pos(), QPoint(30, 40));
+    EXPECT_EQ(w.CodecPanel()->currentIndex(), 2);
+    ASSERT_NE(w.MainToolbar(), nullptr);
+    EXPECT_EQ(w.MainToolbar()->BtOptionItem()->label(), "Convert To FLAC");
+    QFile::remove(Preferences::settingsFilePath());
+    Preferences::resetRemembered();
+}
+
+TEST_F(MainWindowTest, AControlMovedByOtherCodeKeepsItsNewPlaceOnResize)
+{
+    MainWindow w;
+    w.Event_Open();
+    w.show();
+    QApplication::processEvents();
+    const QSize chrome = w.size() - contentSize(w);
+    // As the codec panel's slide does it, frame by frame: plain geometry changes of visible controls.
+    w.TopBar()->setGeometry(0, 0, 898, 37);
+    w.CodecPanel()->setGeometry(-170, 0, 170, 421);
+    w.resize(QSize(998, 545) + chrome);
+    QApplication::processEvents();
+    EXPECT_EQ(w.TopBar()->geometry(), QRect(0, 0, 998, 37));
+    EXPECT_EQ(w.CodecPanel()->geometry(), QRect(-170, 0, 170, 521));
+    // The label inside the top bar still keeps its distance to the right edge.
+    EXPECT_EQ(w.filecountLabel()->geometry(), QRect(998 - 28 - 688, 7, 688, 20));
 }

@@ -14,7 +14,7 @@
 #include "mainwindow/ui/WindowTimer.h"
 #include "metadata/ui/sheetMetaDataStub.h"
 #include "platform/Dialogs.h"
-#include "settings/ui/PrefwindowStub.h"
+#include "settings/ui/Prefwindow.h"
 
 namespace {
 

@@ -14,15 +14,12 @@
 #include "mainwindow/ui/WindowTimer.h"
 #include "metadata/ui/sheetMetaDataStub.h"
 #include "platform/Dialogs.h"
-#include "settings/ui/PrefwindowStub.h"
+#include "settings/ui/SettingsWindows.h"
 #include "updater/UpdaterStub.h"
 
 bool Quavero::_Preferences_Action()
 {
-    if (globalProperties::isConverting)
-        return false;
-    Prefwindow::instance()->Show();
-    return true;
+    return SettingsWindows::showPreferences();
 }
 
 bool Quavero::_About_Action()

@@ -14,12 +14,15 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "app/Resources.h"
 #include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "app/ui/MainMenu.h"
 #include "cdimport/CdImportStub.h"
+#include "codecs/ui/CodecPanel.h"
+#include "codecs/ui/CodecPanelSlide.h"
 #include "grid/ui/FGThumbnailCanvasStub.h"
 #include "mainwindow/OutputFolder.h"
 #include "mainwindow/QueueList.h"
@@ -28,14 +31,17 @@
 #include "mainwindow/ui/Anchors.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindowFunctions.h"
-#include "mainwindow/ui/PanelFade.h"
 #include "mainwindow/ui/ProgressOverlay.h"
 #include "mainwindow/ui/ProgressWheel.h"
 #include "mainwindow/ui/WindowCanvas.h"
 #include "mainwindow/ui/WindowTimer.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
-#include "settings/ui/PrefwindowStub.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsHooks.h"
+#include "settings/ui/Prefwindow.h"
+#include "settings/ui/SettingsWindows.h"
+#include "toolbar/ui/FadeTransition.h"
 #include "toolbar/ui/NSToolbarMain.h"
 
 namespace {
@@ -57,7 +63,11 @@ MainWindow::Hooks defaultHooks()
 {
     MainWindow::Hooks h;
     h.createToolbar = [](MainWindow& w) { return new NSToolbarMain(&w); };
-    h.loadSettings = [] { globalFunctions::Preferences_Load(); };
+    h.loadSettings = [] {
+        // The settings windows take the loaded values; they exist (hidden) from now on.
+        SettingsWindows::install();
+        globalFunctions::Preferences_Load();
+    };
     h.saveSettings = [] { globalFunctions::Preferences_Save(); };
     h.quitApplication = [] { QCoreApplication::quit(); };
     return h;
@@ -126,6 +136,8 @@ MainWindow::MainWindow()
     createCodecPanel();
     _CreateControls4();
     _CreateControls5();
+    m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
+    registerSettingsHooks();
 
     resize(kContentWidth, kContentHeight + (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
 }
@@ -149,11 +161,6 @@ void MainWindow::_CreateControls0()
 
     m_ClearFocusTimer = new WindowTimer(QStringLiteral("ClearFocusTimer"), WindowTimer::ModeSingle, 1, this);
     connect(m_ClearFocusTimer, &QTimer::timeout, this, &MainWindow::ClearFocusTimer_Action);
-
-    m_AnimMethodMenu = new QComboBox(c);
-    m_AnimMethodMenu->setObjectName(QStringLiteral("AnimMethodMenu"));
-    m_anchors->place(m_AnimMethodMenu, QRect(489, 608, 121, 20), L::Left | L::Top, window);
-    m_AnimMethodMenu->hide();
 
     m_CoverPanel = new QStackedWidget(c);
     m_CoverPanel->setObjectName(QStringLiteral("CoverPanel"));
@@ -219,8 +226,14 @@ void MainWindow::_CreateControls0()
     m_filecountLabel->setPalette(labelPalette);
     m_anchors->place(m_filecountLabel, QRect(13, 7, 688, 20), L::Top | L::Right, QSize(729, 37));
 
-    m_buttonSider = new WindowCanvas(QStringLiteral("buttonSider"), c);
-    m_buttonSider->setBackdrop(Resources::button_left());
+    // The codec panel's toggle: its picture and its release are the panel slide's.
+    auto* sider = new QToolButton(c);
+    sider->setObjectName(QStringLiteral("buttonSider"));
+    sider->setAutoRaise(true);
+    sider->setFocusPolicy(Qt::NoFocus);
+    sider->setIconSize(QSize(18, 15));
+    sider->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; background: transparent; }"));
+    m_buttonSider = sider;
     m_anchors->place(m_buttonSider, QRect(19, 425, 18, 15), L::Left | L::Bottom, window);
 
     m_Canvas9 = new WindowCanvas(QStringLiteral("Canvas9"), c);
@@ -234,25 +247,11 @@ void MainWindow::_CreateControls0()
     m_startconvertTimer = new WindowTimer(QStringLiteral("startconvertTimer"), WindowTimer::ModeOff, 10, this);
 }
 
-// The codec side panel's place along the left edge. Until the panel with its twelve codec pages is part of the
-// window, a plain panel of the same size stands there.
+// The codec side panel along the left edge, with its twelve codec pages.
 void MainWindow::createCodecPanel()
 {
-    auto* panel = new WindowCanvas(QStringLiteral("CodecPanel"), m_content);
-    panel->paintHandler = [panel](QPainter& g) {
-        const QImage bar = Resources::graybar();
-        if (!bar.isNull()) {
-            g.drawImage(panel->rect(), bar);
-        } else {
-            QLinearGradient grad(0, 0, 0, panel->height());
-            grad.setColorAt(0.0, QColor(0xe4, 0xe4, 0xe4));
-            grad.setColorAt(1.0, QColor(0xd2, 0xd2, 0xd2));
-            g.fillRect(panel->rect(), grad);
-        }
-        g.setPen(Qt::black);
-        g.drawLine(panel->width() - 1, 0, panel->width() - 1, panel->height());
-    };
-    m_CodecPanel = panel;
+    m_CodecPanel = new ::CodecPanel(m_content);
+    m_CodecPanel->setObjectName(QStringLiteral("CodecPanel"));
     m_anchors->place(m_CodecPanel, QRect(0, 0, 170, 421), L::Left | L::Top | L::Bottom,
                      QSize(kContentWidth, kContentHeight));
 }
@@ -289,7 +288,41 @@ void MainWindow::_CreateControls5()
     m_anchors->place(m_spinner, QRect(597, 479, 32, 32), L::Left | L::Top, window);
     m_spinner->hide();
 
-    m_AnimationPauzeTimer = new WindowTimer(QStringLiteral("AnimationPauzeTimer"), WindowTimer::ModeOff, 1500, this);
+}
+
+QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMethodMenu(); }
+
+QTimer* MainWindow::AnimationPauzeTimer() const { return &m_codecPanelSlide->AnimationPauzeTimer(); }
+
+// The settings file reads and sets the window's frame, the codec panel and the toolbar's codec label.
+void MainWindow::registerSettingsHooks()
+{
+    QPointer<MainWindow> self(this);
+    SettingsHooks::setFrameProvider([self] {
+        WindowFrame f;
+        if (self) {
+            f.width = self->m_content->width();
+            f.height = self->m_content->height();
+            f.left = self->x();
+            f.top = self->y();
+        }
+        return f;
+    });
+    SettingsHooks::setFrameApplier([self](const WindowFrame& f) {
+        if (!self)
+            return;
+        const QSize chrome = self->size() - self->m_content->size();
+        self->move(f.left, f.top);
+        self->resize(QSize(f.width, f.height) + chrome);
+    });
+    SettingsHooks::setCodecApplier([self](const CodecSettings& v) {
+        if (self)
+            self->m_CodecPanel->apply(v);
+    });
+    SettingsHooks::setCodecItemLabelApplier([self](const QString& label) {
+        if (self && self->m_MainToolbar)
+            self->m_MainToolbar->BtOptionItem()->setLabel(label);
+    });
 }
 
 NSScrollerCanvas* MainWindow::scrollercanvas1() const { return m_ListboxCanvas->scrollercanvas1(); }
@@ -354,8 +387,7 @@ void MainWindow::Event_Open()
     // Defaults the settings file may override.
     globalProperties::activeView = 2;
     globalProperties::showCodecPanel = true;
-    if (auto* pages = qobject_cast<QStackedWidget*>(m_CodecPanel))
-        pages->setCurrentIndex(0);
+    m_CodecPanel->setCurrentIndex(0);
 
     if (hooks().loadSettings)
         hooks().loadSettings();
@@ -409,16 +441,10 @@ void MainWindow::buildUtilityMenu()
 // left edge, the utility button moved left.
 void MainWindow::collapseCodecPanel()
 {
-    m_buttonSider->setBackdrop(Resources::button_right());
-    QRect r = m_CodecPanel->geometry();
-    r.moveLeft(-170);
-    setControlGeometry(m_CodecPanel, r);
-    r = m_CoverPanel->geometry();
-    setControlGeometry(m_CoverPanel, QRect(0, r.top(), r.width() + 169, r.height()));
-    r = m_TopBar->geometry();
-    setControlGeometry(m_TopBar, QRect(0, r.top(), r.width() + 169, r.height()));
-    r = m_ToolbarButtonUtils->geometry();
-    setControlGeometry(m_ToolbarButtonUtils, QRect(50, r.top(), r.width() + 176, r.height()));
+    m_codecPanelSlide->putHidden();
+    for (QWidget* moved : {static_cast<QWidget*>(m_CodecPanel), static_cast<QWidget*>(m_CoverPanel),
+                           static_cast<QWidget*>(m_TopBar), static_cast<QWidget*>(m_ToolbarButtonUtils)})
+        m_anchors->rebase(moved);
 }
 
 void MainWindow::setControlGeometry(QWidget* control, const QRect& rect)
@@ -512,7 +538,7 @@ void MainWindow::ChangeMainPanel(int page)
 
 void MainWindow::fadeToPage(int page, double seconds)
 {
-    auto* fade = new PanelFade(this);
+    auto* fade = new FadeTransition(this);
     m_CoverPanel->setCurrentIndex(page);
     fade->Perform(seconds);
 }

@@ -6,12 +6,15 @@
 #include "mainwindow/UserNotification.h"
 
 class Anchors;
+class CodecPanel;
+class CodecPanelSlide;
 class FGThumbnailCanvas;
 class ListboxCanvas;
 class NSScrollerCanvas;
 class NSToolbarMain;
 class ProgressOverlay;
 class ProgressWheel;
+class QAbstractButton;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -63,7 +66,7 @@ public:
     // Controls, in creation order.
     QSlider* ZoomSlider() const { return m_ZoomSlider; }
     WindowTimer* ClearFocusTimer() const { return m_ClearFocusTimer; }
-    QComboBox* AnimMethodMenu() const { return m_AnimMethodMenu; }
+    QComboBox* AnimMethodMenu() const;
     QStackedWidget* CoverPanel() const { return m_CoverPanel; }
     QWidget* PageDrop() const { return m_PageDrop; }
     QWidget* PageGrid() const { return m_PageGrid; }
@@ -78,18 +81,20 @@ public:
     WindowTimer* CanvasProgressTimer() const { return m_CanvasProgressTimer; }
     WindowCanvas* TopBar() const { return m_TopBar; }
     QLabel* filecountLabel() const { return m_filecountLabel; }
-    WindowCanvas* buttonSider() const { return m_buttonSider; }
+    QAbstractButton* buttonSider() const { return m_buttonSider; }
     WindowCanvas* Canvas9() const { return m_Canvas9; }
     WindowCanvas* Canvas10() const { return m_Canvas10; }
     WindowTimer* startconvertTimer() const { return m_startconvertTimer; }
-    QWidget* CodecPanel() const { return m_CodecPanel; }
+    ::CodecPanel* CodecPanel() const { return m_CodecPanel; }
+    // The codec panel's slide out of the window and back (the side-panel button, the codec pull-down).
+    CodecPanelSlide* codecPanelSlide() const { return m_codecPanelSlide; }
     QFrame* Separator2() const { return m_Separator2; }
     WindowCanvas* ToolbarButtonUtils() const { return m_ToolbarButtonUtils; }
     WindowTimer* startCDProcessTimer() const { return m_startCDProcessTimer; }
     ProgressOverlay* progressCanvasCD() const { return m_progressCanvasCD; }
     WindowTimer* timerCDReader() const { return m_timerCDReader; }
     ProgressWheel* spinner() const { return m_spinner; }
-    WindowTimer* AnimationPauzeTimer() const { return m_AnimationPauzeTimer; }
+    QTimer* AnimationPauzeTimer() const;
     QTimer* TimerScrollbar() const;
 
     // The items of the menu bar, by item name (nullptr when the menu bar lacks one).
@@ -161,6 +166,7 @@ private:
     void chooseOutputFolder();
     void buildUtilityMenu();
     void collapseCodecPanel();
+    void registerSettingsHooks();
     QAction* menuItem(const char* name) const;
 
     Anchors* m_anchors = nullptr;
@@ -172,7 +178,6 @@ private:
 
     QSlider* m_ZoomSlider = nullptr;
     WindowTimer* m_ClearFocusTimer = nullptr;
-    QComboBox* m_AnimMethodMenu = nullptr;
     QStackedWidget* m_CoverPanel = nullptr;
     QWidget* m_PageDrop = nullptr;
     QWidget* m_PageGrid = nullptr;
@@ -186,16 +191,16 @@ private:
     WindowTimer* m_CanvasProgressTimer = nullptr;
     WindowCanvas* m_TopBar = nullptr;
     QLabel* m_filecountLabel = nullptr;
-    WindowCanvas* m_buttonSider = nullptr;
+    QAbstractButton* m_buttonSider = nullptr;
     WindowCanvas* m_Canvas9 = nullptr;
     WindowCanvas* m_Canvas10 = nullptr;
     WindowTimer* m_startconvertTimer = nullptr;
-    QWidget* m_CodecPanel = nullptr;
+    ::CodecPanel* m_CodecPanel = nullptr;
+    CodecPanelSlide* m_codecPanelSlide = nullptr;
     QFrame* m_Separator2 = nullptr;
     WindowCanvas* m_ToolbarButtonUtils = nullptr;
     WindowTimer* m_startCDProcessTimer = nullptr;
     ProgressOverlay* m_progressCanvasCD = nullptr;
     WindowTimer* m_timerCDReader = nullptr;
     ProgressWheel* m_spinner = nullptr;
-    WindowTimer* m_AnimationPauzeTimer = nullptr;
 };

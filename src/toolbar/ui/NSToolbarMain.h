@@ -4,8 +4,17 @@
 #include <QAction>
 #include <QToolBar>
 
+// A toolbar item with its label.
+class NSToolbarItem : public QAction {
+    Q_OBJECT
+public:
+    using QAction::QAction;
+    QString label() const { return text(); }
+    void setLabel(const QString& label) { setText(label); }
+};
+
 // The view switch: segment 0 is the list, 1 the grid.
-class NSToolbarDisplaySwitch : public QObject {
+class NSToolbarDisplaySegment : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -22,16 +31,16 @@ public:
     explicit NSToolbarMain(QWidget* parent = nullptr);
 
     // The codec pull-down's item (its label names the default codec).
-    QAction* BtOptionItem() const { return m_option; }
+    NSToolbarItem* BtOptionItem() const { return m_option; }
     // The view switch and its item; the item starts disabled and is enabled while the queue has rows.
-    NSToolbarDisplaySwitch* BtDisplay() const { return m_display; }
-    QAction* BtDisplayItem() const { return m_displayItem; }
+    NSToolbarDisplaySegment* BtDisplay() const { return m_display; }
+    NSToolbarItem* BtDisplayItem() const { return m_displayItem; }
 
     // A toolbar without items takes no room.
     void setVisible(bool visible) override { QToolBar::setVisible(visible && !actions().isEmpty()); }
 
 private:
-    QAction* m_option;
-    NSToolbarDisplaySwitch* m_display;
-    QAction* m_displayItem;
+    NSToolbarItem* m_option;
+    NSToolbarDisplaySegment* m_display;
+    NSToolbarItem* m_displayItem;
 };
