@@ -30,24 +30,20 @@ QStringList visibleItems(QMenu* menu)
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        gp::isConverting = false;
-        QueueModel::instance().clear();
-        MainWindow::instance()->startCDProcessTimer()->setMode(WindowTimer::ModeOff);
-        Prefwindow::instance()->hide();
-        closeSheet();
-    }
+    void SetUp() override { reset(); }
     void TearDown() override
     {
+        reset();
+        if (auto* about = MainWindow::instance()->findChild<QMessageBox*>("AboutPanel"))
+            about->close();
+    }
+    static void reset()
+    {
         gp::isConverting = false;
         QueueModel::instance().clear();
         MainWindow::instance()->startCDProcessTimer()->setMode(WindowTimer::ModeOff);
         Prefwindow::instance()->hide();
         closeSheet();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "AboutPanel")
-                w->close();
     }
     static void closeSheet()
     {

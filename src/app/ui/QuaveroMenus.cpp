@@ -8,7 +8,7 @@
 #include "app/ui/MainMenu.h"
 #include "app/ui/Quavero.h"
 #include "cdimport/CdImportStub.h"
-#include "intake/ui/IntakeStub.h"
+#include "intake/Intake.h"
 #include "mainwindow/QueueModel.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/WindowTimer.h"

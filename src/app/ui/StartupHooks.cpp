@@ -1,6 +1,6 @@
 #include "app/ui/StartupHooks.h"
 
-#include "app/globalProperties.h"
+#include "intake/Intake.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 
@@ -12,6 +12,6 @@ void useStandardListScrollBar() { MainWindow::instance()->ListboxCanvas()->useSt
 
 void checkUpdateSilently() {}
 
-void takeInWaitingFiles() { globalProperties::bestanden.clear(); }
+void takeInWaitingFiles() { globalFunctions::parseDroppedFiles(); }
 
 } // namespace StartupHooks

@@ -24,6 +24,7 @@
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/CodecPanelSlide.h"
 #include "grid/ui/FGThumbnailCanvasStub.h"
+#include "intake/Intake.h"
 #include "mainwindow/OutputFolder.h"
 #include "mainwindow/QueueList.h"
 #include "mainwindow/QueueModel.h"
@@ -138,6 +139,7 @@ MainWindow::MainWindow()
     _CreateControls5();
     m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
     registerSettingsHooks();
+    connectIntake();
 
     resize(kContentWidth, kContentHeight + (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
 }
@@ -288,6 +290,25 @@ void MainWindow::_CreateControls5()
     m_anchors->place(m_spinner, QRect(597, 479, 32, 32), L::Left | L::Top, window);
     m_spinner->hide();
 
+}
+
+// What the window shows of files being taken in: the status line while they come, the list scroller and the
+// view switch as rows arrive, and the active view once they are in.
+void MainWindow::connectIntake()
+{
+    Intake& intake = Intake::instance();
+    connect(&intake, &Intake::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&intake, &Intake::finished, this, [this] {
+        m_spinner->hide();
+        if (!QueueModel::instance().isEmpty())
+            ChangeMainPanel(globalProperties::activeView);
+        globalFunctions::updateCountCanvas();
+    });
+    connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] {
+        m_ListboxCanvas->flashScroller();
+        if (m_MainToolbar)
+            m_MainToolbar->BtDisplayItem()->setEnabled(true);
+    });
 }
 
 QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMethodMenu(); }

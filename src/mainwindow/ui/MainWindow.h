@@ -167,6 +167,7 @@ private:
     void buildUtilityMenu();
     void collapseCodecPanel();
     void registerSettingsHooks();
+    void connectIntake();
     QAction* menuItem(const char* name) const;
 
     Anchors* m_anchors = nullptr;

@@ -1,0 +1,296 @@
+#include "intake/Intake.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <utility>
+
+#include "app/FileTypes1.h"
+#include "app/Resources.h"
+#include "app/Translations.h"
+#include "app/globalFunctions.h"
+#include "app/globalProperties.h"
+#include "mainwindow/QueueModel.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
+#include "platform/ToolPaths.h"
+
+namespace {
+
+const QString kSplitQuestion = QStringLiteral("Do you want to split all audio tracks?");
+const QString kSplitButton = QStringLiteral("Split Audio Tracks");
+const QString kContinueButton = QStringLiteral("Continue");
+
+QString wholeFileInstead() { return QStringLiteral("The whole file is added instead."); }
+
+} // namespace
+
+Intake& Intake::instance()
+{
+    static Intake* intake = new Intake();
+    return *intake;
+}
+
+Intake::Intake(QObject* parent) : QObject(parent)
+{
+    m_maxParallel = qMax(1, QThread::idealThreadCount());
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Intake::cancelAll);
+}
+
+void Intake::setMaxParallel(int jobs) { m_maxParallel = qMax(1, jobs); }
+
+void Intake::take(const QStringList& paths)
+{
+    for (const QString& p : paths) {
+        if (p.isEmpty())
+            continue;
+        const QString path = QFileInfo(p).absoluteFilePath();
+        if (m_waiting.contains(path))
+            continue;
+        m_waiting.insert(path);
+        auto job = std::make_unique<Job>();
+        job->path = path;
+        m_jobs.push_back(std::move(job));
+        ++m_total;
+        m_passActive = true;
+    }
+    if (!m_passActive) {
+        // Nothing to take: the caller still gets its closing signal, after it has returned.
+        QMetaObject::invokeMethod(this, &Intake::finished, Qt::QueuedConnection);
+        return;
+    }
+    showProgress();
+    startJobs();
+    if (!m_pumpQueued) {
+        m_pumpQueued = true;
+        QMetaObject::invokeMethod(this, &Intake::pump, Qt::QueuedConnection);
+    }
+}
+
+void Intake::cancelAll()
+{
+    for (auto& job : m_jobs) {
+        delete job->prober;
+        delete job->extractor;
+        if (!job->cover.file.isEmpty())
+            QFile::remove(job->cover.file);
+    }
+    m_jobs.clear();
+    m_waiting.clear();
+    if (m_passActive)
+        endPass();
+}
+
+void Intake::startJobs()
+{
+    int active = 0;
+    for (const auto& job : m_jobs)
+        active += job->stage == Job::Probing || job->stage == Job::Extracting;
+    for (const auto& job : m_jobs) {
+        if (active >= m_maxParallel)
+            break;
+        if (job->stage == Job::Waiting) {
+            startProbe(job.get());
+            ++active;
+        }
+    }
+}
+
+void Intake::startProbe(Job* job)
+{
+    job->stage = Job::Probing;
+    job->prober = new MediaProbe(this);
+    connect(job->prober, &MediaProbe::finished, this,
+            [this, job](const MediaProbe::Outcome& o) { onProbed(job, o); });
+    job->prober->start(job->path);
+}
+
+void Intake::onProbed(Job* job, const MediaProbe::Outcome& outcome)
+{
+    job->probe = outcome;
+    job->prober->deleteLater();
+    job->prober = nullptr;
+    const ProbeResult& r = outcome.result;
+    // At most one cover extraction per file, and only for a file that can become a row.
+    if (outcome.completed && r.hasAudio() && r.coverAvailable && r.isEncrypted.isEmpty()) {
+        job->stage = Job::Extracting;
+        job->extractor = new CoverExtractor(this);
+        connect(job->extractor, &CoverExtractor::finished, this,
+                [this, job](const IntakeCover& cover) { onCovered(job, cover); });
+        job->extractor->start(job->path);
+    } else {
+        job->stage = Job::Ready;
+        pump();
+    }
+}
+
+void Intake::onCovered(Job* job, const IntakeCover& cover)
+{
+    job->cover = cover;
+    job->extractor->deleteLater();
+    job->extractor = nullptr;
+    job->stage = Job::Ready;
+    pump();
+}
+
+void Intake::pump()
+{
+    m_pumpQueued = false;
+    startJobs();
+    // A message box or the CUE question of one file lets events run; files finishing meanwhile wait their turn.
+    if (m_committing)
+        return;
+    m_committing = true;
+    while (!m_jobs.empty() && m_jobs.front()->stage == Job::Ready) {
+        std::unique_ptr<Job> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        m_waiting.remove(job->path);
+        ++m_done;
+        commit(*job);
+        startJobs();
+    }
+    m_committing = false;
+    if (m_jobs.empty()) {
+        if (m_passActive)
+            endPass();
+        return;
+    }
+    showProgress();
+}
+
+void Intake::commit(Job& job)
+{
+    Dialogs& dialogs = Dialogs::instance();
+    const QString name = QFileInfo(job.path).fileName();
+    const MediaProbe::Outcome& o = job.probe;
+
+    globalFunctions::resetProbeProperties();
+    if (!o.completed) {
+        dialogs.message(Translations::_warnignCouldnotscanfile(),
+                        Translations::_warningPossiblecorruptedfile() + QStringLiteral("\n\n") + job.path);
+        return;
+    }
+    if (!o.tool.started) {
+        // Every further file would fail the same way: say it once per intake.
+        if (!m_toolFailureShown)
+            dialogs.message(QStringLiteral("Media files cannot be read."),
+                            ToolProcess::describeFailure(ToolPaths::tool(QStringLiteral("coreaudiohelper")), o.tool));
+        m_toolFailureShown = true;
+        return;
+    }
+    globalFunctions::copyToGlobalProperties(o.result);
+    if (globalProperties::isEncrypted.contains(QLatin1String("encrypted"), Qt::CaseInsensitive)) {
+        dialogs.message(name + QLatin1Char(' ') + Translations::_warningDRMprotectedfile(),
+                        Translations::_warningConvertingDRMnotsupported());
+        return;
+    }
+    if (!o.result.inputRead) {
+        dialogs.message(QStringLiteral("\"%1\" could not be read.").arg(name), o.tool.lastLine());
+        return;
+    }
+    if (!o.result.hasAudio())
+        return;
+
+    IntakeCover cover = job.cover;
+    if (cover.rowPicture.isNull()) {
+        cover.rowPicture = Resources::emptyaudio();
+        cover.thumbnail = IntakeRows::displayCover(cover.rowPicture);
+    }
+    const QString codec = globalFunctions::getDefaultCodecName();
+
+    const QString sheet = CueSheet::findSheet(job.path);
+    if (!sheet.isEmpty()) {
+        const int answer = dialogs.ask(CueSheet::candidatesFor(job.path).promptMessage, kSplitQuestion,
+                                       {kSplitButton, kContinueButton}, 0, 1);
+        if (answer == 0 && split(job, sheet, cover, codec))
+            return;
+    }
+    QueueModel::instance().appendRow(IntakeRows::wholeFileRow(job.path, o.result, cover, codec));
+}
+
+bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& cover, const QString& codec)
+{
+    const QString name = QFileInfo(job.path).fileName();
+    QFile f(sheetPath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Dialogs::instance().message(QStringLiteral("The .cue file could not be read."),
+                                    sheetPath + QStringLiteral("\n") + f.errorString() + QStringLiteral("\n")
+                                        + wholeFileInstead());
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    const CueSheet::Sheet sheet =
+        CueSheet::parse(CueSheet::splitLines(CueSheet::decode(bytes)), job.probe.result.durationSeconds);
+    if (!sheet.usable()) {
+        Dialogs::instance().message(QStringLiteral("The tracks of \"%1\" cannot be split.").arg(name),
+                                    sheet.problem + QLatin1Char(' ') + wholeFileInstead());
+        return false;
+    }
+    const QList<QueueRow> rows = IntakeRows::trackRows(job.path, job.probe.result, sheet, cover, codec);
+    for (const QueueRow& r : rows)
+        QueueModel::instance().appendRow(r);
+
+    // The probe properties as the split leaves them: the sheet's album values, the last track's length.
+    using namespace globalProperties;
+    if (sheet.hasGenre)
+        metadataGenre = sheet.genre;
+    if (sheet.hasYear)
+        metadataYear = sheet.year;
+    if (sheet.hasArtist)
+        metadataArtist = sheet.artist;
+    if (sheet.hasAlbum)
+        metadataAlbum = sheet.album;
+    duration = rows.last()[colDuration];
+    return true;
+}
+
+void Intake::showProgress()
+{
+    // "Importing File 3 of 10": the file whose row comes next, of all files of this intake.
+    setStatus(QStringLiteral("%1 %2 %3 %4")
+                  .arg(Translations::_ImportingFile())
+                  .arg(m_done + 1)
+                  .arg(Translations::_OfLabel())
+                  .arg(m_total));
+}
+
+void Intake::setStatus(const QString& text)
+{
+    if (globalProperties::progresstext == text)
+        return;
+    globalProperties::progresstext = text;
+    m_status = text;
+    Q_EMIT statusChanged();
+}
+
+void Intake::endPass()
+{
+    m_passActive = false;
+    m_done = 0;
+    m_total = 0;
+    m_toolFailureShown = false;
+    if (!m_status.isEmpty() && globalProperties::progresstext == m_status) {
+        globalProperties::progresstext.clear();
+        Q_EMIT statusChanged();
+    }
+    m_status.clear();
+    Q_EMIT finished();
+}
+
+namespace globalFunctions {
+
+void parseDroppedFiles() { Intake::instance().take(std::exchange(globalProperties::bestanden, {})); }
+
+void AddFiles()
+{
+    if (globalProperties::isConverting)
+        return;
+    const QStringList files =
+        Dialogs::instance().openFiles(QString(), SpecialFolders::home(), FileTypes1::dialogFilter());
+    if (!files.isEmpty())
+        Intake::instance().take(files);
+}
+
+} // namespace globalFunctions

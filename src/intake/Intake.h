@@ -1,0 +1,91 @@
+#pragma once
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+
+#include "intake/CoverExtractor.h"
+#include "intake/CueSheet.h"
+#include "intake/IntakeRows.h"
+#include "intake/MediaProbe.h"
+
+// Takes handed-over media files into the queue. Files are taken in the order they arrive; their probes and
+// cover extractions run in parallel (up to the number of cores) on the tools' own processes, while the rows are
+// added strictly in arrival order on the main thread. Nothing here waits in a loop: every step runs from a
+// tool's or a worker's signal, so the window stays responsive. Files handed over while an intake runs join it
+// and are taken after the ones before them. A file is taken once, however often it is handed over meanwhile.
+//
+// For each file, in order: a probe the tool could not finish in time, a protected file, a file the transcoder
+// cannot open and a missing transcoder are each reported in a message box and the intake goes on with the
+// next file; a file without an audio stream is passed over silently; a FLAC, WavPack or APE image with a CUE
+// sheet beside it is offered the split into one row per track; every other file becomes one row.
+class Intake : public QObject {
+    Q_OBJECT
+public:
+    static Intake& instance();
+
+    // Adds files (paths) to the intake, in this order, and returns at once.
+    void take(const QStringList& paths);
+    // True from the first file taken until the last one is handled.
+    bool isRunning() const { return m_passActive; }
+
+    int maxParallel() const { return m_maxParallel; }
+    void setMaxParallel(int jobs);
+
+    // Ends every running tool and forgets the waiting files (when the program quits).
+    void cancelAll();
+
+Q_SIGNALS:
+    // globalProperties::progresstext changed ("Importing File 3 of 10", or empty at the end).
+    void statusChanged();
+    // Every file handed over has been handled (also after an empty hand-over).
+    void finished();
+
+private:
+    struct Job {
+        QString path;
+        enum Stage { Waiting, Probing, Extracting, Ready } stage = Waiting;
+        MediaProbe::Outcome probe;
+        IntakeCover cover;
+        MediaProbe* prober = nullptr;
+        CoverExtractor* extractor = nullptr;
+    };
+
+    explicit Intake(QObject* parent = nullptr);
+    void pump();
+    void startJobs();
+    void startProbe(Job* job);
+    void onProbed(Job* job, const MediaProbe::Outcome& outcome);
+    void onCovered(Job* job, const IntakeCover& cover);
+    void commit(Job& job);
+    bool split(const Job& job, const QString& sheetPath, const IntakeCover& cover, const QString& codec);
+    void showProgress();
+    void setStatus(const QString& text);
+    void endPass();
+
+    std::deque<std::unique_ptr<Job>> m_jobs;
+    QSet<QString> m_waiting;
+    int m_maxParallel = 1;
+    int m_done = 0;
+    int m_total = 0;
+    bool m_passActive = false;
+    bool m_committing = false;
+    bool m_pumpQueued = false;
+    bool m_toolFailureShown = false;
+    QString m_status;
+};
+
+namespace globalFunctions {
+
+// Takes the files waiting in globalProperties::bestanden (in their order) into the intake and empties the
+// list. The main window calls it after a drop; files sent by the desktop ("Open with") are appended to
+// bestanden and handed over the same way.
+void parseDroppedFiles();
+
+// The Add command: an open dialog for media files; the chosen files are taken in. Does nothing while a
+// conversion runs.
+void AddFiles();
+
+} // namespace globalFunctions

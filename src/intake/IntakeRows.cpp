@@ -1,0 +1,99 @@
+#include "intake/IntakeRows.h"
+
+#include <QFileInfo>
+
+#include "app/globalFunctions.h"
+
+namespace {
+
+QString wholeSeconds(const QString& duration)
+{
+    return QString::number(qint64(globalFunctions::TimeToSeconds3(duration)));
+}
+
+} // namespace
+
+namespace IntakeRows {
+
+QImage displayCover(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    return picture.scaled(128, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCover& cover, const QString& defaultCodec)
+{
+    const QFileInfo fi(path);
+    QueueRow r;
+    r.sourcePath = fi.absoluteFilePath();
+    r.thumbnail = cover.thumbnail;
+    r.coverArtFile = cover.file;
+    r.gridItem = PhotoThumbnail::create(cover.rowPicture, r.sourcePath, fi.fileName(), p.title, p.album, p.artist);
+
+    r[colConverted] = QStringLiteral("0");
+    r[colFileName] = fi.fileName().remove(QLatin1Char('/'));
+    r[colSourcePath] = r.sourcePath;
+    r[colSourceFolder] = fi.absolutePath();
+    r[colArtist] = p.artist.trimmed();
+    r[colAlbum] = p.album.trimmed();
+    r[colTitle] = p.title.trimmed();
+    r[colDuration] = p.duration.trimmed();
+    r[colBitrate] = p.bitrate.trimmed();
+    r[colGenre] = p.genre.trimmed();
+    r[colYear] = p.year.trimmed();
+    r[colSourceCodec] = p.codec.trimmed();
+    r[colChannels] = p.channels.trimmed();
+    r[colTrackNumber] = p.tracknumber.trimmed();
+    r[colTrackTotal] = p.trackTotal.trimmed();
+    r[colComposer] = p.composer.trimmed();
+    r[colComment] = p.comment.trimmed();
+    r[colAlbumPerformer] = p.performer.trimmed();
+    r[colChecked] = QStringLiteral("1");
+    r[colPlaying] = QStringLiteral("0");
+    r[colSplitSegment] = QStringLiteral("0");
+    r[colDefaultCodec] = defaultCodec;
+    r[colCopyright] = p.copyright.trimmed();
+    r[colDurationSeconds] = wholeSeconds(p.duration);
+    r[colSize] = globalFunctions::ConvertToMB(quint64(fi.size())).trimmed();
+    r[colAudioStream] = p.audioMapNumber;
+    return r;
+}
+
+QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const CueSheet::Sheet& sheet,
+                          const IntakeCover& cover, const QString& defaultCodec)
+{
+    ProbeResult p = probe;
+    if (sheet.hasGenre)
+        p.genre = sheet.genre;
+    if (sheet.hasYear)
+        p.year = sheet.year;
+    if (sheet.hasArtist)
+        p.artist = sheet.artist;
+    if (sheet.hasAlbum)
+        p.album = sheet.album;
+
+    // Every track shows the display cover in the grid and shares the image's covers.
+    IntakeCover trackCover = cover;
+    trackCover.rowPicture = cover.thumbnail;
+
+    QList<QueueRow> rows;
+    for (const CueSheet::Track& t : sheet.tracks) {
+        p.duration = globalFunctions::secondstoklok2(t.length > 0 ? t.length : 0);
+        QueueRow r = wholeFileRow(path, p, trackCover, defaultCodec);
+        r.gridItem.title = t.title;
+        r[colTitle] = t.title;
+        r[colTrackNumber] = QString::number(t.number);
+        r[colTrackTotal] = QString::number(sheet.tracks.size());
+        r[colSplitSegment] = QStringLiteral("1");
+        r[colSegmentStart] = CueSheet::secondsText(t.start);
+        r[colSegmentLength] = t.length > 0 ? CueSheet::secondsText(t.length) : QString();
+        r[colSourceKind] = QStringLiteral("flac");
+        r[colSize].clear();
+        rows << r;
+    }
+    return rows;
+}
+
+} // namespace IntakeRows

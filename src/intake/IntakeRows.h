@@ -1,0 +1,30 @@
+#pragma once
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include "intake/CueSheet.h"
+#include "intake/ProbeReport.h"
+#include "mainwindow/QueueRow.h"
+
+// The covers of one intake.
+struct IntakeCover {
+    QString file;       // the full-size cover as a JPEG file in the private temporary folder; empty: none
+    QImage rowPicture;  // the cover, or the empty-audio placeholder at its own size; the grid item shows it
+    QImage thumbnail;   // the row picture stretched to 128 x 128: the list and the metadata sheet show it
+};
+
+namespace IntakeRows {
+
+// A picture stretched to exactly 128 x 128 pixels (the aspect ratio is not kept); null for a null picture.
+QImage displayCover(const QImage& picture);
+
+// The queue row of a file that is not split, with its starting values.
+QueueRow wholeFileRow(const QString& path, const ProbeResult& probe, const IntakeCover& cover,
+                      const QString& defaultCodec);
+
+// One row per track of a sheet that can be split (sheet.usable()).
+QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const CueSheet::Sheet& sheet,
+                          const IntakeCover& cover, const QString& defaultCodec);
+
+} // namespace IntakeRows
