@@ -95,18 +95,18 @@ int overallBarLength(int done, int total, int trackWidth)
     return int(std::min(1.0, share) * trackWidth);
 }
 
-QString cannotRemoveMessage(const QString& fileName)
+QString cannotRemoveMessage(const QString& fileName, int lineEnds)
 {
-    return QLatin1Char('"') + fileName + QStringLiteral("\" ") + Translations::_warningcannotberemoved() + QChar(13)
-        + Translations::_warningcannotremovewhileplaying();
+    return QLatin1Char('"') + fileName + QStringLiteral("\" ") + Translations::_warningcannotberemoved()
+        + QString(std::max(lineEnds, 0), QChar(13)) + Translations::_warningcannotremovewhileplaying();
 }
 
-QStringList removeSelectedKeepingPlaying(QueueModel& model)
+QStringList removeSelectedKeepingPlaying(QueueModel& model, int lineEnds)
 {
     QStringList messages;
     for (int i = model.count() - 1; i >= 0; --i) {
         if (model.isSelected(i) && model.row(i).isPlaying()) {
-            const QString m = cannotRemoveMessage(model.cell(i, colFileName));
+            const QString m = cannotRemoveMessage(model.cell(i, colFileName), lineEnds);
             Dialogs::instance().message(m);
             messages << m;
             model.setSelected(i, false);

@@ -40,10 +40,11 @@ int overallProgress(const QueueModel& model);
 int overallBarLength(int done, int total, int trackWidth);
 
 // Backspace: the selected rows that play are deselected with one message each (from the bottom up); the other
-// selected rows are removed. Returns the messages shown, in order.
-QStringList removeSelectedKeepingPlaying(QueueModel& model);
+// selected rows are removed. Returns the messages shown, in order. lineEnds is the number of carriage returns
+// between the two sentences of each message (the toolbar's Remove All leaves an empty line between them).
+QStringList removeSelectedKeepingPlaying(QueueModel& model, int lineEnds = 1);
 // The message for a playing row that cannot be removed.
-QString cannotRemoveMessage(const QString& fileName);
+QString cannotRemoveMessage(const QString& fileName, int lineEnds = 1);
 
 // "Remove All Converted Items": removes every converted row that is not playing. Returns how many went.
 int removeAllConverted(QueueModel& model);

@@ -30,6 +30,7 @@
 #include "settings/Preferences.h"
 #include "settings/ui/Prefwindow.h"
 #include "toolbar/ui/NSToolbarMain.h"
+#include "toolbar/ui/NSToolbarSegments.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "cdimport/CdImportStub.h"
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/CodecPanelSlide.h"
+#include "codecs/ui/NSToolbarOptionPopup.h"
 #include "grid/ui/FGThumbnailCanvasStub.h"
 #include "intake/Intake.h"
 #include "mainwindow/OutputFolder.h"
@@ -42,8 +43,11 @@
 #include "settings/SettingsHooks.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
+#include "metadata/ui/sheetMetaDataStub.h"
+#include "toolbar/ToolbarLinks.h"
 #include "toolbar/ui/FadeTransition.h"
 #include "toolbar/ui/NSToolbarMain.h"
+#include "toolbar/ui/NSToolbarSegments.h"
 
 namespace {
 
@@ -63,7 +67,12 @@ QPointer<MainWindow>& theWindow()
 MainWindow::Hooks defaultHooks()
 {
     MainWindow::Hooks h;
-    h.createToolbar = [](MainWindow& w) { return new NSToolbarMain(&w); };
+    h.createToolbar = [](MainWindow& w) {
+        auto* toolbar = new NSToolbarMain(&w);
+        toolbar->setOptionPopup(
+            new NSToolbarOptionPopup(w.CodecPanel(), w.codecPanelSlide(), &QueueModel::instance(), toolbar));
+        return toolbar;
+    };
     h.loadSettings = [] {
         // The settings windows take the loaded values; they exist (hidden) from now on.
         SettingsWindows::install();
@@ -140,6 +149,7 @@ MainWindow::MainWindow()
     m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
     registerSettingsHooks();
     connectIntake();
+    connectToolbarCommands();
 
     resize(kContentWidth, kContentHeight + (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
 }
@@ -309,6 +319,31 @@ void MainWindow::connectIntake()
         if (m_MainToolbar)
             m_MainToolbar->BtDisplayItem()->setEnabled(true);
     });
+}
+
+// What the toolbar's items hand on to the window and the rest of the program.
+void MainWindow::connectToolbarCommands()
+{
+    QPointer<MainWindow> self(this);
+    ToolbarLinks::Commands& c = ToolbarLinks::commands();
+    c.armStartConvertTimer = [self] {
+        if (self)
+            self->m_startconvertTimer->setMode(WindowTimer::ModeSingle);
+    };
+    c.armCDProcessTimer = [self] {
+        if (self)
+            self->m_startCDProcessTimer->setMode(WindowTimer::ModeSingle);
+    };
+    c.loadMetaDataSheet = [] {
+        sheetMetaData::instance()->loadMetaData();
+        globalProperties::coverartIsChanged = false;
+    };
+    c.showMetaDataSheet = [] { sheetMetaData::instance()->Show(); };
+    c.setCoverPanelPage = [self](int page) {
+        if (self)
+            self->m_CoverPanel->setCurrentIndex(page);
+    };
+    c.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
 }
 
 QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMethodMenu(); }

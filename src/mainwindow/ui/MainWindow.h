@@ -168,6 +168,7 @@ private:
     void collapseCodecPanel();
     void registerSettingsHooks();
     void connectIntake();
+    void connectToolbarCommands();
     QAction* menuItem(const char* name) const;
 
     Anchors* m_anchors = nullptr;

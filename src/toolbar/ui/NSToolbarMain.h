@@ -1,46 +1,116 @@
 #pragma once
-// Stand-in for the main window's toolbar until the toolbar itself is built: it holds the three items other code
-// already talks to (the codec pull-down's label, the view switch and its item) and shows nothing.
-#include <QAction>
+#include <QStringList>
 #include <QToolBar>
 
-// A toolbar item with its label.
-class NSToolbarItem : public QAction {
-    Q_OBJECT
-public:
-    using QAction::QAction;
-    QString label() const { return text(); }
-    void setLabel(const QString& label) { setText(label); }
-};
+#include "toolbar/ui/NSToolbarItem.h"
 
-// The view switch: segment 0 is the list, 1 the grid.
-class NSToolbarDisplaySegment : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    int selectedSegment() const { return m_segment; }
-    void setSelectedSegment(int segment) { m_segment = segment; }
+class NSToolbarPlayButton;
+class NSToolbarDisplaySegment;
+class NSToolbarAddButton;
+class NSToolbarMetaDataButton;
+class NSToolbarCDButton;
+class NSToolbarEjectCD;
+class NSToolbarRemoveAll;
+class NSToolbarFilterButton;
+class NSToolbarOptionPopup;
 
-private:
-    int m_segment = 0;
-};
-
+// The main window's toolbar: nine items, each a control over its label. The user may arrange the items (the
+// toolbar's context menu opens a customisation dialog over the allowed items); the arrangement is kept under
+// the toolbar identifier "my_application_mainToolbar" and restored at the next start.
+//
+// Other parts of the program reach the items through MainWindow.MainToolbar (or, without widgets, through
+// ToolbarLinks): the codec label, segment 0's picture of the convert control, the display item's enabled state
+// and the display switch's selected segment.
 class NSToolbarMain : public QToolBar {
     Q_OBJECT
 public:
+    static constexpr const char* ToolbarIdentifier = "my_application_mainToolbar";
+
     explicit NSToolbarMain(QWidget* parent = nullptr);
+    ~NSToolbarMain() override;
 
-    // The codec pull-down's item (its label names the default codec).
-    NSToolbarItem* BtOptionItem() const { return m_option; }
-    // The view switch and its item; the item starts disabled and is enabled while the queue has rows.
-    NSToolbarDisplaySegment* BtDisplay() const { return m_display; }
-    NSToolbarItem* BtDisplayItem() const { return m_displayItem; }
+    // The codec pull-down belongs with the codec panel: the main window hands it over once both exist, and the
+    // item's label follows its choices from then on. Until then the item shows a plain gear button.
+    void setOptionPopup(NSToolbarOptionPopup* popup);
 
-    // A toolbar without items takes no room.
-    void setVisible(bool visible) override { QToolBar::setVisible(visible && !actions().isEmpty()); }
+    QString identifier() const { return QString::fromLatin1(ToolbarIdentifier); }
+    bool autosavesConfiguration() const { return m_autosaves; }
+    void setAutosavesConfiguration(bool on) { m_autosaves = on; }
+    bool allowsUserCustomization() const { return m_customizable; }
+    void setAllowsUserCustomization(bool on) { m_customizable = on; }
+
+    // The item of an identifier (the flag, whether it is about to be inserted, does not matter); nullptr for any
+    // other identifier, the space identifiers included.
+    NSToolbarItem* Event_itemForItemIdentifier(const QString& identifier, bool willBeInserted = true) const;
+    // The identifiers the user may place, in palette order.
+    const QStringList& Event_toolbarAllowedItemIdentifiers() const { return AllowEdit; }
+    // The identifiers of the toolbar as long as the user has arranged nothing.
+    const QStringList& Event_toolbarDefaultItemIdentifiers() const { return ItemIdentifiers; }
+
+    // The arrangement shown, left to right, spaces included.
+    QStringList itemIdentifiers() const { return m_shown; }
+    // Shows an arrangement: identifiers that give no item and second copies of an item are left out; spaces may
+    // repeat. Saved when the toolbar saves its configuration.
+    void setItemIdentifiers(const QStringList& identifiers);
+    // Shows the default arrangement and forgets the saved one.
+    void restoreDefaultItemIdentifiers();
+    // The customisation dialog.
+    void runCustomizationPalette();
+
+    // "Convert To" + " " + the codec name on the codec item (its identifier stays "Convert To").
+    void setCodecLabel(const QString& codecName);
+
+    NSToolbarItem* BtDisplayItem() const { return m_BtDisplayItem; }
+    NSToolbarItem* BtOptionItem() const { return m_BtOptionItem; }
+    QWidget* BtOption() const { return m_BtOption; }
+    NSToolbarDisplaySegment* BtDisplay() const { return m_BtDisplay; }
+    NSToolbarPlayButton* BtPlay() const { return m_BtPlay; }
+    NSToolbarItem* BtPlayItem() const { return m_BtPlayItem; }
+    NSToolbarAddButton* BtAdd() const { return m_BtAdd; }
+    NSToolbarItem* BtAddItem() const { return m_BtAddItem; }
+    NSToolbarMetaDataButton* BtMetaData() const { return m_BtMetaData; }
+    NSToolbarItem* BtMetaDataItem() const { return m_BtMetaDataItem; }
+    NSToolbarCDButton* BtCD() const { return m_BtCD; }
+    NSToolbarItem* BtCDItem() const { return m_BtCDItem; }
+    NSToolbarEjectCD* BtEjectCD() const { return m_BtEjectCD; }
+    NSToolbarItem* BtEjectCDItem() const { return m_BtEjectCDItem; }
+    NSToolbarRemoveAll* BtRemoveAll() const { return m_BtRemoveAll; }
+    NSToolbarItem* BtRemoveAllItem() const { return m_BtRemoveAllItem; }
+    NSToolbarFilterButton* BtFilter() const { return m_BtFilter; }
+    NSToolbarItem* BtFilterItem() const { return m_BtFilterItem; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    QStringList AllowEdit;       // allowed identifiers, palette order
+    QStringList ItemIdentifiers; // default identifiers, toolbar order
 
 private:
-    NSToolbarItem* m_option;
-    NSToolbarDisplaySegment* m_display;
-    NSToolbarItem* m_displayItem;
+    // Makes an item whose identifier, label and palette label are the identifier, and lists it.
+    NSToolbarItem* makeItem(const QString& identifier, QWidget* view, bool inDefault);
+    void layOut(const QStringList& identifiers);
+
+    NSToolbarItem* m_BtDisplayItem = nullptr;
+    NSToolbarItem* m_BtOptionItem = nullptr;
+    QWidget* m_BtOption = nullptr;
+    NSToolbarDisplaySegment* m_BtDisplay = nullptr;
+    NSToolbarPlayButton* m_BtPlay = nullptr;
+    NSToolbarItem* m_BtPlayItem = nullptr;
+    NSToolbarAddButton* m_BtAdd = nullptr;
+    NSToolbarItem* m_BtAddItem = nullptr;
+    NSToolbarMetaDataButton* m_BtMetaData = nullptr;
+    NSToolbarItem* m_BtMetaDataItem = nullptr;
+    NSToolbarCDButton* m_BtCD = nullptr;
+    NSToolbarItem* m_BtCDItem = nullptr;
+    NSToolbarEjectCD* m_BtEjectCD = nullptr;
+    NSToolbarItem* m_BtEjectCDItem = nullptr;
+    NSToolbarRemoveAll* m_BtRemoveAll = nullptr;
+    NSToolbarItem* m_BtRemoveAllItem = nullptr;
+    NSToolbarFilterButton* m_BtFilter = nullptr;
+    NSToolbarItem* m_BtFilterItem = nullptr;
+
+    bool m_autosaves = false;
+    bool m_customizable = false;
+    QStringList m_shown;
+    QList<QAction*> m_spaces; // the space items of the arrangement shown
 };

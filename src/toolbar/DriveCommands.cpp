@@ -1,0 +1,40 @@
+#include "toolbar/DriveCommands.h"
+
+#include <QTimer>
+
+#include "platform/ToolProcess.h"
+
+namespace {
+DriveCommands* g_installed = nullptr;
+} // namespace
+
+QList<DriveCommands::Command> DriveCommands::ejectCommands() { return {Command{QStringLiteral("eject"), {}}}; }
+
+DriveCommands& DriveCommands::instance()
+{
+    static ProcessDriveCommands real;
+    return g_installed ? *g_installed : real;
+}
+
+DriveCommands* DriveCommands::install(DriveCommands* d)
+{
+    DriveCommands* previous = g_installed;
+    g_installed = d;
+    return previous;
+}
+
+void ProcessDriveCommands::run(const Command& command, std::function<void()> done)
+{
+    auto* process = new ToolProcess;
+    auto* limit = new QTimer(process);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, process, [process] { process->stop(); });
+    auto ended = [process, done = std::move(done)](const ToolProcess::Result&) {
+        process->deleteLater();
+        if (done)
+            done();
+    };
+    QObject::connect(process, &ToolProcess::finished, process, ended);
+    limit->start(timeoutMs);
+    process->start(command.program, command.arguments);
+}

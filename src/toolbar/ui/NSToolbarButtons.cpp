@@ -1,0 +1,157 @@
+#include "toolbar/ui/NSToolbarButtons.h"
+
+#include <QPointer>
+
+#include "app/Resources.h"
+#include "app/Translations.h"
+#include "app/globalProperties.h"
+#include "intake/Intake.h"
+#include "mainwindow/QueueList.h"
+#include "mainwindow/QueueModel.h"
+#include "platform/Dialogs.h"
+#include "settings/ui/sheetFilter.h"
+#include "toolbar/DriveCommands.h"
+#include "toolbar/ToolbarLinks.h"
+
+namespace {
+
+ToolbarImage templateImage(const QByteArray& svg, int width, int height)
+{
+    return ToolbarImage::fromTemplateData(svg, QSize(width, height));
+}
+
+void call(const std::function<void()>& command)
+{
+    if (command)
+        command();
+}
+
+} // namespace
+
+NSToolbarAddButton::NSToolbarAddButton(QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::AddButtonTemplate(), 14, 14), parent)
+{
+}
+
+void NSToolbarAddButton::Event_Action()
+{
+    if (globalProperties::isConverting)
+        return;
+    globalFunctions::AddFiles();
+}
+
+NSToolbarMetaDataButton::NSToolbarMetaDataButton(QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::EditButtonSheetTemplate(), 14, 14), parent)
+{
+}
+
+void NSToolbarMetaDataButton::Event_Action()
+{
+    if (globalProperties::isConverting)
+        return;
+    const int selected = QueueModel::instance().selectedCount();
+    if (selected < 1) {
+        Dialogs::instance().message(Translations::_warningPleaseselectonefile());
+        return;
+    }
+    if (selected > 1) {
+        const QString text = QStringLiteral("You selected more then one item.");
+        const QString informative = QStringLiteral("Are you sure you want to edit metadata for multiple items?");
+        const QStringList buttons{QStringLiteral("OK"), QStringLiteral("Cancel")};
+        const int answer = Dialogs::instance().ask(text, informative, buttons, 0, 1);
+        if (answer == 1)
+            return;
+    }
+    // The sheet is filled before it is shown; the pending cover is cleared in between.
+    call(ToolbarLinks::commands().loadMetaDataSheet);
+    globalProperties::coverartIsChanged = false;
+    call(ToolbarLinks::commands().showMetaDataSheet);
+}
+
+NSToolbarCDButton::NSToolbarCDButton(QWidget* parent)
+    : NSToolbarButton(ToolbarImage::fromPicture(Resources::cdicon(), QSize(16, 16), true), parent)
+{
+}
+
+void NSToolbarCDButton::Event_Action()
+{
+    if (globalProperties::isConverting)
+        return;
+    call(ToolbarLinks::commands().armCDProcessTimer);
+}
+
+NSToolbarFilterButton::NSToolbarFilterButton(QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::audio_outline(), 15, 12), parent)
+{
+}
+
+void NSToolbarFilterButton::Event_Action()
+{
+    if (globalProperties::isConverting)
+        return;
+    // The same sheet every time (created hidden on first use); it shows the values last chosen.
+    sheetFilter::instance()->show();
+}
+
+NSToolbarEjectCD::NSToolbarEjectCD(QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::Eject(), 14, 14), parent)
+{
+}
+
+void NSToolbarEjectCD::Event_Action()
+{
+    if (globalProperties::isConverting || m_ejecting)
+        return;
+    m_ejecting = true;
+    runCommand(0);
+}
+
+void NSToolbarEjectCD::runCommand(int index)
+{
+    const QList<DriveCommands::Command> commands = DriveCommands::ejectCommands();
+    if (index >= commands.size()) {
+        removeCdRows();
+        return;
+    }
+    // The button may be gone when the drive answers (the window closed meanwhile).
+    QPointer<NSToolbarEjectCD> self(this);
+    DriveCommands::instance().run(commands.at(index), [self, index] {
+        if (self)
+            self->runCommand(index + 1);
+    });
+}
+
+void NSToolbarEjectCD::removeCdRows()
+{
+    m_ejecting = false;
+    // The event loop ran while the drive worked: a run may have begun, and its rows must stay.
+    if (!globalProperties::isConverting) {
+        QueueModel& model = QueueModel::instance();
+        // Only CD rows go, whatever was selected before.
+        model.clearSelection();
+        for (int n = model.count() - 1; n >= 0; --n) {
+            if (model.row(n).isCdTrack())
+                model.setSelected(n, true);
+        }
+        model.removeSelected();
+        call(ToolbarLinks::commands().changeViewtoDragndrop);
+    }
+    Q_EMIT ejectFinished();
+}
+
+NSToolbarRemoveAll::NSToolbarRemoveAll(QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::DeleteButtonTemplate(), 14, 14), parent)
+{
+}
+
+void NSToolbarRemoveAll::Event_Action()
+{
+    if (globalProperties::isConverting)
+        return;
+    QueueModel& model = QueueModel::instance();
+    model.selectAll();
+    // Playing rows are deselected with one message each (from the bottom up), the rest go; an empty line
+    // parts the two sentences of each message.
+    QueueList::removeSelectedKeepingPlaying(model, 2);
+    call(ToolbarLinks::commands().changeViewtoDragndrop);
+}

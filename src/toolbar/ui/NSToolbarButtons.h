@@ -1,0 +1,67 @@
+#pragma once
+#include "toolbar/ui/ToolbarControls.h"
+
+// The toolbar's push buttons: 38 x 23, bezel style 11, a template image. Every click is refused, silently, while a
+// conversion or merge runs; otherwise it is handed to the command's owner.
+
+// Add: the open-file command of intake.
+class NSToolbarAddButton : public NSToolbarButton {
+    Q_OBJECT
+public:
+    explicit NSToolbarAddButton(QWidget* parent = nullptr);
+    void Event_Action() override;
+};
+
+// Metadata: the metadata sheet on the selected rows (asks first when several are selected).
+class NSToolbarMetaDataButton : public NSToolbarButton {
+    Q_OBJECT
+public:
+    explicit NSToolbarMetaDataButton(QWidget* parent = nullptr);
+    void Event_Action() override;
+};
+
+// Import CD: arms the main window's CD timer, so the import starts after the click has returned.
+class NSToolbarCDButton : public NSToolbarButton {
+    Q_OBJECT
+public:
+    explicit NSToolbarCDButton(QWidget* parent = nullptr);
+    void Event_Action() override;
+};
+
+// Audio Processing: shows the audio processing sheet.
+class NSToolbarFilterButton : public NSToolbarButton {
+    Q_OBJECT
+public:
+    explicit NSToolbarFilterButton(QWidget* parent = nullptr);
+    void Event_Action() override;
+};
+
+// Eject CD: runs the drive commands one after the other, then removes every audio CD track from the queue.
+// The event loop runs while the drive works; should a run have begun meanwhile, the rows stay.
+class NSToolbarEjectCD : public NSToolbarButton {
+    Q_OBJECT
+public:
+    explicit NSToolbarEjectCD(QWidget* parent = nullptr);
+    void Event_Action() override;
+
+    // True from a click until its rows are removed (a click in between is ignored).
+    bool isEjecting() const { return m_ejecting; }
+
+Q_SIGNALS:
+    // The drive commands have ended and the CD rows were removed (or spared because a run had begun).
+    void ejectFinished();
+
+private:
+    void runCommand(int index);
+    void removeCdRows();
+
+    bool m_ejecting = false;
+};
+
+// Remove All: empties the queue except the rows whose preview plays, with one message for each row it keeps.
+class NSToolbarRemoveAll : public NSToolbarButton {
+    Q_OBJECT
+public:
+    explicit NSToolbarRemoveAll(QWidget* parent = nullptr);
+    void Event_Action() override;
+};

@@ -1,0 +1,57 @@
+#include "toolbar/ui/NSToolbarItem.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "toolbar/ToolbarArrangement.h"
+
+NSToolbarItem::NSToolbarItem(const QString& itemIdentifier, QObject* parent)
+    : QWidgetAction(parent), m_identifier(itemIdentifier)
+{
+    // The item's cell: the view over its label.
+    m_cell = new QWidget;
+    m_cell->setObjectName(QStringLiteral("NSToolbarItemCell"));
+    auto* layout = new QVBoxLayout(m_cell);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
+    m_label = new QLabel(m_cell);
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont small = m_label->font();
+    small.setPointSizeF(std::max(7.0, small.pointSizeF() * 0.85));
+    m_label->setFont(small);
+    layout->addWidget(m_label, 0, Qt::AlignHCenter);
+    setDefaultWidget(m_cell);
+}
+
+QString NSToolbarItem::NSToolbarSpaceItemIdentifier() { return ToolbarArrangement::spaceItemIdentifier(); }
+
+QString NSToolbarItem::NSToolbarFlexibleSpaceItemIdentifier()
+{
+    return ToolbarArrangement::flexibleSpaceItemIdentifier();
+}
+
+QString NSToolbarItem::label() const { return text(); }
+
+void NSToolbarItem::setLabel(const QString& label) { setText(label); }
+
+bool NSToolbarItem::event(QEvent* event)
+{
+    if (event->type() == QEvent::ActionChanged && m_label->text() != text())
+        m_label->setText(text());
+    return QWidgetAction::event(event);
+}
+
+void NSToolbarItem::setView(QWidget* view)
+{
+    auto* layout = static_cast<QVBoxLayout*>(m_cell->layout());
+    if (m_view) {
+        layout->removeWidget(m_view);
+        delete m_view;
+    }
+    m_view = view;
+    if (view) {
+        view->setParent(m_cell);
+        layout->insertWidget(0, view, 0, Qt::AlignHCenter);
+    }
+}

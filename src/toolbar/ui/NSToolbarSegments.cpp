@@ -1,0 +1,97 @@
+#include "toolbar/ui/NSToolbarSegments.h"
+
+#include "app/Resources.h"
+#include "app/globalProperties.h"
+#include "mainwindow/QueueModel.h"
+#include "toolbar/ToolbarLinks.h"
+#include "toolbar/ui/FadeTransition.h"
+
+NSToolbarPlayButton::NSToolbarPlayButton(QWidget* parent) : NSSegmentedControl(0, 0, 84, 25, parent)
+{
+    setSegmentCount(2);
+    setSegmentStyle(2);
+    setTrackingMode(Momentary);
+    setSelectedSegment(0);
+    setImageForSegment(0, playImage());
+    setTagForSegment(0, 0);
+    setWidthForSegment(0, 48);
+    setImageForSegment(1, mergeOffImage());
+    setTagForSegment(1, 1);
+    setWidthForSegment(1, 24);
+}
+
+ToolbarImage NSToolbarPlayButton::playImage()
+{
+    return ToolbarImage::fromTemplateData(Resources::MediaPlayButtonTemplate(), QSize(15, 14));
+}
+
+ToolbarImage NSToolbarPlayButton::stopImage()
+{
+    return ToolbarImage::fromPicture(Resources::stop1(), QSize(18, 16), true);
+}
+
+ToolbarImage NSToolbarPlayButton::mergeOffImage()
+{
+    return ToolbarImage::fromTemplateData(Resources::TB_annotLinkTemplate(), QSize(20, 20));
+}
+
+ToolbarImage NSToolbarPlayButton::mergeOnImage()
+{
+    return ToolbarImage::fromPicture(Resources::merglinkon(), QSize(18, 10), false);
+}
+
+void NSToolbarPlayButton::showRunActive(bool active) { setImageForSegment(0, active ? stopImage() : playImage()); }
+
+void NSToolbarPlayButton::Event_Action()
+{
+    switch (selectedSegment()) {
+    case 0:
+        // No test here: while a run is active the timer's call stops it.
+        if (const auto& arm = ToolbarLinks::commands().armStartConvertTimer)
+            arm();
+        break;
+    case 1:
+        if (globalProperties::isConverting)
+            return;
+        if (globalProperties::mergeMode) {
+            setImageForSegment(1, mergeOffImage());
+            globalProperties::mergeMode = false;
+        } else {
+            setImageForSegment(1, mergeOnImage());
+            globalProperties::mergeMode = true;
+        }
+        setTagForSegment(1, 1);
+        setWidthForSegment(1, 24);
+        break;
+    default:
+        break;
+    }
+}
+
+NSToolbarDisplaySegment::NSToolbarDisplaySegment(QWidget* parent) : NSSegmentedControl(0, 0, 72, 25, parent)
+{
+    setSegmentCount(2);
+    setSegmentStyle(2);
+    setTrackingMode(SelectOne);
+    setSelectedSegment(0);
+    setImageForSegment(0, ToolbarImage::fromTemplateData(Resources::PresentationTwoListesTemplate(), QSize(20, 18)));
+    setTagForSegment(0, 0);
+    setWidthForSegment(0, 32);
+    setImageForSegment(1, ToolbarImage::fromTemplateData(Resources::PresentationGridViewTemplate(), QSize(20, 18)));
+    setTagForSegment(1, 1);
+    setWidthForSegment(1, 32);
+}
+
+void NSToolbarDisplaySegment::Event_Action()
+{
+    const int segment = selectedSegment();
+    if (segment != 0 && segment != 1)
+        return;
+    if (QueueModel::instance().isEmpty())
+        return;
+    auto* fade = new FadeTransition(window());
+    globalProperties::activeView = segment == 0 ? 2 : 1;
+    if (const auto& setPage = ToolbarLinks::commands().setCoverPanelPage)
+        setPage(segment == 0 ? 2 : 1);
+    fade->Perform(1.5);
+}

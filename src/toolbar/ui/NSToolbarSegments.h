@@ -1,0 +1,29 @@
+#pragma once
+#include "toolbar/ui/ToolbarControls.h"
+
+// The convert control: segment 0 starts a run, or stops the active one, by arming the main window's start timer;
+// segment 1 switches merge mode while no run is active.
+class NSToolbarPlayButton : public NSSegmentedControl {
+    Q_OBJECT
+public:
+    explicit NSToolbarPlayButton(QWidget* parent = nullptr);
+    void Event_Action() override;
+
+    // Segment 0's picture: the stop picture while a run is active, the play template otherwise. Called by the
+    // start and the end of a run.
+    void showRunActive(bool active);
+
+    static ToolbarImage playImage();
+    static ToolbarImage stopImage();
+    static ToolbarImage mergeOffImage();
+    static ToolbarImage mergeOnImage();
+};
+
+// The display switch: segment 0 shows the queue list, segment 1 the cover grid, under a cross-fade of the window.
+// It acts only while the queue has rows, during a run too.
+class NSToolbarDisplaySegment : public NSSegmentedControl {
+    Q_OBJECT
+public:
+    explicit NSToolbarDisplaySegment(QWidget* parent = nullptr);
+    void Event_Action() override;
+};

@@ -1,0 +1,146 @@
+#pragma once
+#include <QCoreApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "app/globalProperties.h"
+#include "mainwindow/QueueModel.h"
+#include "platform/Dialogs.h"
+#include "settings/ui/sheetFilter.h"
+#include "toolbar/DriveCommands.h"
+#include "toolbar/ToolbarArrangement.h"
+#include "toolbar/ToolbarLinks.h"
+#include "toolbar/ui/NSToolbarMain.h"
+
+// Drive commands that record what they are asked to run and finish only when the test says so.
+class FakeDriveCommands : public DriveCommands {
+public:
+    FakeDriveCommands() { m_previous = DriveCommands::install(this); }
+    ~FakeDriveCommands() override { DriveCommands::install(m_previous); }
+
+    void run(const Command& command, std::function<void()> done) override
+    {
+        ran << command;
+        pending << std::move(done);
+    }
+    // Ends the oldest running command.
+    bool finishNext()
+    {
+        if (pending.isEmpty())
+            return false;
+        auto done = pending.takeFirst();
+        done();
+        return true;
+    }
+    void finishAll()
+    {
+        while (finishNext()) {
+        }
+    }
+
+    QList<Command> ran;
+    QList<std::function<void()>> pending;
+
+private:
+    DriveCommands* m_previous = nullptr;
+};
+
+// A main window with the toolbar, an empty queue, idle shared state, scripted dialogs, fake drive commands and
+// commands that record what the toolbar handed on.
+class ToolbarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ToolbarArrangement::forget(QString::fromLatin1(NSToolbarMain::ToolbarIdentifier));
+        QueueModel::instance().clear();
+        globalProperties::isConverting = false;
+        globalProperties::mergeMode = false;
+        globalProperties::activeView = 2;
+        globalProperties::coverartIsChanged = true;
+        auto record = [this](const char* name) { return [this, name] { calls << QString::fromLatin1(name); }; };
+        ToolbarLinks::Commands& c = ToolbarLinks::commands();
+        c.armStartConvertTimer = record("armStartConvertTimer");
+        c.armCDProcessTimer = record("armCDProcessTimer");
+        c.loadMetaDataSheet = record("loadMetaDataSheet");
+        c.showMetaDataSheet = [this] {
+            calls << QStringLiteral("showMetaDataSheet");
+            coverFlagWhenShown = globalProperties::coverartIsChanged;
+        };
+        c.setCoverPanelPage = [this](int page) { calls << QStringLiteral("setCoverPanelPage %1").arg(page); };
+        c.changeViewtoDragndrop = record("changeViewtoDragndrop");
+        makeToolbar();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        sheetFilter::discardInstance();
+        ToolbarLinks::commands() = {};
+        QueueModel::instance().clear();
+        globalProperties::isConverting = false;
+        globalProperties::mergeMode = false;
+        ToolbarArrangement::forget(QString::fromLatin1(NSToolbarMain::ToolbarIdentifier));
+    }
+
+    void makeToolbar()
+    {
+        window.reset();
+        window = std::make_unique<QMainWindow>();
+        window->resize(900, 500);
+        toolbar = new NSToolbarMain(window.get());
+        window->addToolBar(toolbar);
+        toolbar->setVisible(true);
+        window->show();
+        settle();
+    }
+
+    // Lets the toolbar lay its items out.
+    void settle()
+    {
+        window->layout()->activate();
+        toolbar->layout()->activate();
+        QCoreApplication::processEvents();
+    }
+
+    // A row with a name, a kind ("cd" or empty) and per-row stores that tell it apart.
+    static quint64 addRow(const QString& name, const QString& kind = {}, bool playing = false)
+    {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = name;
+        r[colSourceKind] = kind;
+        r[colPlaying] = playing ? QStringLiteral("1") : QStringLiteral("0");
+        r.sourcePath = QStringLiteral("/music/") + name;
+        r.thumbnail = QImage(4, 4, QImage::Format_ARGB32);
+        r.thumbnail.fill(QColor(qHash(name) % 255, 10, 20));
+        r.coverArtFile = QStringLiteral("/tmp/cover-") + name + QStringLiteral(".jpg");
+        r.gridItem.name = name;
+        r.gridItem.sourceFile = r.sourcePath;
+        return QueueModel::instance().appendRow(r);
+    }
+
+    // Every store of every row names the same source, in queue order.
+    static QStringList namesInStep()
+    {
+        QStringList out;
+        const QueueModel& m = QueueModel::instance();
+        for (int i = 0; i < m.count(); ++i) {
+            const QString name = m.cell(i, colFileName);
+            EXPECT_EQ(m.batchPath(i), QStringLiteral("/music/") + name);
+            EXPECT_EQ(m.CoverArtCache(i), QStringLiteral("/tmp/cover-") + name + QStringLiteral(".jpg"));
+            EXPECT_EQ(m.ThumbNailCache(i).pixelColor(0, 0), QColor(qHash(name) % 255, 10, 20));
+            EXPECT_EQ(m.gridItem(i)->name, name);
+            out << name;
+        }
+        return out;
+    }
+
+    std::unique_ptr<QMainWindow> window;
+    NSToolbarMain* toolbar = nullptr;
+    ScopedScriptedDialogs dialogs;
+    FakeDriveCommands drive;
+    QStringList calls;
+    bool coverFlagWhenShown = true;
+};
