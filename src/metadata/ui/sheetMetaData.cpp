@@ -1,0 +1,494 @@
+#include "metadata/ui/sheetMetaData.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/Resources.h"
+#include "app/ScalePicture.h"
+#include "app/Translations.h"
+#include "app/globalProperties.h"
+#include "mainwindow/QueueModel.h"
+#include "metadata/CoverSearch.h"
+#include "metadata/ui/CoverWell.h"
+#include "metadata/ui/ProgressWheel.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
+
+using namespace MetadataEditor;
+
+namespace {
+
+QPointer<sheetMetaData>& theSheet()
+{
+    static QPointer<sheetMetaData> sheet;
+    return sheet;
+}
+
+// The main window, found by its name among the application's windows.
+QWidget* mainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("MainWindow"))
+            return w;
+    }
+    return nullptr;
+}
+
+template <typename W>
+W* place(W* w, QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    w->setParent(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height,
+              Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
+{
+    auto* l = place(new QLabel(text), parent, name, left, top, width, height);
+    l->setAlignment(align);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    return l;
+}
+
+QLineEdit* field(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* f = place(new QLineEdit, parent, name, left, top, width, height);
+    f->setAlignment(Qt::AlignLeft | (height > 30 ? Qt::AlignTop : Qt::AlignVCenter));
+    return f;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                    int height)
+{
+    auto* b = place(new QPushButton(caption), parent, name, left, top, width, height);
+    b->setAutoDefault(false);
+    return b;
+}
+
+constexpr int kCoverSize = 128;
+
+} // namespace
+
+sheetMetaData* sheetMetaData::instance(QWidget* parent)
+{
+    QPointer<sheetMetaData>& sheet = theSheet();
+    if (!sheet)
+        sheet = new sheetMetaData(parent ? parent : mainWindow());
+    return sheet;
+}
+
+sheetMetaData* sheetMetaData::existing() { return theSheet(); }
+
+void sheetMetaData::openOnSelection(QWidget* parent)
+{
+    instance(parent)->loadMetaData();
+    globalProperties::coverartIsChanged = false;
+    instance(parent)->Show();
+}
+
+QStringList sheetMetaData::genres()
+{
+    return {
+        QStringLiteral("Alternative"),   QStringLiteral("Blues/R&B"),      QStringLiteral("Books & Spoken"),
+        QStringLiteral("Children\u2019s Music"), QStringLiteral("Classical"), QStringLiteral("Country"),
+        QStringLiteral("Dance"),         QStringLiteral("Easy Listening"), QStringLiteral("Electronic"),
+        QStringLiteral("Folk"),          QStringLiteral("Hip Hop/Rap"),    QStringLiteral("Holiday"),
+        QStringLiteral("House"),         QStringLiteral("Industrial"),     QStringLiteral("Jazz"),
+        QStringLiteral("New Age"),       QStringLiteral("Pop"),            QStringLiteral("Religious"),
+        QStringLiteral("Rock"),          QStringLiteral("Soundtrack"),     QStringLiteral("Techno"),
+        QStringLiteral("Trance"),        QStringLiteral("Unclassifiable"), QStringLiteral("World"),
+    };
+}
+
+sheetMetaData::sheetMetaData(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("sheetMetaData"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+}
+
+void sheetMetaData::Layout()
+{
+    setWindowTitle(QStringLiteral("Metadata"));
+    setFixedSize(460, 544);
+    setSizeGripEnabled(false);
+}
+
+void sheetMetaData::CreateControls()
+{
+    _CreateControls0();
+    _CreateControls1();
+}
+
+void sheetMetaData::_CreateControls0()
+{
+    m_sheetmetadataCover = place(new CoverWell, this, "sheetmetadataCover", 130, 14, kCoverSize, kCoverSize);
+    sheetmetadataCover_Open();
+    connect(m_sheetmetadataCover, &CoverWell::DropObject, this,
+            [this](const QString& file) { sheetmetadataCover_DropObject(file); });
+
+    m_PushButton1 = button(this, "PushButton1", QStringLiteral("OK"), 343, 503, 88, 21);
+    m_PushButton1->setAutoDefault(true);
+    m_PushButton1->setDefault(true);
+    connect(m_PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+
+    m_sheetmetadataArtist = field(this, "sheetmetadataArtist", 130, 151, 301, 23);
+    m_sheetmetadataAlbum = field(this, "sheetmetadataAlbum", 130, 180, 301, 23);
+    m_sheetmetadataTitle = field(this, "sheetmetadataTitle", 130, 210, 301, 23);
+    m_sheetmetadataYear = field(this, "sheetmetadataYear", 130, 329, 301, 23);
+    m_ArtistLabel = label(this, "ArtistLabel", Translations::_ArtistLabel(), 16, 152, 102, 22);
+    m_AlbumLabel = label(this, "AlbumLabel", Translations::_AlbumLabel(), 14, 179, 104, 22);
+    m_TitleLabel = label(this, "TitleLabel", Translations::_TitleLabel(), 14, 209, 104, 22);
+    m_YearLabel = label(this, "YearLabel", Translations::_YearLabel(), 14, 327, 104, 22);
+    m_GenreLabel = label(this, "GenreLabel", Translations::_GenreLabel(), 14, 356, 104, 22);
+
+    m_MetaCoverButton = button(this, "MetaCoverButton", Translations::_buttonLoadPicture(), 270, 65, 161, 21);
+    connect(m_MetaCoverButton, &QPushButton::clicked, this, [this] { MetaCoverButton_Action(); });
+
+    m_sheetmetadataNumber = field(this, "sheetmetadataNumber", 130, 299, 40, 23);
+    m_sheetmetadataNumberTotal = field(this, "sheetmetadataNumberTotal", 200, 299, 40, 23);
+    m_TracknumberLabel = label(this, "TracknumberLabel", Translations::_TracknumberLabel(), 16, 297, 104, 22);
+    m_OfLabel = label(this, "OfLabel", Translations::_OfLabel(), 169, 299, 26, 22, Qt::AlignCenter);
+
+    m_PushButton3 = button(this, "PushButton3", Translations::_buttonCancel(), 236, 503, 88, 21);
+    connect(m_PushButton3, &QPushButton::clicked, this, [this] { PushButton3_Action(); });
+
+    m_sheetmetadataComposer = field(this, "sheetmetadataComposer", 130, 270, 301, 23);
+    m_sheetmetadataComments = field(this, "sheetmetadataComments", 130, 421, 301, 64);
+    m_sheetmetadataAlbumPerformer = field(this, "sheetmetadataAlbumPerformer", 130, 240, 301, 23);
+    m_AlbumPerformerLabel =
+        label(this, "AlbumPerformerLabel", Translations::_AlbumPerformerLabel(), 0, 239, 118, 22);
+    m_ComposerLabel = label(this, "ComposerLabel", Translations::_ComposerLabel(), 14, 270, 104, 22);
+    m_CommentLabel = label(this, "CommentLabel", Translations::_CommentLabel(), 16, 419, 102, 22);
+    m_CoverLabel = label(this, "CoverLabel", Translations::_CoverLabel(), 14, 67, 104, 22);
+
+    m_MetaCoverButton1 =
+        button(this, "MetaCoverButton1", Translations::_buttonDownloadPicture(), 270, 87, 161, 21);
+    m_MetaCoverButton1->setVisible(false);
+    connect(m_MetaCoverButton1, &QPushButton::clicked, this, [this] { MetaCoverButton1_Action(); });
+
+    m_sheetmetadataCopyright = field(this, "sheetmetadataCopyright", 130, 389, 301, 23);
+    m_CopyrightLabel = label(this, "CopyrightLabel", QStringLiteral("Copyright:"), 14, 388, 104, 22);
+
+    m_sheetmetadataGenre = place(new QComboBox, this, "sheetmetadataGenre", 130, 360, 299, 19);
+    m_sheetmetadataGenre->setEditable(true);
+    m_sheetmetadataGenre->setInsertPolicy(QComboBox::NoInsert);
+    m_sheetmetadataGenre->setCompleter(nullptr);
+    m_sheetmetadataGenre->addItems(genres());
+    m_sheetmetadataGenre->setCurrentIndex(0);
+
+    m_pushbuttonnext = button(this, "pushbuttonnext", Translations::_buttonnext(), 130, 503, 88, 20);
+    m_pushbuttonnext->setFocusPolicy(Qt::ClickFocus);
+    connect(m_pushbuttonnext, &QPushButton::clicked, this, [this] { pushbuttonnext_Action(); });
+    m_pushbuttonPrev = button(this, "pushbuttonPrev", Translations::_buttonPrev(), 24, 503, 88, 20);
+    connect(m_pushbuttonPrev, &QPushButton::clicked, this, [this] { pushbuttonPrev_Action(); });
+}
+
+void sheetMetaData::_CreateControls1()
+{
+    m_ProgressWheel1 = place(new ProgressWheel, this, "ProgressWheel1", 342, 120, 16, 16);
+    m_ProgressWheel1->setVisible(false);
+
+    // The keyboard order: the fields from the top, then the buttons; Next is reached by the mouse only.
+    const QList<QWidget*> order = {
+        m_sheetmetadataArtist,   m_sheetmetadataAlbum,       m_sheetmetadataTitle, m_sheetmetadataAlbumPerformer,
+        m_sheetmetadataComposer, m_sheetmetadataNumber,      m_sheetmetadataNumberTotal,
+        m_sheetmetadataYear,     m_sheetmetadataCopyright,   m_sheetmetadataComments,
+        m_PushButton3,           m_PushButton1,              m_MetaCoverButton,    m_MetaCoverButton1,
+        m_sheetmetadataGenre,    m_pushbuttonPrev,
+    };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void sheetMetaData::Show()
+{
+    setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+}
+
+void sheetMetaData::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not cancel the sheet: only the Cancel button does.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void sheetMetaData::closeEvent(QCloseEvent* event)
+{
+    if (theSheet() == this)
+        theSheet() = nullptr;
+    if (m_coverSearch)
+        m_coverSearch->abort();
+    QDialog::closeEvent(event);
+}
+
+QString* sheetMetaData::loadedValue(TagField f)
+{
+    switch (f) {
+    case Artist:
+        return &originalArtist;
+    case Album:
+        return &originalAlbum;
+    case Title:
+        return &originalTitle;
+    case AlbumPerformer:
+        return &originalAlbumPerformer;
+    case Composer:
+        return &originalComposer;
+    case Number:
+        return &originalNumber;
+    case NumberTotal:
+        return &originalTotalNumber;
+    case Year:
+        return &originalYear;
+    case Genre:
+        return &originalGenre;
+    case Copyright:
+        return &originalCopyright;
+    case Comment:
+        return &originalComment;
+    case TagFieldCount:
+        break;
+    }
+    return nullptr;
+}
+
+FormTexts sheetMetaData::formTexts() const
+{
+    FormTexts t;
+    t[Artist] = m_sheetmetadataArtist->text();
+    t[Album] = m_sheetmetadataAlbum->text();
+    t[Title] = m_sheetmetadataTitle->text();
+    t[AlbumPerformer] = m_sheetmetadataAlbumPerformer->text();
+    t[Composer] = m_sheetmetadataComposer->text();
+    t[Number] = m_sheetmetadataNumber->text();
+    t[NumberTotal] = m_sheetmetadataNumberTotal->text();
+    t[Year] = m_sheetmetadataYear->text();
+    t[Genre] = m_sheetmetadataGenre->currentText();
+    t[Copyright] = m_sheetmetadataCopyright->text();
+    t[Comment] = m_sheetmetadataComments->text();
+    return t;
+}
+
+void sheetMetaData::setFormTexts(const FormTexts& t)
+{
+    m_sheetmetadataArtist->setText(t[Artist]);
+    m_sheetmetadataAlbum->setText(t[Album]);
+    m_sheetmetadataTitle->setText(t[Title]);
+    m_sheetmetadataAlbumPerformer->setText(t[AlbumPerformer]);
+    m_sheetmetadataComposer->setText(t[Composer]);
+    m_sheetmetadataNumber->setText(t[Number]);
+    m_sheetmetadataNumberTotal->setText(t[NumberTotal]);
+    m_sheetmetadataYear->setText(t[Year]);
+    m_sheetmetadataGenre->setEditText(t[Genre]);
+    m_sheetmetadataCopyright->setText(t[Copyright]);
+    m_sheetmetadataComments->setText(t[Comment]);
+}
+
+FormTexts sheetMetaData::loadedValues() const
+{
+    auto* self = const_cast<sheetMetaData*>(this);
+    FormTexts t;
+    for (int f = 0; f < TagFieldCount; ++f)
+        t[f] = *self->loadedValue(TagField(f));
+    return t;
+}
+
+bool sheetMetaData::loadMetaData()
+{
+    const FormLoad load = loadSelection(QueueModel::instance(), Resources::noimageavailable());
+    m_pushbuttonPrev->setEnabled(load.navigationEnabled);
+    m_pushbuttonnext->setEnabled(load.navigationEnabled);
+    if (!load.loaded)
+        return true;
+    m_sheetmetadataCover->setBackdrop(load.cover);
+    setFormTexts(load.texts);
+    if (!load.severalRows) {
+        selectedRow = load.selectedRow;
+        m_selectedRowId = load.selectedRowId;
+    }
+    // The loaded values are what the controls hold now.
+    const FormTexts shown = formTexts();
+    for (int f = 0; f < TagFieldCount; ++f)
+        *loadedValue(TagField(f)) = shown[f];
+    return true;
+}
+
+bool sheetMetaData::PictureCompare(const QImage& a, const QImage& b, int step, int percent)
+{
+    return MetadataEditor::PictureCompare(a, b, step, percent);
+}
+
+bool sheetMetaData::CheckIllegalChars()
+{
+    setFormTexts(MetadataEditor::CheckIllegalChars(formTexts()));
+    return true;
+}
+
+int sheetMetaData::editedRow() const
+{
+    const QueueModel& queue = QueueModel::instance();
+    if (m_selectedRowId == 0)
+        return queue.isValidRow(selectedRow) ? selectedRow : -1;
+    return queue.indexOfId(m_selectedRowId);
+}
+
+bool sheetMetaData::CheckChanges()
+{
+    MetadataEditor::CheckChanges(QueueModel::instance(), formTexts(), loadedValues(), editedRow());
+    return false;
+}
+
+void sheetMetaData::storeForm()
+{
+    CheckIllegalChars();
+    CheckChanges();
+    PendingCover cover;
+    cover.changed = globalProperties::coverartIsChanged;
+    cover.wellPicture = m_sheetmetadataCover->Backdrop();
+    cover.coverHolder = coverHolder;
+    commitSelectedRows(QueueModel::instance(), cover);
+}
+
+void sheetMetaData::PushButton1_Action()
+{
+    storeForm();
+    close();
+}
+
+void sheetMetaData::PushButton3_Action()
+{
+    instance()->close();
+}
+
+void sheetMetaData::moveTo(int leave, int enter)
+{
+    storeForm();
+    moveSelection(QueueModel::instance(), leave, enter);
+    instance()->loadMetaData();
+    // The sheet now shows the new row's own cover.
+    globalProperties::coverartIsChanged = false;
+}
+
+void sheetMetaData::pushbuttonnext_Action()
+{
+    const int leave = rowToLeaveForNext(QueueModel::instance());
+    if (leave >= 0)
+        moveTo(leave, leave + 1);
+}
+
+void sheetMetaData::pushbuttonPrev_Action()
+{
+    const int leave = rowToLeaveForPrevious(QueueModel::instance());
+    if (leave >= 0)
+        moveTo(leave, leave - 1);
+}
+
+void sheetMetaData::sheetmetadataCover_Open()
+{
+    m_sheetmetadataCover->AcceptPictureDrop();
+    m_sheetmetadataCover->AcceptFileDrop(QStringLiteral("image/jpg"));
+}
+
+void sheetMetaData::takePendingCover(const QImage& picture, const QString& coverFile)
+{
+    coverHolder = picture;
+    m_sheetmetadataCover->setBackdrop(globalFunctions::ScalePicture(picture, kCoverSize, kCoverSize));
+    if (!coverFile.isEmpty())
+        setCoverFile(QueueModel::instance(), editedRow(), coverFile);
+    globalProperties::coverartIsChanged = true;
+}
+
+void sheetMetaData::sheetmetadataCover_DropObject(const QString& file)
+{
+    QString error;
+    const QImage picture = readCoverFile(file, &error);
+    if (picture.isNull()) {
+        Dialogs::instance().message(error, QFileInfo(file).absoluteFilePath());
+        return;
+    }
+    takePendingCover(picture, QFileInfo(file).absoluteFilePath());
+}
+
+void sheetMetaData::MetaCoverButton_Action()
+{
+    const QStringList files = Dialogs::instance().openFiles(QString(), QString(), QString());
+    if (files.isEmpty())
+        return;
+    sheetmetadataCover_DropObject(files.first());
+}
+
+void sheetMetaData::MetaCoverButton1_Action()
+{
+    const QString artist = m_sheetmetadataArtist->text();
+    const QString album = m_sheetmetadataAlbum->text();
+    const QString title = m_sheetmetadataTitle->text();
+    if (artist.isEmpty()) {
+        Dialogs::instance().message(artistMissingMessage());
+        return;
+    }
+    if (album.isEmpty() && title.isEmpty()) {
+        Dialogs::instance().message(termMissingMessage());
+        return;
+    }
+    if (!NetworkState::isOnline()) {
+        Dialogs::instance().message(offlineMessage());
+        return;
+    }
+    if (m_coverSearch && m_coverSearch->isRunning())
+        return; // one search at a time; the button reads "Please wait.." meanwhile
+
+    m_ProgressWheel1->setVisible(true);
+    m_ProgressWheel1->setEnabled(true);
+    m_MetaCoverButton1->setText(Translations::_buttonPleasewait());
+
+    const QString term = coverSearchTerm(album, title);
+    auto* search = new OnlineCoverSearch(artist, term, this);
+    m_coverSearch = search;
+    connect(search, &OnlineCoverSearch::finished, this, [this, search, artist, term](const QImage& picture) {
+        search->deleteLater();
+        coverSearchEnded(picture, artist, term);
+    });
+    search->start();
+}
+
+void sheetMetaData::coverSearchEnded(const QImage& picture, const QString& artist, const QString& term)
+{
+    // The found cover is kept under a name made from the term, in this run's private temporary folder; a file of
+    // that name from an earlier search goes first.
+    const QString folder = SpecialFolders::temporary();
+    const QString file = folder.isEmpty() ? QString() : QDir(folder).filePath(coverSearchFileName(term));
+    if (!file.isEmpty())
+        QFile::remove(file);
+
+    const bool found = !picture.isNull();
+    if (found) {
+        // The rows name the file only when it was written, so the conversion never looks for a missing cover.
+        const bool saved = !file.isEmpty() && picture.save(file, "JPEG", 100);
+        takePendingCover(picture, saved ? file : QString());
+    }
+    m_ProgressWheel1->setVisible(false);
+    m_ProgressWheel1->setEnabled(false);
+    if (!found)
+        Dialogs::instance().message(coverNotFoundMessage(artist, term));
+    m_MetaCoverButton1->setText(Translations::_buttonDownloadPicture());
+    Q_EMIT coverSearchFinished(found);
+}

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "app/ScalePicture.h"
+
+using globalFunctions::ScalePicture;
+
+TEST(ScalePicture, NullGivesNull) { EXPECT_TRUE(ScalePicture(QImage(), 128, 128).isNull()); }
+
+TEST(ScalePicture, StretchesTheWholeSourceWithoutBars)
+{
+    // 300 x 200: left half red, right half blue.
+    QImage source(300, 200, QImage::Format_RGB32);
+    source.fill(qRgb(255, 0, 0));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 150; x < 300; ++x)
+            source.setPixel(x, y, qRgb(0, 0, 255));
+    const QImage out = ScalePicture(source, 128, 128);
+    ASSERT_EQ(out.size(), QSize(128, 128));
+    EXPECT_TRUE(out.hasAlphaChannel());
+    // Corners keep the source's colours: no letterbox, no crop.
+    EXPECT_EQ(out.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(out.pixel(0, 127), qRgb(255, 0, 0));
+    EXPECT_EQ(out.pixel(127, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(out.pixel(127, 127), qRgb(0, 0, 255));
+    EXPECT_EQ(out.pixel(60, 64), qRgb(255, 0, 0));
+    EXPECT_EQ(out.pixel(68, 64), qRgb(0, 0, 255));
+    EXPECT_EQ(source.size(), QSize(300, 200));
+}
+
+TEST(ScalePicture, SameSizeKeepsPixelsAndTransparency)
+{
+    QImage source(128, 128, QImage::Format_ARGB32);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            source.setPixel(x, y, qRgba(x * 2, y * 2, 7, (x + y) % 256));
+    const QImage copy = source;
+    const QImage out = ScalePicture(source, 128, 128);
+    for (int y = 0; y < 128; y += 7)
+        for (int x = 0; x < 128; x += 5)
+            ASSERT_EQ(out.pixel(x, y), source.pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(source, copy);
+}
+
+TEST(ScalePicture, TransparentHalfStaysTransparentAndKeepsItsColour)
+{
+    QImage source(256, 256, QImage::Format_ARGB32);
+    source.fill(qRgba(0, 255, 0, 255));
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 128; ++x)
+            source.setPixel(x, y, qRgba(200, 0, 0, 0));
+    const QImage out = ScalePicture(source, 128, 128);
+    EXPECT_EQ(qAlpha(out.pixel(10, 10)), 0);
+    EXPECT_EQ(out.pixel(10, 10) & 0xffffff, qRgb(200, 0, 0) & 0xffffff);
+    EXPECT_EQ(out.pixel(120, 10), qRgba(0, 255, 0, 255));
+}

@@ -1,0 +1,415 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "MetadataFixture.h"
+#include "app/Resources.h"
+#include "metadata/ui/CoverWell.h"
+#include "metadata/ui/ProgressWheel.h"
+#include "metadata/ui/sheetMetaData.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
+
+using namespace MetadataTest;
+
+namespace {
+
+class SheetTest : public QueueTest {
+protected:
+    void TearDown() override
+    {
+        if (sheetMetaData* s = sheetMetaData::existing())
+            s->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        NetworkState::setOnlineTest({});
+        ReleaseDatabaseSettings::setOverride(std::nullopt);
+        QueueTest::TearDown();
+    }
+
+    sheetMetaData* open()
+    {
+        sheetMetaData::openOnSelection();
+        return sheetMetaData::existing();
+    }
+    void closeAndFree()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString writeJpeg(const QString& name, QSize size)
+    {
+        QImage i(size, QImage::Format_RGB32);
+        i.fill(qRgb(250, 10, 10));
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(jpegBytes(i));
+        return path;
+    }
+
+    // The online search asks server, and the computer counts as connected.
+    static void searchOnline(const LocalHttpServer& server, int timeoutMs)
+    {
+        ReleaseDatabaseSettings settings;
+        settings.apiBase = server.base();
+        settings.imageBase = server.base();
+        settings.timeoutMs = timeoutMs;
+        ReleaseDatabaseSettings::setOverride(settings);
+        NetworkState::setOnlineTest([] { return true; });
+    }
+
+    QTemporaryDir dir;
+    ScopedScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(SheetTest, ANewSheetBeforeAnyLoad)
+{
+    sheetMetaData* s = sheetMetaData::instance();
+    EXPECT_EQ(sheetMetaData::instance(), s); // one sheet
+    EXPECT_EQ(s->size(), QSize(460, 544));
+    EXPECT_EQ(s->minimumSize(), s->maximumSize());
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Metadata"));
+    for (const auto& f : MetadataEditor::tagFields()) {
+        QWidget* w = s->findChild<QWidget*>(QString::fromLatin1(f.control));
+        ASSERT_NE(w, nullptr) << f.control;
+        ASSERT_NE(s->findChild<QLabel*>(QString::fromLatin1(f.label)), nullptr) << f.label;
+    }
+    EXPECT_EQ(s->sheetmetadataArtist()->text(), QString());
+    EXPECT_EQ(s->sheetmetadataGenre()->currentText(), QStringLiteral("Alternative"));
+    EXPECT_EQ(s->sheetmetadataGenre()->count(), 24);
+    EXPECT_EQ(s->sheetmetadataGenre()->itemText(3), QStringLiteral("Children\u2019s Music"));
+    EXPECT_TRUE(s->sheetmetadataCover()->Backdrop().isNull());
+    EXPECT_TRUE(s->pushbuttonPrev()->isEnabled());
+    EXPECT_TRUE(s->pushbuttonnext()->isEnabled());
+    EXPECT_TRUE(s->PushButton1()->isDefault());
+    EXPECT_EQ(s->PushButton1()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(s->PushButton3()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(s->MetaCoverButton()->text(), QStringLiteral("Load Picture"));
+    EXPECT_EQ(s->CopyrightLabel()->text(), QStringLiteral("Copyright:"));
+    EXPECT_EQ(s->sheetmetadataCover()->geometry(), QRect(130, 14, 128, 128));
+    s->Show();
+    EXPECT_FALSE(s->MetaCoverButton1()->isVisible());
+    EXPECT_FALSE(s->ProgressWheel1()->isVisible());
+    EXPECT_EQ(s->selectedRow, 0);
+    EXPECT_TRUE(s->coverHolder.isNull());
+}
+
+TEST_F(SheetTest, OkRecordsAndCommitsTheShownRowThenCloses)
+{
+    fill(3);
+    select({1});
+    globalProperties::coverartIsChanged = true;
+    sheetMetaData* s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(globalProperties::coverartIsChanged);
+    EXPECT_EQ(s->sheetmetadataArtist()->text(), QStringLiteral("Artist 1"));
+    EXPECT_EQ(s->originalArtist, QStringLiteral("Artist 1"));
+    EXPECT_EQ(s->selectedRow, 1);
+    EXPECT_EQ(s->sheetmetadataCover()->Backdrop(), queue().ThumbNailCache(1));
+
+    s->sheetmetadataArtist()->setText(QStringLiteral("AC/DC"));
+    s->sheetmetadataTitle()->clear();
+    s->sheetmetadataComposer()->setText(QStringLiteral("Young"));
+    QTest::keyClick(s->sheetmetadataAlbum(), Qt::Key_Return); // the default button
+
+    EXPECT_EQ(sheetMetaData::existing(), nullptr);
+    EXPECT_EQ(queue().cell(1, colEditedArtist), QStringLiteral("ACDC"));
+    EXPECT_EQ(queue().cell(1, colArtist), QStringLiteral("ACDC"));
+    EXPECT_EQ(queue().row(1).gridItem.artist, QStringLiteral("ACDC"));
+    EXPECT_EQ(queue().cell(1, colEditedTitle), ClearedFieldMarker);
+    EXPECT_EQ(queue().cell(1, colTitle), QString());
+    EXPECT_EQ(queue().row(1).gridItem.title, QString());
+    EXPECT_EQ(queue().cell(1, colEditedComposer), QStringLiteral("Young"));
+    EXPECT_EQ(queue().cell(1, colComposer), QString());
+    EXPECT_EQ(queue().cell(1, colEditedAlbum), QString());
+    EXPECT_EQ(queue().cell(0, colArtist), QStringLiteral("Artist 0"));
+
+    // A new opening builds a new sheet showing what was recorded.
+    closeAndFree();
+    sheetMetaData* again = open();
+    EXPECT_EQ(again->sheetmetadataArtist()->text(), QStringLiteral("ACDC"));
+    EXPECT_EQ(again->sheetmetadataComposer()->text(), QStringLiteral("Young"));
+    EXPECT_TRUE(again->coverHolder.isNull());
+}
+
+TEST_F(SheetTest, CancelAndEscapeStoreNothing)
+{
+    fill(2);
+    select({0});
+    sheetMetaData* s = open();
+    s->sheetmetadataArtist()->setText(QStringLiteral("Changed"));
+    QTest::keyClick(s, Qt::Key_Escape);
+    EXPECT_EQ(sheetMetaData::existing(), s);
+    s->PushButton3()->click();
+    EXPECT_EQ(sheetMetaData::existing(), nullptr);
+    EXPECT_EQ(queue().cell(0, colEditedArtist), QString());
+    EXPECT_EQ(queue().cell(0, colArtist), QStringLiteral("Artist 0"));
+}
+
+TEST_F(SheetTest, NextAndPreviousCommitMoveAndReload)
+{
+    fill(3);
+    select({1});
+    sheetMetaData* s = open();
+    s->sheetmetadataAlbum()->setText(QStringLiteral("New Album"));
+    s->pushbuttonnext()->click();
+    EXPECT_EQ(sheetMetaData::existing(), s);
+    EXPECT_EQ(queue().cell(1, colEditedAlbum), QStringLiteral("New Album"));
+    EXPECT_EQ(queue().cell(1, colAlbum), QStringLiteral("New Album"));
+    EXPECT_EQ(queue().row(1).gridItem.album, QStringLiteral("New Album"));
+    EXPECT_EQ(queue().selectedRows(), QList<int>{2});
+    EXPECT_EQ(s->selectedRow, 2);
+    EXPECT_EQ(s->sheetmetadataAlbum()->text(), QStringLiteral("Album 2"));
+
+    // On the last row Next does nothing: the typed text stays in the form, unrecorded.
+    s->sheetmetadataTitle()->setText(QStringLiteral("Typed"));
+    s->pushbuttonnext()->click();
+    EXPECT_EQ(queue().selectedRows(), QList<int>{2});
+    EXPECT_EQ(queue().cell(2, colEditedTitle), QString());
+    EXPECT_EQ(s->sheetmetadataTitle()->text(), QStringLiteral("Typed"));
+
+    s->pushbuttonPrev()->click();
+    s->pushbuttonPrev()->click();
+    EXPECT_EQ(queue().selectedRows(), QList<int>{0});
+    EXPECT_EQ(queue().cell(2, colEditedTitle), QStringLiteral("Typed"));
+    s->pushbuttonPrev()->click(); // row 0: nothing
+    EXPECT_EQ(queue().selectedRows(), QList<int>{0});
+
+    // Cancel keeps what Next and Previous stored.
+    s->PushButton3()->click();
+    EXPECT_EQ(queue().cell(2, colTitle), QStringLiteral("Typed"));
+}
+
+TEST_F(SheetTest, LoadPictureMakesAPendingCoverForTheRow)
+{
+    fill(3);
+    select({2});
+    sheetMetaData* s = open();
+    const QString file = writeJpeg(QStringLiteral("cover.jpg"), QSize(600, 400));
+    const QImage oldThumb = queue().ThumbNailCache(2);
+
+    dialogs.openFilesAnswers << QStringList{};
+    s->MetaCoverButton()->click(); // cancelled: nothing changes
+    EXPECT_TRUE(s->coverHolder.isNull());
+    EXPECT_FALSE(globalProperties::coverartIsChanged);
+
+    dialogs.openFilesAnswers << QStringList{file};
+    s->MetaCoverButton()->click();
+    EXPECT_EQ(s->coverHolder.size(), QSize(600, 400));
+    EXPECT_EQ(s->sheetmetadataCover()->Backdrop().size(), QSize(128, 128));
+    EXPECT_TRUE(globalProperties::coverartIsChanged);
+    EXPECT_EQ(queue().cell(2, colCoverFile), file);
+    EXPECT_EQ(queue().cell(1, colCoverFile), QString());
+    EXPECT_EQ(queue().ThumbNailCache(2), oldThumb); // not before the commit
+
+    s->PushButton1()->click();
+    const QImage thumb = queue().ThumbNailCache(2);
+    EXPECT_EQ(thumb.size(), QSize(128, 128));
+    EXPECT_GT(qRed(thumb.pixel(64, 64)), 200); // the stretched new cover
+    EXPECT_EQ(queue().row(2).gridItem.cover.size(), QSize(600, 400));
+    EXPECT_EQ(queue().cell(2, colCoverFile), file);
+}
+
+TEST_F(SheetTest, CancelAfterACoverKeepsOnlyTheCoverFile)
+{
+    fill(2);
+    select({0});
+    sheetMetaData* s = open();
+    const QImage oldThumb = queue().ThumbNailCache(0);
+    const QString file = writeJpeg(QStringLiteral("a.jpeg"), QSize(50, 50));
+    s->sheetmetadataCover_DropObject(file);
+    s->PushButton3()->click();
+    EXPECT_EQ(queue().cell(0, colCoverFile), file);
+    EXPECT_EQ(queue().ThumbNailCache(0), oldThumb);
+    EXPECT_EQ(queue().row(0).gridItem.cover, oldThumb);
+    EXPECT_TRUE(globalProperties::coverartIsChanged);
+}
+
+TEST_F(SheetTest, AFileThatIsNoJpegIsRefusedWithAMessage)
+{
+    fill(1);
+    select({0});
+    sheetMetaData* s = open();
+    const QString text = dir.filePath(QStringLiteral("notes.jpg"));
+    QFile f(text);
+    f.open(QIODevice::WriteOnly);
+    f.write("just text");
+    f.close();
+    s->sheetmetadataCover_DropObject(text);
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    EXPECT_TRUE(s->coverHolder.isNull());
+    EXPECT_FALSE(globalProperties::coverartIsChanged);
+    EXPECT_EQ(queue().cell(0, colCoverFile), QString());
+}
+
+TEST_F(SheetTest, TheWellTakesTheFirstDroppedJpegFile)
+{
+    sheetMetaData* s = sheetMetaData::instance();
+    const QString a = writeJpeg(QStringLiteral("first.jpg"), QSize(10, 10));
+    const QString b = writeJpeg(QStringLiteral("second.jpg"), QSize(10, 10));
+    const QString noExtension = writeJpeg(QStringLiteral("picture"), QSize(10, 10));
+    const QString text = dir.filePath(QStringLiteral("readme.txt"));
+    QFile(text).open(QIODevice::WriteOnly);
+    CoverWell* well = s->sheetmetadataCover();
+    EXPECT_TRUE(well->acceptDrops());
+    EXPECT_EQ(well->acceptedFile({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)}), a);
+    EXPECT_EQ(well->acceptedFile({QUrl::fromLocalFile(noExtension)}), noExtension);
+    EXPECT_EQ(well->acceptedFile({QUrl::fromLocalFile(text), QUrl::fromLocalFile(a)}), QString());
+    EXPECT_EQ(well->acceptedFile({QUrl(QStringLiteral("http://example/a.jpg"))}), QString());
+}
+
+TEST_F(SheetTest, SeveralRowsShowTheirCommonValuesAndOkTouchesNothingUnchanged)
+{
+    fill(4);
+    for (int i : {0, 2})
+        queue().setCell(i, colGenre, QStringLiteral("Rock"));
+    select({0, 2});
+    sheetMetaData* s = open();
+    EXPECT_FALSE(s->pushbuttonPrev()->isEnabled());
+    EXPECT_FALSE(s->pushbuttonnext()->isEnabled());
+    EXPECT_EQ(s->sheetmetadataGenre()->currentText(), QStringLiteral("Rock"));
+    EXPECT_EQ(s->sheetmetadataArtist()->text(), QString());
+    EXPECT_EQ(s->sheetmetadataCover()->Backdrop(), Resources::noimageavailable());
+    EXPECT_EQ(s->selectedRow, 0);
+
+    s->sheetmetadataYear()->setText(QStringLiteral("1977"));
+    s->PushButton1()->click();
+    for (int i = 0; i < 4; ++i) {
+        const bool selected = i == 0 || i == 2;
+        EXPECT_EQ(queue().cell(i, colEditedYear), selected ? QStringLiteral("1977") : QString()) << i;
+        EXPECT_EQ(queue().cell(i, colEditedArtist), QString()) << i;
+        EXPECT_EQ(queue().cell(i, colEditedGenre), QString()) << i;
+        EXPECT_EQ(queue().cell(i, colArtist), QStringLiteral("Artist %1").arg(i)) << i;
+    }
+}
+
+TEST_F(SheetTest, DownloadPictureRefusals)
+{
+    fill(1);
+    select({0});
+    sheetMetaData* s = open();
+    NetworkState::setOnlineTest([] { return false; });
+
+    s->sheetmetadataArtist()->clear();
+    s->MetaCoverButton1_Action();
+    s->sheetmetadataArtist()->setText(QStringLiteral("A"));
+    s->sheetmetadataAlbum()->clear();
+    s->sheetmetadataTitle()->clear();
+    s->MetaCoverButton1_Action();
+    s->sheetmetadataAlbum()->setText(QStringLiteral("B"));
+    s->MetaCoverButton1_Action();
+
+    ASSERT_EQ(dialogs.log.size(), 3);
+    const QChar cr(13);
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("The Artist field is empty.") + cr +
+                                       "Please enter a artist name in the artist field." + cr +
+                                       "This is needed to search online for cover art.");
+    EXPECT_EQ(dialogs.log[1].text, QStringLiteral("The Album field is empty.") + cr +
+                                       "Please enter album name or track title." + cr +
+                                       "This is needed to search online for cover art.");
+    EXPECT_EQ(dialogs.log[2].text,
+              QStringLiteral("You are not connected to the internet. Cannot retrieve Metadata!") + cr + cr +
+                  "Network Diagnostics can help you solve network connection problems.");
+    EXPECT_EQ(s->coverSearch(), nullptr);
+    EXPECT_FALSE(s->ProgressWheel1()->isVisible());
+    EXPECT_EQ(s->MetaCoverButton1()->text(), QStringLiteral("Download Picture"));
+}
+
+TEST_F(SheetTest, DownloadPictureFindsACoverForEverySelectedRow)
+{
+    LocalHttpServer server;
+    searchOnline(server, 2000);
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 250));
+    server.replyPrefix("/database/search?artist=", {200, QStringLiteral("{\"results\": [{\"thumb\": \"t\", \"title\": "
+                                                                         "\"X - ACDC Live\", \"resource_url\": \"%1/r\"}]}")
+                                                             .arg(server.base())
+                                                             .toUtf8()});
+    server.reply("/r", {200, gzip(QStringLiteral("{\"images\": [{\"uri\": \"%1/i.jpg\"}]}").arg(server.base()).toUtf8())});
+    server.reply("/i.jpg", {200, jpegBytes(picture), "image/jpeg"});
+
+    fill(3);
+    select({0, 2});
+    sheetMetaData* s = open();
+    s->sheetmetadataArtist()->setText(QStringLiteral("X"));
+    s->sheetmetadataAlbum()->setText(QStringLiteral("AC/DC: Live"));
+    // An older file of the same name goes first.
+    const QString expectedFile = QDir(SpecialFolders::temporary()).filePath(QStringLiteral("ACDC Live.jpg"));
+    QFile old(expectedFile);
+    old.open(QIODevice::WriteOnly);
+    old.write("old");
+    old.close();
+
+    QSignalSpy done(s, &sheetMetaData::coverSearchFinished);
+    s->MetaCoverButton1_Action();
+    EXPECT_TRUE(s->ProgressWheel1()->isVisibleTo(s));
+    EXPECT_EQ(s->MetaCoverButton1()->text(), QStringLiteral("Please wait.."));
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_TRUE(done.first().first().toBool());
+
+    EXPECT_EQ(s->coverHolder.size(), QSize(300, 300));
+    EXPECT_EQ(s->sheetmetadataCover()->Backdrop().size(), QSize(128, 128));
+    EXPECT_TRUE(globalProperties::coverartIsChanged);
+    EXPECT_EQ(queue().cell(0, colCoverFile), expectedFile);
+    EXPECT_EQ(queue().cell(2, colCoverFile), expectedFile);
+    EXPECT_EQ(queue().cell(1, colCoverFile), QString());
+    EXPECT_EQ(QImage(expectedFile).size(), QSize(300, 300));
+    EXPECT_EQ(s->sheetmetadataAlbum()->text(), QStringLiteral("AC/DC: Live"));
+    EXPECT_FALSE(s->ProgressWheel1()->isVisibleTo(s));
+    EXPECT_EQ(s->MetaCoverButton1()->text(), QStringLiteral("Download Picture"));
+    EXPECT_EQ(dialogs.log.size(), 0);
+}
+
+TEST_F(SheetTest, DownloadPictureNotFoundSaysSo)
+{
+    LocalHttpServer server;
+    searchOnline(server, 2000);
+    fill(1);
+    select({0});
+    sheetMetaData* s = open();
+    s->sheetmetadataArtist()->setText(QStringLiteral("Nobody"));
+    s->sheetmetadataAlbum()->setText(QStringLiteral("X"));    // one character: the title is the term
+    s->sheetmetadataTitle()->setText(QStringLiteral("Song"));
+    QSignalSpy done(s, &sheetMetaData::coverSearchFinished);
+    s->MetaCoverButton1_Action();
+    ASSERT_TRUE(done.wait(20000));
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text,
+              QStringLiteral("No cover art was found for artist \"Nobody\" and album \"Song\"."));
+    EXPECT_FALSE(globalProperties::coverartIsChanged);
+    EXPECT_EQ(queue().cell(0, colCoverFile), QString());
+    EXPECT_EQ(server.requests().size(), 4);
+}
+
+TEST_F(SheetTest, ClosingTheSheetWhileASearchWaitsEndsTheSearchQuietly)
+{
+    LocalHttpServer server;
+    searchOnline(server, 60000);
+    server.silent("/database/search?artist=A&type=master&+format:%22CD%22");
+    fill(1);
+    select({0});
+    sheetMetaData* s = open();
+    s->sheetmetadataArtist()->setText(QStringLiteral("A"));
+    s->sheetmetadataAlbum()->setText(QStringLiteral("Album"));
+    s->MetaCoverButton1_Action();
+    QPointer<OnlineCoverSearch> search = s->coverSearch();
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 5000));
+    s->MetaCoverButton1_Action(); // a second press while it waits starts nothing
+    s->PushButton3()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(search);
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.log.size(), 0);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_FALSE(globalProperties::coverartIsChanged);
+}
