@@ -21,7 +21,7 @@
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MainWindowFunctions.h"
-#include "mainwindow/ui/ProgressWheel.h"
+#include "metadata/ui/ProgressWheel.h"
 #include "mainwindow/ui/ProgressOverlay.h"
 #include "mainwindow/ui/WindowCanvas.h"
 #include "mainwindow/ui/WindowTimer.h"

@@ -12,7 +12,7 @@
 #include "mainwindow/QueueModel.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/WindowTimer.h"
-#include "metadata/ui/sheetMetaDataStub.h"
+#include "metadata/ui/sheetMetaData.h"
 #include "platform/Dialogs.h"
 #include "settings/ui/SettingsWindows.h"
 #include "updater/UpdaterStub.h"

@@ -34,7 +34,7 @@
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindowFunctions.h"
 #include "mainwindow/ui/ProgressOverlay.h"
-#include "mainwindow/ui/ProgressWheel.h"
+#include "metadata/ui/ProgressWheel.h"
 #include "mainwindow/ui/WindowCanvas.h"
 #include "mainwindow/ui/WindowTimer.h"
 #include "platform/Dialogs.h"
@@ -43,7 +43,7 @@
 #include "settings/SettingsHooks.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
-#include "metadata/ui/sheetMetaDataStub.h"
+#include "metadata/ui/sheetMetaData.h"
 #include "toolbar/ToolbarLinks.h"
 #include "toolbar/ui/FadeTransition.h"
 #include "toolbar/ui/NSToolbarMain.h"
@@ -296,7 +296,8 @@ void MainWindow::_CreateControls5()
 
     m_timerCDReader = new WindowTimer(QStringLiteral("timerCDReader"), WindowTimer::ModeOff, 25000, this);
 
-    m_spinner = new ProgressWheel(QStringLiteral("spinner"), m_content);
+    m_spinner = new ProgressWheel(m_content);
+    m_spinner->setObjectName(QStringLiteral("spinner"));
     m_anchors->place(m_spinner, QRect(597, 479, 32, 32), L::Left | L::Top, window);
     m_spinner->hide();
 
