@@ -24,6 +24,11 @@ double TimeToSeconds3(const QString& duration);
 // a second is dropped; a negative or non-finite value gives "00:00:00".
 QString secondstoklok2(double seconds);
 
+// Starts an update check and returns at once; the outcome shows in the updater's own windows. userAsked is
+// false for the silent check at every start (nothing is shown unless a newer version exists), true for the
+// Check For Update menu command and the preferences' "Check Now". Defined with the updater's windows.
+void CheckUpdate(bool userAsked);
+
 // Layer backing of a control's native view has no counterpart here: Qt widgets need nothing of the kind.
 
 } // namespace globalFunctions

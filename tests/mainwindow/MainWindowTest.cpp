@@ -15,7 +15,7 @@
 
 #include "app/globalProperties.h"
 #include "codecs/ui/CodecPanel.h"
-#include "grid/ui/FGThumbnailCanvasStub.h"
+#include "grid/ui/FGThumbnailCanvas.h"
 #include "mainwindow/QueueModel.h"
 #include "mainwindow/TemporaryCovers.h"
 #include "mainwindow/ui/ListboxCanvas.h"

@@ -7,7 +7,7 @@
 #include "app/globalProperties.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/Quavero.h"
-#include "cdimport/CdImportStub.h"
+#include "cdimport/CdImport.h"
 #include "intake/Intake.h"
 #include "mainwindow/QueueModel.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -15,7 +15,7 @@
 #include "metadata/ui/sheetMetaData.h"
 #include "platform/Dialogs.h"
 #include "settings/ui/SettingsWindows.h"
-#include "updater/UpdaterStub.h"
+#include "app/globalFunctions.h"
 
 bool Quavero::_Preferences_Action()
 {

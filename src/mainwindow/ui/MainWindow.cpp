@@ -20,11 +20,11 @@
 #include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "app/ui/MainMenu.h"
-#include "cdimport/CdImportStub.h"
+#include "cdimport/CdImport.h"
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/CodecPanelSlide.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
-#include "grid/ui/FGThumbnailCanvasStub.h"
+#include "grid/ui/FGThumbnailCanvas.h"
 #include "intake/Intake.h"
 #include "mainwindow/OutputFolder.h"
 #include "mainwindow/QueueList.h"
@@ -203,7 +203,7 @@ void MainWindow::_CreateControls0()
     m_MyScrollBar->setTracking(true);
     m_MyScrollBar->setFocusPolicy(Qt::StrongFocus);
     m_anchors->place(m_MyScrollBar, QRect(5, 0, 15, 384), L::Top | L::Right | L::Bottom, QSize(22, 384));
-    m_MyCanvas = new FGThumbnailCanvas(m_PageGrid);
+    m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &QueueModel::instance());
     m_MyCanvas->setObjectName(QStringLiteral("MyCanvas"));
     m_MyCanvas->setCellSize(150);
     m_anchors->place(m_MyCanvas, QRect(0, 0, 714, 384), L::Left | L::Top | L::Right | L::Bottom, page);

@@ -3,6 +3,7 @@
 
 namespace globalFunctions {
 
+// The Import CD command's run (the main window's startCDProcessTimer calls it): starts the import and returns.
 void Process_AudioCD();
 
 } // namespace globalFunctions

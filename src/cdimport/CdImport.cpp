@@ -1,4 +1,4 @@
-#include "cdimport/CdImportStub.h"
+#include "cdimport/CdImport.h"
 
 #include "app/globalProperties.h"
 

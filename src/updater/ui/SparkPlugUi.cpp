@@ -1,9 +1,8 @@
-#pragma once
 // Stand-in for the software updater until it is built: a check that does nothing yet.
+#include "app/globalFunctions.h"
 
 namespace globalFunctions {
 
-// Starts an update check; userAsked is true when the user chose the menu command.
-void CheckUpdate(bool userAsked);
+void CheckUpdate(bool) {}
 
 } // namespace globalFunctions

@@ -1,8 +1,8 @@
-#include "grid/ui/FGThumbnailCanvasStub.h"
+#include "grid/ui/FGThumbnailCanvas.h"
 
 #include <QPainter>
 
-FGThumbnailCanvas::FGThumbnailCanvas(QWidget* parent) : QWidget(parent) {}
+FGThumbnailCanvas::FGThumbnailCanvas(QWidget* parent, QueueModel*) : QWidget(parent) {}
 
 void FGThumbnailCanvas::paintEvent(QPaintEvent*)
 {

@@ -1,7 +1,0 @@
-#include "updater/UpdaterStub.h"
-
-namespace globalFunctions {
-
-void CheckUpdate(bool) {}
-
-} // namespace globalFunctions
