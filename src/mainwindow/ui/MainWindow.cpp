@@ -25,6 +25,7 @@
 #include "codecs/ui/CodecPanelSlide.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
 #include "grid/ui/FGThumbnailCanvas.h"
+#include "grid/ui/GridHandlers.h"
 #include "intake/Intake.h"
 #include "mainwindow/OutputFolder.h"
 #include "mainwindow/QueueList.h"
@@ -146,6 +147,10 @@ MainWindow::MainWindow()
     createCodecPanel();
     _CreateControls4();
     _CreateControls5();
+    m_gridHandlers = new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, this);
+    m_gridHandlers->hooks.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
+    m_gridHandlers->hooks.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
+    m_gridHandlers->trackPointer(m_CoverPanel);
     m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
     registerSettingsHooks();
     connectIntake();

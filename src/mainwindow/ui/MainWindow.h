@@ -9,6 +9,7 @@ class Anchors;
 class CodecPanel;
 class CodecPanelSlide;
 class FGThumbnailCanvas;
+class GridHandlers;
 class ListboxCanvas;
 class NSScrollerCanvas;
 class NSToolbarMain;
@@ -88,6 +89,8 @@ public:
     ::CodecPanel* CodecPanel() const { return m_CodecPanel; }
     // The codec panel's slide out of the window and back (the side-panel button, the codec pull-down).
     CodecPanelSlide* codecPanelSlide() const { return m_codecPanelSlide; }
+    // The handlers of the cover grid, its scroll bar and the zoom slider.
+    GridHandlers* gridHandlers() const { return m_gridHandlers; }
     QFrame* Separator2() const { return m_Separator2; }
     WindowCanvas* ToolbarButtonUtils() const { return m_ToolbarButtonUtils; }
     WindowTimer* startCDProcessTimer() const { return m_startCDProcessTimer; }
@@ -199,6 +202,7 @@ private:
     WindowTimer* m_startconvertTimer = nullptr;
     ::CodecPanel* m_CodecPanel = nullptr;
     CodecPanelSlide* m_codecPanelSlide = nullptr;
+    GridHandlers* m_gridHandlers = nullptr;
     QFrame* m_Separator2 = nullptr;
     WindowCanvas* m_ToolbarButtonUtils = nullptr;
     WindowTimer* m_startCDProcessTimer = nullptr;

@@ -1,0 +1,120 @@
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "grid/PhotoThumbnailCell.h"
+
+namespace {
+QImage solid(int w, int h, QRgb colour)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(colour);
+    return img;
+}
+
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kCard = 0xFF545454;
+
+PhotoThumbnailCell cellWith(const QImage& cover)
+{
+    PhotoThumbnailCell cell;
+    cell.item = PhotoThumbnail::create(cover, "/music/a.flac", "a.flac", "Title", "Album", "Artist");
+    return cell;
+}
+} // namespace
+
+struct FitCase {
+    int coverWidth, coverHeight;
+    int width, height, x, y;
+};
+
+class CoverFitting : public ::testing::TestWithParam<FitCase> {};
+
+// A cell of 150: the cover area is the top 100 rows.
+TEST_P(CoverFitting, LongerSideBecomesTheCoverArea)
+{
+    const FitCase c = GetParam();
+    const QSize fitted = PhotoThumbnailCell::fittedSize(QSize(c.coverWidth, c.coverHeight), 150, 100);
+    EXPECT_EQ(fitted, QSize(c.width, c.height));
+    EXPECT_EQ(PhotoThumbnailCell::coverOrigin(150, fitted), QPoint(c.x, c.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, CoverFitting,
+                         ::testing::Values(FitCase{600, 600, 100, 100, 25, 0}, FitCase{600, 400, 100, 66, 25, 17},
+                                           FitCase{300, 600, 50, 100, 50, 0},
+                                           FitCase{40, 40, 100, 100, 25, 0})); // small covers are enlarged
+
+TEST(CoverCell, PictureWithoutSizeFitsToNothing)
+{
+    EXPECT_EQ(PhotoThumbnailCell::fittedSize(QSize(0, 0), 150, 100), QSize(0, 0));
+    EXPECT_TRUE(PhotoThumbnailCell::ScalePicture(QImage(), 150, 100).isNull());
+}
+
+TEST(CoverCell, RendersTheFittedCoverAtItsPlace)
+{
+    PhotoThumbnailCell cell = cellWith(solid(600, 400, kRed));
+    cell.Visible(true);
+    cell.Update(150, false);
+    const QImage img = cell.Image(false);
+    ASSERT_EQ(img.size(), QSize(150, 150));
+    EXPECT_EQ(cell.LastCellSize(), 150);
+    // 100 x 66 at (25, 17).
+    EXPECT_EQ(img.pixel(25, 17), kRed);
+    EXPECT_EQ(img.pixel(124, 82), kRed);
+    EXPECT_EQ(img.pixel(24, 50), kCard);
+    EXPECT_EQ(img.pixel(125, 50), kCard);
+    EXPECT_EQ(img.pixel(75, 16), kCard);
+    EXPECT_EQ(img.pixel(75, 83), kCard);
+    // The text band: some white text on the card.
+    bool text = false;
+    for (int y = 100; y < 150 && !text; ++y)
+        for (int x = 0; x < 150 && !text; ++x)
+            text = qRed(img.pixel(x, y)) > 0xC0;
+    EXPECT_TRUE(text);
+}
+
+TEST(CoverCell, WithoutAnyCoverOnlyThePlainCard)
+{
+    PhotoThumbnailCell cell = cellWith(QImage());
+    cell.Update(150, false);
+    const QImage img = cell.Image(false);
+    ASSERT_EQ(img.size(), QSize(150, 150));
+    for (int y = 0; y < 150; y += 7)
+        for (int x = 0; x < 150; x += 7)
+            ASSERT_EQ(img.pixel(x, y), kCard) << x << "," << y;
+    EXPECT_EQ(cell.LastCellSize(), 0);
+}
+
+TEST(CoverCell, LeavingThePageReleasesTheNormalLook)
+{
+    PhotoThumbnailCell cell = cellWith(solid(10, 10, kRed));
+    cell.Visible(true);
+    cell.Update(150, false);
+    cell.Visible(true); // no change
+    EXPECT_FALSE(cell.Image(false).isNull());
+    EXPECT_FALSE(cell.Image(true).isNull()); // the selected look takes the size of the latest Update
+    EXPECT_EQ(cell.Image(true).size(), QSize(150, 150));
+    cell.Visible(false);
+    EXPECT_TRUE(cell.Image(false).isNull());
+    EXPECT_TRUE(cell.SourceImage.isNull());
+    // A finished mark set now shows only at the next rendering.
+    cell.item.finished = true;
+    EXPECT_TRUE(cell.Image(false).isNull());
+}
+
+TEST(CoverCell, SelectedLookDiffersOnlyInTheNameLine)
+{
+    PhotoThumbnailCell cell = cellWith(solid(600, 600, kRed));
+    cell.Visible(true);
+    cell.Update(150, false);
+    const QImage normal = cell.Image(false);
+    const QImage selected = cell.Image(true);
+    for (int y = 0; y < 134; ++y)
+        for (int x = 0; x < 150; ++x)
+            ASSERT_EQ(normal.pixel(x, y), selected.pixel(x, y)) << x << "," << y;
+    // The pill of 0x999AA0 sits in the name line's rows.
+    bool pill = false;
+    for (int y = 134; y < 148 && !pill; ++y)
+        for (int x = 0; x < 150 && !pill; ++x)
+            pill = (selected.pixel(x, y) & 0xFFFFFF) == 0x999AA0;
+    EXPECT_TRUE(pill);
+}

@@ -1,0 +1,310 @@
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "GridFixture.h"
+#include "mainwindow/ui/ListboxCanvas.h"
+
+namespace {
+QList<int> range(int first, int last)
+{
+    QList<int> r;
+    for (int i = first; i <= last; ++i)
+        r << i;
+    return r;
+}
+} // namespace
+
+TEST(GridSelection, PressesSelectInTheQueueModel)
+{
+    GridFixture f(10);
+    f.click(f.centre(2));
+    EXPECT_EQ(f.model.selectedRows(), QList<int>{2});
+    EXPECT_EQ(f.clicked, QList<int>{2});
+    EXPECT_EQ(f.clickedAt, f.grid.mapToGlobal(f.centre(2)));
+
+    f.click(f.centre(5), Qt::ControlModifier);
+    EXPECT_EQ(f.model.selectedRows(), (QList<int>{2, 5}));
+    EXPECT_EQ(f.clicked.last(), 5); // several selected: the last of them is reported
+
+    f.click(f.centre(2)); // a plain press inside the selection keeps it
+    EXPECT_EQ(f.model.selectedRows(), (QList<int>{2, 5}));
+
+    f.click(f.centre(6)); // a plain press elsewhere selects that cell alone
+    EXPECT_EQ(f.model.selectedRows(), QList<int>{6});
+
+    // Ctrl-press on the only selected cell: nothing selected, nil reported, and the press anchors a band.
+    f.clickAnswer = false;
+    f.press(f.centre(6), Qt::ControlModifier);
+    EXPECT_EQ(f.grid.SelectionCount(), 0);
+    EXPECT_EQ(f.clicked.last(), -1);
+    EXPECT_TRUE(f.grid.Selecting());
+    f.release(f.centre(6));
+    EXPECT_FALSE(f.grid.Selecting());
+}
+
+TEST(GridSelection, ShiftPressExtendsOrNarrowsTheRange)
+{
+    GridFixture f(20, {1000, 700}); // 5 x 4: every item on the page
+    const struct {
+        std::initializer_list<int> before;
+        int pressed;
+        QList<int> after;
+    } cases[] = {
+        {{}, 4, {4}},
+        {{3, 4, 5, 6, 7, 8}, 5, {5}},
+        {{3, 4, 5, 6, 7, 8}, 10, range(3, 10)},
+        {{3, 4, 5, 6, 7, 8}, 1, range(1, 8)},
+    };
+    for (const auto& c : cases) {
+        f.select(c.before);
+        f.click(f.centre(c.pressed), Qt::ShiftModifier);
+        EXPECT_EQ(f.model.selectedRows(), c.after) << "pressed " << c.pressed;
+    }
+}
+
+TEST(GridSelection, PressBesideTheCells)
+{
+    GridFixture f(4);
+    f.clickAnswer = false;
+    f.select({1});
+    f.press({2, 2}, Qt::ControlModifier); // a modifier keeps the selection, reports nothing, starts a band
+    EXPECT_EQ(f.model.selectedRows(), QList<int>{1});
+    EXPECT_TRUE(f.clicked.isEmpty());
+    EXPECT_TRUE(f.grid.Selecting());
+    f.release({2, 2});
+
+    f.press({2, 2});
+    EXPECT_EQ(f.grid.SelectionCount(), 0);
+    EXPECT_EQ(f.clicked, QList<int>{-1});
+    EXPECT_TRUE(f.grid.Selecting());
+    f.release({2, 2});
+}
+
+TEST(GridSelection, TheListAndTheGridShowOneSelection)
+{
+    GridFixture f(6);
+    ListboxCanvas list(nullptr, &f.model);
+    list.resize(731, 384);
+    list.show();
+    list.grab();
+
+    // List to grid: a click on list row 1 selects cell 1, which the grid outlines.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(300, 83 + 40));
+    EXPECT_EQ(f.grid.SelectionCount(), 1);
+    EXPECT_EQ(f.grid.SelectedIndex(), 1);
+    const QImage shown = f.paint();
+    const QPoint edge1 = f.origin(1) + QPoint(0, 80);
+    const QPoint edge0 = f.origin(0) + QPoint(0, 80);
+    EXPECT_EQ(shown.pixel(edge1) & 0xFFFFFF, 0x878787u);
+    EXPECT_NE(shown.pixel(edge0) & 0xFFFFFF, 0x878787u);
+
+    // Grid to list: what the grid selects is the list's selection.
+    f.click(f.centre(4));
+    EXPECT_EQ(f.model.selectedRows(), QList<int>{4});
+    EXPECT_FALSE(f.model.isSelected(1));
+}
+
+TEST(GridRubberBand, AddsTheTouchedCellsOfThePageAtRelease)
+{
+    GridFixture f(20); // 4 x 2: items 8 and up are below the page
+    QSignalSpy selectionChanged(&f.grid, &FGThumbnailCanvas::SelectionChanged);
+    QSignalSpy released(&f.grid, &FGThumbnailCanvas::MouseReleased);
+    f.clickAnswer = false;
+
+    f.press({2, 2});
+    f.move(f.centre(1), true);
+    EXPECT_EQ(f.grid.SelectionCount(), 0); // only shown as selected while dragged
+    f.move({790, 900}, true);              // far past the bottom edge
+    f.release({790, 900});
+    EXPECT_EQ(f.model.selectedRows(), range(0, 7));
+    EXPECT_EQ(selectionChanged.count(), 1);
+    EXPECT_EQ(released.count(), 1);
+
+    // A band of 2 pixels changes nothing and raises no SelectionChanged; the release is still announced.
+    f.press({2, 2});
+    f.move({4, 300}, true);
+    f.release({4, 300});
+    EXPECT_EQ(f.grid.SelectionCount(), 0);
+    EXPECT_EQ(selectionChanged.count(), 1);
+    EXPECT_EQ(released.count(), 2);
+
+    // With Ctrl held the band adds to the selection.
+    f.select({7});
+    f.press({2, 2}, Qt::ControlModifier);
+    f.move(f.centre(0), true);
+    f.release(f.centre(0));
+    EXPECT_EQ(f.model.selectedRows(), (QList<int>{0, 7}));
+}
+
+TEST(GridRubberBand, ClaimedPressDragsOnceWithoutBand)
+{
+    GridFixture f(4);
+    QSignalSpy drags(&f.grid, &FGThumbnailCanvas::MouseDrag);
+    f.press(f.centre(0));
+    f.move(f.centre(0) + QPoint(4, 0), true);
+    EXPECT_EQ(drags.count(), 0);
+    f.move(f.centre(0) + QPoint(0, 5), true);
+    f.move(f.centre(0) + QPoint(50, 50), true);
+    EXPECT_EQ(drags.count(), 1);
+    EXPECT_FALSE(f.grid.Selecting());
+    f.release(f.centre(0) + QPoint(50, 50));
+    EXPECT_EQ(f.model.selectedRows(), QList<int>{0});
+}
+
+struct KeyCase {
+    std::initializer_list<int> before;
+    Qt::Key key;
+    int after;
+};
+
+TEST(GridKeys, ArrowsMoveOneSelectionWithinTheItems)
+{
+    GridFixture f(10); // 4 columns
+    const KeyCase cases[] = {
+        {{}, Qt::Key_Right, 0}, {{}, Qt::Key_Left, 0}, {{}, Qt::Key_Up, 0}, {{}, Qt::Key_Down, 3},
+        {{5}, Qt::Key_Left, 4}, {{5}, Qt::Key_Up, 1},  {{2}, Qt::Key_Up, 0}, {{9}, Qt::Key_Right, 9},
+        {{7}, Qt::Key_Down, 9}, {{2, 6}, Qt::Key_Right, 3},
+    };
+    for (const KeyCase& c : cases) {
+        f.select(c.before);
+        f.clicked.clear();
+        f.key(c.key);
+        EXPECT_EQ(f.model.selectedRows(), QList<int>{c.after}) << "key " << c.key;
+        EXPECT_EQ(f.clicked, QList<int>{c.after});
+        EXPECT_EQ(f.clickedAt, QPoint(-1, -1));
+    }
+}
+
+TEST(GridKeys, MovingOffThePageScrollsAndTellsTheScrollBar)
+{
+    GridFixture f(10);
+    QSignalSpy scrolled(&f.grid, &FGThumbnailCanvas::ScrollValueChanged);
+    f.select({5});
+    f.key(Qt::Key_Down); // item 9, below the page
+    EXPECT_EQ(f.grid.SelectedIndex(), 9);
+    EXPECT_EQ(f.grid.FirstVisibleRow(), 1); // row 2 is beyond the maximum of 1
+    ASSERT_EQ(scrolled.count(), 1);
+    EXPECT_EQ(scrolled.at(0).at(0).toInt(), 1);
+    f.paint();
+    EXPECT_EQ(f.grid.Visibles(), range(4, 9));
+
+    f.key(Qt::Key_Left); // item 8 is on the page: no scrolling
+    EXPECT_EQ(scrolled.count(), 1);
+}
+
+TEST(GridKeys, ArrowOnAnEmptyGridDoesNothing)
+{
+    GridFixture f(0);
+    QSignalSpy changed(&f.grid, &FGThumbnailCanvas::SelectionChanged);
+    f.key(Qt::Key_Right);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(f.clicked.isEmpty());
+}
+
+TEST(GridPaint, OnlyThePageIsRenderedAndVisible)
+{
+    GridFixture f(10);
+    f.grid.ScrollToRow(1);
+    f.paint();
+    EXPECT_EQ(f.grid.Visibles(), range(4, 9));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(f.grid.ThumbnailCell(i)->Visible(), i >= 4) << i;
+    EXPECT_EQ(f.origin(4), QPoint(20, 10));
+    EXPECT_EQ(f.origin(9), QPoint(220, 230));
+}
+
+TEST(GridPaint, RemovalsBelowTheScrollPositionMoveItToTheMaximumAtThePaint)
+{
+    GridFixture f(12);
+    f.grid.ScrollToRow(1);
+    QSignalSpy scrolled(&f.grid, &FGThumbnailCanvas::ScrollValueChanged);
+    for (int i = 0; i < 5; ++i)
+        f.grid.Clear(11 - i);
+    f.paint();
+    EXPECT_EQ(f.grid.MaxScrollValue(), 0);
+    EXPECT_EQ(f.grid.FirstVisibleRow(), 0);
+    EXPECT_EQ(f.grid.CurrentScrollValue(), 0);
+    EXPECT_EQ(scrolled.count(), 0);
+    EXPECT_EQ(f.grid.Visibles(), range(0, 6));
+}
+
+TEST(GridPaint, EmptyGridShowsThePlainBackground)
+{
+    GridFixture f(0);
+    const QImage img = f.paint();
+    EXPECT_EQ(img.pixel(10, 10) & 0xFFFFFF, 0x545454u);
+    EXPECT_EQ(img.pixel(400, 200) & 0xFFFFFF, 0x545454u);
+}
+
+TEST(GridHover, FollowsThePointerAndRemovals)
+{
+    GridFixture f(8);
+    f.move(f.centre(5), false);
+    EXPECT_EQ(f.grid.CurrentThumbnailUnderMouseIndex(), 5);
+    EXPECT_TRUE(f.grid.ThumbnailCell(5)->UnderMouse);
+    f.move({2, 2}, false);
+    EXPECT_EQ(f.grid.CurrentThumbnailUnderMouseIndex(), -1);
+    EXPECT_FALSE(f.grid.ThumbnailCell(5)->UnderMouse);
+
+    f.move(f.centre(5), false);
+    f.grid.Clear(2); // the hovered item is now item 4
+    EXPECT_EQ(f.grid.CurrentThumbnailUnderMouseIndex(), 4);
+    EXPECT_TRUE(f.grid.ThumbnailCell(4)->UnderMouse);
+    f.grid.Clear(4);
+    EXPECT_EQ(f.grid.CurrentThumbnailUnderMouseIndex(), -1);
+
+    ConvertingScope converting; // while a batch runs the hover does not change
+    f.paint();
+    f.move(f.centre(1), false);
+    EXPECT_EQ(f.grid.CurrentThumbnailUnderMouseIndex(), -1);
+    EXPECT_FALSE(f.grid.ThumbnailCell(1)->UnderMouse);
+}
+
+TEST(GridRemoval, ClearSelectionKeepsEveryStoreInStep)
+{
+    GridFixture f(10);
+    QSignalSpy counts(&f.grid, &FGThumbnailCanvas::ThumbnailCountChanged);
+    f.grid.ClearSelection(); // nothing selected: nothing happens
+    EXPECT_EQ(counts.count(), 0);
+
+    f.select({2, 5, 7});
+    f.grid.ClearSelection();
+    const QList<int> remaining{0, 1, 3, 4, 6, 8, 9};
+    ASSERT_EQ(f.grid.ThumbnailCount(), remaining.size());
+    EXPECT_EQ(counts.last().at(0).toInt(), 7);
+    EXPECT_EQ(f.grid.SelectionCount(), 0);
+    f.paint();
+    for (int i = 0; i < remaining.size(); ++i) {
+        const int n = remaining[i];
+        EXPECT_EQ(f.model.cell(i, colFileName), QStringLiteral("f%1.flac").arg(n));
+        EXPECT_EQ(f.model.batchPath(i), QStringLiteral("/music/f%1.flac").arg(n));
+        EXPECT_EQ(f.model.ThumbNailCache(i).pixel(0, 0) & 0xFFFFFF, uint(n));
+        EXPECT_EQ(f.model.CoverArtCache(i), QStringLiteral("/tmp/cover%1.jpg").arg(n));
+        EXPECT_EQ(f.grid.Thumbnails(i)->sourceFile, QStringLiteral("/music/f%1.flac").arg(n));
+        if (i < 8) // the grid's own cell draws the same source
+            EXPECT_EQ(f.grid.ThumbnailCell(i)->item.name, QStringLiteral("f%1.flac").arg(n));
+    }
+
+    f.select({0, 1, 2, 3, 4, 5, 6});
+    f.grid.ClearSelection();
+    EXPECT_EQ(f.model.count(), 0);
+    EXPECT_TRUE(f.grid.Visibles().isEmpty());
+}
+
+TEST(GridRemoval, ClearByIndex)
+{
+    GridFixture f(3);
+    QSignalSpy counts(&f.grid, &FGThumbnailCanvas::ThumbnailCountChanged);
+    f.grid.Clear(-1);
+    f.grid.Clear(3);
+    EXPECT_EQ(counts.count(), 0);
+    EXPECT_EQ(f.model.count(), 3);
+
+    // A selected row that goes takes its selection along: no removed row is counted as selected.
+    f.select({1});
+    f.grid.Clear(1);
+    EXPECT_EQ(counts.count(), 1);
+    EXPECT_EQ(f.grid.SelectionCount(), 0);
+    EXPECT_EQ(f.model.cell(1, colFileName), "f2.flac");
+    EXPECT_FALSE(f.grid.Visibles().contains(2));
+}

@@ -1,0 +1,123 @@
+#pragma once
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <memory>
+
+#include "app/globalProperties.h"
+#include "grid/ui/FGThumbnailCanvas.h"
+#include "grid/ui/GridHandlers.h"
+#include "mainwindow/QueueModel.h"
+
+// A queue of n rows, each store telling which source it belongs to, shown in a grid of the given size with
+// cells of 160 (800 x 400 gives 4 columns and 2 rows; 1000 x 700 gives 5 columns and 4 rows).
+struct GridFixture {
+    QueueModel ownModel;
+    QueueModel& model;
+    FGThumbnailCanvas grid;
+    QList<int> clicked; // indices reported by ClickedThumbnail
+    QPoint clickedAt;
+    bool clickAnswer = true;
+
+    explicit GridFixture(int n, QSize size = {800, 400}, QueueModel* shared = nullptr)
+        : model(shared ? *shared : ownModel), grid(nullptr, &model)
+    {
+        grid.resize(size);
+        grid.setCellSize(160);
+        for (int i = 0; i < n; ++i)
+            grid.AddThumbnail(row(i));
+        grid.onClickedThumbnail = [this](int index, bool, int x, int y) {
+            clicked << index;
+            clickedAt = QPoint(x, y);
+            return clickAnswer;
+        };
+        grid.show();
+        paint();
+    }
+
+    static QueueRow row(int n)
+    {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QStringLiteral("f%1.flac").arg(n);
+        r[colSourceFolder] = QStringLiteral("/music");
+        r[colSourcePath] = QStringLiteral("/music/f%1.flac").arg(n);
+        r[colPlaying] = QStringLiteral("0");
+        r.sourcePath = r[colSourcePath];
+        r.coverArtFile = QStringLiteral("/tmp/cover%1.jpg").arg(n);
+        r.thumbnail = QImage(128, 128, QImage::Format_RGB32);
+        r.thumbnail.fill(n);
+        QImage cover(60, 60, QImage::Format_RGB32);
+        cover.fill(0xFF0000 + n);
+        r.gridItem = PhotoThumbnail::create(cover, r.sourcePath, r[colFileName], "t", "al", "ar");
+        return r;
+    }
+
+    // Paints once: lays the grid out and records where each cell of the page was drawn.
+    QImage paint() { return grid.grab().toImage(); }
+
+    QPoint origin(int i) const
+    {
+        const BoundsRectangle& b = grid.ThumbnailCell(i)->Bounds();
+        return {b.Left, b.Top};
+    }
+    QPoint centre(int i) const { return origin(i) + QPoint(80, 80); }
+    QPoint infoButton(int i) const { return origin(i) + QPoint(5, 5); }
+    QPoint menuButton(int i) const { return origin(i) + QPoint(160 - 10, 160 - 60); }
+
+    void click(QPoint at, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(&grid, Qt::LeftButton, mods, at);
+    }
+    void press(QPoint at, Qt::KeyboardModifiers mods = {}) { QTest::mousePress(&grid, Qt::LeftButton, mods, at); }
+    void release(QPoint at) { QTest::mouseRelease(&grid, Qt::LeftButton, {}, at); }
+    // Pointer moves, with the left button held or not.
+    void move(QPoint at, bool buttonHeld)
+    {
+        QMouseEvent e(QEvent::MouseMove, at, grid.mapToGlobal(at), Qt::NoButton,
+                      buttonHeld ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&grid, &e);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(&grid, k, mods); }
+
+    void select(std::initializer_list<int> rows)
+    {
+        model.clearSelection();
+        for (int r : rows)
+            model.setSelected(r, true);
+    }
+};
+
+// The grid page's controls and the window's handlers around a fixture's grid.
+struct GridPage {
+    QScrollBar scrollBar{Qt::Vertical};
+    QSlider zoom{Qt::Horizontal};
+    std::unique_ptr<GridHandlers> owned;
+    GridHandlers& handlers;
+    int countRefreshes = 0;
+    int dropViewChecks = 0;
+    int sheetsShown = 0;
+
+    explicit GridPage(FGThumbnailCanvas& grid) : handlers(make(grid))
+    {
+        handlers.hooks.updateCountCanvas = [this] { ++countRefreshes; };
+        handlers.hooks.changeViewtoDragndrop = [this] { ++dropViewChecks; };
+        handlers.hooks.showMetadataSheet = [this] { ++sheetsShown; };
+    }
+
+private:
+    GridHandlers& make(FGThumbnailCanvas& grid)
+    {
+        zoom.setRange(135, 300);
+        zoom.setValue(grid.CellSize());
+        owned = std::make_unique<GridHandlers>(&grid, &scrollBar, &zoom);
+        return *owned;
+    }
+};
+
+// Sets globalProperties::isConverting for the lifetime of the object.
+struct ConvertingScope {
+    ConvertingScope() { globalProperties::isConverting = true; }
+    ~ConvertingScope() { globalProperties::isConverting = false; }
+};

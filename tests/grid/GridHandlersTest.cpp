@@ -1,0 +1,283 @@
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include "GridFixture.h"
+#include "TestSupport.h"
+#include "app/FinderActions.h"
+#include "app/Translations.h"
+#include "metadata/ui/sheetMetaData.h"
+#include "platform/Dialogs.h"
+#include "platform/SystemActions.h"
+#include "platform/ToolPaths.h"
+
+namespace {
+void wheel(FGThumbnailCanvas& grid, int angleY)
+{
+    QWheelEvent e(QPointF(100, 100), grid.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, angleY), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&grid, &e);
+}
+
+// Records the menu offered and answers with the given entry.
+struct MenuScript {
+    QList<GridClickMenu::Menu> offered;
+    QString answer;
+    void install(GridHandlers& h)
+    {
+        h.menuChooser = [this](const GridClickMenu::Menu& m, const QPoint&) {
+            offered << m;
+            return answer;
+        };
+    }
+};
+} // namespace
+
+TEST(GridScrollBar, MirrorsTheGridInWholeRows)
+{
+    GridFixture f(8); // 4 x 2: everything fits
+    GridPage page(f.grid);
+    EXPECT_TRUE(page.scrollBar.isHidden());
+
+    f.grid.AddThumbnail(GridFixture::row(8)); // a row no longer fits
+    EXPECT_FALSE(page.scrollBar.isHidden());
+    EXPECT_EQ(page.scrollBar.maximum(), 1);
+    EXPECT_EQ(page.scrollBar.pageStep(), 1);
+
+    wheel(f.grid, -120); // one notch towards the end
+    EXPECT_EQ(f.grid.FirstVisibleRow(), 1);
+    EXPECT_EQ(page.scrollBar.value(), 1);
+    wheel(f.grid, 360);
+    EXPECT_EQ(f.grid.FirstVisibleRow(), 0);
+    EXPECT_EQ(page.scrollBar.value(), 0);
+
+    page.scrollBar.setValue(1); // the user moves the knob
+    EXPECT_EQ(f.grid.FirstVisibleRow(), 1);
+
+    f.grid.AllowMouseWheelScrolling = false;
+    bool asked = false;
+    f.grid.onMouseWheel = [&](int, int, int, int) { return asked = true; };
+    wheel(f.grid, 120);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(f.grid.FirstVisibleRow(), 1);
+}
+
+TEST(GridScrollBar, ZoomKeepsTheFirstItemInViewAndMovesTheKnob)
+{
+    GridFixture f(40);
+    GridPage page(f.grid);
+    EXPECT_EQ(page.scrollBar.maximum(), 8);
+    page.scrollBar.setValue(3); // first visible item 12
+    EXPECT_EQ(f.grid.FirstVisibleRow(), 3);
+
+    page.zoom.setValue(150); // 5 columns: item 12 is in row 2
+    EXPECT_EQ(f.grid.CellSize(), 150);
+    EXPECT_EQ(f.grid.layout().Columns, 5);
+    EXPECT_EQ(f.grid.FirstVisibleRow(), 2);
+    EXPECT_EQ(page.scrollBar.value(), 2);
+    EXPECT_EQ(page.scrollBar.maximum(), 6);
+
+    page.zoom.setValue(300);
+    EXPECT_EQ(f.grid.CellSize(), 300);
+    EXPECT_EQ(f.grid.layout().Columns, 2);
+}
+
+TEST(GridKeysInWindow, BackspaceRemovesTheSelectionButKeepsPlayingRows)
+{
+    ScopedScriptedDialogs dialogs;
+    GridFixture f(5);
+    GridPage page(f.grid);
+    f.model.setCell(2, colPlaying, "1");
+    f.select({1, 2, 3});
+    f.key(Qt::Key_Backspace);
+
+    ASSERT_EQ(dialogs.countOf("message"), 1);
+    EXPECT_EQ(dialogs.log.first().text,
+              "\"f2.flac\" cannot be removed!\rYou cannot remove a file while it is playing.");
+    ASSERT_EQ(f.model.count(), 3);
+    EXPECT_EQ(f.model.cell(0, colFileName), "f0.flac");
+    EXPECT_EQ(f.model.cell(1, colFileName), "f2.flac");
+    EXPECT_EQ(f.model.cell(2, colFileName), "f4.flac");
+    EXPECT_EQ(f.grid.SelectionCount(), 0);
+    EXPECT_EQ(page.countRefreshes, 1);
+    EXPECT_EQ(page.dropViewChecks, 1);
+
+    // Nothing selected: nothing goes, the label is still refreshed.
+    f.key(Qt::Key_Backspace);
+    EXPECT_EQ(f.model.count(), 3);
+    EXPECT_EQ(page.countRefreshes, 2);
+}
+
+TEST(GridKeysInWindow, CtrlASelectsEveryRow)
+{
+    GridFixture f(5);
+    GridPage page(f.grid);
+    f.key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f.grid.SelectionCount(), 5);
+    EXPECT_EQ(page.countRefreshes, 1);
+    f.model.clearSelection();
+    f.key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f.grid.SelectionCount(), 5);
+}
+
+TEST(GridClickMenu, InfoButtonOpensTheSheetForOneCell)
+{
+    GridFixture f(6);
+    GridPage page(f.grid);
+    globalProperties::coverartIsChanged = true;
+    f.click(f.infoButton(3));
+    EXPECT_EQ(f.model.selectedRows(), QList<int>{3});
+    EXPECT_EQ(page.sheetsShown, 1);
+    EXPECT_FALSE(globalProperties::coverartIsChanged);
+
+    f.click(f.centre(3)); // the cell's body opens nothing
+    EXPECT_EQ(page.sheetsShown, 1);
+
+    f.click(f.infoButton(4), Qt::ControlModifier); // two selected: nothing opens, the press is claimed
+    EXPECT_EQ(f.grid.SelectionCount(), 2);
+    EXPECT_EQ(page.sheetsShown, 1);
+    EXPECT_FALSE(f.grid.Selecting());
+}
+
+TEST(GridClickMenu, InfoButtonShowsTheMetadataSheetOfTheCell)
+{
+    QueueModel& queue = QueueModel::instance(); // the sheet edits the program's queue
+    queue.clear();
+    {
+        GridFixture f(3, {800, 400}, &queue);
+        GridHandlers handlers(&f.grid, new QScrollBar(&f.grid), new QSlider(&f.grid));
+        queue.setCell(1, colTitle, "Second Title");
+        f.click(f.infoButton(1));
+        sheetMetaData* sheet = sheetMetaData::existing();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->sheetmetadataTitle()->text(), "Second Title");
+        sheet->PushButton3_Action();
+    }
+    queue.clear();
+}
+
+TEST(GridClickMenu, KeysDoNotPressTheButtonsUnderThePointer)
+{
+    GridFixture f(6);
+    GridPage page(f.grid);
+    MenuScript menu;
+    menu.install(page.handlers);
+    f.move(f.infoButton(1), false);
+    f.select({2});
+    f.key(Qt::Key_Left);
+    f.move(f.menuButton(2), false);
+    f.key(Qt::Key_Right);
+    EXPECT_EQ(f.grid.SelectedIndex(), 2);
+    EXPECT_EQ(page.sheetsShown, 0);
+    EXPECT_TRUE(menu.offered.isEmpty());
+}
+
+TEST(GridClickMenu, MenuRevealsAndChoosesTheRowsCodec)
+{
+    ScopedRecordingSystemActions actions;
+    globalProperties::textPlay = Translations::_Play();
+    GridFixture f(4);
+    GridPage page(f.grid);
+    MenuScript menu;
+    menu.install(page.handlers);
+
+    menu.answer = "AAC";
+    f.click(f.menuButton(1));
+    ASSERT_EQ(menu.offered.size(), 1);
+    EXPECT_EQ(menu.offered[0].entries, (QStringList{"Reveal in Finder", "Play Track", "-", "Encode to"}));
+    EXPECT_EQ(menu.offered[0].encodeTo.first(), "Default");
+    EXPECT_EQ(menu.offered[0].encodeTo.last(), "WAVPACK");
+    EXPECT_EQ(menu.offered[0].checked, 0);
+    EXPECT_EQ(f.model.cell(1, colCodecOverride), "AAC");
+
+    menu.answer = "Default";
+    f.click(f.menuButton(1));
+    EXPECT_EQ(menu.offered[1].checked, menu.offered[1].encodeTo.indexOf("AAC"));
+    EXPECT_EQ(f.model.cell(1, colCodecOverride), "");
+
+    menu.answer = ""; // dismissed
+    f.model.setCell(1, colCodecOverride, "FLAC");
+    f.click(f.menuButton(1));
+    EXPECT_EQ(f.model.cell(1, colCodecOverride), "FLAC");
+
+    menu.answer = "Reveal in Finder";
+    f.click(f.menuButton(1));
+    EXPECT_EQ(actions.revealed, QStringList{"/music/f1.flac"});
+}
+
+TEST(GridClickMenu, ActsOnTheClickedRowWhenRowsShareASource)
+{
+    GridFixture f(0);
+    for (int i = 0; i < 3; ++i) {
+        QueueRow r = GridFixture::row(i);
+        r.sourcePath = r.gridItem.sourceFile = r[colSourcePath] = "/music/image.flac"; // tracks of one CUE image
+        f.grid.AddThumbnail(r);
+    }
+    f.paint();
+    GridPage page(f.grid);
+    MenuScript menu;
+    menu.install(page.handlers);
+    menu.answer = "OPUS";
+    f.click(f.menuButton(0));
+    EXPECT_EQ(f.model.cell(0, colCodecOverride), "OPUS");
+    EXPECT_EQ(f.model.cell(2, colCodecOverride), "");
+}
+
+TEST(GridClickMenu, RefusedWhileConverting)
+{
+    ScopedScriptedDialogs dialogs;
+    GridFixture f(4);
+    GridPage page(f.grid);
+    MenuScript menu;
+    menu.install(page.handlers);
+    menu.answer = "MP3";
+    f.model.setSelected(1, true);
+    ConvertingScope converting;
+
+    EXPECT_FALSE(page.handlers.MyCanvas_ClickedThumbnail(1, false, 0, 0));
+    f.click(f.menuButton(1));
+    f.click(f.infoButton(1));
+    EXPECT_TRUE(menu.offered.isEmpty());
+    EXPECT_EQ(page.sheetsShown, 0);
+    EXPECT_EQ(f.model.cell(1, colCodecOverride), "");
+
+    f.key(Qt::Key_Backspace);
+    f.key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f.model.count(), 4);
+    EXPECT_EQ(f.grid.SelectionCount(), 1);
+    EXPECT_EQ(dialogs.log.size(), 0);
+}
+
+TEST(GridClickMenu, PlayEntryStartsAndStopsThePreview)
+{
+    QTemporaryDir dir;
+    ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"), "exec sleep 30\n"));
+    globalProperties::textPlay = Translations::_Play();
+    QueueModel& queue = QueueModel::instance(); // the preview marks rows of the program's queue
+    queue.clear();
+    {
+        GridFixture f(3, {800, 400}, &queue);
+        GridPage page(f.grid);
+        MenuScript menu;
+        menu.install(page.handlers);
+
+        menu.answer = "Play Track";
+        f.click(f.menuButton(2));
+        EXPECT_EQ(queue.cell(2, colPlaying), "1");
+        EXPECT_TRUE(PreviewPlayer::instance().isPlaying());
+        EXPECT_EQ(globalProperties::textPlay, "Stop Playing");
+
+        menu.answer = "Stop Playing";
+        f.click(f.menuButton(2));
+        EXPECT_EQ(menu.offered[1].entries[1], "Stop Playing");
+        QTRY_VERIFY(!PreviewPlayer::instance().isPlaying());
+        EXPECT_FALSE(PreviewPlayer::instance().isPlaying());
+        EXPECT_EQ(queue.cell(2, colPlaying), "0");
+        EXPECT_EQ(globalProperties::textPlay, "Play Track");
+    }
+    queue.clear();
+    ToolPaths::clearToolOverrides();
+}
