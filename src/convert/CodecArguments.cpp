@@ -7,10 +7,14 @@
 
 #include "codecs/LiveSettings.h"
 #include "convert/ConvertBatch.h"
+#include "convert/Ac3WmaArguments.h"
+#include "convert/FlacWavPackArguments.h"
 #include "convert/M4aArguments.h"
 #include "convert/Mp3Arguments.h"
+#include "convert/OggOpusArguments.h"
 #include "convert/OutputNaming.h"
 #include "convert/TagArguments.h"
+#include "convert/WavMp2AiffArguments.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"
@@ -27,16 +31,16 @@ const QList<CodecBranch>& branches()
     static const QList<CodecBranch> table{
         {QStringLiteral("MP3"), 0, QStringLiteral(".mp3"), buildMP3Arguments},
         {QStringLiteral("AAC"), 1, QStringLiteral(".m4a"), buildAACArguments},
-        {QStringLiteral("FLAC"), 2, QStringLiteral(".flac"), nullptr},
+        {QStringLiteral("FLAC"), 2, QStringLiteral(".flac"), buildFLACArguments},
         {QStringLiteral("ALAC"), 3, QStringLiteral(".m4a"), buildALACArguments},
-        {QStringLiteral("OGG"), 4, QStringLiteral(".ogg"), nullptr},
-        {QStringLiteral("AC3"), 5, QStringLiteral(".ac3"), nullptr},
-        {QStringLiteral("WAV"), 6, QStringLiteral(".wav"), nullptr},
-        {QStringLiteral("WMA"), 7, QStringLiteral(".wma"), nullptr},
-        {QStringLiteral("MP2"), 8, QStringLiteral(".mp2"), nullptr},
-        {QStringLiteral("AIFF"), 9, QStringLiteral(".aiff"), nullptr},
-        {QStringLiteral("OPUS"), 10, QStringLiteral(".opus"), nullptr},
-        {QStringLiteral("WAVPACK"), 11, QStringLiteral(".wv"), nullptr},
+        {QStringLiteral("OGG"), 4, QStringLiteral(".ogg"), buildOggArguments},
+        {QStringLiteral("AC3"), 5, QStringLiteral(".ac3"), buildAC3Arguments},
+        {QStringLiteral("WAV"), 6, QStringLiteral(".wav"), buildWAVArguments},
+        {QStringLiteral("WMA"), 7, QStringLiteral(".wma"), buildWMAArguments},
+        {QStringLiteral("MP2"), 8, QStringLiteral(".mp2"), buildMP2Arguments},
+        {QStringLiteral("AIFF"), 9, QStringLiteral(".aiff"), buildAIFFArguments},
+        {QStringLiteral("OPUS"), 10, QStringLiteral(".opus"), buildOpusArguments},
+        {QStringLiteral("WAVPACK"), 11, QStringLiteral(".wv"), buildWavPackArguments},
     };
     return table;
 }

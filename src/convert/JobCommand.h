@@ -24,6 +24,7 @@ struct JobCommand {
     bool coverInput = false;     // MP3: coverPath is the transcoder's second input, mapped into the file
     bool addM4APic = false;      // AAC, ALAC: add coverPath to outputPath after the conversion
     bool addflacPic = false;     // FLAC: import coverPath into outputPath after the conversion
+    bool addWavPackPic = false;  // WAVPACK: writeWavPackCover(outputPath, coverPath) after the conversion
 
     bool addM4ATrackTotal = false; // AAC, ALAC: write m4ATrackTotal into outputPath after the conversion
     QString m4ATrackTotal;

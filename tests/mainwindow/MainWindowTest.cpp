@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
+#include "codecs/LiveSettings.h"
 #include "codecs/ui/CodecPanel.h"
+#include "convert/ConversionRun.h"
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "mainwindow/QueueModel.h"
 #include "mainwindow/TemporaryCovers.h"
@@ -452,8 +454,9 @@ TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
 
 TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
 {
-    MainWindow w;
-    w.Event_Open();
+    MainWindow& w = *MainWindow::instance();
+    // Other tests built windows of their own, whose codec panels took over the live codec settings.
+    LiveSettings::setCodecProvider([&w] { return w.CodecPanel()->snapshot(); });
     w.show();
     QApplication::processEvents();
     const QSize chrome = w.size() - contentSize(w);
@@ -475,6 +478,8 @@ TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
     EXPECT_EQ(w.MainToolbar()->BtOptionItem()->label(), "Convert To FLAC");
     QFile::remove(Preferences::settingsFilePath());
     Preferences::resetRemembered();
+    w.resize(QSize(898, 445) + chrome);
+    w.CodecPanel()->setCurrentIndex(0);
 }
 
 TEST_F(MainWindowTest, AControlMovedByOtherCodeKeepsItsNewPlaceOnResize)
@@ -493,4 +498,42 @@ TEST_F(MainWindowTest, AControlMovedByOtherCodeKeepsItsNewPlaceOnResize)
     EXPECT_EQ(w.CodecPanel()->geometry(), QRect(-170, 0, 170, 521));
     // The label inside the top bar still keeps its distance to the right edge.
     EXPECT_EQ(w.filecountLabel()->geometry(), QRect(998 - 28 - 688, 7, 688, 20));
+}
+
+TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    const RunHooks& run = ConversionRun::instance().hooks();
+    ASSERT_TRUE(run.showProgressOverlay && run.setProgressTimerRunning && run.setTotalProgressValue);
+
+    run.setTotalProgressValue(300);
+    EXPECT_EQ(w.totalprogressvalue, 300);
+    run.showProgressOverlay("Converting..");
+    EXPECT_TRUE(w.ProgressCanvas()->isVisible());
+    EXPECT_EQ(w.ProgressCanvas()->text(), "Converting..");
+    const QRect cp = w.CoverPanel()->geometry();
+    EXPECT_EQ(w.ProgressCanvas()->geometry().topLeft(),
+              QPoint(int(cp.left() + cp.width() / 2.0 - 175), int(cp.top() + cp.height() / 2.0 - 40)));
+    run.setProgressTimerRunning(true);
+    EXPECT_EQ(w.CanvasProgressTimer()->mode(), WindowTimer::ModeMultiple);
+
+    // Every tick: each checked row's progress plus 100 for each row done.
+    QueueModel& q = QueueModel::instance();
+    const char* rows[][3] = {{"1", "40.7", ""}, {"0", "", "1"}, {"1", "", ""}, {"0", "90", ""}};
+    for (const auto& r : rows) {
+        QueueRow row = QueueRow::blank();
+        row[colChecked] = r[0];
+        row[colProgress] = r[1];
+        row[colDone] = r[2];
+        q.appendRow(row);
+    }
+    w.CanvasProgressTimer_Action();
+    EXPECT_EQ(gp::canvasFileProgress, 140);
+
+    run.setProgressTimerRunning(false);
+    EXPECT_FALSE(w.CanvasProgressTimer()->isActive());
+    run.hideProgressOverlay();
+    EXPECT_FALSE(w.ProgressCanvas()->isVisible());
 }

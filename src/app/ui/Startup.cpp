@@ -6,12 +6,14 @@
 #include <QWidget>
 
 #include "app/FileTypes1.h"
+#include "app/globalFunctions.h"
 #include "app/Launch.h"
 #include "app/SingleInstance.h"
 #include "app/ui/Quavero.h"
 #include "app/ui/StartupHooks.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "settings/SettingsHooks.h"
 
 namespace Startup {
 
@@ -34,6 +36,8 @@ int run(int argc, char** argv)
 
     WidgetDialogs dialogs;
     Dialogs::install(&dialogs);
+    // The preferences' "Check Now" starts a check the user asked for.
+    SettingsHooks::setCheckUpdate(&globalFunctions::CheckUpdate);
 
     Quavero app;
     QWidget* window = StartupHooks::mainWindow();

@@ -22,6 +22,7 @@
 #include "app/ui/MainMenu.h"
 #include "cdimport/CdImport.h"
 #include "codecs/ui/CodecPanel.h"
+#include "convert/ConversionRun.h"
 #include "codecs/ui/CodecPanelSlide.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
 #include "grid/ui/FGThumbnailCanvas.h"
@@ -44,6 +45,7 @@
 #include "settings/SettingsHooks.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
+#include "merge/MergeRun.h"
 #include "metadata/ui/sheetMetaData.h"
 #include "toolbar/ToolbarLinks.h"
 #include "toolbar/ui/FadeTransition.h"
@@ -155,6 +157,7 @@ MainWindow::MainWindow()
     registerSettingsHooks();
     connectIntake();
     connectToolbarCommands();
+    connectConversionRun();
 
     resize(kContentWidth, kContentHeight + (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
 }
@@ -230,6 +233,7 @@ void MainWindow::_CreateControls0()
     m_ProgressCanvas->hide();
 
     m_CanvasProgressTimer = new WindowTimer(QStringLiteral("CanvasProgressTimer"), WindowTimer::ModeOff, 500, this);
+    connect(m_CanvasProgressTimer, &QTimer::timeout, this, &MainWindow::CanvasProgressTimer_Action);
 
     m_TopBar = new WindowCanvas(QStringLiteral("TopBar"), c);
     m_TopBar->paintHandler = [this](QPainter& g) { TopBar_Paint(g); };
@@ -262,6 +266,7 @@ void MainWindow::_CreateControls0()
     m_anchors->place(m_Canvas10, QRect(861, 428, 19, 16), L::Right | L::Bottom, window);
 
     m_startconvertTimer = new WindowTimer(QStringLiteral("startconvertTimer"), WindowTimer::ModeOff, 10, this);
+    connect(m_startconvertTimer, &QTimer::timeout, this, &MainWindow::startconvertTimer_Action);
 }
 
 // The codec side panel along the left edge, with its twelve codec pages.
@@ -330,13 +335,14 @@ void MainWindow::connectIntake()
 // What the toolbar's items hand on to the window and the rest of the program.
 void MainWindow::connectToolbarCommands()
 {
-    QPointer<MainWindow> self(this);
     ToolbarLinks::Commands& c = ToolbarLinks::commands();
-    c.armStartConvertTimer = [self] {
+    c.armStartConvertTimer = [] {
+        MainWindow* self = MainWindow::existing();
         if (self)
             self->m_startconvertTimer->setMode(WindowTimer::ModeSingle);
     };
-    c.armCDProcessTimer = [self] {
+    c.armCDProcessTimer = [] {
+        MainWindow* self = MainWindow::existing();
         if (self)
             self->m_startCDProcessTimer->setMode(WindowTimer::ModeSingle);
     };
@@ -345,22 +351,64 @@ void MainWindow::connectToolbarCommands()
         globalProperties::coverartIsChanged = false;
     };
     c.showMetaDataSheet = [] { sheetMetaData::instance()->Show(); };
-    c.setCoverPanelPage = [self](int page) {
+    c.setCoverPanelPage = [](int page) {
+        MainWindow* self = MainWindow::existing();
         if (self)
             self->m_CoverPanel->setCurrentIndex(page);
     };
     c.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
 }
 
+// What a conversion run shows in the window: the status line, the progress overlay and its timer.
+void MainWindow::connectConversionRun()
+{
+    RunHooks h;
+    h.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
+    h.setTotalProgressValue = [](int value) {
+        MainWindow* self = MainWindow::existing();
+        if (!self)
+            return;
+        self->totalprogressvalue = value;
+        self->m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, value);
+    };
+    h.setProgressTimerRunning = [](bool on) {
+        MainWindow* self = MainWindow::existing();
+        if (self)
+            self->m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff);
+    };
+    h.showProgressOverlay = [](const QString& text) {
+        MainWindow* self = MainWindow::existing();
+        if (!self)
+            return;
+        self->ProgressCanvasText = text;
+        self->m_ProgressCanvas->setText(text);
+        self->centreProgressCanvas();
+        self->m_ProgressCanvas->show();
+        self->m_ProgressCanvas->raise();
+    };
+    h.hideProgressOverlay = [] {
+        MainWindow* self = MainWindow::existing();
+        if (self)
+            self->m_ProgressCanvas->hide();
+    };
+    h.requestAttention = [] {
+        MainWindow* self = MainWindow::existing();
+        if (self)
+            QApplication::alert(self);
+    };
+    ConversionRun::instance().setHooks(std::move(h));
+}
+
 QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMethodMenu(); }
 
 QTimer* MainWindow::AnimationPauzeTimer() const { return &m_codecPanelSlide->AnimationPauzeTimer(); }
 
-// The settings file reads and sets the window's frame, the codec panel and the toolbar's codec label.
+// The settings file reads and sets the program's window frame, its codec panel and its toolbar's codec label.
+// These hooks, the toolbar's commands and the run's hooks act on MainWindow::existing(), the program's window.
 void MainWindow::registerSettingsHooks()
 {
-    QPointer<MainWindow> self(this);
-    SettingsHooks::setFrameProvider([self] {
+    SettingsHooks::setFrameProvider([] {
+        MainWindow* self = MainWindow::existing();
         WindowFrame f;
         if (self) {
             f.width = self->m_content->width();
@@ -370,18 +418,21 @@ void MainWindow::registerSettingsHooks()
         }
         return f;
     });
-    SettingsHooks::setFrameApplier([self](const WindowFrame& f) {
+    SettingsHooks::setFrameApplier([](const WindowFrame& f) {
+        MainWindow* self = MainWindow::existing();
         if (!self)
             return;
         const QSize chrome = self->size() - self->m_content->size();
         self->move(f.left, f.top);
         self->resize(QSize(f.width, f.height) + chrome);
     });
-    SettingsHooks::setCodecApplier([self](const CodecSettings& v) {
+    SettingsHooks::setCodecApplier([](const CodecSettings& v) {
+        MainWindow* self = MainWindow::existing();
         if (self)
             self->m_CodecPanel->apply(v);
     });
-    SettingsHooks::setCodecItemLabelApplier([self](const QString& label) {
+    SettingsHooks::setCodecItemLabelApplier([](const QString& label) {
+        MainWindow* self = MainWindow::existing();
         if (self && self->m_MainToolbar)
             self->m_MainToolbar->BtOptionItem()->setLabel(label);
     });
@@ -618,6 +669,21 @@ void MainWindow::ClearFocusTimer_Action()
 {
     if (QWidget* f = focusWidget())
         f->clearFocus();
+}
+
+void MainWindow::CanvasProgressTimer_Action()
+{
+    globalProperties::canvasFileProgress = QueueList::overallProgress(QueueModel::instance());
+    m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, totalprogressvalue);
+}
+
+void MainWindow::startconvertTimer_Action()
+{
+    m_startconvertTimer->setMode(WindowTimer::ModeOff);
+    if (globalProperties::mergeMode)
+        globalFunctions::startMerging();
+    else
+        globalFunctions::startConverting();
 }
 
 bool MainWindow::ToolbarButtonUtils_MouseDown(int, int)

@@ -140,6 +140,8 @@ public:
 
     // Control handlers.
     void ClearFocusTimer_Action();
+    void CanvasProgressTimer_Action();
+    void startconvertTimer_Action();
     // The utility button: shows MyMenu2 and acts on the chosen entry; nothing while a batch runs.
     bool ToolbarButtonUtils_MouseDown(int x, int y);
     // What choosing an entry of MyMenu2 (by its text) does.
@@ -172,6 +174,7 @@ private:
     void registerSettingsHooks();
     void connectIntake();
     void connectToolbarCommands();
+    void connectConversionRun();
     QAction* menuItem(const char* name) const;
 
     Anchors* m_anchors = nullptr;

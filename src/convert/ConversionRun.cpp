@@ -1,0 +1,429 @@
+#include "convert/ConversionRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+
+#include "app/Translations.h"
+#include "app/globalProperties.h"
+#include "codecs/LiveSettings.h"
+#include "convert/CodecArguments.h"
+#include "convert/JobCommand.h"
+#include "convert/MainEngine.h"
+#include "convert/ProgressParser.h"
+#include "mainwindow/QueueModel.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
+#include "platform/SystemActions.h"
+#include "platform/ToolPaths.h"
+#include "settings/FilterJob.h"
+#include "toolbar/ToolbarLinks.h"
+
+namespace {
+
+// The list repaints at most this often however many jobs report progress.
+constexpr int kProgressFlushMs = 250;
+
+QString g_supportAddress = QStringLiteral("support@quavero.example");
+
+template <typename F> void callHook(const F& hook)
+{
+    if (hook)
+        hook();
+}
+template <typename F, typename A> void callHook(const F& hook, const A& arg)
+{
+    if (hook)
+        hook(arg);
+}
+
+// The number at the start of a text ("215.3" → 215.3, "12 s" → 12); 0 when it starts with none.
+double leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    bool dot = false;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
+        ++end;
+    while (end < t.size() && (t[end].isDigit() || (t[end] == QLatin1Char('.') && !dot))) {
+        dot |= t[end] == QLatin1Char('.');
+        ++end;
+    }
+    bool ok = false;
+    const double v = t.left(end).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QString displayName(const QueueRow& row)
+{
+    return row[colFileName].isEmpty() ? QFileInfo(row.sourcePath).fileName() : row[colFileName];
+}
+
+bool isWritableFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return !folder.isEmpty() && info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+ConversionRun& ConversionRun::instance()
+{
+    static ConversionRun* run = new ConversionRun();
+    return *run;
+}
+
+ConversionRun::ConversionRun()
+{
+    m_progressFlush.setInterval(kProgressFlushMs);
+    connect(&m_progressFlush, &QTimer::timeout, this, &ConversionRun::flushProgress);
+}
+
+QString ConversionRun::supportAddress() { return g_supportAddress; }
+void ConversionRun::setSupportAddress(const QString& address) { g_supportAddress = address; }
+
+int ConversionRun::jobLimit(int allowedThreadsIndex, int processorCount, bool anyCdTrack)
+{
+    if (anyCdTrack)
+        return 1;
+    if (allowedThreadsIndex >= 1 && allowedThreadsIndex <= 8)
+        return allowedThreadsIndex;
+    return std::max(1, processorCount / 2);
+}
+
+QList<MainEngine*> ConversionRun::runningJobs() const
+{
+    QList<MainEngine*> out;
+    for (const QPointer<MainEngine>& e : m_running) {
+        if (e)
+            out << e.data();
+    }
+    return out;
+}
+
+void ConversionRun::startConverting()
+{
+    QueueModel& model = QueueModel::instance();
+    if (model.isEmpty())
+        return;
+    // A press while a stopped batch is still ending, or while a question of the last batch is still open,
+    // starts nothing.
+    if (m_state == State::Ending || (m_state == State::Idle && m_dispatching))
+        return;
+    if (!globalProperties::targetFolder.isEmpty())
+        QDir().mkpath(globalProperties::targetFolder);
+    if (m_state == State::Running) {
+        stop();
+        return;
+    }
+    startBatch();
+}
+
+void ConversionRun::startBatch()
+{
+    QueueModel& model = QueueModel::instance();
+    ++m_generation;
+    m_state = State::Running;
+    m_batch = std::make_shared<ConvertBatch>();
+    m_running.clear();
+    m_failures.clear();
+    m_warnings.clear();
+    m_lastReport.clear();
+    m_writeError = false;
+    m_nextRow = 0;
+    m_checkedRowCount = 0;
+    m_dispatchedRowCount = 0;
+    m_totalProgressValue = 0;
+
+    globalProperties::pathoffile.clear();
+    globalProperties::Threadteller = 0;
+    globalProperties::canvasFileProgress = 0;
+    globalProperties::CancelConverting = false;
+    const PrefSettings pref = LiveSettings::pref();
+    globalProperties::ThreadsAllowed =
+        jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
+                 QThread::idealThreadCount(), model.hasCdTrack());
+    globalProperties::isConverting = true;
+    ToolbarLinks::setRunActive(true);
+
+    // The row pass: every row leaves the last batch's done mark behind; each checked row starts afresh.
+    for (int i = 0; i < model.count(); ++i) {
+        const bool checked = model.row(i).isChecked();
+        model.updateRow(i, [checked](QueueRow& r) {
+            r[colDone].clear();
+            if (checked) {
+                r[colConverted] = QStringLiteral("0");
+                r[colOutputPath].clear();
+                r.gridItem.finished = false;
+            }
+        });
+        if (checked) {
+            ++m_checkedRowCount;
+            m_totalProgressValue += 100;
+            // No output of this batch may replace a source that a row of it still has to read.
+            m_batch->protectSource(model.row(i).sourcePath);
+        }
+    }
+    callHook(m_hooks.setTotalProgressValue, m_totalProgressValue);
+    m_progressFlush.start();
+    dispatch();
+}
+
+QString ConversionRun::outputFolderFor(const QueueRow& row) const
+{
+    const PrefSettings pref = LiveSettings::pref();
+    if (CodecArguments::isChecked(pref, QStringLiteral("PrefSameFolder"), false)) {
+        QString folder = row[colSourceFolder];
+        if (folder.isEmpty())
+            folder = QFileInfo(row.sourcePath).absolutePath();
+        if (isWritableFolder(folder))
+            return QDir::cleanPath(folder);
+    }
+    QString folder = CodecArguments::fieldText(pref, QStringLiteral("OutputPath"), QString()).trimmed();
+    if (folder.isEmpty())
+        folder = globalProperties::targetFolder;
+    if (folder.isEmpty())
+        folder = SpecialFolders::music() + QStringLiteral("/Quavero");
+    return QDir::cleanPath(folder);
+}
+
+void ConversionRun::dispatch()
+{
+    // A question of a row (overwrite?) runs the event loop; a job that ends meanwhile comes back here. The
+    // loop that is already handing out rows fills the free slot itself.
+    if (m_dispatching)
+        return;
+    m_dispatching = true;
+    const quint64 generation = m_generation;
+    const std::shared_ptr<ConvertBatch> batch = m_batch;
+    QueueModel& model = QueueModel::instance();
+
+    while (m_state == State::Running && !globalProperties::CancelConverting
+           && globalProperties::Threadteller < globalProperties::ThreadsAllowed && m_nextRow < model.count()) {
+        const int index = m_nextRow++;
+        const QueueRow row = model.row(index);
+        if (row[colChecked] == QLatin1String("0"))
+            continue;
+
+        ++m_dispatchedRowCount;
+        globalProperties::progresstext = Translations::_ConvertingFile() + QLatin1Char(' ')
+                                         + QString::number(m_dispatchedRowCount) + QLatin1Char(' ')
+                                         + Translations::_of() + QLatin1Char(' ')
+                                         + QString::number(m_checkedRowCount);
+        callHook(m_hooks.updateCountCanvas);
+        callHook(m_hooks.setProgressTimerRunning, true);
+
+        const QString folder = outputFolderFor(row);
+        QDir().mkpath(folder);
+        globalProperties::targetFolder = folder;
+
+        BranchResult built = CodecArguments::buildBranch(row, ConvertSettings::live(), folder, *batch);
+        if (generation != m_generation || m_state != State::Running) {
+            // The batch was stopped while this row's question was open.
+            for (const QString& f : std::as_const(built.job.temporaryFiles))
+                QFile::remove(f);
+            break;
+        }
+        switch (built.outcome) {
+        case BranchResult::Declined:
+            break;
+        case BranchResult::NotConvertible:
+            m_failures << QStringLiteral("%1: %2").arg(displayName(row), built.error);
+            break;
+        case BranchResult::Ready:
+            launch(index, row, built.job);
+            break;
+        }
+    }
+
+    m_dispatching = false;
+    if (generation == m_generation)
+        maybeFinish();
+}
+
+void ConversionRun::launch(int index, const QueueRow& row, const JobCommand& job)
+{
+    auto* engine = new MainEngine(this);
+    engine->userpath = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
+    engine->sourcepath = row.sourcePath;
+    const bool split = row[colSplitSegment] == QLatin1String("1");
+    const QString start = row[colSegmentStart].trimmed();
+    const QString length = row[colSegmentLength].trimmed();
+    if (split && !start.isEmpty())
+        engine->timestart = {QStringLiteral("-ss"), start};
+    if (job.coverInput)
+        engine->terminallijn << QStringLiteral("-i") << job.coverPath;
+    if (split && !length.isEmpty())
+        engine->terminallijn << QStringLiteral("-t") << length;
+    engine->terminallijn << job.branchArguments;
+    engine->row = index;
+    engine->rowId = row.id;
+    engine->progressmax = leadingNumber(row[colDurationSeconds]);
+    engine->addflacPic = job.addflacPic;
+    engine->flacfile = job.outputPath;
+    engine->flacpic = job.coverPath;
+    engine->addM4APic = job.addM4APic;
+    engine->M4Apic = job.coverPath;
+    engine->addM4ATrackTotal = job.addM4ATrackTotal;
+    engine->m4ATrackTotal = job.m4ATrackTotal;
+    engine->targetFile = job.outputPath;
+    engine->folderfilenaam = job.outputName;
+    engine->codecName = job.codec;
+    engine->showNotification = true;
+    engine->isSplitting = split;
+    const FilterJobValues filter = filterJobValues(LiveSettings::filter());
+    engine->doscan128 = filter.doscan128;
+    engine->setTargetLUFS = filter.setTargetLUFS;
+    engine->doNormalizing = filter.doNormalizing;
+    engine->NormalizeValue = filter.NormalizeValue;
+    engine->temporaryFiles = job.temporaryFiles;
+    globalProperties::pathoffile = job.outputPath;
+
+    ++globalProperties::Threadteller;
+    m_running << engine;
+    connect(engine, &MainEngine::finished, this, &ConversionRun::jobFinished);
+    callHook(m_hooks.showProgressOverlay, Translations::_Converting());
+    callHook(m_hooks.updateCountCanvas);
+    Q_EMIT jobStarted(engine);
+    engine->Initialize();
+}
+
+void ConversionRun::jobFinished(MainEngine* job)
+{
+    const qsizetype at = m_running.indexOf(job);
+    if (at < 0)
+        return;
+    m_running.removeAt(at);
+    globalProperties::Threadteller = std::max(0, globalProperties::Threadteller - 1);
+
+    if (job->outcome() == MainEngine::Outcome::Failed) {
+        const int index = QueueModel::instance().indexOfId(job->rowId);
+        const QString name = index >= 0 ? displayName(QueueModel::instance().row(index))
+                                         : QFileInfo(job->sourcepath).fileName();
+        m_failures << QStringLiteral("%1: %2").arg(name, job->failure());
+        if (job->writeError()) {
+            // The output folder cannot be written: no further row is handed out. Jobs already running
+            // finish on their own.
+            m_writeError = true;
+            globalProperties::CancelConverting = true;
+        }
+    }
+    m_warnings << job->warnings();
+    Q_EMIT jobEnded(job);
+    job->deleteLater();
+
+    dispatch();
+}
+
+void ConversionRun::maybeFinish()
+{
+    if (m_state != State::Running || m_dispatching || !m_running.isEmpty())
+        return;
+    if (m_nextRow < QueueModel::instance().count() && !globalProperties::CancelConverting)
+        return;
+    endBatch();
+}
+
+void ConversionRun::stop()
+{
+    if (m_state != State::Running)
+        return;
+    m_state = State::Ending;
+    globalProperties::isConverting = false;
+    globalProperties::CancelConverting = true;
+    const QList<QPointer<MainEngine>> running = m_running;
+    m_running.clear();
+    for (const QPointer<MainEngine>& e : running) {
+        if (!e)
+            continue;
+        e->disconnect(this);
+        e->stop();
+        Q_EMIT jobEnded(e);
+        e->deleteLater();
+    }
+    globalProperties::Threadteller = 0;
+    endBatch();
+}
+
+void ConversionRun::flushProgress()
+{
+    QueueModel& model = QueueModel::instance();
+    for (const QPointer<MainEngine>& e : std::as_const(m_running)) {
+        if (!e || e->isEnded())
+            continue;
+        const int index = model.indexOfId(e->rowId);
+        if (index < 0)
+            continue;
+        const double percent = e->progress();
+        const QString text = ProgressParser::percentText(percent);
+        if (model.row(index)[colProgress] == text)
+            continue;
+        model.updateRow(index, [&](QueueRow& r) {
+            r[colProgress] = text;
+            r.gridItem.progress = percent < 0 ? 0 : int(percent);
+        });
+    }
+}
+
+QString ConversionRun::composeReport(QString* informative) const
+{
+    QStringList details;
+    QString text;
+    if (m_writeError) {
+        text = QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r"
+                              "If the error still persists, please send a mail to ")
+               + g_supportAddress;
+    } else if (m_failures.size() == 1) {
+        text = QStringLiteral("One file could not be converted.");
+    } else if (m_failures.size() > 1) {
+        text = QStringLiteral("%1 files could not be converted.").arg(m_failures.size());
+    } else if (!m_warnings.isEmpty()) {
+        text = QStringLiteral("The conversion finished with problems.");
+    }
+    if (!m_failures.isEmpty())
+        details << m_failures.join(QLatin1Char('\n'));
+    if (!m_warnings.isEmpty())
+        details << m_warnings.join(QLatin1Char('\n'));
+    *informative = details.join(QStringLiteral("\n\n"));
+    return text;
+}
+
+void ConversionRun::endBatch()
+{
+    m_state = State::Ending;
+    ++m_generation;
+    m_progressFlush.stop();
+    flushProgress();
+    m_running.clear();
+    m_batch.reset();
+    callHook(m_hooks.setProgressTimerRunning, false);
+    callHook(m_hooks.hideProgressOverlay);
+    globalProperties::isConverting = false;
+    globalProperties::CancelConverting = false;
+    globalProperties::Threadteller = 0;
+    globalProperties::progresstext.clear();
+    callHook(m_hooks.updateCountCanvas);
+    ToolbarLinks::setRunActive(false);
+    callHook(m_hooks.requestAttention);
+
+    QString informative;
+    const QString text = composeReport(&informative);
+    m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
+    if (!text.isEmpty())
+        Dialogs::instance().message(text, informative);
+
+    const int whenFinished = CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("WhenFinished"), 0);
+    if (whenFinished == 1)
+        SystemActions::instance().sleep();
+    else if (whenFinished == 2)
+        SystemActions::instance().shutDown();
+
+    m_state = State::Idle;
+    Q_EMIT batchFinished();
+}
+
+namespace globalFunctions {
+void startConverting() { ConversionRun::instance().startConverting(); }
+} // namespace globalFunctions

@@ -1,0 +1,145 @@
+#include "convert/OggOpusArguments.h"
+
+#include <algorithm>
+
+namespace CodecArguments {
+
+namespace {
+
+// Vorbis quality by the index of the bit-rate pop-up ("64kbit/s" … "320kbit/s"): roughly that bit rate.
+QString vorbisQuality(int index)
+{
+    static const char* const quality[] = {"0", "2", "4", "5", "6", "8", "9"};
+    return index >= 0 && index < 7 ? QLatin1String(quality[index]) : QString();
+}
+
+// The number of kbit/s in a bit-rate item ("128kbit/s" → 128); 0 when there is none.
+int kilobitNumber(const QString& itemText)
+{
+    QString t = itemText;
+    t.remove(QLatin1String("kbit/s"));
+    return t.trimmed().toInt();
+}
+
+} // namespace
+
+QStringList opusChannelOptions(int index)
+{
+    const QString ac = QStringLiteral("-ac");
+    const QString family = QStringLiteral("-mapping_family");
+    switch (index) {
+    case 0:
+        return {ac, QStringLiteral("1")};
+    case 2:
+        // Three channels only in the left, centre, right order of the Vorbis channel mapping.
+        return {ac, QStringLiteral("3"), QStringLiteral("-ch_layout"), QStringLiteral("3.0"), family, QStringLiteral("1")};
+    case 3:
+        return {ac, QStringLiteral("6"), family, QStringLiteral("1")};
+    default:
+        return {ac, QStringLiteral("2")};
+    }
+}
+
+QString opusFrameDuration(const QString& itemText)
+{
+    QString t = itemText;
+    t.remove(QLatin1String(" ms"));
+    t = t.trimmed();
+    bool ok = false;
+    const double ms = t.toDouble(&ok);
+    if (!ok || ms < 2.5)
+        return QStringLiteral("20");
+    // The durations the encoder takes; 30 and 50 fall back to 20 and 40.
+    static const double accepted[] = {60, 40, 20, 10, 5, 2.5};
+    for (double d : accepted) {
+        if (ms >= d)
+            return QString::number(d);
+    }
+    return QStringLiteral("20");
+}
+
+void buildOggArguments(const BranchContext& ctx, JobCommand& job)
+{
+    const CodecSettings& s = ctx.codec;
+    QStringList& a = job.branchArguments;
+    a = QStringList{QStringLiteral("-acodec"), QStringLiteral("libvorbis")};
+    a << QStringLiteral("-ac") << QString::number(std::clamp(popupIndex(s, QStringLiteral("audioOGGChannels"), 1), 0, 1) + 1);
+    a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioOGGSampleRate"), QStringLiteral("44100Hz")));
+    const QString quality = vorbisQuality(popupIndex(s, QStringLiteral("audioBitRateOgg"), 2));
+    if (!quality.isEmpty())
+        a << QStringLiteral("-aq") << quality;
+    // Items: "Auto", then -15 … 0.
+    const int iblock = popupIndex(s, QStringLiteral("audioOGGiBlock"), 0);
+    if (iblock > 0 && iblock <= 16)
+        a << QStringLiteral("-iblock") << QString::number(iblock - 16);
+    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
+    if (!ignoreMetadata(ctx.pref))
+        a << tagArguments(ctx);
+    if (earwax(ctx.filter))
+        a << QStringLiteral("-af") << QStringLiteral("earwax");
+    a << QStringLiteral("-vn");
+}
+
+void buildOpusArguments(const BranchContext& ctx, JobCommand& job)
+{
+    const CodecSettings& s = ctx.codec;
+    QStringList& a = job.branchArguments;
+    const int channelIndex = popupIndex(s, QStringLiteral("audioChannelsOPUS"), 1);
+    const QStringList channels = opusChannelOptions(channelIndex);
+
+    // The encoder takes at most 256 kbit/s per channel (320 kbit/s mono is refused).
+    int kbits = kilobitNumber(popupText(s, QStringLiteral("audioBitRateOPUS"), QStringLiteral("128kbit/s")));
+    if (kbits <= 0)
+        kbits = 128;
+    kbits = std::min(kbits, 256 * channels.at(1).toInt());
+
+    a = QStringList{QStringLiteral("-acodec"), QStringLiteral("libopus")};
+    a << QStringLiteral("-ab") << QString::number(kbits) + QLatin1Char('k');
+    a << channels;
+    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
+    if (!ignoreMetadata(ctx.pref))
+        a << tagArguments(ctx);
+
+    // The three mode buttons are one group; a snapshot without them reads as the page opens ("VBR").
+    if (isChecked(s, QStringLiteral("OPUSVBR"), false))
+        a << QStringLiteral("-vbr") << QStringLiteral("on");
+    else if (isChecked(s, QStringLiteral("OPUSCONSTRAINEDVBR"), false))
+        a << QStringLiteral("-vbr") << QStringLiteral("constrained");
+    else if (isChecked(s, QStringLiteral("OPUSCBR"), false))
+        a << QStringLiteral("-vbr") << QStringLiteral("off");
+    else
+        a << QStringLiteral("-vbr") << QStringLiteral("on");
+
+    switch (popupIndex(s, QStringLiteral("audioOPUSType"), 0)) {
+    case 1:
+        a << QStringLiteral("-application") << QStringLiteral("voip");
+        break;
+    case 2:
+        a << QStringLiteral("-application") << QStringLiteral("audio");
+        break;
+    case 3:
+        a << QStringLiteral("-application") << QStringLiteral("lowdelay");
+        break;
+    default:
+        break;
+    }
+
+    static const QStringList durations{QStringLiteral("2.5 ms"), QStringLiteral("5 ms"),  QStringLiteral("10 ms"),
+                                      QStringLiteral("20 ms"),  QStringLiteral("30 ms"), QStringLiteral("40 ms"),
+                                      QStringLiteral("50 ms"),  QStringLiteral("60 ms")};
+    const QString duration = durations.value(popupIndex(s, QStringLiteral("audioOPUSFrameDuration"), 3),
+                                             QStringLiteral("20 ms"));
+    a << QStringLiteral("-frame_duration")
+      << opusFrameDuration(popupText(s, QStringLiteral("audioOPUSFrameDuration"), duration));
+
+    // The item's index is the percentage; its text ("13 % ") is never read.
+    const int loss = popupIndex(s, QStringLiteral("audioOPUSPacketLoss"), 0);
+    if (loss > 0)
+        a << QStringLiteral("-packet_loss") << QString::number(std::min(loss, 100));
+
+    if (earwax(ctx.filter))
+        a << QStringLiteral("-af") << QStringLiteral("earwax");
+    a << QStringLiteral("-vn");
+}
+
+} // namespace CodecArguments

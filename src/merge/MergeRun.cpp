@@ -1,0 +1,7 @@
+#include "merge/MergeRun.h"
+
+namespace globalFunctions {
+
+void startMerging() {}
+
+} // namespace globalFunctions

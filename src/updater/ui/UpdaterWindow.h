@@ -1,0 +1,27 @@
+#pragma once
+#include <QDialog>
+
+// What the updater's two windows share: modeless, no close box (the window manager's close and Escape do
+// nothing), closed only by the updater, and destroyed when closed.
+class UpdaterWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit UpdaterWindow(Qt::WindowFlags buttons);
+
+    // Closes and destroys the window (later, once control is back in the event loop).
+    void closeWindow();
+    bool isClosed() const { return m_closed; }
+
+protected:
+    // Called once by closeWindow() before the window goes.
+    virtual void aboutToClose() {}
+    // Shows the window; one already on screen is brought to the front, a new one opens there.
+    void showInFront();
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override {}
+    // Places the window in the middle of the main screen.
+    void centre();
+
+private:
+    bool m_closed = false;
+};

@@ -1,0 +1,536 @@
+// Whole update checks against a feed served on 127.0.0.1, with the real updater windows (offscreen), scripted
+// message boxes and a recording stand-in for quitting, relaunching and opening addresses.
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+#include "UpdaterFixtures.h"
+#include "app/globalFunctions.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
+#include "platform/SystemActions.h"
+#include "updater/SparkPlug.h"
+#include "updater/SparkPlugPreferencesFile.h"
+#include "updater/UpdaterSystem.h"
+#include "updater/ui/SparkPlugDialog.h"
+#include "updater/ui/SparkPlugProgress.h"
+#include "updater/ui/SparkPlugUi.h"
+
+using namespace UpdaterFixtures;
+
+namespace {
+
+const QString kErrorBox = "An error occurred\r\r";
+
+
+QStringList messages(const ScriptedDialogs& d)
+{
+    QStringList m;
+    for (const auto& r : d.log)
+        m << r.kind + ":" + r.text;
+    return m;
+}
+
+class SparkPlugFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldName = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName("Quavero");
+        SparkPlugUi::installWindows();
+        setPreferences({});
+    }
+
+    void TearDown() override
+    {
+        SparkPlugDialog::closeIfOpen();
+        SparkPlugProgress::closeIfOpen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(SparkPlugPreferencesFile::path());
+        QCoreApplication::setApplicationName(m_oldName);
+    }
+
+    // The updater preferences, always with the feed address of the test server.
+    void setPreferences(UpdateFeed::Record prefs)
+    {
+        prefs.insert("appcast_url", server.url("/Quavero.appcast"));
+        ASSERT_TRUE(SparkPlugPreferencesFile::save(SparkPlugPreferencesFile::path(), prefs));
+    }
+    UpdateFeed::Record preferences() const
+    {
+        return SparkPlugPreferencesFile::load(SparkPlugPreferencesFile::path());
+    }
+
+    void serveFeed(const FeedEntries& e) { server.route("/Quavero.appcast", feed(e)); }
+
+    // A feed offering 2.1.0 with the given archive (served at /q.zip) and digest.
+    void offerUpdate(const QByteArray& archive, const QString& signature)
+    {
+        server.route("/q.zip", archive);
+        FeedEntries e;
+        e.version = "2.1.0";
+        e.download = server.url("/q.zip");
+        e.signature = signature;
+        e.releaseNotes = server.url("/notes.html");
+        e.webpage = "https://quavero.example/";
+        serveFeed(e);
+        server.route("/notes.html", "<h1>Fixed things</h1><p><a href=\"/more\">more</a></p>");
+    }
+
+    // A check as globalFunctions::CheckUpdate makes it, for a running version 1.0.0.
+    QSharedPointer<SparkPlug> check(bool userAsked, int timeoutMs = 30000)
+    {
+        QSharedPointer<SparkPlug> c = SparkPlug::create();
+        c->AllowVersionSkip = false;
+        c->RequireUpdateInstall = true;
+        c->AppCastURL = c->feedAddress();
+        c->SilentMode = !userAsked;
+        c->TransferTimeoutMs = timeoutMs;
+        c->CurrentVersion = {1, 0, 0};
+        c->CheckForUpdates();
+        return c;
+    }
+
+    // Waits until the check has been answered (completed or failed).
+    static bool answered(const QSharedPointer<SparkPlug>& c, QSignalSpy& completed, QSignalSpy& failed)
+    {
+        Q_UNUSED(c);
+        return QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 15000);
+    }
+
+    // Runs a silent check that offers 2.1.0 and presses "Install Update"; returns the checker.
+    QSharedPointer<SparkPlug> startInstall()
+    {
+        QSharedPointer<SparkPlug> c = check(false);
+        if (!QTest::qWaitFor([] { return SparkPlugDialog::current() && SparkPlugDialog::current()->isVisible(); },
+                             15000))
+            return {};
+        SparkPlugDialog::current()->pbInstallUpdate()->click();
+        if (SparkPlugProgress* p = SparkPlugProgress::current())
+            p->installer()->setExecutableName("quavero");
+        return c;
+    }
+
+    ScopedScriptedDialogs dialogs;
+    ScopedRecordingUpdaterSystem system;
+    ScopedRecordingSystemActions actions;
+    TestHttpServer server;
+
+private:
+    QString m_oldName;
+};
+
+} // namespace
+
+TEST_F(SparkPlugFlow, SilentCheckWithoutUpdateShowsNothing)
+{
+    FeedEntries e;
+    e.version = "1.0.0";
+    serveFeed(e);
+    QSharedPointer<SparkPlug> c = check(false);
+    EXPECT_EQ(SparkPlugProgress::current(), nullptr); // nothing while it is pending
+    QSignalSpy completed(c.data(), &SparkPlug::CheckCompleted), failed(c.data(), &SparkPlug::CheckFailed);
+    ASSERT_TRUE(answered(c, completed, failed));
+
+    ASSERT_EQ(completed.size(), 1);
+    EXPECT_EQ(completed.first(), (QVariantList{false, "1.0.0", "1.0.0", false}));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+    EXPECT_EQ(SparkPlugDialog::current(), nullptr);
+    EXPECT_EQ(server.requests, QStringList{"/Quavero.appcast"});
+}
+
+TEST_F(SparkPlugFlow, UserCheckShowsCheckingAndThenUpToDate)
+{
+    FeedEntries e;
+    e.version = "1.0.0";
+    serveFeed(e);
+    QSharedPointer<SparkPlug> c = check(true);
+    QSignalSpy completed(c.data(), &SparkPlug::CheckCompleted), failed(c.data(), &SparkPlug::CheckFailed);
+
+    // The checking display, at once.
+    SparkPlugProgress* p = SparkPlugProgress::current();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->windowTitle(), " Quavero");
+    EXPECT_EQ(p->lblSubtitle()->text(), "Checking for updates...");
+    EXPECT_EQ(p->lblStatus()->text(), "");
+    EXPECT_EQ(p->pbProgress()->maximum(), 0);
+    EXPECT_EQ(p->pbCancel()->text(), "Cancel");
+    EXPECT_EQ(p->pbCancel()->geometry(), QRect(281, 67, 83, 20));
+    EXPECT_TRUE(p->pbCancel()->isEnabled());
+    EXPECT_FALSE(p->pbCancel()->isDefault());
+
+    ASSERT_TRUE(answered(c, completed, failed));
+    EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+    EXPECT_EQ(messages(dialogs),
+              QStringList{"message:You're up-to-date!\r\rQuavero 1.0.0 is currently the newest version available."});
+}
+
+TEST_F(SparkPlugFlow, ANewerVersionOpensTheUpdateWindow)
+{
+    offerUpdate(programArchive(), md5(programArchive()));
+    setPreferences({{"skipped_version", "2.1.0"}, {"other", "kept"}});
+    QSharedPointer<SparkPlug> c = check(false);
+    QSignalSpy completed(c.data(), &SparkPlug::CheckCompleted), failed(c.data(), &SparkPlug::CheckFailed);
+    ASSERT_TRUE(answered(c, completed, failed));
+    EXPECT_EQ(completed.first(), (QVariantList{true, "1.0.0", "2.1.0", false}));
+
+    SparkPlugDialog* d = SparkPlugDialog::current();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->windowTitle(), "Software Update");
+    EXPECT_EQ(d->lblSubtitle()->text(), "A new version of Quavero is available!");
+    EXPECT_EQ(d->lblDescription()->text(),
+              "Quavero 2.1.0 is now available--you have version 1.0.0. Would you like to download it now?");
+    // This program's checks: "Quit" and "Install Update", no skipping.
+    EXPECT_FALSE(d->pbSkipThisVersion()->isVisibleTo(d));
+    EXPECT_EQ(d->pbRemindMeLater()->text(), "Quit");
+    EXPECT_EQ(d->pbRemindMeLater()->geometry().left(), 281);
+    EXPECT_EQ(d->pbInstallUpdate()->text(), "Install Update");
+    EXPECT_EQ(d->pbInstallUpdate()->geometry().left(), 439);
+    EXPECT_TRUE(d->pbInstallUpdate()->isDefault());
+    // A skipped version is forgotten; the other entries stay.
+    EXPECT_FALSE(preferences().contains("skipped_version"));
+    EXPECT_EQ(preferences().value("other"), "kept");
+
+    // The release notes load; afterwards a link goes to the browser.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->hvReleasenotes()->toPlainText().contains("Fixed things"); }, 10000));
+    EXPECT_TRUE(d->InitialReleasenotesLoaded());
+    d->hvReleasenotes_CancelLoad(QUrl("/more"));
+    EXPECT_EQ(system.opened, QStringList{server.url("/more")});
+
+    // "Quit" closes the window and quits without installing anything.
+    d->pbRemindMeLater()->click();
+    EXPECT_EQ(SparkPlugDialog::current(), nullptr);
+    EXPECT_EQ(system.quits, 1);
+    EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(SparkPlugFlow, CheckUpdateSetsEveryChecker)
+{
+    server.route("/Quavero.appcast", TestHttpServer::Answer{200, {}, {}, true});
+    globalFunctions::CheckUpdate(true);
+    SparkPlugProgress* p = SparkPlugProgress::current();
+    ASSERT_NE(p, nullptr);
+    const QSharedPointer<SparkPlug> c = p->CalledFrom();
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->AllowVersionSkip);
+    EXPECT_TRUE(c->RequireUpdateInstall);
+    EXPECT_TRUE(c->AllowUpdateInstall);
+    EXPECT_TRUE(c->CheckForNotificationsInSilentMode);
+    EXPECT_FALSE(c->SilentMode);
+    EXPECT_EQ(c->AppCastURL, server.url("/Quavero.appcast"));
+    EXPECT_TRUE(c->isChecking());
+
+    // Cancel abandons the request: no answer is read and nothing is said.
+    QSignalSpy cancelled(c.data(), &SparkPlug::CheckCancelled), failed(c.data(), &SparkPlug::CheckFailed);
+    p->pbCancel()->click();
+    EXPECT_EQ(cancelled.size(), 1);
+    EXPECT_FALSE(c->isChecking());
+    EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+    QTest::qWait(100);
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_TRUE(dialogs.log.isEmpty());
+
+    // Without an address of its own the updater asks the built-in one.
+    QFile::remove(SparkPlugPreferencesFile::path());
+    EXPECT_EQ(SparkPlug::create()->feedAddress(), SparkPlug::kDefaultFeedAddress);
+    EXPECT_TRUE(QString(SparkPlug::kDefaultFeedAddress).startsWith("https://"));
+    EXPECT_TRUE(QString(SparkPlug::kDefaultFeedAddress).endsWith("/Quavero.appcast"));
+}
+
+TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
+{
+    struct Case {
+        const char* label;
+        TestHttpServer::Answer answer;
+        QString reasonStart;
+    };
+    FeedEntries macOnly;
+    const QByteArray macFeed = feed(macOnly); // no Linux version: only the Mac builds' entries
+    FeedEntries other;
+    other.name = "SomeoneElse";
+    other.version = "9.0.0";
+    const Case cases[] = {
+        {"404", {404, "<html>Not Found</html>", {}}, "Invalid AppCast data returned by the server."},
+        {"time-out", {200, {}, {}, true}, "Socket error code "},
+        {"garbage", {200, "\x01\x02garbage", {}}, "Invalid AppCast data returned by the server."},
+        {"no Linux entries", {200, macFeed, {}}, "No AppCast data returned by the server for the current platform."},
+        {"no block", {200, feed(other), {}}, "No AppCast data returned by the server."},
+    };
+    for (const Case& k : cases) {
+        for (const bool userAsked : {true, false}) {
+            server.route("/Quavero.appcast", k.answer);
+            dialogs.log.clear();
+            QSharedPointer<SparkPlug> c = check(userAsked, 300);
+            QSignalSpy completed(c.data(), &SparkPlug::CheckCompleted), failed(c.data(), &SparkPlug::CheckFailed);
+            ASSERT_TRUE(answered(c, completed, failed)) << k.label;
+            ASSERT_EQ(failed.size(), 1) << k.label;
+            EXPECT_TRUE(failed.first().first().toString().startsWith(k.reasonStart)) << k.label;
+            EXPECT_EQ(SparkPlugProgress::current(), nullptr) << k.label;
+            if (userAsked) {
+                EXPECT_EQ(messages(dialogs), QStringList{"message:" + kErrorBox +
+                                                         "An error occurred while checking for updates.\r"
+                                                         "Please contact the developer. Thank you."})
+                    << k.label;
+            } else {
+                EXPECT_TRUE(dialogs.log.isEmpty()) << k.label;
+            }
+        }
+    }
+}
+
+TEST_F(SparkPlugFlow, FeedNotificationAtLaunchUntilDismissedForGood)
+{
+    FeedEntries e;
+    e.version = "1.0.0";
+    e.notificationTitle = "Maintenance tonight";
+    e.notificationMessage = "The server is down.";
+    e.notificationUrl = "https://quavero.example/news";
+    serveFeed(e);
+    auto run = [&](bool userAsked) {
+        QSharedPointer<SparkPlug> c = check(userAsked);
+        QSignalSpy completed(c.data(), &SparkPlug::CheckCompleted), failed(c.data(), &SparkPlug::CheckFailed);
+        EXPECT_TRUE(answered(c, completed, failed));
+    };
+
+    // "Don't Show Again".
+    dialogs.askAnswers = {1};
+    run(false);
+    ASSERT_EQ(dialogs.countOf("ask"), 1);
+    EXPECT_EQ(dialogs.log.first().text, "Maintenance tonight");
+    EXPECT_EQ(dialogs.log.first().informative, "The server is down.");
+    EXPECT_EQ(dialogs.log.first().buttons, (QStringList{"OK", "Don't Show Again", "More information"}));
+    EXPECT_EQ(preferences().value("ignored_notification_signature"), "c0231595a30a64296bf9e42cd053b4e5");
+    EXPECT_EQ(preferences().value("appcast_url"), server.url("/Quavero.appcast"));
+
+    // The same notification is not shown again; a check the user asked for never shows it.
+    dialogs.log.clear();
+    run(false);
+    run(true);
+    EXPECT_EQ(dialogs.countOf("ask"), 0);
+
+    // A changed message is shown again; "More information" opens its address and stores nothing.
+    e.notificationMessage = "The server is down until 8.";
+    serveFeed(e);
+    dialogs.log.clear();
+    dialogs.askAnswers = {2};
+    run(false);
+    EXPECT_EQ(dialogs.countOf("ask"), 1);
+    EXPECT_EQ(system.opened, QStringList{"https://quavero.example/news"});
+    EXPECT_FALSE(preferences().contains("ignored_notification_signature"));
+
+    // Without an address there is no "More information".
+    e.notificationUrl.clear();
+    serveFeed(e);
+    dialogs.log.clear();
+    run(false);
+    ASSERT_EQ(dialogs.countOf("ask"), 1);
+    EXPECT_EQ(dialogs.log.first().buttons, (QStringList{"OK", "Don't Show Again"}));
+}
+
+TEST_F(SparkPlugFlow, InstallUpdateDownloadsVerifiesAndInstalls)
+{
+    const QByteArray zip = programArchive();
+    offerUpdate(zip, md5(zip));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Quavero");
+    QDir().mkpath(folder);
+    QFile old(folder + "/quavero");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    QSharedPointer<SparkPlug> c = startInstall();
+    ASSERT_TRUE(c);
+    QSignalSpy extracted(c.data(), &SparkPlug::ExtractComplete), installed(c.data(), &SparkPlug::InstallationComplete);
+    EXPECT_EQ(SparkPlugDialog::current(), nullptr);
+    SparkPlugProgress* p = SparkPlugProgress::current();
+    ASSERT_NE(p, nullptr);
+    p->installer()->setProgramFolder(folder);
+    EXPECT_EQ(p->DisplayMode(), 1);
+    EXPECT_EQ(p->lblSubtitle()->text(), "Downloading update...");
+
+    // Ready to install, after the download, the digest test and the unzip.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->DisplayMode() == 3; }, 15000)) << messages(dialogs).join("|").toStdString();
+    EXPECT_EQ(extracted.size(), 1);
+    EXPECT_EQ(p->lblSubtitle()->text(), "Ready to Install");
+    EXPECT_FALSE(p->lblStatus()->isVisible());
+    EXPECT_EQ(p->pbProgress()->maximum(), 1);
+    EXPECT_EQ(p->pbProgress()->value(), 1);
+    EXPECT_EQ(p->pbCancel()->text(), "Install and Relaunch");
+    EXPECT_EQ(p->pbCancel()->geometry(), QRect(214, 67, 150, 20));
+    EXPECT_TRUE(p->pbCancel()->isDefault());
+    EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
+
+    // "Install and Relaunch".
+    p->pbCancel()->click();
+    EXPECT_EQ(installed.size(), 1);
+    EXPECT_EQ(installed.first().first().toString(), "2.1.0");
+    EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+    EXPECT_EQ(system.relaunched, QStringList{folder + "/quavero"});
+    QFile now(folder + "/quavero");
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    EXPECT_EQ(now.readAll(), "#!/bin/sh\necho new\n");
+    EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(SparkPlugFlow, AProgramFolderThatCannotBeReplacedLeavesTheUpdateWithTheUser)
+{
+    const QByteArray zip = programArchive();
+    offerUpdate(zip, md5(zip));
+    QTemporaryDir dir, keep;
+    const QString folder = dir.filePath("build");
+    QDir().mkpath(folder);
+
+    QSharedPointer<SparkPlug> c = startInstall();
+    ASSERT_TRUE(c);
+    SparkPlugProgress* p = SparkPlugProgress::current();
+    ASSERT_NE(p, nullptr);
+    p->installer()->setProgramFolder(folder);
+    p->installer()->setKeepFolder(keep.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->DisplayMode() == 3; }, 15000));
+    p->pbCancel()->click();
+
+    EXPECT_TRUE(system.relaunched.isEmpty());
+    EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+    EXPECT_EQ(messages(dialogs),
+              QStringList{"message:Installation cancelled\r\r" +
+                          SparkPlug::kInstallManuallyMessage().arg(folder, keep.filePath("Quavero 2.1.0"))});
+    EXPECT_TRUE(QFileInfo(keep.filePath("Quavero 2.1.0/quavero")).isExecutable());
+}
+
+TEST_F(SparkPlugFlow, FailedStagesShowTheirMessageAndLeaveNoArchive)
+{
+    const QByteArray good = programArchive();
+    const QByteArray evil = ZipBuilder().add("../evil", "x").add("Quavero/quavero", "#!/bin/sh\n", 0100755).bytes();
+    const QString downloadMessage =
+        "An error occurred while downloading the update.\rPlease contact the developer. Thank you.";
+    const QString extractMessage =
+        "An error occurred while extracting the update.\rPlease contact the developer. Thank you.";
+    const QString signatureMessage = "An error occurred while extracting the update. The calculated signature and "
+                                     "the expected signature differ.\rPlease contact the developer. Thank you.";
+    struct Case {
+        const char* label;
+        QByteArray archive;
+        QString signature;
+        QString downloadPath; // empty: /q.zip
+        QString message;
+    };
+    const Case cases[] = {
+        {"digest mismatch", good, md5("another archive"), "", signatureMessage},
+        {"no digest", good, "", "", signatureMessage},
+        {"entry outside its folder", evil, md5(evil), "", extractMessage},
+        {"archive not found", good, md5(good), "/missing.zip", downloadMessage},
+    };
+    for (const Case& k : cases) {
+        offerUpdate(k.archive, k.signature);
+        if (!k.downloadPath.isEmpty()) {
+            FeedEntries e;
+            e.version = "2.1.0";
+            e.download = server.url(k.downloadPath);
+            e.signature = k.signature;
+            serveFeed(e);
+        }
+        dialogs.log.clear();
+        QSharedPointer<SparkPlug> c = startInstall();
+        ASSERT_TRUE(c) << k.label;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.log.isEmpty(); }, 15000)) << k.label;
+        EXPECT_EQ(messages(dialogs), QStringList{"message:" + kErrorBox + k.message}) << k.label;
+        EXPECT_EQ(SparkPlugProgress::current(), nullptr) << k.label;
+        EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << k.label;
+        EXPECT_TRUE(temporaryFiles("evil").isEmpty()) << k.label;
+        EXPECT_TRUE(system.relaunched.isEmpty()) << k.label;
+    }
+}
+
+TEST_F(SparkPlugFlow, CancelWhileDownloadingStopsAndSaysNothing)
+{
+    offerUpdate(programArchive(), md5(programArchive()));
+    server.route("/q.zip", TestHttpServer::Answer{200, QByteArray(200000, 'z'), {}, false, true});
+    QSharedPointer<SparkPlug> c = startInstall();
+    ASSERT_TRUE(c);
+    QSignalSpy cancelled(c.data(), &SparkPlug::DownloadCancelled);
+    SparkPlugProgress* p = SparkPlugProgress::current();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(p->installer()->archivePath()).size() > 0; }, 10000));
+    p->pbCancel()->click();
+    EXPECT_EQ(cancelled.size(), 1);
+    EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+    QTest::qWait(50);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
+}
+
+TEST_F(SparkPlugFlow, UpdateWindowButtonsFollowTheCheckersSettings)
+{
+    struct Case {
+        bool allowSkip, allowInstall, requireInstall;
+        bool skipVisible;
+        const char* middle;
+        const char* right;
+    };
+    const Case cases[] = {
+        {false, true, true, false, "Quit", "Install Update"},
+        {true, true, false, true, "Remind Me Later", "Install Update"},
+        {true, false, false, true, "Remind Me Later", "More information"},
+    };
+    for (const Case& k : cases) {
+        QSharedPointer<SparkPlug> c = SparkPlug::create();
+        c->AllowVersionSkip = k.allowSkip;
+        c->AllowUpdateInstall = k.allowInstall;
+        c->RequireUpdateInstall = k.requireInstall;
+        c->ApplicationInfo = {{"Name", "Quavero"},
+                              {"NewestVersion", "2.1.0"},
+                              {"CurrentVersion", "2.0.5"},
+                              {"ReleasenotesURL", ""},
+                              {"WebpageURL", "https://quavero.example/"}};
+        SparkPlugDialog* d = SparkPlugDialog::instance();
+        d->ShowFromObject(c);
+        EXPECT_EQ(d->pbSkipThisVersion()->isVisibleTo(d), k.skipVisible);
+        EXPECT_EQ(d->pbRemindMeLater()->text(), k.middle);
+        EXPECT_EQ(d->pbInstallUpdate()->text(), k.right);
+        SparkPlugDialog::closeIfOpen();
+    }
+
+    // "Skip This Version" records the version; "Remind Me Later" records nothing; "More information" opens the
+    // web page and downloads nothing.
+    auto show = [&](bool allowInstall) {
+        QSharedPointer<SparkPlug> c = SparkPlug::create();
+        c->AllowUpdateInstall = allowInstall;
+        c->ApplicationInfo = {{"Name", "Quavero"}, {"NewestVersion", "2.1.0"}, {"WebpageURL", "https://quavero.example/"}};
+        SparkPlugDialog::instance()->ShowFromObject(c);
+        return SparkPlugDialog::current();
+    };
+    show(true)->pbSkipThisVersion()->click();
+    EXPECT_EQ(preferences().value("skipped_version"), "2.1.0");
+    EXPECT_EQ(SparkPlugDialog::current(), nullptr);
+
+    setPreferences({});
+    show(true)->pbRemindMeLater()->click();
+    EXPECT_FALSE(preferences().contains("skipped_version"));
+    EXPECT_EQ(system.quits, 0);
+
+    // Escape and the window manager's close do nothing; Return presses the right-hand button.
+    SparkPlugDialog* d = show(false);
+    QTest::keyClick(d, Qt::Key_Escape);
+    d->close();
+    EXPECT_EQ(SparkPlugDialog::current(), d);
+    EXPECT_TRUE(d->isVisible());
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_EQ(SparkPlugDialog::current(), nullptr);
+    EXPECT_EQ(system.opened, QStringList{"https://quavero.example/"});
+    EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+    EXPECT_TRUE(server.requests.isEmpty());
+}

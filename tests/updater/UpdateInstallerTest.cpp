@@ -1,0 +1,369 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "UpdaterFixtures.h"
+#include "platform/SpecialFolders.h"
+#include "platform/SystemActions.h"
+#include "updater/UpdateInstaller.h"
+
+using namespace UpdaterFixtures;
+
+namespace {
+
+UpdateFeed::Record info(const QString& download, const QString& signature)
+{
+    return {{"Name", "Quavero"},           {"NewestVersion", "2.1.0"}, {"CurrentVersion", "1.0.0"},
+            {"DownloadURL", download},     {"Signature", signature}};
+}
+
+// Every file below the private temporary folder whose name matches.
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+struct StageLog {
+    QStringList events; // in order: "complete", "failed:<reason>", "signature:<computed>|<expected>", …
+};
+
+// Connects every ending signal of the installer to a log.
+void record(UpdateInstaller& installer, StageLog& run)
+{
+    QObject::connect(&installer, &UpdateInstaller::downloadComplete, [&run] { run.events << "downloaded"; });
+    QObject::connect(&installer, &UpdateInstaller::downloadFailed,
+                     [&run](const QString& r) { run.events << "download failed:" + r; });
+    QObject::connect(&installer, &UpdateInstaller::invalidSignature,
+                     [&run](const QString& c, const QString& e) { run.events << "signature:" + c + "|" + e; });
+    QObject::connect(&installer, &UpdateInstaller::extractFailed,
+                     [&run](const QString& r) { run.events << "extract failed:" + r; });
+    QObject::connect(&installer, &UpdateInstaller::extractComplete, [&run] { run.events << "extracted"; });
+}
+
+// Downloads, and when that worked, verifies and unzips. Returns the log.
+StageLog downloadAndExtract(UpdateInstaller& installer)
+{
+    StageLog run;
+    record(installer, run);
+    installer.setExecutableName("quavero");
+    installer.startDownload();
+    (void)QTest::qWaitFor([&] { return !run.events.isEmpty(); }, 15000);
+    if (run.events == QStringList{"downloaded"}) {
+        installer.startExtract();
+        (void)QTest::qWaitFor([&] { return run.events.size() > 1; }, 15000);
+    }
+    return run;
+}
+
+} // namespace
+
+TEST(UpdateInstaller, DownloadsVerifiesAndUnzipsAGoodArchive)
+{
+    TestHttpServer server;
+    const QByteArray zip = programArchive();
+    server.route("/files/Quavero-2.1.0.zip", zip);
+
+    UpdateInstaller installer;
+    // The digest may be written in either letter case.
+    installer.setUpdate(info(server.url("/files/Quavero-2.1.0.zip"), md5(zip).toUpper()));
+    QSignalSpy progress(&installer, &UpdateInstaller::downloadProgress);
+    const StageLog run = downloadAndExtract(installer);
+
+    EXPECT_EQ(run.events, (QStringList{"downloaded", "extracted"}));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().at(0).toLongLong(), zip.size());
+    EXPECT_EQ(progress.last().at(1).toLongLong(), zip.size());
+    const QString folder = QDir(installer.extractFolder()).filePath("Quavero");
+    EXPECT_TRUE(QFileInfo(folder + "/quavero").isExecutable());
+    EXPECT_EQ(readAll(folder + "/Resources/readme.txt"), "new version\n");
+    EXPECT_TRUE(installer.extractFolder().startsWith(SpecialFolders::temporary() + "/"));
+    // The archive is gone once unzipped.
+    EXPECT_TRUE(installer.archivePath().isEmpty());
+    EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
+}
+
+TEST(UpdateInstaller, ADigestMismatchRefusesAndRemovesTheDownload)
+{
+    TestHttpServer server;
+    const QByteArray zip = programArchive();
+    server.route("/q.zip", zip);
+    const QString wrong = md5("something else");
+
+    UpdateInstaller installer;
+    installer.setUpdate(info(server.url("/q.zip"), wrong));
+    const StageLog run = downloadAndExtract(installer);
+
+    EXPECT_EQ(run.events, (QStringList{"downloaded", "signature:" + md5(zip) + "|" + wrong}));
+    EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
+    EXPECT_TRUE(installer.extractFolder().isEmpty()); // unzip never ran
+}
+
+TEST(UpdateInstaller, AMissingOrMalformedDigestRefusesBeforeDownloading)
+{
+    for (const QString& signature : {QString(), QString("abc"), QString(md5("x") + " "), QString(33, 'a')}) {
+        TestHttpServer server;
+        server.route("/q.zip", programArchive());
+        UpdateInstaller installer;
+        installer.setUpdate(info(server.url("/q.zip"), signature));
+        StageLog run;
+        record(installer, run);
+        installer.startDownload();
+        EXPECT_EQ(run.events, QStringList{"signature:|" + signature}) << signature.toStdString();
+        QTest::qWait(50);
+        EXPECT_TRUE(server.requests.isEmpty()) << signature.toStdString();
+    }
+}
+
+TEST(UpdateInstaller, UnusableAddressesFailAtOnce)
+{
+    struct Case {
+        QString address;
+        bool requireHttps;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"ftp://127.0.0.1/q.zip", false},
+        {"file:///etc/passwd", false},
+        {"q.zip", false},
+        {"http://127.0.0.1/q.zip", true}, // the feed came over HTTPS: no plain download
+    };
+    for (const Case& c : cases) {
+        UpdateInstaller installer;
+        installer.setUpdate(info(c.address, md5("x")));
+        installer.setRequireHttps(c.requireHttps);
+        StageLog run;
+        record(installer, run);
+        installer.startDownload();
+        EXPECT_EQ(run.events, QStringList{"download failed:Invalid download URL."}) << c.address.toStdString();
+    }
+}
+
+TEST(UpdateInstaller, ServerFailuresEndTheDownloadAndLeaveNoFile)
+{
+    TestHttpServer server;
+    server.route("/gone.zip", TestHttpServer::Answer{404, "<html>Not Found</html>", {}});
+    server.route("/hang.zip", TestHttpServer::Answer{200, {}, {}, true});
+    server.route("/loop", TestHttpServer::Answer{302, {}, {{"Location", "/loop"}}});
+
+    struct Case {
+        const char* path;
+        QString reasonStart;
+    };
+    const Case cases[] = {
+        {"/gone.zip", "HTTP status 404."},
+        {"/hang.zip", "Socket error code "}, // time-out
+        {"/loop", "Socket error code "},     // a redirect loop ends
+    };
+    for (const Case& c : cases) {
+        UpdateInstaller installer;
+        installer.setTransferTimeout(300);
+        installer.setUpdate(info(server.url(c.path), md5("x")));
+        const StageLog run = downloadAndExtract(installer);
+        ASSERT_EQ(run.events.size(), 1) << c.path;
+        EXPECT_TRUE(run.events.first().startsWith("download failed:" + c.reasonStart)) << run.events.first().toStdString();
+        EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << c.path;
+    }
+}
+
+TEST(UpdateInstaller, FollowsARedirectIntoTheSameFile)
+{
+    TestHttpServer server;
+    const QByteArray zip = programArchive();
+    server.route("/latest", TestHttpServer::Answer{302, "moved", {{"Location", server.url("/files/q.zip").toUtf8()}}});
+    server.route("/files/q.zip", zip);
+    UpdateInstaller installer;
+    installer.setUpdate(info(server.url("/latest"), md5(zip)));
+    const StageLog run = downloadAndExtract(installer);
+    EXPECT_EQ(run.events, (QStringList{"downloaded", "extracted"}));
+    EXPECT_EQ(server.requests, (QStringList{"/latest", "/files/q.zip"}));
+}
+
+TEST(UpdateInstaller, CancelStopsTheDownloadAndRemovesThePartialArchive)
+{
+    TestHttpServer server;
+    server.route("/q.zip", TestHttpServer::Answer{200, QByteArray(200000, 'z'), {}, false, true});
+    UpdateInstaller installer;
+    installer.setUpdate(info(server.url("/q.zip"), md5("x")));
+    StageLog run;
+    record(installer, run);
+    installer.startDownload();
+    // Half the archive has arrived.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(installer.archivePath()).size() > 0; }, 10000));
+    EXPECT_EQ(temporaryFiles("update*.zip").size(), 1);
+    installer.cancelDownload();
+    QTest::qWait(50);
+    EXPECT_TRUE(run.events.isEmpty());
+    EXPECT_FALSE(installer.downloading());
+    EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
+}
+
+TEST(UpdateInstaller, UnsafeOrIncompleteArchivesAreRefused)
+{
+    const QByteArray program = "#!/bin/sh\n";
+    struct Case {
+        const char* label;
+        QByteArray zip;
+        QString reasonStart;
+    };
+    const Case cases[] = {
+        {"dot-dot entry", ZipBuilder().add("../evil", "x").add("Quavero/quavero", program, 0100755).bytes(),
+         "The update archive holds an entry outside its folder: ../evil"},
+        {"dot-dot inside", ZipBuilder().add("Quavero/quavero", program, 0100755).add("Quavero/../../evil", "x").bytes(),
+         "The update archive holds an entry outside its folder: Quavero/../../evil"},
+        {"absolute entry", ZipBuilder().add("Quavero/quavero", program, 0100755).add("/tmp/quavero-evil", "x").bytes(),
+         "The update archive holds an entry outside its folder: /tmp/quavero-evil"},
+        {"link outside", ZipBuilder().add("Quavero/quavero", program, 0100755).add("Quavero/keys", "/etc", 0120777).bytes(),
+         "The update holds a link that points outside its folder: keys"},
+        {"no program folder", ZipBuilder().add("Other/quavero", program, 0100755).bytes(),
+         UpdateInstaller::kMissingExtracted},
+        {"folder inside a folder", ZipBuilder().add("dist/Quavero/quavero", program, 0100755).bytes(),
+         UpdateInstaller::kMissingExtracted},
+        {"no program in the folder", ZipBuilder().add("Quavero/readme.txt", "x").bytes(),
+         UpdateInstaller::kMissingExtracted},
+        {"program not executable", ZipBuilder().add("Quavero/quavero", program, 0100644).bytes(),
+         UpdateInstaller::kMissingExtracted},
+        {"not a zip", QByteArray("this is not an archive"), "The update archive could not be read."},
+    };
+    for (const Case& c : cases) {
+        TestHttpServer server;
+        server.route("/q.zip", c.zip);
+        UpdateInstaller installer;
+        installer.setUpdate(info(server.url("/q.zip"), md5(c.zip)));
+        const StageLog run = downloadAndExtract(installer);
+        ASSERT_EQ(run.events.size(), 2) << c.label;
+        EXPECT_TRUE(run.events.at(1).startsWith("extract failed:" + c.reasonStart)) << c.label << ": "
+                                                                                    << run.events.at(1).toStdString();
+        EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << c.label;
+        EXPECT_TRUE(temporaryFiles("evil").isEmpty()) << c.label;
+        EXPECT_FALSE(QFileInfo::exists(QDir(SpecialFolders::temporary()).filePath("../evil"))) << c.label;
+        EXPECT_FALSE(QFileInfo::exists("/tmp/quavero-evil")) << c.label;
+    }
+}
+
+TEST(UpdateInstaller, ListingCheck)
+{
+    struct Case {
+        QStringList listing;
+        QString unsafe;
+    };
+    const Case cases[] = {
+        {{"Quavero/", "Quavero/quavero", "Quavero/Resources/a..b.png"}, ""},
+        {{"Quavero/quavero\r"}, ""},
+        {{"Quavero/", "../x"}, "../x"},
+        {{"a/b/../../../x"}, "a/b/../../../x"},
+        {{"Quavero\\..\\..\\x"}, "Quavero\\..\\..\\x"},
+        {{"/etc/x"}, "/etc/x"},
+        {{"..\\x"}, "..\\x"},
+        {{".."}, ".."},
+        {{}, "(empty)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpdateInstaller::unsafeEntry(c.listing), c.unsafe) << c.listing.join(",").toStdString();
+}
+
+TEST(UpdateInstaller, ProgressText)
+{
+    EXPECT_EQ(UpdateInstaller::progressText(1258291, 11010048, "of"), "1.2 MB of 10.5 MB");
+    EXPECT_EQ(UpdateInstaller::progressText(0, 0, "of"), "0.0 MB of 0.0 MB");
+    EXPECT_EQ(UpdateInstaller::progressText(524288, -1, "von"), "0.5 MB von 0.0 MB");
+    EXPECT_EQ(UpdateInstaller::progressText(5LL * 1024 * 1024 * 1024, 5LL * 1024 * 1024 * 1024, "of"),
+              "5120.0 MB of 5120.0 MB");
+}
+
+namespace {
+
+// An "installed" program folder: <dir>/<name>/quavero and a file of the old version.
+QString makeInstalledFolder(const QTemporaryDir& dir, const QString& name)
+{
+    const QString folder = dir.filePath(name);
+    QDir().mkpath(folder + "/Resources");
+    QFile exe(folder + "/quavero");
+    exe.open(QIODevice::WriteOnly);
+    exe.write("#!/bin/sh\necho old\n");
+    exe.close();
+    exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
+    QFile old(folder + "/Resources/old-only.txt");
+    old.open(QIODevice::WriteOnly);
+    return folder;
+}
+
+// An installer that has downloaded and unzipped the standard archive.
+bool prepare(UpdateInstaller& installer, TestHttpServer& server)
+{
+    const QByteArray zip = programArchive();
+    server.route("/q.zip", zip);
+    installer.setUpdate(info(server.url("/q.zip"), md5(zip)));
+    installer.setExecutableName("quavero");
+    return downloadAndExtract(installer).events == QStringList{"downloaded", "extracted"};
+}
+
+} // namespace
+
+TEST(UpdateInstaller, InstallReplacesAWritableProgramFolder)
+{
+    ScopedRecordingSystemActions system;
+    QTemporaryDir dir;
+    const QString folder = makeInstalledFolder(dir, "Quavero");
+    TestHttpServer server;
+    UpdateInstaller installer;
+    ASSERT_TRUE(prepare(installer, server));
+    installer.setProgramFolder(folder);
+
+    const UpdateInstaller::InstallOutcome out = installer.install();
+    ASSERT_EQ(out.kind, UpdateInstaller::InstallOutcome::Installed) << out.reason.toStdString();
+    EXPECT_EQ(out.path, folder + "/quavero");
+    EXPECT_EQ(readAll(folder + "/quavero"), "#!/bin/sh\necho new\n");
+    EXPECT_TRUE(QFileInfo(folder + "/quavero").isExecutable());
+    EXPECT_EQ(readAll(folder + "/Resources/readme.txt"), "new version\n");
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Resources/old-only.txt")); // the old folder is replaced, not merged
+    // The old version went to the Trash under a name that tells its version.
+    EXPECT_EQ(system.trashed, QStringList{dir.filePath("Quavero (1.0.0)")});
+    // Nothing else is left beside the program folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Quavero"});
+}
+
+TEST(UpdateInstaller, AFolderThatCannotBeReplacedKeepsTheVerifiedUpdateForTheUser)
+{
+    ScopedRecordingSystemActions system;
+    QTemporaryDir dir, keep;
+    // A program run from a folder that is not an installed copy (a build folder) is never replaced.
+    const QString folder = makeInstalledFolder(dir, "build");
+    TestHttpServer server;
+    UpdateInstaller installer;
+    ASSERT_TRUE(prepare(installer, server));
+    installer.setProgramFolder(folder);
+    installer.setKeepFolder(keep.path());
+
+    const UpdateInstaller::InstallOutcome out = installer.install();
+    ASSERT_EQ(out.kind, UpdateInstaller::InstallOutcome::KeptForUser);
+    EXPECT_EQ(out.path, keep.filePath("Quavero 2.1.0"));
+    EXPECT_EQ(readAll(out.path + "/quavero"), "#!/bin/sh\necho new\n");
+    EXPECT_TRUE(QFileInfo(out.path + "/quavero").isExecutable());
+    EXPECT_EQ(readAll(folder + "/quavero"), "#!/bin/sh\necho old\n");
+    EXPECT_TRUE(system.trashed.isEmpty());
+
+    // A second kept copy of the same version gets a name of its own.
+    UpdateInstaller again;
+    ASSERT_TRUE(prepare(again, server));
+    again.setProgramFolder(folder);
+    again.setKeepFolder(keep.path());
+    EXPECT_EQ(again.install().path, keep.filePath("Quavero 2.1.0 (2)"));
+}
+
+TEST(UpdateInstaller, InstallWithoutAnExtractedUpdateFails)
+{
+    QTemporaryDir dir;
+    UpdateInstaller installer;
+    installer.setUpdate(info("https://x/q.zip", md5("x")));
+    installer.setProgramFolder(makeInstalledFolder(dir, "Quavero"));
+    const UpdateInstaller::InstallOutcome out = installer.install();
+    EXPECT_EQ(out.kind, UpdateInstaller::InstallOutcome::Failed);
+    EXPECT_EQ(out.reason, UpdateInstaller::kMissingForInstall);
+    EXPECT_EQ(readAll(dir.filePath("Quavero/quavero")), "#!/bin/sh\necho old\n");
+}
