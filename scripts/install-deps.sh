@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins
   libgl1-mesa-dev zlib1g-dev libtag1-dev
   libgtest-dev libgmock-dev googletest
-  ffmpeg flac mplayer unzip eject
+  ffmpeg flac mplayer unzip eject cd-discid cdparanoia
   xvfb xauth dbus-x11 fonts-dejavu-core
 )
 

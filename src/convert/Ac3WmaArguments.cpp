@@ -21,9 +21,7 @@ void buildAC3Arguments(const BranchContext& ctx, JobCommand& job)
     a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioAC3Channels"), 1));
     a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioAC3SampleRate"), QStringLiteral("44100Hz")));
     a << QStringLiteral("-ab") << kilobits(popupText(s, QStringLiteral("audioBitRateac3"), QStringLiteral("128kbit/s")));
-    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
-    if (!ignoreMetadata(ctx.pref))
-        a << tagArguments(ctx);
+    appendTags(ctx, a);
 
     // "Stereo" asks for the Lo/Ro downmix (mode 2), "Dolby Surround" for Lt/Rt (mode 1).
     const int downmix = popupIndex(s, QStringLiteral("audioac3downmix"), 0);
@@ -57,14 +55,10 @@ void buildWMAArguments(const BranchContext& ctx, JobCommand& job)
     a << QStringLiteral("-ac") << QString::number(std::max(channels, 1));
     a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioSampleRatewma"), QStringLiteral("44100Hz")));
     a << QStringLiteral("-ab") << kilobits(popupText(s, QStringLiteral("audioBitRatewma"), QStringLiteral("128kbit/s")));
-    // Without it the source's own tags would be copied, also those the user cleared and when no tags are
-    // to be copied at all.
-    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
-    if (!ignoreMetadata(ctx.pref))
-        a << tagArguments(ctx);
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    // The source's own tags are dropped here too, so that a tag the user cleared, or "Do not copy Metadata.",
+    // holds for WMA as for the other codecs.
+    appendTags(ctx, a);
+    appendEarwaxAndNoVideo(ctx, a);
 }
 
 } // namespace CodecArguments

@@ -125,6 +125,20 @@ QStringList tagArguments(const BranchContext& ctx)
     return globalFunctions::buildMETADATACommands(ctx.row, ctx.pref);
 }
 
+void appendTags(const BranchContext& ctx, QStringList& arguments)
+{
+    arguments << QStringLiteral("-map_metadata") << QStringLiteral("-1");
+    if (!ignoreMetadata(ctx.pref))
+        arguments << tagArguments(ctx);
+}
+
+void appendEarwaxAndNoVideo(const BranchContext& ctx, QStringList& arguments)
+{
+    if (earwax(ctx.filter))
+        arguments << QStringLiteral("-af") << QStringLiteral("earwax");
+    arguments << QStringLiteral("-vn");
+}
+
 QString chooseCover(const BranchContext& ctx, JobCommand& job, bool skipOpusSources)
 {
     if (skipOpusSources && ctx.row[colSourceCodec].trimmed() == QLatin1String("OPUS"))

@@ -74,6 +74,10 @@ bool earwax(const FilterSettings& filter);
 bool ignoreMetadata(const PrefSettings& pref);
 // The row's tag arguments (see globalFunctions::buildMETADATACommands).
 QStringList tagArguments(const BranchContext& ctx);
+// "-map_metadata -1" (the source's own tags are never copied), then the row's tags unless PrefIgnoreMetadata.
+void appendTags(const BranchContext& ctx, QStringList& arguments);
+// "-af earwax" when FilterEARWax is checked, then "-vn": how most codecs end their options.
+void appendEarwaxAndNoVideo(const BranchContext& ctx, QStringList& arguments);
 
 // The cover of a row: a chosen cover file (colCoverFile, more than one character, that exists), else the row's
 // cached cover written as a JPEG of quality 100 into a new file of the temporary folder (listed in

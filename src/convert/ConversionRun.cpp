@@ -8,6 +8,7 @@
 
 #include "app/Translations.h"
 #include "app/globalProperties.h"
+#include "cdimport/CdImport.h"
 #include "codecs/LiveSettings.h"
 #include "convert/CodecArguments.h"
 #include "convert/JobCommand.h"
@@ -112,6 +113,9 @@ void ConversionRun::startConverting()
     // starts nothing.
     if (m_state == State::Ending || (m_state == State::Idle && m_dispatching))
         return;
+    // An audio CD import is changing the queue: nothing starts until it has ended.
+    if (m_state == State::Idle && CdImportRun::instance().isRunning())
+        return;
     if (!globalProperties::targetFolder.isEmpty())
         QDir().mkpath(globalProperties::targetFolder);
     if (m_state == State::Running) {
@@ -174,7 +178,9 @@ void ConversionRun::startBatch()
 QString ConversionRun::outputFolderFor(const QueueRow& row) const
 {
     const PrefSettings pref = LiveSettings::pref();
-    if (CodecArguments::isChecked(pref, QStringLiteral("PrefSameFolder"), false)) {
+    // An audio CD track's source is the program's own temporary copy of it, which goes when the program ends:
+    // its output goes to the output folder, as it would beside a disc that cannot be written.
+    if (CodecArguments::isChecked(pref, QStringLiteral("PrefSameFolder"), false) && !row.isCdTrack()) {
         QString folder = row[colSourceFolder];
         if (folder.isEmpty())
             folder = QFileInfo(row.sourcePath).absolutePath();
@@ -266,6 +272,8 @@ void ConversionRun::launch(int index, const QueueRow& row, const JobCommand& job
     engine->flacpic = job.coverPath;
     engine->addM4APic = job.addM4APic;
     engine->M4Apic = job.coverPath;
+    engine->addWavPackPic = job.addWavPackPic;
+    engine->WavPackPic = job.coverPath;
     engine->addM4ATrackTotal = job.addM4ATrackTotal;
     engine->m4ATrackTotal = job.m4ATrackTotal;
     engine->targetFile = job.outputPath;

@@ -13,10 +13,8 @@ namespace {
 constexpr int defaultLevel = 5;
 constexpr int levelMinPartition[13] = {2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int levelMaxPartition[13] = {2, 2, 3, 3, 3, 8, 8, 8, 8, 8, 8, 8, 8};
-// Levels 1 and 2 start the prediction order search at 0, which only the fixed predictor can use.
-constexpr int levelMinPrediction[13] = {2, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-// Levels 0 to 2 use the fixed predictor, the others Levinson-Durbin.
-constexpr bool levelUsesLpc[13] = {false, false, false, true, true, true, true, true, true, true, true, true, true};
+// Levels 1 and 2 start the prediction order search at 0, which only their own fixed predictor can use.
+constexpr bool levelSearchesFromZero(int level) { return level == 1 || level == 2; }
 
 } // namespace
 
@@ -73,9 +71,8 @@ QStringList flacEncoderOptions(const CodecSettings& s)
     if (levelIndex >= 1 && levelIndex <= 12)
         a << QStringLiteral("-compression_level") << QString::number(levelIndex);
 
-    // A Levinson or Cholesky predictor at a level whose order search starts at 0 crashes the encoder.
-    const bool usesLpc = lpc == 3 || lpc == 4 || (lpc == 0 && levelUsesLpc[level]);
-    if (usesLpc && levelMinPrediction[level] == 0)
+    // A Levinson or Cholesky predictor with an order search that starts at 0 can crash the encoder.
+    if ((lpc == 3 || lpc == 4) && levelSearchesFromZero(level))
         a << QStringLiteral("-min_prediction_order") << QStringLiteral("1");
     return a;
 }
@@ -87,17 +84,14 @@ void buildFLACArguments(const BranchContext& ctx, JobCommand& job)
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("flac")};
     a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioFLACChannels"), 1));
     a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioFLACSampleRate"), QStringLiteral("44100Hz")));
-    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
+    appendTags(ctx, a);
     if (!ignoreMetadata(ctx.pref)) {
-        a << tagArguments(ctx);
         // Any source, an Opus one too: the cover goes in after the conversion.
         job.coverPath = chooseCover(ctx, job, false);
         job.addflacPic = !job.coverPath.isEmpty();
     }
     a << flacEncoderOptions(s);
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    appendEarwaxAndNoVideo(ctx, a);
 }
 
 QStringList withArtistAsAuthor(const QStringList& tags, bool keepArtist)
@@ -137,26 +131,16 @@ void buildWavPackArguments(const BranchContext& ctx, JobCommand& job)
     // to be copied at all.
     a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
     if (!ignoreMetadata(ctx.pref)) {
+        // The tags twice: the first copy gives the artist as author, the second brings the artist back.
         const QStringList tags = tagArguments(ctx);
         a << withArtistAsAuthor(tags, false) << tags;
     }
 
-    switch (popupIndex(s, QStringLiteral("audioCompressionLevelWAVPAC"), 1)) {
-    case 0:
-        a << QStringLiteral("-compression_level") << QStringLiteral("0");
-        break;
-    case 2:
-        a << QStringLiteral("-compression_level") << QStringLiteral("2");
-        break;
-    case 3:
-        a << QStringLiteral("-compression_level") << QStringLiteral("3");
-        break;
-    default: // "Normal": the encoder's default
-        break;
-    }
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    // "Fast Mode", "Normal", "High Quality", "Very High Quality": levels 0, the encoder's default, 2 and 3.
+    const int quality = popupIndex(s, QStringLiteral("audioCompressionLevelWAVPAC"), 1);
+    if (quality == 0 || quality == 2 || quality == 3)
+        a << QStringLiteral("-compression_level") << QString::number(quality);
+    appendEarwaxAndNoVideo(ctx, a);
     job.optionsBeforeOutput << QStringLiteral("-threads") << QStringLiteral("8");
 }
 

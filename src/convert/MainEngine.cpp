@@ -1,4 +1,5 @@
 #include "convert/MainEngine.h"
+#include "convert/WavPackCover.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +142,12 @@ void MainEngine::conversionEnded(const ToolProcess::Result& result)
         addcoverM4AThread(targetFile, M4Apic);
     if (addM4ATrackTotal)
         addcoverM4ATracktotalThread(targetFile, m4ATrackTotal);
+    if (addWavPackPic) {
+        QString error;
+        if (!writeWavPackCover(targetFile, WavPackPic, &error))
+            m_warnings << QStringLiteral("The cover could not be added to %1: %2")
+                              .arg(QFileInfo(targetFile).fileName(), error);
+    }
     runNextPostStep();
 }
 

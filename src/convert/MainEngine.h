@@ -40,6 +40,8 @@ public:
     QString flacpic;
     bool addM4APic = false;
     QString M4Apic;
+    bool addWavPackPic = false; // the WavPack cover is written after the run (the muxer takes none)
+    QString WavPackPic;
     bool addM4ATrackTotal = false;
     QString m4ATrackTotal;
     QString targetFile;        // the output file this job writes

@@ -47,15 +47,15 @@ QString opusFrameDuration(const QString& itemText)
     t = t.trimmed();
     bool ok = false;
     const double ms = t.toDouble(&ok);
-    if (!ok || ms < 2.5)
+    if (!ok)
         return QStringLiteral("20");
     // The durations the encoder takes; 30 and 50 fall back to 20 and 40.
-    static const double accepted[] = {60, 40, 20, 10, 5, 2.5};
+    static const double accepted[] = {60, 40, 20, 10, 5};
     for (double d : accepted) {
         if (ms >= d)
             return QString::number(d);
     }
-    return QStringLiteral("20");
+    return QStringLiteral("2.5");
 }
 
 void buildOggArguments(const BranchContext& ctx, JobCommand& job)
@@ -72,12 +72,8 @@ void buildOggArguments(const BranchContext& ctx, JobCommand& job)
     const int iblock = popupIndex(s, QStringLiteral("audioOGGiBlock"), 0);
     if (iblock > 0 && iblock <= 16)
         a << QStringLiteral("-iblock") << QString::number(iblock - 16);
-    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
-    if (!ignoreMetadata(ctx.pref))
-        a << tagArguments(ctx);
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    appendTags(ctx, a);
+    appendEarwaxAndNoVideo(ctx, a);
 }
 
 void buildOpusArguments(const BranchContext& ctx, JobCommand& job)
@@ -96,33 +92,23 @@ void buildOpusArguments(const BranchContext& ctx, JobCommand& job)
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("libopus")};
     a << QStringLiteral("-ab") << QString::number(kbits) + QLatin1Char('k');
     a << channels;
-    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
-    if (!ignoreMetadata(ctx.pref))
-        a << tagArguments(ctx);
+    appendTags(ctx, a);
 
     // The three mode buttons are one group; a snapshot without them reads as the page opens ("VBR").
-    if (isChecked(s, QStringLiteral("OPUSVBR"), false))
-        a << QStringLiteral("-vbr") << QStringLiteral("on");
-    else if (isChecked(s, QStringLiteral("OPUSCONSTRAINEDVBR"), false))
-        a << QStringLiteral("-vbr") << QStringLiteral("constrained");
-    else if (isChecked(s, QStringLiteral("OPUSCBR"), false))
-        a << QStringLiteral("-vbr") << QStringLiteral("off");
-    else
-        a << QStringLiteral("-vbr") << QStringLiteral("on");
-
-    switch (popupIndex(s, QStringLiteral("audioOPUSType"), 0)) {
-    case 1:
-        a << QStringLiteral("-application") << QStringLiteral("voip");
-        break;
-    case 2:
-        a << QStringLiteral("-application") << QStringLiteral("audio");
-        break;
-    case 3:
-        a << QStringLiteral("-application") << QStringLiteral("lowdelay");
-        break;
-    default:
-        break;
+    QString vbr = QStringLiteral("on");
+    if (!isChecked(s, QStringLiteral("OPUSVBR"), false)) {
+        if (isChecked(s, QStringLiteral("OPUSCONSTRAINEDVBR"), false))
+            vbr = QStringLiteral("constrained");
+        else if (isChecked(s, QStringLiteral("OPUSCBR"), false))
+            vbr = QStringLiteral("off");
     }
+    a << QStringLiteral("-vbr") << vbr;
+
+    // "Auto" (the encoder's choice), then speech, faithful audio, lowest delay.
+    static const char* const applications[] = {nullptr, "voip", "audio", "lowdelay"};
+    const int application = popupIndex(s, QStringLiteral("audioOPUSType"), 0);
+    if (application >= 1 && application <= 3)
+        a << QStringLiteral("-application") << QLatin1String(applications[application]);
 
     static const QStringList durations{QStringLiteral("2.5 ms"), QStringLiteral("5 ms"),  QStringLiteral("10 ms"),
                                       QStringLiteral("20 ms"),  QStringLiteral("30 ms"), QStringLiteral("40 ms"),
@@ -137,9 +123,7 @@ void buildOpusArguments(const BranchContext& ctx, JobCommand& job)
     if (loss > 0)
         a << QStringLiteral("-packet_loss") << QString::number(std::min(loss, 100));
 
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    appendEarwaxAndNoVideo(ctx, a);
 }
 
 } // namespace CodecArguments

@@ -15,9 +15,7 @@ void buildWAVArguments(const BranchContext& ctx, JobCommand& job)
     a = QStringList{QStringLiteral("-acodec"), QLatin1String(encoders[bits >= 0 && bits <= 3 ? bits : 1])};
     a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioWAVChannels"), 1));
     a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioWAVSampleRate"), QStringLiteral("44100Hz")));
-    a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
-    if (!ignoreMetadata(ctx.pref))
-        a << tagArguments(ctx);
+    appendTags(ctx, a);
     if (isChecked(s, QStringLiteral("AudioWavBEXTChunk"), false))
         a << QStringLiteral("-write_bext") << QStringLiteral("1");
     const int rf64 = popupIndex(s, QStringLiteral("audioWAVRF64"), 0);
@@ -25,9 +23,7 @@ void buildWAVArguments(const BranchContext& ctx, JobCommand& job)
         a << QStringLiteral("-rf64") << QStringLiteral("auto");
     else if (rf64 == 2)
         a << QStringLiteral("-rf64") << QStringLiteral("always");
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    appendEarwaxAndNoVideo(ctx, a);
 }
 
 void buildMP2Arguments(const BranchContext& ctx, JobCommand& job)
@@ -44,9 +40,7 @@ void buildMP2Arguments(const BranchContext& ctx, JobCommand& job)
     if (rate.toInt() > 0 && rate.toInt() < 32000 && bitRate.chopped(1).toInt() > 160)
         bitRate = QStringLiteral("160k");
     a << QStringLiteral("-ab") << bitRate;
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    appendEarwaxAndNoVideo(ctx, a);
 }
 
 void buildAIFFArguments(const BranchContext& ctx, JobCommand& job)
@@ -64,9 +58,7 @@ void buildAIFFArguments(const BranchContext& ctx, JobCommand& job)
         a << QStringLiteral("-write_id3v2") << QStringLiteral("1");
         a << withArtistAsAuthor(tagArguments(ctx), true);
     }
-    if (earwax(ctx.filter))
-        a << QStringLiteral("-af") << QStringLiteral("earwax");
-    a << QStringLiteral("-vn");
+    appendEarwaxAndNoVideo(ctx, a);
     job.optionsBeforeOutput << QStringLiteral("-threads") << QStringLiteral("8");
 }
 

@@ -55,6 +55,11 @@ bool writeWavPackCover(const QString& wavPackPath, const QString& picturePath, Q
 
     if (!QFileInfo(wavPackPath).isFile())
         return fail(error, QStringLiteral("\"%1\" does not exist.").arg(wavPackPath));
+    // The tag library takes almost any file for WavPack and would append a tag to it.
+    QFile head(wavPackPath);
+    if (!head.open(QIODevice::ReadOnly) || head.read(4) != "wvpk")
+        return fail(error, QStringLiteral("\"%1\" is not a WavPack file.").arg(wavPackPath));
+    head.close();
     const QByteArray encodedPath = QFile::encodeName(wavPackPath);
     TagLib::WavPack::File file(encodedPath.constData(), false);
     if (!file.isValid())

@@ -2,7 +2,10 @@
 
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
+#include "cdimport/CdTrackRows.h"
 #include "intake/IntakeRows.h"
+
+#include <QFileInfo>
 
 QueueRow QueueRow::blank()
 {
@@ -33,8 +36,6 @@ QString QueueRow::outputCodec() const
 
 namespace {
 
-QString withoutSlashes(QString s) { return s.remove(QLatin1Char('/')); }
-
 // The latest probe as the intake's row builders take it.
 ProbeResult latestProbe()
 {
@@ -62,7 +63,7 @@ ProbeResult latestProbe()
 
 } // namespace
 
-// The file and CUE-track rows are the intake's; these give them from the shared probe values.
+// The rows are built by the intake and the CD import; these give them from the shared probe values.
 QueueRow QueueRow::newFileRow(const QString& sourceFile)
 {
     return IntakeRows::wholeFileRow(sourceFile, latestProbe(), IntakeCover{}, globalFunctions::getDefaultCodecName());
@@ -85,26 +86,12 @@ QueueRow QueueRow::newCueTrackRow(const QString& imageFile, int trackNumber, int
 QueueRow QueueRow::newCdTrackRow(const QString& trackFile, int trackNumber, int trackTotal,
                                  const CdTrackNames& names)
 {
-    QueueRow r = IntakeRows::wholeFileRow(trackFile, latestProbe(), IntakeCover{},
-                                          globalFunctions::getDefaultCodecName().trimmed());
-    // The names come from the CD track database and are also the edited tags, so they reach the converted files.
-    const QString artist = withoutSlashes(names.artist).trimmed();
-    const QString album = withoutSlashes(names.album).trimmed();
-    const QString title = withoutSlashes(names.title).trimmed();
-    const QString genre = names.genre.trimmed();
-    const QString year = names.year.trimmed();
-    r[colArtist] = r[colEditedArtist] = artist;
-    r[colAlbum] = r[colEditedAlbum] = album;
-    r[colTitle] = r[colEditedTitle] = title;
-    r[colGenre] = r[colEditedGenre] = genre;
-    r[colYear] = r[colEditedYear] = year;
-    r[colTrackNumber] = r[colEditedTrackNumber] = QString::number(trackNumber);
-    r[colTrackTotal] = r[colEditedTrackTotal] = QString::number(trackTotal);
-    r[colEditedCopyright] = r[colCopyright];
-    r[colSourceKind] = QStringLiteral("cd");
-    r[colAudioStream].clear();
-    r.gridItem.title = title;
-    r.gridItem.album = album;
-    r.gridItem.artist = artist;
-    return r;
+    CdData cd{names.artist, names.album, names.year, names.genre, {}};
+    for (int i = 1; i < trackNumber; ++i)
+        cd.trackTitles.append(QString());
+    cd.trackTitles.append(names.title);
+    const QFileInfo info(trackFile);
+    const CdTrackRows::TrackFile file{trackFile, info.fileName(), quint64(info.size())};
+    return CdTrackRows::trackRow(trackNumber - 1, trackTotal, file, latestProbe(), cd,
+                                 globalFunctions::getDefaultCodecName(), QImage());
 }

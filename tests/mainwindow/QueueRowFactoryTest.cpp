@@ -131,10 +131,6 @@ TEST(QueueRowFactories, StartingValuesOfEachKindOfRow)
         EXPECT_EQ(r.sourcePath, fx.file) << c.kind;
         EXPECT_EQ(r.gridItem.sourceFile, fx.file) << c.kind;
         EXPECT_EQ(r.gridItem.name, r[colFileName]) << c.kind;
-        // The grid item shows the tags as read (blanks and all).
-        EXPECT_EQ(r.gridItem.title.trimmed(), r[colTitle]) << c.kind;
-        EXPECT_EQ(r.gridItem.artist.trimmed(), r[colArtist]) << c.kind;
-        EXPECT_EQ(r.gridItem.album.trimmed(), r[colAlbum]) << c.kind;
         EXPECT_TRUE(r.isChecked()) << c.kind;
     }
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "cdimport/CdImport.h"
 #include "convert/Measurement.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ToolProcess.h"
@@ -126,6 +127,23 @@ TEST_F(ConversionRunTest, FlacGetsItsCoverFromMetaflac)
     EXPECT_TRUE(hasCoverStream(report)) << report.toStdString();
     EXPECT_EQ(model().row(row)[colConverted], QStringLiteral("1"));
     EXPECT_TRUE(QFile::exists(cover)); // a chosen cover is the user's file: it stays
+}
+
+TEST_F(ConversionRunTest, WavPackGetsItsCoverAfterTheRun)
+{
+    const QString src = tone(QStringLiteral("packed.wav"), 1.0);
+    const int row = addRow(src, QStringLiteral("WAVPACK"), 1.0, {{colTitle, QStringLiteral("Packed")}});
+    model().setCell(row, colCoverFile, coverPicture(QStringLiteral("wv cover.jpg")));
+
+    ASSERT_TRUE(convert());
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    const QString out = output + QStringLiteral("/packed.wv");
+    const QString report = probeReport(out);
+    EXPECT_TRUE(report.contains(QStringLiteral("codec_name=wavpack"))) << report.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Cover Art (Front)"));
+    EXPECT_EQ(model().row(row)[colConverted], QStringLiteral("1"));
 }
 
 TEST_F(ConversionRunTest, CueTrackIsCutFromItsImageAndTheImageStays)
@@ -390,6 +408,52 @@ TEST_F(ConversionRunTest, ACdTrackInTheQueueRunsOneJobAtATime)
     ASSERT_TRUE(convert());
     EXPECT_EQ(globalProperties::ThreadsAllowed, 1);
     EXPECT_EQ(mostRunning, 1);
+}
+
+TEST_F(ConversionRunTest, ACdTrackIsNeverWrittenBesideItsTemporaryCopy)
+{
+    pref.setChecked(QStringLiteral("PrefSameFolder"), true);
+    const QString copies = dir.path() + QStringLiteral("/audiocd-1");
+    QDir().mkpath(copies);
+    const int cd = addRow(tone(QStringLiteral("Track 01.wav"), 0.5, copies), QStringLiteral("MP3"), 0.5,
+                          {{colSourceKind, QStringLiteral("cd")}});
+    ASSERT_TRUE(convert());
+    const QString written = model().row(cd)[colOutputPath];
+    EXPECT_EQ(QFileInfo(written).absolutePath(), output);
+    EXPECT_TRUE(QFile::exists(written));
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files), QStringList{QStringLiteral("Track 01.wav")});
+}
+
+TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
+{
+    // A drive that answers only when the test says so keeps the import at its disc search.
+    struct HeldDrive : CdDrive {
+        DiscDone pending;
+        QStringList devices() override { return {QStringLiteral("/dev/sr0")}; }
+        void readDisc(const QString&, DiscDone done) override { pending = std::move(done); }
+        void extractTrack(const QString&, const Track&, const QString&,
+                          std::function<void(bool, const QString&)> done) override
+        {
+            done(false, QString());
+        }
+    } drive;
+    CdDrive* previous = CdDrive::install(&drive);
+    addRow(tone(QStringLiteral("one.wav"), 0.5), QStringLiteral("MP3"), 0.5);
+
+    globalFunctions::Process_AudioCD();
+    ASSERT_TRUE(CdImportRun::instance().isRunning());
+    run().startConverting();
+    EXPECT_EQ(run().state(), ConversionRun::State::Idle);
+    EXPECT_TRUE(globalProperties::isConverting);
+
+    QSignalSpy imported(&CdImportRun::instance(), &CdImportRun::finished);
+    drive.pending(std::nullopt, QString());
+    ASSERT_TRUE(imported.wait(10000));
+    CdDrive::install(previous);
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_EQ(dialogs.log.size(), 1); // "No audio CD found."
+    ASSERT_TRUE(convert());
+    EXPECT_TRUE(QFile::exists(model().row(0)[colOutputPath]));
 }
 
 TEST_F(ConversionRunTest, NoCheckedRowEndsAtOnceAndStillRunsTheFinishedAction)

@@ -273,7 +273,8 @@ TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
         for (const bool userAsked : {true, false}) {
             server.route("/Quavero.appcast", k.answer);
             dialogs.log.clear();
-            QSharedPointer<SparkPlug> c = check(userAsked, 300);
+            // Only the hanging server should hit the time-out; the others get time to answer on a busy machine.
+            QSharedPointer<SparkPlug> c = check(userAsked, k.answer.hang ? 300 : 15000);
             QSignalSpy completed(c.data(), &SparkPlug::CheckCompleted), failed(c.data(), &SparkPlug::CheckFailed);
             ASSERT_TRUE(answered(c, completed, failed)) << k.label;
             ASSERT_EQ(failed.size(), 1) << k.label;

@@ -21,6 +21,7 @@
 #include "app/globalProperties.h"
 #include "app/ui/MainMenu.h"
 #include "cdimport/CdImport.h"
+#include "cdimport/ui/sheetSelectingCD.h"
 #include "codecs/ui/CodecPanel.h"
 #include "convert/ConversionRun.h"
 #include "codecs/ui/CodecPanelSlide.h"
@@ -158,6 +159,7 @@ MainWindow::MainWindow()
     connectIntake();
     connectToolbarCommands();
     connectConversionRun();
+    connectCdImport();
 
     resize(kContentWidth, kContentHeight + (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
 }
@@ -397,6 +399,50 @@ void MainWindow::connectConversionRun()
             QApplication::alert(self);
     };
     ConversionRun::instance().setHooks(std::move(h));
+}
+
+// What the audio CD import shows in the window: its overlay and status line, the list, the active view, and the
+// chooser among several database matches.
+void MainWindow::connectCdImport()
+{
+    CdImportHooks h;
+    h.showOverlay = [](const QString& text) {
+        MainWindow* self = MainWindow::existing();
+        if (!self)
+            return;
+        self->ProgressCanvasText = text;
+        self->m_progressCanvasCD->setText(text);
+        const QRect cp = self->m_CoverPanel->geometry();
+        const int top = int(cp.top() + cp.height() / 2.0 - 30);
+        const int left = int(cp.left() + cp.width() / 2.0 - self->m_progressCanvasCD->width() / 2.0);
+        self->setControlGeometry(self->m_progressCanvasCD, QRect(QPoint(left, top), self->m_progressCanvasCD->size()));
+        self->m_progressCanvasCD->show();
+        self->m_progressCanvasCD->raise();
+    };
+    h.setOverlayText = [](const QString& text) {
+        if (MainWindow* self = MainWindow::existing()) {
+            self->ProgressCanvasText = text;
+            self->m_progressCanvasCD->setText(text);
+            self->m_progressCanvasCD->repaint();
+        }
+    };
+    h.hideOverlay = [] {
+        if (MainWindow* self = MainWindow::existing())
+            self->m_progressCanvasCD->hide();
+    };
+    h.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
+    h.repaintList = [] {
+        if (MainWindow* self = MainWindow::existing())
+            self->m_ListboxCanvas->viewport()->update();
+    };
+    h.changeMainPanel = [](int page) {
+        if (MainWindow* self = MainWindow::existing())
+            self->ChangeMainPanel(page);
+    };
+    h.chooseMatch = [](const QStringList& titles, std::function<void()> closed) {
+        sheetSelectingCD::chooseAmong(MainWindow::existing(), titles, std::move(closed));
+    };
+    CdImportRun::instance().setHooks(std::move(h));
 }
 
 QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMethodMenu(); }

@@ -175,6 +175,7 @@ private:
     void connectIntake();
     void connectToolbarCommands();
     void connectConversionRun();
+    void connectCdImport();
     QAction* menuItem(const char* name) const;
 
     Anchors* m_anchors = nullptr;

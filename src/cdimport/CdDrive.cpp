@@ -1,0 +1,158 @@
+#include "cdimport/CdDrive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "cdimport/DiscId.h"
+#include "platform/ToolProcess.h"
+
+namespace {
+
+CdDrive* g_installed = nullptr;
+
+// Runs one tool with a time limit and hands its result to done, once.
+void runTool(const QString& program, const QStringList& arguments, int timeoutMs,
+             std::function<void(const ToolProcess::Result&)> done)
+{
+    // Owned by the application, so a tool still reading when the program quits is ended with it.
+    auto* process = new ToolProcess(QCoreApplication::instance());
+    auto* limit = new QTimer(process);
+    limit->setSingleShot(true);
+    auto timedOut = std::make_shared<bool>(false);
+    QObject::connect(limit, &QTimer::timeout, process, [process, timedOut] {
+        *timedOut = true;
+        process->stop();
+    });
+    QObject::connect(process, &ToolProcess::finished, process,
+                     [process, timedOut, done = std::move(done)](const ToolProcess::Result& r) {
+                         process->deleteLater();
+                         ToolProcess::Result result = r;
+                         result.timedOut = result.timedOut || *timedOut;
+                         if (done)
+                             done(result);
+                     });
+    limit->start(timeoutMs);
+    process->start(program, arguments);
+}
+
+} // namespace
+
+CdDrive& CdDrive::instance()
+{
+    static ProcessCdDrive real;
+    return g_installed ? *g_installed : real;
+}
+
+CdDrive* CdDrive::install(CdDrive* d)
+{
+    CdDrive* previous = g_installed;
+    g_installed = d;
+    return previous;
+}
+
+QStringList ProcessCdDrive::devices()
+{
+    const QDir dir(deviceFolder);
+    QStringList names = dir.entryList({QStringLiteral("sr[0-9]*")}, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    // sr2 before sr10.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const uint na = a.mid(2).toUInt();
+        const uint nb = b.mid(2).toUInt();
+        return na != nb ? na < nb : a < b;
+    });
+    QStringList paths;
+    for (const QString& n : names)
+        paths << dir.filePath(n);
+    if (paths.isEmpty() && QFileInfo::exists(dir.filePath(QStringLiteral("cdrom"))))
+        paths << dir.filePath(QStringLiteral("cdrom"));
+    return paths;
+}
+
+QStringList ProcessCdDrive::tocArguments(const QString& device) { return {QStringLiteral("--musicbrainz"), device}; }
+
+QStringList ProcessCdDrive::trackListArguments(const QString& device)
+{
+    return {QStringLiteral("-Q"), QStringLiteral("-d"), device};
+}
+
+QStringList ProcessCdDrive::extractArguments(const QString& device, int track, const QString& wavPath)
+{
+    return {QStringLiteral("-q"), QStringLiteral("-w"), QStringLiteral("-d"), device, QStringLiteral("--"),
+            QString::number(track), wavPath};
+}
+
+QList<CdDrive::Track> ProcessCdDrive::parseTrackList(const QString& report)
+{
+    static const QRegularExpression line(
+        QStringLiteral("^\\s*(\\d+)\\.\\s+(\\d+)\\s+\\[[^\\]]*\\]\\s+(\\d+)\\s+\\["),
+        QRegularExpression::MultilineOption);
+    QList<Track> tracks;
+    auto it = line.globalMatch(report);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        Track t;
+        t.number = m.captured(1).toInt();
+        t.blocks = m.captured(2).toLongLong();
+        t.startBlock = m.captured(3).toLongLong();
+        if (t.number >= 1 && t.number <= 99)
+            tracks << t;
+    }
+    return tracks;
+}
+
+int ProcessCdDrive::extractTimeoutMs(const Track& track)
+{
+    const qint64 playMs = track.blocks * 1000 / 75;
+    return int(qMin<qint64>(120000 + 3 * playMs, 24 * 3600 * 1000));
+}
+
+void ProcessCdDrive::readDisc(const QString& device, DiscDone done)
+{
+    const QString tocTool = discIdTool;
+    const QString ripper = ripTool;
+    runTool(tocTool, tocArguments(device), tocTimeoutMs,
+            [device, tocTool, ripper, done = std::move(done)](const ToolProcess::Result& toc) mutable {
+                const QString tocText = QString::fromLocal8Bit(toc.output).trimmed();
+                if (!toc.ok() || !DiscTocText::parse(tocText)) {
+                    done(std::nullopt, toc.started ? QString() : ToolProcess::describeFailure(tocTool, toc));
+                    return;
+                }
+                runTool(ripper, trackListArguments(device), tocTimeoutMs,
+                        [device, ripper, tocText, done = std::move(done)](const ToolProcess::Result& list) {
+                            Disc disc;
+                            disc.device = device;
+                            disc.tocText = tocText;
+                            if (list.ok())
+                                disc.audioTracks = parseTrackList(QString::fromLocal8Bit(list.output));
+                            if (!disc.audioTracks.isEmpty())
+                                done(disc, QString());
+                            else
+                                done(std::nullopt,
+                                     list.started ? QString() : ToolProcess::describeFailure(ripper, list));
+                        });
+            });
+}
+
+void ProcessCdDrive::extractTrack(const QString& device, const Track& track, const QString& wavPath,
+                                  std::function<void(bool ok, const QString& reason)> done)
+{
+    const QString program = ripTool;
+    runTool(program, extractArguments(device, track.number, wavPath), extractTimeoutMs(track),
+            [program, wavPath, done = std::move(done)](const ToolProcess::Result& r) {
+                const QFileInfo out(wavPath);
+                if (r.ok() && out.exists() && out.size() > 0) {
+                    done(true, QString());
+                    return;
+                }
+                QFile::remove(wavPath);
+                if (r.ok())
+                    done(false, QStringLiteral("The tool \"%1\" wrote no audio.").arg(QFileInfo(program).fileName()));
+                else
+                    done(false, ToolProcess::describeFailure(program, r));
+            });
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "cdimport/CddbReply.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+// Asks the CD track database for one disc in each of the ten categories, one request after the other, and
+// reports the distinct entries. Everything runs from the network's signals on the main thread: nothing waits.
+// A request that fails, answers with an HTTP error, grows beyond a sane size or outlasts the time-out counts as
+// a reply without data.
+class CddbLookup : public QObject {
+    Q_OBJECT
+public:
+    explicit CddbLookup(QObject* parent = nullptr);
+    ~CddbLookup() override;
+
+    // Starts the requests for discId. Without a network connection no request is sent and finished() reports
+    // notConnected.
+    void start(const QString& discId);
+    void cancel();
+    bool isRunning() const { return m_running; }
+
+    // The server in force (a program setting; tests point it at a local server).
+    static CddbServer server();
+    static void setServer(const CddbServer& server);
+    // Whether the computer is connected to a network: the system's network status, where it reports one.
+    // Tests replace it.
+    static void setConnectivityCheck(std::function<bool()> check);
+    static bool isConnected();
+
+    // Largest reply read; a longer one is dropped.
+    static constexpr qint64 maxReplyBytes = 1 << 20;
+
+Q_SIGNALS:
+    // entries: the distinct entries in category order (at most ten).
+    void finished(bool notConnected, const QStringList& entries);
+
+private:
+    void sendNext();
+    void onReplyFinished();
+    void onTimeout();
+    void finishRequest(const QByteArray& body);
+
+    QNetworkAccessManager* m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    QTimer* m_timer = nullptr;
+    QString m_discId;
+    QList<QByteArray> m_bodies;
+    int m_next = 0;
+    quint64 m_generation = 0;
+    bool m_running = false;
+};

@@ -1,0 +1,173 @@
+#include "cdimport/ui/sheetSelectingCD.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/Translations.h"
+#include "app/globalProperties.h"
+
+namespace {
+
+QPointer<sheetSelectingCD> s_sheet;
+
+constexpr int kWidth = 485;
+constexpr int kHeight = 425;
+// Tops of the ten rows; two gaps are one point wider.
+constexpr int kRowTops[10] = {69, 99, 129, 159, 189, 220, 250, 280, 310, 341};
+
+// A caption shows a disc title literally: an ampersand is no shortcut mark.
+QString literalCaption(const QString& title) { return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+} // namespace
+
+sheetSelectingCD* sheetSelectingCD::instance(QWidget* parent)
+{
+    if (!s_sheet)
+        s_sheet = new sheetSelectingCD(parent);
+    return s_sheet;
+}
+
+sheetSelectingCD* sheetSelectingCD::existing() { return s_sheet; }
+
+sheetSelectingCD::sheetSelectingCD(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("sheetSelectingCD"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+}
+
+void sheetSelectingCD::Layout()
+{
+    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowFlags(Qt::Sheet | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(kWidth, kHeight);
+}
+
+void sheetSelectingCD::CreateControls() { _CreateControls0(); }
+
+void sheetSelectingCD::_CreateControls0()
+{
+    m_group = new QButtonGroup(this);
+    m_group->setExclusive(true);
+    auto radio = [this](int index) {
+        auto* b = new QRadioButton(this);
+        b->setObjectName(QStringLiteral("RadioButton1"));
+        b->setProperty("index", index);
+        b->setGeometry(45, kRowTops[index], 420, 18);
+        m_group->addButton(b, index);
+        m_RadioButton1 << b;
+        return b;
+    };
+    auto pushButton = [this](const QString& caption, const char* name) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+
+    // Created in this order, which is also the tab order.
+    radio(0)->setChecked(true);
+    radio(1);
+    radio(2);
+    radio(3);
+    m_PushButton1 = pushButton(Translations::_buttonSelect(), "PushButton1");
+    connect(m_PushButton1, &QPushButton::clicked, this, &sheetSelectingCD::PushButton1_Action);
+    for (int i = 4; i < 10; ++i)
+        radio(i);
+    m_Label1 = new QLabel(this);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_Label1->setText(QString(Translations::_warningcdsfounds()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    m_Label1->setTextFormat(Qt::PlainText);
+    m_Label1->setWordWrap(true);
+    m_Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_Label1->setGeometry(17, 25, 383, 37);
+    m_PushButton2 = pushButton(Translations::_buttonNone(), "PushButton2");
+    connect(m_PushButton2, &QPushButton::clicked, this, &sheetSelectingCD::PushButton2_Action);
+    placeButtons();
+}
+
+QRadioButton* sheetSelectingCD::RadioButton1(int index) const
+{
+    return index >= 0 && index < m_RadioButton1.size() ? m_RadioButton1.at(index) : nullptr;
+}
+
+// The push buttons keep their distance to the right (31) and bottom (20) edges.
+void sheetSelectingCD::placeButtons()
+{
+    if (!m_PushButton1 || !m_PushButton2)
+        return;
+    const int top = height() - 40;
+    m_PushButton1->setGeometry(width() - 126, top, 95, 20);
+    m_PushButton2->setGeometry(width() - 240, top, 95, 20);
+}
+
+void sheetSelectingCD::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    placeButtons();
+}
+
+// Neither button is the default or the cancel button: Return and Escape choose nothing.
+void sheetSelectingCD::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Closing the sheet with the window's close box chooses none.
+void sheetSelectingCD::closeEvent(QCloseEvent* event)
+{
+    if (!m_answered) {
+        m_answered = true;
+        globalProperties::userchoose = -1;
+    }
+    QDialog::closeEvent(event);
+}
+
+void sheetSelectingCD::PushButton1_Action()
+{
+    for (int k = 0; k < m_RadioButton1.size(); ++k) {
+        if (m_RadioButton1.at(k)->isChecked())
+            globalProperties::userchoose = k;
+    }
+    m_answered = true;
+    close();
+}
+
+void sheetSelectingCD::PushButton2_Action()
+{
+    globalProperties::userchoose = -1;
+    m_answered = true;
+    close();
+}
+
+void sheetSelectingCD::chooseAmong(QWidget* parent, const QStringList& titles, std::function<void()> closed)
+{
+    sheetSelectingCD* sheet = instance(parent);
+    const int count = int(qMin<qsizetype>(titles.size(), 10));
+    for (int k = 0; k < count; ++k)
+        sheet->RadioButton1(k)->setText(literalCaption(titles.at(k)));
+    for (int k = 0; k < 10; ++k) {
+        if (sheet->RadioButton1(k)->text().isEmpty())
+            sheet->RadioButton1(k)->hide();
+    }
+    sheet->resize(sheet->width(), 30 * count + 119);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)](int) {
+        if (closed)
+            closed();
+    });
+    sheet->open();
+}

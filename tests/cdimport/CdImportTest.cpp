@@ -1,0 +1,546 @@
+// The whole audio CD import against a stand-in drive and a small CD track database server on 127.0.0.1:
+// refusal, no disc, the rows of an earlier disc, one match, several matches with the chooser, no connection,
+// no match, a track that cannot be read, two discs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include "TestSupport.h"
+#include "app/globalProperties.h"
+#include "cdimport/CdImport.h"
+#include "cdimport/CddbLookup.h"
+#include "cdimport/ui/sheetSelectingCD.h"
+#include "convert/ConvertBatch.h"
+#include "convert/ConvertFixtures.h"
+#include "mainwindow/QueueModel.h"
+#include "platform/Dialogs.h"
+#include "platform/ToolPaths.h"
+#include "toolbar/ToolbarLinks.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Answers CDDB read requests with a canned reply per category (401 for the others) and records what it was
+// asked. A silent server accepts connections and never answers.
+class CddbTestServer : public QObject {
+public:
+    QMap<QString, QByteArray> replies; // category -> body
+    QStringList requests;              // request targets, in order
+    bool silent = false;
+
+    CddbTestServer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
+
+    // The categories asked, in order.
+    QStringList categories() const
+    {
+        QStringList c;
+        for (const QString& target : requests) {
+            const QUrlQuery q(QUrl(target).query());
+            c << q.queryItemValue("cmd").split('+').value(2);
+        }
+        return c;
+    }
+
+private:
+    void onData(QTcpSocket* socket)
+    {
+        QByteArray& buffer = pending[socket];
+        buffer += socket->readAll();
+        if (!buffer.contains("\r\n\r\n"))
+            return;
+        const QString target = QString::fromLatin1(buffer.left(buffer.indexOf("\r\n")).split(' ').value(1));
+        requests << target;
+        if (silent)
+            return;
+        const QString category = QUrlQuery(QUrl(target).query()).queryItemValue("cmd").split('+').value(2);
+        const QByteArray body =
+            replies.value(category, "401 " + category.toLatin1() + " 00000000 No such CD entry in database.\r\n");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=ISO-8859-1\r\nConnection: close\r\n"
+                      "Content-Length: "
+                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server;
+    QMap<QTcpSocket*, QByteArray> pending;
+};
+
+QByteArray entry(const QString& category, const QString& discTitle, const QStringList& titles,
+                 const QString& year = "1999", const QString& genre = "Rock")
+{
+    QStringList lines{"210 " + category + " 14032003 CD database entry follows (until terminating `.')", "# xmcd",
+                      "DISCID=14032003", "DTITLE=" + discTitle, "DYEAR=" + year, "DGENRE=" + genre};
+    for (int i = 0; i < titles.size(); ++i)
+        lines << QStringLiteral("TTITLE%1=%2").arg(i).arg(titles.at(i));
+    lines << "EXTD=" << "PLAYORDER=" << ".";
+    return (lines.join("\r\n") + "\r\n").toUtf8();
+}
+
+// A drive with discs given by the test; a track is "read" by copying a tone made at test time.
+class FakeDrive : public CdDrive {
+public:
+    QStringList deviceList;
+    QMap<QString, Disc> discs;
+    int failingTrack = 0; // the track number that cannot be read
+    QString tone;
+    QStringList log;
+
+    QStringList devices() override { return deviceList; }
+    void readDisc(const QString& device, DiscDone done) override
+    {
+        log << "readDisc " + device;
+        const std::optional<Disc> disc = discs.contains(device) ? std::optional<Disc>(discs.value(device)) : std::nullopt;
+        QTimer::singleShot(0, [done, disc] { done(disc, QString()); });
+    }
+    void extractTrack(const QString& device, const Track& track, const QString& wavPath,
+                      std::function<void(bool, const QString&)> done) override
+    {
+        log << QStringLiteral("extract %1 %2 %3").arg(device).arg(track.number).arg(QFileInfo(wavPath).fileName());
+        const bool fail = track.number == failingTrack;
+        const QString source = tone;
+        QTimer::singleShot(0, [done, fail, source, wavPath] {
+            if (fail) {
+                done(false, QStringLiteral("The tool \"cdparanoia\" failed: Uncorrectable error"));
+                return;
+            }
+            QFile::copy(source, wavPath);
+            done(true, QString());
+        });
+    }
+};
+
+// A disc of n audio tracks, 3 minutes each, after the two-second lead-in.
+CdDrive::Disc disc(const QString& device, int n)
+{
+    CdDrive::Disc d;
+    d.device = device;
+    QStringList toc{QString::number(n)};
+    for (int i = 0; i < n; ++i) {
+        d.audioTracks << CdDrive::Track{i + 1, qint64(i) * 13500, 13500};
+        toc << QString::number(150 + i * 13500);
+    }
+    toc << QString::number(150 + n * 13500);
+    d.tocText = toc.join(' ');
+    return d;
+}
+
+QueueRow fileRow(const QString& name, const QString& kind = QString())
+{
+    QueueRow r = QueueRow::blank();
+    r[colFileName] = name;
+    r[colSourceKind] = kind;
+    r.sourcePath = "/music/" + name;
+    return r;
+}
+
+QStringList fileNames()
+{
+    QStringList names;
+    const QueueModel& model = QueueModel::instance();
+    for (int i = 0; i < model.count(); ++i)
+        names << model.row(i)[colFileName];
+    return names;
+}
+
+class CdImportFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        drive.tone = dir.filePath("tone.wav");
+        ASSERT_TRUE(TestSupport::makeTone(drive.tone, 1.0));
+        drive.deviceList = {"/dev/sr0"};
+        previousDrive = CdDrive::install(&drive);
+
+        QueueModel::instance().clear();
+        globalProperties::isConverting = false;
+        globalProperties::userchoose = 0;
+        globalProperties::activeView = 2;
+
+        CddbServer s;
+        s.host = server.address();
+        CddbLookup::setServer(s);
+        CddbLookup::setConnectivityCheck([this] { return connected; });
+
+        CdImportHooks hooks;
+        hooks.showOverlay = [this](const QString& t) { events << "show: " + t; };
+        hooks.setOverlayText = [this](const QString& t) { events << "text: " + t; };
+        hooks.hideOverlay = [this] { events << "hide"; };
+        hooks.updateCountCanvas = [this] { ++countUpdates; };
+        hooks.repaintList = [this] { events << "repaint list"; };
+        hooks.changeMainPanel = [this](int page) { events << QStringLiteral("page %1").arg(page); };
+        hooks.chooseMatch = [this](const QStringList& titles, std::function<void()> closed) {
+            offered = titles;
+            events << "chooser";
+            globalProperties::userchoose = choice;
+            QTimer::singleShot(0, closed);
+        };
+        CdImportRun::instance().setHooks(hooks);
+        ToolbarLinks::connectMembers({{}, [this](bool on) { events << QStringLiteral("view switch %1").arg(on); }, {}});
+    }
+
+    void TearDown() override
+    {
+        ToolbarLinks::disconnectMembers();
+        ToolPaths::clearToolOverrides();
+        MediaProbe::setTimeoutMs(25000);
+        CdImportRun::instance().setHooks({});
+        CddbLookup::setConnectivityCheck({});
+        CddbLookup::setServer(CddbServer());
+        CdDrive::install(previousDrive);
+        QueueModel::instance().clear();
+        globalProperties::isConverting = false;
+    }
+
+    // Runs one import to its end.
+    void import()
+    {
+        QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
+        globalFunctions::Process_AudioCD();
+        ASSERT_TRUE(CdImportRun::instance().isRunning());
+        ASSERT_TRUE(globalProperties::isConverting);
+        ASSERT_TRUE(done.wait(60000));
+        EXPECT_FALSE(CdImportRun::instance().isRunning());
+        EXPECT_FALSE(globalProperties::isConverting);
+    }
+
+    QStringList statusTexts() const
+    {
+        QStringList t;
+        for (const QString& e : events) {
+            if (e.startsWith("show: ") || e.startsWith("text: "))
+                t << e.mid(6);
+        }
+        return t;
+    }
+
+    QTemporaryDir dir;
+    FakeDrive drive;
+    CdDrive* previousDrive = nullptr;
+    CddbTestServer server;
+    ScopedScriptedDialogs dialogs;
+    bool connected = true;
+    int choice = 0;
+    QStringList offered;
+    QStringList events;
+    int countUpdates = 0;
+};
+
+TEST_F(CdImportFlow, RefusedWhileABatchRuns)
+{
+    QueueModel::instance().appendRow(fileRow("a.mp3"));
+    QueueModel::instance().appendRow(fileRow("Track 01.wav", "cd"));
+    globalProperties::isConverting = true;
+    globalFunctions::Process_AudioCD();
+    EXPECT_FALSE(CdImportRun::instance().isRunning());
+    EXPECT_TRUE(globalProperties::isConverting);
+    EXPECT_TRUE(drive.log.isEmpty());
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "Track 01.wav"}));
+}
+
+TEST_F(CdImportFlow, NoAudioCdRemovesTheRowsOfAnEarlierCd)
+{
+    drive.deviceList = {"/dev/sr0", "/dev/sr1"};
+    for (const auto& [name, kind] : QList<std::pair<QString, QString>>{
+             {"a.mp3", ""}, {"Track 01.wav", "cd"}, {"b.flac", ""}, {"Track 02.wav", "cd"}, {"c.ogg", "flac"}})
+        QueueModel::instance().appendRow(fileRow(name, kind));
+
+    import();
+    EXPECT_EQ(drive.log, (QStringList{"readDisc /dev/sr0", "readDisc /dev/sr1"}));
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log.first().text, "No audio CD found.");
+    EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "b.flac", "c.ogg"}));
+    EXPECT_GE(countUpdates, 1);
+    // No overlay, no page change, no view switch; nothing asked of the database.
+    EXPECT_EQ(events, QStringList{"hide"});
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST_F(CdImportFlow, OneMatchNamesTheTracks)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 3);
+    // 3 tracks of 180 s from block 150: seconds 2, 182, 362 (sums 2, 11, 11 = 24 = 0x18); 542 - 2 = 540 = 0x21c.
+    const QString discId = "18021c03";
+    server.replies["rock"] = entry("rock", "The Artist / The Album", {"One", "Two / Too", "Three"});
+    // The same disc filed again under misc is no second match.
+    server.replies["misc"] = entry("misc", "The Artist / The Album", {"x", "y", "z"});
+    QueueModel::instance().appendRow(fileRow("a.mp3"));
+    QueueModel::instance().appendRow(fileRow("Track 09.wav", "cd"));
+
+    import();
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_EQ(CdImportRun::instance().discId(), discId);
+
+    // Ten requests, one per category in order, all for this disc.
+    EXPECT_EQ(server.categories(), CddbReply::categories());
+    for (const QString& target : server.requests)
+        EXPECT_TRUE(target.startsWith("/~cddb/cddb.cgi?cmd=cddb+read+")
+                    && target.contains("+" + discId + "&hello=quavero+localhost+xmcd+2.1&proto=5"))
+            << target.toStdString();
+    EXPECT_TRUE(offered.isEmpty());
+
+    EXPECT_EQ(statusTexts(), (QStringList{"Reading CD TOC...", "Found CDDB data and importing..",
+                                          "Initialising Track 1", "Initialising Track 2", "Initialising Track 3"}));
+    EXPECT_EQ(events.mid(events.size() - 4),
+              (QStringList{"repaint list", "view switch 1", "page 2", "hide"}));
+
+    // The earlier CD's row went before the new ones came; the other row keeps its place.
+    EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav", "Track 03.wav"}));
+    const QueueModel& model = QueueModel::instance();
+    const QStringList titles{"One", "Two  Too", "Three"};
+    for (int i = 1; i <= 3; ++i) {
+        const QueueRow& r = model.row(i);
+        EXPECT_EQ(r[colSourceKind], "cd");
+        EXPECT_EQ(r[colArtist], "The Artist");
+        EXPECT_EQ(r[colEditedAlbum], "The Album");
+        EXPECT_EQ(r[colTitle], titles.at(i - 1));
+        EXPECT_EQ(r[colYear], "1999");
+        EXPECT_EQ(r[colGenre], "Rock");
+        EXPECT_EQ(r[colTrackNumber], QString::number(i));
+        EXPECT_EQ(r[colTrackTotal], "3");
+        // The probe of the track file read from the disc.
+        EXPECT_EQ(r[colSourceCodec], "PCM");
+        EXPECT_EQ(r[colDuration], "00:00:01");
+        EXPECT_EQ(r[colDurationSeconds], "1");
+        EXPECT_TRUE(QFileInfo::exists(r.sourcePath)) << r.sourcePath.toStdString();
+        EXPECT_EQ(r[colSourceFolder], QFileInfo(r.sourcePath).absolutePath());
+        EXPECT_FALSE(r[colSize].isEmpty());
+        EXPECT_EQ(model.batchPath(i), r.sourcePath);
+    }
+    EXPECT_EQ(model.row(2).gridItem.title, "Two / Too");
+    EXPECT_EQ(drive.log.mid(1), (QStringList{"extract /dev/sr0 1 Track 01.wav", "extract /dev/sr0 2 Track 02.wav",
+                                             "extract /dev/sr0 3 Track 03.wav"}));
+}
+
+TEST_F(CdImportFlow, ATrackRowConvertsLikeAnyFile)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
+    server.replies["rock"] = entry("rock", "The Artist / The Album", {"One", "Two"});
+    import();
+    ASSERT_EQ(QueueModel::instance().count(), 2);
+
+    QTemporaryDir out;
+    ConvertSettings settings = ConvertFixtures::defaultSettings(0);
+    settings.temporaryFolder = dir.path();
+    ConvertBatch batch;
+    const BranchResult res = CodecArguments::buildBranch(QueueModel::instance().row(1), settings, out.path(), batch);
+    ASSERT_EQ(res.outcome, BranchResult::Ready);
+    const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, res.job.arguments(), 60000);
+    ASSERT_TRUE(run.ok()) << run.output.toStdString();
+    EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "codec_name"), "mp3");
+    EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "TAG:title"), "Two");
+    EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "TAG:artist"), "The Artist");
+    EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "TAG:album"), "The Album");
+    EXPECT_TRUE(TestSupport::probeValue(res.job.outputPath, "TAG:track").startsWith("2"));
+}
+
+TEST_F(CdImportFlow, ASecondImportReplacesTheFirstOnesRowsAndFiles)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
+    import();
+    ASSERT_EQ(QueueModel::instance().count(), 2);
+    const QString firstFile = QueueModel::instance().row(0).sourcePath;
+    ASSERT_TRUE(QFileInfo::exists(firstFile));
+
+    QueueModel::instance().appendRow(fileRow("later.mp3"));
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 1);
+    import();
+    EXPECT_EQ(fileNames(), (QStringList{"later.mp3", "Track 01.wav"}));
+    EXPECT_FALSE(QFileInfo::exists(firstFile));
+    EXPECT_TRUE(QFileInfo::exists(QueueModel::instance().row(1).sourcePath));
+}
+
+TEST_F(CdImportFlow, SeveralMatchesAreOfferedAndTheChoiceIsUsed)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
+    server.replies["rock"] = entry("rock", "First / Disc", {"a1", "a2"});
+    server.replies["jazz"] = entry("jazz", "Second / Disc", {"b1", "b2"}, "2001", "Jazz");
+    server.replies["folk"] = entry("folk", "First / Disc Deluxe", {"c1", "c2"});
+    choice = 1;
+
+    import();
+    EXPECT_EQ(offered, (QStringList{"First / Disc", "Second / Disc", "First / Disc Deluxe"}));
+    EXPECT_EQ(statusTexts().value(1), "Found CDDB data and importing..");
+    const QueueRow& r = QueueModel::instance().row(1);
+    EXPECT_EQ(r[colArtist], "Second");
+    EXPECT_EQ(r[colTitle], "b2");
+    EXPECT_EQ(r[colYear], "2001");
+    EXPECT_EQ(r[colEditedGenre], "Jazz");
+}
+
+TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
+    server.replies["rock"] = entry("rock", "First / Disc", {"a1", "a2"});
+    server.replies["misc"] = entry("misc", "Second / Disc", {"b1", "b2"});
+
+    // The real sheet, answered as a user would.
+    CdImportHooks hooks = CdImportRun::instance().hooks();
+    hooks.chooseMatch = [](const QStringList& titles, std::function<void()> closed) {
+        sheetSelectingCD::chooseAmong(nullptr, titles, std::move(closed));
+    };
+    CdImportRun::instance().setHooks(hooks);
+    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
+    globalFunctions::Process_AudioCD();
+    ASSERT_TRUE(QTest::qWaitFor([] { return sheetSelectingCD::existing() && sheetSelectingCD::existing()->isVisible(); },
+                                30000));
+    sheetSelectingCD* sheet = sheetSelectingCD::existing();
+    EXPECT_EQ(sheet->RadioButton1(1)->text(), "Second / Disc");
+    EXPECT_EQ(sheet->height(), 179);
+
+    // While the sheet is open the import holds: a second import is refused.
+    const QStringList driveLog = drive.log;
+    globalFunctions::Process_AudioCD();
+    EXPECT_EQ(drive.log, driveLog);
+
+    QTest::mouseClick(sheet->PushButton2(), Qt::LeftButton);
+    ASSERT_TRUE(done.wait(60000));
+    EXPECT_EQ(globalProperties::userchoose, -1);
+    // None keeps the overlay's text until the tracks are read.
+    EXPECT_EQ(statusTexts().mid(0, 2), (QStringList{"Reading CD TOC...", "Initialising Track 1"}));
+    ASSERT_EQ(QueueModel::instance().count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QueueRow& r = QueueModel::instance().row(i);
+        EXPECT_TRUE(r[colArtist].isEmpty());
+        EXPECT_TRUE(r[colTitle].isEmpty());
+        EXPECT_TRUE(r[colEditedAlbum].isEmpty());
+        EXPECT_EQ(r[colTrackNumber], QString::number(i + 1));
+    }
+}
+
+TEST_F(CdImportFlow, NotConnectedTellsTheUserAndImportsUntitled)
+{
+    connected = false;
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
+    server.replies["rock"] = entry("rock", "First / Disc", {"a1", "a2"});
+
+    import();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log.first().text,
+              "You are not connected to the internet. Cannot retrieve Metadata!\r"
+              "Network Diagnostics can help you solve network connection problems.");
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(statusTexts().value(1), "No CDDB data found on line.");
+    ASSERT_EQ(QueueModel::instance().count(), 2);
+    EXPECT_TRUE(QueueModel::instance().row(0)[colTitle].isEmpty());
+}
+
+TEST_F(CdImportFlow, NoMatchImportsUntitled)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 1);
+    server.replies["rock"] = "403 Database entry is corrupt.\r\n";
+    import();
+    EXPECT_EQ(server.requests.size(), 10);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_EQ(statusTexts().value(1), "No CDDB data found on line.");
+    ASSERT_EQ(QueueModel::instance().count(), 1);
+    EXPECT_TRUE(QueueModel::instance().row(0)[colAlbum].isEmpty());
+}
+
+TEST_F(CdImportFlow, AServerThatDoesNotAnswerCostsOnlyTheTimeOut)
+{
+    server.silent = true;
+    CddbServer s = CddbLookup::server();
+    s.timeoutMs = 100;
+    CddbLookup::setServer(s);
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 1);
+    import();
+    EXPECT_EQ(server.requests.size(), 10);
+    EXPECT_EQ(statusTexts().value(1), "No CDDB data found on line.");
+    EXPECT_EQ(QueueModel::instance().count(), 1);
+}
+
+TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 5);
+    drive.failingTrack = 3;
+    server.replies["rock"] = entry("rock", "The Artist / The Album", {"1", "2", "3", "4", "5"});
+    for (const QString& name : {"a.mp3", "b.mp3"})
+        QueueModel::instance().appendRow(fileRow(name));
+    QueueModel::instance().setSelected(1, true);
+
+    import();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log.first().text, "Could not read cd.\rMaybe a corrupted Audio CD");
+    EXPECT_TRUE(dialogs.log.first().informative.contains("Uncorrectable error"));
+    // Tracks 4 and 5 are not read; the disc's rows go, the rows queued before stay.
+    EXPECT_EQ(drive.log.last(), "extract /dev/sr0 3 Track 03.wav");
+    EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "b.mp3"}));
+    EXPECT_FALSE(QDir(CdImportRun::trackFolder(1)).exists() && !QDir(CdImportRun::trackFolder(1)).isEmpty());
+    // The overlay goes; the page and the view switch stay as they were.
+    EXPECT_TRUE(events.contains("hide"));
+    EXPECT_FALSE(events.contains("page 2"));
+    EXPECT_FALSE(events.contains("view switch 1"));
+
+    // A new import can start.
+    drive.failingTrack = 0;
+    import();
+    EXPECT_EQ(QueueModel::instance().count(), 7);
+}
+
+TEST_F(CdImportFlow, ATrackWhoseProbeIsGivenUpEndsTheImport)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
+    QueueModel::instance().appendRow(fileRow("a.mp3"));
+    // A transcoder that never answers: the probe gives up on its time-out.
+    ToolPaths::setToolOverride("coreaudiohelper", TestSupport::writeScript(dir.filePath("hang"), "exec sleep 30\n"));
+    MediaProbe::setTimeoutMs(300);
+    import();
+    ToolPaths::clearToolOverrides();
+    MediaProbe::setTimeoutMs(25000);
+
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log.first().text, "Could not read cd.\rMaybe a corrupted Audio CD");
+    // The first track's probe failed: the second is never read.
+    EXPECT_EQ(drive.log.last(), "extract /dev/sr0 1 Track 01.wav");
+    EXPECT_EQ(fileNames(), QStringList{"a.mp3"});
+}
+
+TEST_F(CdImportFlow, WithTwoDiscsTheLaterDriveIsImported)
+{
+    drive.deviceList = {"/dev/sr0", "/dev/sr1", "/dev/sr2"};
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 4);
+    drive.discs["/dev/sr1"] = disc("/dev/sr1", 2);
+    import();
+    EXPECT_EQ(QueueModel::instance().count(), 2);
+    EXPECT_TRUE(drive.log.contains("extract /dev/sr1 1 Track 01.wav"));
+    EXPECT_TRUE(CdImportRun::instance().discId().endsWith("02"));
+}
+
+TEST_F(CdImportFlow, ADiscWithoutAudioTracksEndsNormallyWithNoRow)
+{
+    CdDrive::Disc d = disc("/dev/sr0", 1);
+    d.audioTracks.clear();
+    drive.discs["/dev/sr0"] = d;
+    import();
+    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_TRUE(events.contains("view switch 1"));
+    EXPECT_TRUE(events.contains("page 2"));
+}
+
+} // namespace
