@@ -14,6 +14,7 @@
 #include "convert/JobCommand.h"
 #include "convert/MainEngine.h"
 #include "convert/ProgressParser.h"
+#include "convert/BatchSteps.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
@@ -22,23 +23,14 @@
 #include "settings/FilterJob.h"
 #include "toolbar/ToolbarLinks.h"
 
+using BatchSteps::callHook;
+
 namespace {
 
 // The list repaints at most this often however many jobs report progress.
 constexpr int kProgressFlushMs = 250;
 
 QString g_supportAddress = QStringLiteral("support@quavero.example");
-
-template <typename F> void callHook(const F& hook)
-{
-    if (hook)
-        hook();
-}
-template <typename F, typename A> void callHook(const F& hook, const A& arg)
-{
-    if (hook)
-        hook(arg);
-}
 
 // The number at the start of a text ("215.3" → 215.3, "12 s" → 12); 0 when it starts with none.
 double leadingNumber(const QString& text)
@@ -141,34 +133,13 @@ void ConversionRun::startBatch()
     m_dispatchedRowCount = 0;
     m_totalProgressValue = 0;
 
-    globalProperties::pathoffile.clear();
-    globalProperties::Threadteller = 0;
-    globalProperties::canvasFileProgress = 0;
-    globalProperties::CancelConverting = false;
-    const PrefSettings pref = LiveSettings::pref();
-    globalProperties::ThreadsAllowed =
-        jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
-                 QThread::idealThreadCount(), model.hasCdTrack());
-    globalProperties::isConverting = true;
-    ToolbarLinks::setRunActive(true);
+    BatchSteps::begin();
 
-    // The row pass: every row leaves the last batch's done mark behind; each checked row starts afresh.
-    for (int i = 0; i < model.count(); ++i) {
-        const bool checked = model.row(i).isChecked();
-        model.updateRow(i, [checked](QueueRow& r) {
-            r[colDone].clear();
-            if (checked) {
-                r[colConverted] = QStringLiteral("0");
-                r[colOutputPath].clear();
-                r.gridItem.finished = false;
-            }
-        });
-        if (checked) {
-            ++m_checkedRowCount;
-            m_totalProgressValue += 100;
-            // No output of this batch may replace a source that a row of it still has to read.
-            m_batch->protectSource(model.row(i).sourcePath);
-        }
+    for (int i : BatchSteps::resetRows(model)) {
+        ++m_checkedRowCount;
+        m_totalProgressValue += 100;
+        // No output of this batch may replace a source that a row of it still has to read.
+        m_batch->protectSource(model.row(i).sourcePath);
     }
     callHook(m_hooks.setTotalProgressValue, m_totalProgressValue);
     m_progressFlush.start();
@@ -406,27 +377,11 @@ void ConversionRun::endBatch()
     flushProgress();
     m_running.clear();
     m_batch.reset();
-    callHook(m_hooks.setProgressTimerRunning, false);
-    callHook(m_hooks.hideProgressOverlay);
-    globalProperties::isConverting = false;
-    globalProperties::CancelConverting = false;
-    globalProperties::Threadteller = 0;
-    globalProperties::progresstext.clear();
-    callHook(m_hooks.updateCountCanvas);
-    ToolbarLinks::setRunActive(false);
-    callHook(m_hooks.requestAttention);
 
     QString informative;
     const QString text = composeReport(&informative);
     m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
-    if (!text.isEmpty())
-        Dialogs::instance().message(text, informative);
-
-    const int whenFinished = CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("WhenFinished"), 0);
-    if (whenFinished == 1)
-        SystemActions::instance().sleep();
-    else if (whenFinished == 2)
-        SystemActions::instance().shutDown();
+    BatchSteps::finish(m_hooks, text, informative);
 
     m_state = State::Idle;
     Q_EMIT batchFinished();

@@ -227,17 +227,13 @@ void MainEngine::complete()
         fail(QStringLiteral("The output file is gone after the conversion (%1).").arg(targetFile));
         return;
     }
+    if (!completesRow) {
+        end(Outcome::Succeeded);
+        return;
+    }
     QueueModel& model = QueueModel::instance();
     const int index = model.indexOfId(rowId);
-    model.updateRow(index, [this](QueueRow& r) {
-        r[colProgress].clear();
-        r[colConverted] = QStringLiteral("1");
-        r[colChecked] = QStringLiteral("0");
-        r[colDone] = QStringLiteral("1");
-        r[colOutputPath] = targetFile;
-        r.gridItem.progress = 100;
-        r.gridItem.finished = true;
-    });
+    model.updateRow(index, [this](QueueRow& r) { markConverted(r, targetFile); });
 
     const PrefSettings pref = LiveSettings::pref();
     if (pref.checked(QStringLiteral("PrefaddiTunes")))
@@ -258,6 +254,17 @@ void MainEngine::complete()
         DeleteFiles(sourcepath);
 
     end(Outcome::Succeeded);
+}
+
+void MainEngine::markConverted(QueueRow& r, const QString& outputPath)
+{
+    r[colProgress].clear();
+    r[colConverted] = QStringLiteral("1");
+    r[colChecked] = QStringLiteral("0");
+    r[colDone] = QStringLiteral("1");
+    r[colOutputPath] = outputPath;
+    r.gridItem.progress = 100;
+    r.gridItem.finished = true;
 }
 
 void MainEngine::removePartialOutput()

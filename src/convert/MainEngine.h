@@ -10,6 +10,8 @@
 #include "convert/ProgressParser.h"
 #include "platform/ToolProcess.h"
 
+struct QueueRow;
+
 // One conversion job: the job record of one queue row and the runs of its tools. The creator fills the record
 // and calls Initialize(); the job then runs, driven by its processes' signals on the main thread: the measuring
 // pass when loudness or peak normalisation is asked for, the conversion, the cover and track-total post-steps,
@@ -49,6 +51,9 @@ public:
     QString codecName;         // the output codec ("MP3"), for the notification
     bool showNotification = true;
     bool isSplitting = false;  // one track of a CUE-split file: its source is never moved to the Trash
+    // false: the job only makes its output file (a merge piece). Its row, the music library and its source are
+    // left alone: whoever runs it completes the row once the whole work has succeeded.
+    bool completesRow = true;
     bool doscan128 = false;    // loudness pass to setTargetLUFS
     double setTargetLUFS = -23;
     bool doNormalizing = false; // peak pass: to 0 dB (NormalizeValue 0) or -1 dB (1)
@@ -58,6 +63,9 @@ public:
     // Where the "Converted to …" notifications go: the desktop's notifications unless replaced (tests).
     using NotificationSink = std::function<void(const QString& title, const QString& subtitle, const QString& text)>;
     static void setNotificationSink(NotificationSink sink);
+
+    // The marks of a row whose work is done: converted, unchecked, done, its output, its grid item finished.
+    static void markConverted(QueueRow& row, const QString& outputPath);
 
     // Starts the job. Returns at once.
     void Initialize();

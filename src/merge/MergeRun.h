@@ -1,7 +1,157 @@
 #pragma once
-// Stand-in for the merge until it is built: Convert in merge mode does nothing yet.
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+#include "convert/ConversionRun.h"
+#include "convert/ProgressParser.h"
+#include "merge/MergeArguments.h"
+
+class MainEngine;
+class ToolProcess;
+
+// The merge run: Convert pressed in merge mode turns the checked rows of the queue into one file, pressed again
+// stops it. It is driven by events, like the conversion run:
+//   1. the user names the output file in a save dialog;
+//   2. every checked row, in queue order, is encoded by a job of the job engine into a merge piece (raw PCM in
+//      the private temporary folder, followed by the preferred gap of silence unless it is the last piece), at
+//      most ThreadsAllowed at once;
+//   3. the pieces are joined, in order, into the merge stream, a little at a time between events;
+//   4. the transcoder encodes the stream once into the output codec and the chosen file;
+//   5. only when that output exists are the rows marked converted and the preferences for the music library and
+//      the sources' Trash applied; the notification, the pieces' and stream's removal, the reset of the run state
+//      and the "When finished" action end the run.
+// A failed piece or final encode ends the run at once with a report (which file, the tool's last line): no row is
+// marked, no source is moved, no partial output stays. A stop ends our own processes by their ids and removes
+// the pieces, the stream and any partial output.
+class MergeRun : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Idle, Choosing, Pieces, Joining, Encoding, Ending };
+    enum class Outcome { None, Succeeded, Failed, Cancelled };
+
+    static MergeRun& instance();
+
+    // The window's hooks (count label, overlay, attention). Until they are set, the merge uses those the window
+    // gave the conversion run. The play button's picture goes through ToolbarLinks::setRunActive.
+    void setHooks(RunHooks hooks);
+    void clearHooks();
+    // Called whenever globalProperties::canvasFileProgress changed: repaint the overlay and the list.
+    void setProgressRepaint(std::function<void()> repaint) { m_repaint = std::move(repaint); }
+
+    // Where the "Converted to …" notification goes: the desktop's notifications unless replaced (tests).
+    using NotificationSink = std::function<void(const QString& title, const QString& subtitle, const QString& text)>;
+    static void setNotificationSink(NotificationSink sink);
+
+    // The start/stop toggle behind the Convert button in merge mode.
+    void startMerging();
+    // Stops the active run: no further piece is started, every running piece job and the final encode (our
+    // processes only, by their ids) are ended, the pieces, the stream and the partial output are removed.
+    void stop();
+
+    State state() const { return m_state; }
+    bool isActive() const { return m_state != State::Idle; }
+    Outcome lastOutcome() const { return m_outcome; }
+    // The message of the last run's report (empty when nothing went wrong).
+    QString lastReport() const { return m_lastReport; }
+
+    // Values of the run.
+    int totalprogressvalue() const { return m_totalProgressValue; }
+    int mergeRowCount() const { return int(m_pieces.size()); }
+    QString mergeOutputFile() const { return m_chosenFile; }   // as named in the save dialog
+    QString outputPath() const { return m_outputPath; }       // the file the final encode writes
+    MergeStreamFormat streamFormat() const { return m_format; }
+    // The temporary files of the run that may exist now (pieces, stream).
+    QStringList temporaryFiles() const { return m_temporaryFiles; }
+    QList<MainEngine*> runningJobs() const;
+    // The final encode's arguments (after the tool) and its process id while it runs (0 otherwise).
+    QStringList encoderArguments() const { return m_encoderArguments; }
+    qint64 encoderProcessId() const;
+
+Q_SIGNALS:
+    void pieceStarted(MainEngine* job);
+    void encodeStarted();
+    // The call that started the run is over: finished, failed, stopped, or cancelled at the save dialog.
+    void mergeFinished();
+
+private:
+    struct Piece {
+        quint64 rowId = 0;
+        QString name;       // what the user knows the row by
+        QString source;
+        bool split = false; // one track of a CUE-split file
+        QString segmentStart, segmentLength;
+        double seconds = 0; // the row's duration, divisor of its percentage
+        QString path;       // the piece file, once started
+        QPointer<MainEngine> job;
+        bool done = false;
+        double percent = -1;
+    };
+
+    MergeRun();
+
+    const RunHooks& hooks() const;
+    void startRun();
+    bool prepareOutput(const MergeArguments::FinalEncode& plan, bool atStart);
+    void cancelStart();
+    void dispatch();
+    void launch(int index);
+    void pieceFinished(MainEngine* job);
+    void startJoin();
+    void joinStep(quint64 generation);
+    void startEncode();
+    void encodeFinished(quint64 generation);
+    void updateProgress();
+    void fail(const QString& file, const QString& reason, bool writeError = false);
+    void abortWork();
+    void completeRows();
+    void removetempAC3();
+    void endRun(Outcome outcome);
+    void scheduleJoinStep();
+
+    RunHooks m_hooks;
+    bool m_ownHooks = false;
+    std::function<void()> m_repaint;
+
+    State m_state = State::Idle;
+    Outcome m_outcome = Outcome::None;
+    quint64 m_generation = 0;
+    bool m_dispatching = false;
+
+    QList<Piece> m_pieces;
+    int m_nextPiece = 0;
+    int m_totalProgressValue = 0;
+    double m_gapSeconds = 0;
+    MergeStreamFormat m_format;
+    QString m_chosenFile;
+    QString m_confirmedOutput; // the output path the user has agreed may be replaced
+    QString m_outputPath;
+    QString m_streamPath;
+    QStringList m_temporaryFiles;
+
+    QFile m_streamFile;
+    QFile m_pieceFile;
+    int m_joinIndex = 0;
+
+    QPointer<ToolProcess> m_encoder;
+    QStringList m_encoderArguments;
+    ProgressParser m_encodeProgress;
+    bool m_outputBegun = false;
+
+    QString m_failureText, m_failureDetails;
+    QStringList m_warnings;
+    QString m_lastReport;
+    QTimer m_progressTimer;
+};
 
 namespace globalFunctions {
 // Convert pressed in merge mode: starts a merge run, or stops the one that runs.
 void startMerging();
+// A progress time "hh:mm:ss.ff" as whole seconds (the fraction is dropped); 0 for a text that holds no time.
+double TimeToMinutesNew(const QString& time);
 } // namespace globalFunctions

@@ -21,6 +21,8 @@ Dialogs* Dialogs::install(Dialogs* d)
     return old;
 }
 
+QString Dialogs::saveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
+
 void ScriptedDialogs::message(const QString& text, const QString& informative)
 {
     log.append({QStringLiteral("message"), text, informative, {}});
@@ -46,6 +48,13 @@ QString ScriptedDialogs::selectFolder(const QString& title, const QString&)
 {
     log.append({QStringLiteral("selectFolder"), title, {}, {}});
     return selectFolderAnswers.isEmpty() ? QString{} : selectFolderAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
+                                  const QString& startFolder)
+{
+    log.append({QStringLiteral("saveFile"), title, prompt, {suggestedName, startFolder}});
+    return saveFileAnswers.isEmpty() ? QString{} : saveFileAnswers.takeFirst();
 }
 
 int ScriptedDialogs::countOf(const QString& kind) const

@@ -8,7 +8,7 @@
 class Dialogs {
 public:
     struct Request {
-        QString kind;         // "message", "ask", "openFiles", "selectFolder"
+        QString kind;         // "message", "ask", "openFiles", "selectFolder", "saveFile"
         QString text;         // main text
         QString informative;  // second line
         QStringList buttons;  // for "ask"
@@ -26,6 +26,10 @@ public:
     virtual QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) = 0;
     // Folder chooser; empty when cancelled.
     virtual QString selectFolder(const QString& title, const QString& startFolder) = 0;
+    // Save dialog: the user names a new file, starting at suggestedName in startFolder; prompt is shown with the
+    // name field. Returns the chosen path as typed (no suffix is added), or empty when cancelled.
+    virtual QString saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
+                             const QString& startFolder);
 
     // The installed dialogs. Without an installed one, a ScriptedDialogs that answers with the defaults is used.
     static Dialogs& instance();
@@ -41,12 +45,16 @@ public:
             int escapeButton = -1) override;
     QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) override;
     QString selectFolder(const QString& title, const QString& startFolder) override;
+    // Logged with the title as text, the prompt as informative and {suggestedName, startFolder} as buttons.
+    QString saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
+                     const QString& startFolder) override;
 
     // Answers to "ask", in order; when they run out the default button is taken. Use Escape for escape/close.
     static constexpr int Escape = -1000;
     QList<int> askAnswers;
     QList<QStringList> openFilesAnswers;
     QStringList selectFolderAnswers;
+    QStringList saveFileAnswers; // when they run out the dialog counts as cancelled
     QList<Request> log;
 
     int countOf(const QString& kind) const;

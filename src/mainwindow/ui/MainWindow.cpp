@@ -361,7 +361,7 @@ void MainWindow::connectToolbarCommands()
     c.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
 }
 
-// What a conversion run shows in the window: the status line, the progress overlay and its timer.
+// What a conversion or merge run shows in the window: the status line, the progress overlay and its timer.
 void MainWindow::connectConversionRun()
 {
     RunHooks h;
@@ -399,6 +399,13 @@ void MainWindow::connectConversionRun()
             QApplication::alert(self);
     };
     ConversionRun::instance().setHooks(std::move(h));
+    // The merge uses the same hooks; it repaints the overlay and the list whenever its progress moves.
+    MergeRun::instance().setProgressRepaint([] {
+        if (MainWindow* self = MainWindow::existing()) {
+            self->m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, self->totalprogressvalue);
+            self->m_ListboxCanvas->viewport()->update();
+        }
+    });
 }
 
 // What the audio CD import shows in the window: its overlay and status line, the list, the active view, and the

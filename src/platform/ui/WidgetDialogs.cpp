@@ -1,6 +1,7 @@
 #include "platform/ui/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,4 +55,18 @@ QStringList WidgetDialogs::openFiles(const QString& title, const QString& startF
 QString WidgetDialogs::selectFolder(const QString& title, const QString& startFolder)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+}
+
+QString WidgetDialogs::saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
+                                const QString& startFolder)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Shown where Qt draws the dialog itself; a desktop's own dialog has no place for it.
+    dialog.setLabelText(QFileDialog::FileName, prompt);
+    dialog.selectFile(QDir(startFolder).filePath(suggestedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }

@@ -9,4 +9,6 @@ public:
             int escapeButton = -1) override;
     QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) override;
     QString selectFolder(const QString& title, const QString& startFolder) override;
+    QString saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
+                     const QString& startFolder) override;
 };

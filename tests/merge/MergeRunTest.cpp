@@ -1,0 +1,549 @@
+// Merge runs without a main window: the settings, dialogs, desktop actions and hooks of the conversion run's
+// test fixture, the merge's own notification sink, and the real transcoder or a fake one.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <csignal>
+
+#include "app/Translations.h"
+#include "codecs/CodecDefaults.h"
+#include "merge/MergeRun.h"
+#include "platform/SpecialFolders.h"
+#include "run/RunTestSupport.h"
+
+namespace {
+
+bool processAlive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
+
+// The merge's files in the private temporary folder (our pieces and streams begin with "mergefile").
+QStringList mergeFilesLeft()
+{
+    QStringList left;
+    QDirIterator it(SpecialFolders::temporary(), {QStringLiteral("mergefile*")}, QDir::Files);
+    while (it.hasNext())
+        left << it.next();
+    return left;
+}
+
+// The duration of the container, as ffprobe reports it.
+double formatDuration(const QString& path)
+{
+    const QString report = TestSupport::probe(path);
+    const qsizetype format = report.indexOf(QLatin1String("[FORMAT]"));
+    static const QRegularExpression re(QStringLiteral("\\nduration=([0-9.]+)"));
+    const QRegularExpressionMatch m = re.match(report, format < 0 ? 0 : format);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// The file decodes from start to end without an error.
+bool decodes(const QString& path)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(TestSupport::transcoder(), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                                         QStringLiteral("-i"), path, QStringLiteral("-f"), QStringLiteral("null"),
+                                         QStringLiteral("-")});
+    return p.waitForFinished(60000) && p.exitCode() == 0 && p.readAll().trimmed().isEmpty();
+}
+
+} // namespace
+
+class MergeRunTest : public RunFixture {
+protected:
+    QStringList overlayTexts;
+    QList<Notice> mergeNotices;
+    QString chosen; // the name given in the save dialog
+
+    MergeRun& merge() { return MergeRun::instance(); }
+
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        // The conversion run's hooks serve the merge too; the overlay's texts are recorded here.
+        RunHooks hooks = run().hooks();
+        hooks.showProgressOverlay = [this](const QString& text) {
+            if (overlayTexts.isEmpty() || overlayTexts.last() != text)
+                overlayTexts << text;
+        };
+        run().setHooks(hooks);
+        merge().clearHooks();
+        MergeRun::setNotificationSink([this](const QString& t, const QString& s, const QString& x) {
+            mergeNotices << Notice{t, s, x};
+        });
+        codec = CodecDefaults::defaults();
+        pref.setIndex(QStringLiteral("SilenceGap"), 0, QStringLiteral("No Gap"));
+        chosen = output + QStringLiteral("/Merged");
+        QDir().mkpath(output);
+    }
+
+    void TearDown() override
+    {
+        if (merge().isActive())
+            merge().stop();
+        MergeRun::setNotificationSink({});
+        RunFixture::TearDown();
+    }
+
+    // Presses Convert in merge mode and waits for the run's call to be over.
+    bool mergeNow(int timeoutMs = 120000)
+    {
+        QSignalSpy ended(&merge(), &MergeRun::mergeFinished);
+        globalFunctions::startMerging();
+        if (!ended.isEmpty())
+            return true;
+        return ended.wait(timeoutMs);
+    }
+
+    void answerSaveDialog(const QString& path) { dialogs.saveFileAnswers << path; }
+
+    // Three one-second tones, queued and checked; each carries a title tag of its own.
+    QStringList threeTones()
+    {
+        QStringList paths;
+        for (int i = 1; i <= 3; ++i) {
+            const QString path = sources + QStringLiteral("/tone%1.wav").arg(i);
+            EXPECT_TRUE(TestSupport::makeTone(path, 1.0, {QStringLiteral("-metadata"), QStringLiteral("title=Tone %1").arg(i)}));
+            addRow(path, QString(), 1.0, {{colDuration, QStringLiteral("00:00:01")}});
+            paths << path;
+        }
+        return paths;
+    }
+
+    int messages() const { return dialogs.countOf(QStringLiteral("message")); }
+};
+
+TEST_F(MergeRunTest, EmptyQueueDoesNothing)
+{
+    globalFunctions::startMerging();
+    EXPECT_FALSE(merge().isActive());
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_TRUE(runningStates.isEmpty());
+}
+
+TEST_F(MergeRunTest, CancelledSaveDialogKeepsTheRowsReset)
+{
+    useFakeTranscoder(QStringLiteral("touch \"%1/tool-ran\"\n").arg(dir.path()));
+    const QString a = placeholder(QStringLiteral("a.wav"));
+    const QString b = placeholder(QStringLiteral("b.wav"));
+    const QString c = placeholder(QStringLiteral("c.wav"));
+    const QList<QPair<int, QString>> doneBefore{{colConverted, QStringLiteral("1")}, {colDone, QStringLiteral("1")},
+                                                {colOutputPath, QStringLiteral("/old/out.mp3")}};
+    addRow(a, {}, 200, doneBefore + QList<QPair<int, QString>>{{colDuration, QStringLiteral("00:03:20")}});
+    addRow(b, {}, 60, doneBefore + QList<QPair<int, QString>>{{colDuration, QStringLiteral("00:01:00")},
+                                                              {colChecked, QStringLiteral("0")}});
+    addRow(c, {}, 3600, doneBefore + QList<QPair<int, QString>>{{colDuration, QStringLiteral("01:00:00")}});
+
+    ASSERT_TRUE(mergeNow()); // no answer: the dialog is cancelled
+
+    EXPECT_EQ(merge().totalprogressvalue(), 4000);
+    EXPECT_EQ(merge().mergeRowCount(), 2);
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
+        EXPECT_TRUE(model().row(i)[colOutputPath].isEmpty());
+        EXPECT_FALSE(model().row(i).gridItem.finished);
+    }
+    EXPECT_EQ(model().row(1)[colConverted], QStringLiteral("1"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(model().row(i)[colDone].isEmpty());
+
+    ASSERT_EQ(dialogs.countOf(QStringLiteral("saveFile")), 1);
+    const Dialogs::Request& asked = dialogs.log.first();
+    EXPECT_EQ(asked.text, QStringLiteral("Merging Audio"));
+    EXPECT_EQ(asked.informative, QStringLiteral("Choose a file name."));
+    EXPECT_EQ(asked.buttons, (QStringList{QStringLiteral("Merged_File"), SpecialFolders::desktop()}));
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_EQ(runningStates, (QList<bool>{true, false}));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
+}
+
+TEST_F(MergeRunTest, UnwritableChoiceIsReportedAndNothingRuns)
+{
+    useFakeTranscoder(QStringLiteral("touch \"%1/tool-ran\"\n").arg(dir.path()));
+    addRow(placeholder(QStringLiteral("a.wav")), {}, 1);
+    const QString nowhere = dir.path() + QStringLiteral("/no such folder/Mix");
+    answerSaveDialog(nowhere);
+
+    ASSERT_TRUE(mergeNow());
+
+    ASSERT_EQ(messages(), 1);
+    EXPECT_EQ(dialogs.log.last().text, nowhere + QStringLiteral("/\r\rNo permission to write in this Folder!"));
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_EQ(runningStates.last(), false);
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
+}
+
+TEST_F(MergeRunTest, NoCheckedRowAsksForNoFile)
+{
+    addRow(placeholder(QStringLiteral("a.wav")), {}, 1, {{colChecked, QStringLiteral("0")}});
+    answerSaveDialog(chosen);
+    ASSERT_TRUE(mergeNow());
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("saveFile")), 0);
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_TRUE(QDir(output).isEmpty());
+}
+
+TEST_F(MergeRunTest, AQueuedCdTrackLimitsTheRunToOneJob)
+{
+    pref.setIndex(QStringLiteral("PrefAllowedThreads"), 4, QStringLiteral("4"));
+    addRow(placeholder(QStringLiteral("a.wav")), {}, 1);
+    addRow(placeholder(QStringLiteral("b.wav")), {}, 1,
+           {{colSourceKind, QStringLiteral("cd")}, {colChecked, QStringLiteral("0")}});
+    ASSERT_TRUE(mergeNow());
+    EXPECT_EQ(globalProperties::ThreadsAllowed, 1);
+}
+
+// Three one-second tones with half a second between them, to MP3 and to FLAC.
+TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
+{
+    const QStringList tones = threeTones();
+    pref.setIndex(QStringLiteral("SilenceGap"), 4, QStringLiteral("0.5 second"));
+
+    const struct {
+        int page;
+        const char* extension;
+        const char* codecName;
+    } cases[] = {{0, ".mp3", "mp3"}, {2, ".flac", "flac"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codecName);
+        codec.page = c.page;
+        for (int i = 0; i < 3; ++i)
+            model().setCell(i, colChecked, QStringLiteral("1"));
+        mergeNotices.clear();
+        statusLines.clear();
+        overlayTexts.clear();
+        QStringList pieces;
+        QObject::connect(&merge(), &MergeRun::pieceStarted, &scope,
+                         [&pieces](MainEngine* job) { pieces << job->targetFile; });
+        answerSaveDialog(chosen);
+
+        ASSERT_TRUE(mergeNow());
+        QObject::disconnect(&merge(), &MergeRun::pieceStarted, &scope, nullptr);
+
+        const QString out = chosen + QLatin1String(c.extension);
+        EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Succeeded) << merge().lastReport().toStdString();
+        EXPECT_TRUE(merge().lastReport().isEmpty());
+        EXPECT_EQ(merge().outputPath(), out);
+        EXPECT_EQ(TestSupport::probeValue(out, QStringLiteral("codec_name")), QLatin1String(c.codecName));
+        EXPECT_TRUE(decodes(out));
+        EXPECT_NEAR(formatDuration(out), 4.0, 0.1);
+        // The final encode passes no tags: none of the sources' titles reaches the merged file.
+        EXPECT_TRUE(TestSupport::probeValue(out, QStringLiteral("TAG:title")).isEmpty());
+
+        for (int i = 0; i < 3; ++i) {
+            const QueueRow& r = model().row(i);
+            EXPECT_EQ(r[colConverted], QStringLiteral("1"));
+            EXPECT_EQ(r[colChecked], QStringLiteral("0"));
+            EXPECT_EQ(r[colDone], QStringLiteral("1"));
+            EXPECT_EQ(r[colOutputPath], out);
+            EXPECT_TRUE(r[colProgress].isEmpty());
+            EXPECT_TRUE(r.gridItem.finished);
+            EXPECT_TRUE(QFile::exists(tones.at(i)));
+        }
+        ASSERT_EQ(mergeNotices.size(), 1);
+        EXPECT_EQ(mergeNotices.first().text, QStringLiteral("Converted to Merged") + QLatin1String(c.extension));
+        // The label keeps the last piece's status while the pieces are joined and the stream is encoded.
+        statusLines.removeDuplicates();
+        EXPECT_EQ(statusLines, (QStringList{QStringLiteral("Preparing File 1 of 3"), QStringLiteral("Preparing File 2 of 3"),
+                                            QStringLiteral("Preparing File 3 of 3")}));
+        EXPECT_EQ(overlayTexts, (QStringList{QStringLiteral("Initializing.."), QStringLiteral("Merging Files.."),
+                                             QStringLiteral("Finalizing..")}));
+        EXPECT_EQ(globalProperties::canvasFileProgress, merge().totalprogressvalue());
+        EXPECT_EQ(pieces.size(), 3);
+        for (const QString& p : pieces)
+            EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
+        EXPECT_TRUE(mergeFilesLeft().isEmpty());
+        EXPECT_FALSE(globalProperties::isConverting);
+        EXPECT_FALSE(globalProperties::CancelConverting);
+        EXPECT_TRUE(globalProperties::progresstext.isEmpty());
+        EXPECT_EQ(runningStates.last(), false);
+    }
+}
+
+// A piece that fails ends the run: the user learns which file and why, and nothing of the run stays.
+TEST_F(MergeRunTest, FailingPieceIsReportedAndLeavesNothing)
+{
+    const QString real = TestSupport::transcoder();
+    const QString good1 = tone(QStringLiteral("good1.wav"));
+    const QString bad = tone(QStringLiteral("bad.wav"));
+    const QString good2 = tone(QStringLiteral("good2.wav"));
+    useFakeTranscoder(QStringLiteral("case \"$src\" in *bad.wav) printf partial > \"$out\"; "
+                                     "echo \"$src: Invalid data found when processing input\"; exit 1;; esac\n"
+                                     "exec \"%1\" \"$@\"\n")
+                          .arg(real));
+    pref.setIndex(QStringLiteral("PrefAllowedThreads"), 1, QStringLiteral("1"));
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    for (const QString& s : {good1, bad, good2})
+        addRow(s, {}, 1.0);
+    int encodes = 0;
+    QObject::connect(&merge(), &MergeRun::encodeStarted, &scope, [&encodes] { ++encodes; });
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
+    ASSERT_EQ(messages(), 1);
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("The files could not be merged."));
+    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("bad.wav: ")));
+    EXPECT_TRUE(dialogs.log.last().informative.endsWith(QStringLiteral("Invalid data found when processing input")))
+        << dialogs.log.last().informative.toStdString();
+    EXPECT_EQ(encodes, 0);
+    EXPECT_TRUE(mergeFilesLeft().isEmpty()) << mergeFilesLeft().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(merge().temporaryFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(chosen + QStringLiteral(".mp3")));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
+        EXPECT_EQ(model().row(i)[colChecked], QStringLiteral("1"));
+        EXPECT_TRUE(model().row(i)[colDone].isEmpty());
+        EXPECT_TRUE(model().row(i)[colProgress].isEmpty());
+    }
+    EXPECT_TRUE(actions.trashed.isEmpty());
+    EXPECT_TRUE(mergeNotices.isEmpty());
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(globalProperties::CancelConverting);
+    EXPECT_EQ(globalProperties::Threadteller, 0);
+}
+
+// Convert pressed again while pieces are encoded: our processes end, and no temporary file stays.
+TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
+{
+    useFakeTranscoder(QStringLiteral("printf partial > \"$out\"\nexec sleep 30\n"));
+    pref.setIndex(QStringLiteral("PrefAllowedThreads"), 2, QStringLiteral("2"));
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        addRow(placeholder(QLatin1String(name)), {}, 1.0);
+    answerSaveDialog(chosen);
+    QSignalSpy ended(&merge(), &MergeRun::mergeFinished);
+
+    globalFunctions::startMerging();
+    ASSERT_EQ(merge().state(), MergeRun::State::Pieces);
+    QList<qint64> pids;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            pids.clear();
+            for (MainEngine* job : merge().runningJobs()) {
+                if (job->processId() == 0 || !QFile::exists(job->targetFile))
+                    return false;
+                pids << job->processId();
+            }
+            return pids.size() == 2;
+        }(),
+        20000);
+    EXPECT_FALSE(mergeFilesLeft().isEmpty());
+
+    globalFunctions::startMerging(); // the stop
+
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_EQ(merge().state(), MergeRun::State::Idle);
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
+    for (qint64 pid : pids)
+        EXPECT_FALSE(processAlive(pid)) << pid;
+    EXPECT_TRUE(mergeFilesLeft().isEmpty()) << mergeFilesLeft().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QFile::exists(chosen + QStringLiteral(".mp3")));
+    EXPECT_EQ(messages(), 0);
+    EXPECT_TRUE(mergeNotices.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(globalProperties::CancelConverting);
+    EXPECT_EQ(globalProperties::Threadteller, 0);
+}
+
+// Convert pressed again during the final encode: the partial output goes with the temporary files.
+TEST_F(MergeRunTest, StopDuringTheFinalEncodeRemovesThePartialOutput)
+{
+    const QString real = TestSupport::transcoder();
+    const QString a = tone(QStringLiteral("a.wav"));
+    const QString b = tone(QStringLiteral("b.wav"));
+    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) exec \"%1\" \"$@\";; esac\n"
+                                     "printf partial > \"$out\"\nexec sleep 30\n")
+                          .arg(real));
+    addRow(a, {}, 1.0);
+    addRow(b, {}, 1.0);
+    answerSaveDialog(chosen);
+    QSignalSpy encoding(&merge(), &MergeRun::encodeStarted);
+
+    globalFunctions::startMerging();
+    ASSERT_TRUE(encoding.wait(60000));
+    const QString out = chosen + QStringLiteral(".mp3");
+    QTRY_VERIFY_WITH_TIMEOUT(merge().encoderProcessId() != 0 && QFile::exists(out), 20000);
+    const qint64 pid = merge().encoderProcessId();
+
+    globalFunctions::startMerging();
+
+    EXPECT_EQ(merge().state(), MergeRun::State::Idle);
+    EXPECT_FALSE(processAlive(pid));
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(mergeFilesLeft().isEmpty()) << mergeFilesLeft().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(mergeNotices.isEmpty());
+    EXPECT_EQ(messages(), 0);
+    EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("0"));
+}
+
+// The transcoder cannot create the merged file: the write error, and the sources stay.
+TEST_F(MergeRunTest, FinalEncodeWriteErrorIsReported)
+{
+    const QString real = TestSupport::transcoder();
+    const QString a = tone(QStringLiteral("a.wav"));
+    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) exec \"%1\" \"$@\";; esac\n"
+                                     "echo \"$out: No such file or directory\"\nexit 1\n")
+                          .arg(real));
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    addRow(a, {}, 1.0);
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
+    ASSERT_EQ(messages(), 1);
+    EXPECT_TRUE(dialogs.log.last().text.startsWith(
+        QStringLiteral("Error encoding!\rCould not write to folder. Make sure you have write permissions\r")));
+    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("Merged.mp3: ")));
+    EXPECT_TRUE(dialogs.log.last().informative.endsWith(QStringLiteral("No such file or directory")));
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_TRUE(actions.trashed.isEmpty());
+    EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("0"));
+    EXPECT_TRUE(mergeNotices.isEmpty());
+    EXPECT_TRUE(mergeFilesLeft().isEmpty());
+}
+
+// The codec pages are read for the final encode when it runs; the first row's override is empty, so the page
+// decides, and the second row's override plays no part.
+TEST_F(MergeRunTest, FinalEncodeReadsTheCodecPageWhenItRuns)
+{
+    useFakeTranscoder(QStringLiteral("printf x > \"$out\"\n"));
+    addRow(placeholder(QStringLiteral("a.wav")), {}, 1.0);
+    addRow(placeholder(QStringLiteral("b.wav")), QStringLiteral("OGG"), 1.0);
+    codec.page = 0;
+    QObject::connect(&merge(), &MergeRun::pieceStarted, &scope, [this](MainEngine*) { codec.page = 2; });
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Succeeded) << merge().lastReport().toStdString();
+    EXPECT_EQ(merge().outputPath(), chosen + QStringLiteral(".flac"));
+    const QStringList args = merge().encoderArguments();
+    // The stream's format was fixed when the run started (MP3 page: 44100 Hz, stereo).
+    ASSERT_GE(args.size(), 10);
+    EXPECT_EQ(args.mid(0, 7), (QStringList{QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"),
+                                           QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
+                                           QStringLiteral("-i")}));
+    EXPECT_EQ(args.mid(8, 2), (QStringList{QStringLiteral("-acodec"), QStringLiteral("flac")}));
+    EXPECT_EQ(args.last(), chosen + QStringLiteral(".flac"));
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral(".flac")));
+}
+
+// A name without the extension whose file with the extension exists: the user is asked first.
+TEST_F(MergeRunTest, ExistingOutputIsNotReplacedUnasked)
+{
+    useFakeTranscoder(QStringLiteral("touch \"%1/tool-ran\"\nprintf x > \"$out\"\n").arg(dir.path()));
+    addRow(placeholder(QStringLiteral("a.wav")), {}, 1.0);
+    const QString existing = chosen + QStringLiteral(".mp3");
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    answerSaveDialog(chosen);
+    dialogs.askAnswers << 1; // "Do not overwrite"
+
+    ASSERT_TRUE(mergeNow());
+
+    ASSERT_EQ(dialogs.countOf(QStringLiteral("ask")), 1);
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("Merged.mp3 already exists."));
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
+    EXPECT_FALSE(globalProperties::isConverting);
+}
+
+TEST_F(MergeRunTest, OutputMayNotReplaceOneOfTheSources)
+{
+    useFakeTranscoder(QStringLiteral("touch \"%1/tool-ran\"\nprintf x > \"$out\"\n").arg(dir.path()));
+    const QString a = sources + QStringLiteral("/a.mp3");
+    QFile::copy(placeholder(QStringLiteral("x.wav")), a);
+    addRow(a, {}, 1.0);
+    addRow(placeholder(QStringLiteral("b.wav")), {}, 1.0);
+    answerSaveDialog(a);
+
+    ASSERT_TRUE(mergeNow());
+
+    ASSERT_EQ(messages(), 1);
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("a.mp3 is one of the files to merge."));
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
+    EXPECT_TRUE(QFile::exists(a));
+}
+
+// A track of a CUE-split file becomes a piece of that track only; its shared source is never moved to the
+// Trash, the other sources only once the merged file exists.
+TEST_F(MergeRunTest, SplitTrackPieceAndSourcesAfterSuccess)
+{
+    useFakeTranscoder(QStringLiteral("printf x > \"$out\"\n"));
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    const QString image = placeholder(QStringLiteral("image.wav"));
+    const QString plain = placeholder(QStringLiteral("plain.wav"));
+    addRow(image, {}, 60.0, {{colSplitSegment, QStringLiteral("1")}, {colSegmentStart, QStringLiteral("0")},
+                             {colSegmentLength, QStringLiteral("60")}});
+    addRow(image, {}, 30.5, {{colSplitSegment, QStringLiteral("1")}, {colSegmentStart, QStringLiteral("60")},
+                             {colSegmentLength, QStringLiteral("30.5")}});
+    addRow(plain, {}, 10.0);
+    QList<QStringList> pieceArgs;
+    QObject::connect(&merge(), &MergeRun::pieceStarted, &scope,
+                     [&pieceArgs](MainEngine* job) { pieceArgs << job->conversionArguments(); });
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Succeeded) << merge().lastReport().toStdString();
+    ASSERT_EQ(pieceArgs.size(), 3);
+    const QStringList second = pieceArgs.at(1);
+    EXPECT_EQ(second.mid(0, 4), (QStringList{QStringLiteral("-ss"), QStringLiteral("60"), QStringLiteral("-i"), image}));
+    EXPECT_EQ(second.mid(4, 2), (QStringList{QStringLiteral("-t"), QStringLiteral("30.5")}));
+    EXPECT_EQ(pieceArgs.at(2).mid(0, 2), (QStringList{QStringLiteral("-i"), plain}));
+    EXPECT_EQ(actions.trashed, QStringList{plain});
+    EXPECT_TRUE(QFile::exists(image));
+}
+
+// Loudness normalisation with a gap: each piece gets its own gain in the same filter chain as its silence.
+TEST_F(MergeRunTest, NormalisedPiecesKeepTheirGap)
+{
+    const QString a = tone(QStringLiteral("a.wav"));
+    const QString b = tone(QStringLiteral("b.wav"));
+    addRow(a, {}, 1.0);
+    addRow(b, {}, 1.0);
+    codec.page = 6; // WAV
+    pref.setIndex(QStringLiteral("SilenceGap"), 5, QStringLiteral("0.75 second"));
+    filter.setChecked(QStringLiteral("FilterEBU128"), true);
+    filter.setIndex(QStringLiteral("FilterEBUValue"), 1, QStringLiteral("-16 LUFS"));
+    QList<QStringList> pieceArgs;
+    QObject::connect(&merge(), &MergeRun::pieceStarted, &scope, [&pieceArgs, this](MainEngine* job) {
+        QObject::connect(job, &MainEngine::finished, &scope,
+                         [&pieceArgs](MainEngine* j) { pieceArgs << j->conversionArguments(); });
+    });
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Succeeded) << merge().lastReport().toStdString();
+    ASSERT_EQ(pieceArgs.size(), 2);
+    static const QRegularExpression withGap(QStringLiteral("^volume=-?[0-9.]+dB,apad=pad_dur=0\\.75$"));
+    static const QRegularExpression gainOnly(QStringLiteral("^volume=-?[0-9.]+dB$"));
+    // The pieces may end in either order; the one with the gap is the first file's.
+    QStringList filters;
+    for (const QStringList& args : pieceArgs) {
+        ASSERT_EQ(args.count(QStringLiteral("-af")), 1);
+        filters << args.at(args.indexOf(QStringLiteral("-af")) + 1);
+        EXPECT_FALSE(args.contains(QStringLiteral("-filter_complex")));
+    }
+    EXPECT_EQ(filters.filter(withGap).size(), 1) << filters.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(filters.filter(gainOnly).size(), 1) << filters.join(QLatin1Char(' ')).toStdString();
+    EXPECT_NEAR(formatDuration(chosen + QStringLiteral(".wav")), 2.75, 0.02);
+}
