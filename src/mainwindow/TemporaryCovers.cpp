@@ -51,6 +51,12 @@ QString fixed(const QString& fileName)
     return path;
 }
 
+void adopt(const QString& path)
+{
+    if (!path.isEmpty())
+        remember(path);
+}
+
 QStringList known() { return registry(); }
 
 } // namespace TemporaryCovers

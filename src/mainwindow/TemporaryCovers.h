@@ -12,6 +12,8 @@ QString claim(const QString& stem);
 // The path of a working file with a fixed name ("tempcoverpic.jpg", "tempflacpic.jpg") in the private folder.
 // A name holding a folder separator is reduced to its last part.
 QString fixed(const QString& fileName);
+// Remembers a cover file another part of the program made itself in the private folder (a job's cover copy).
+void adopt(const QString& path);
 // Every path handed out so far (whether the file exists or not).
 QStringList known();
 
