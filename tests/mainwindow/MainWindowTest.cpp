@@ -537,3 +537,40 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
     run.hideProgressOverlay();
     EXPECT_FALSE(w.ProgressCanvas()->isVisible());
 }
+
+TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    QTemporaryDir dir;
+
+    // A large folder asks first; Cancel takes nothing.
+    const QString big = dir.filePath("Big");
+    QDir().mkpath(big);
+    for (int i = 0; i < 27; ++i)
+        writeFile(QString("%1/%2.flac").arg(big).arg(i));
+    {
+        ScopedScriptedDialogs dialogs;
+        dialogs.askAnswers = {1};
+        w.Event_DropObject({big});
+        ASSERT_EQ(dialogs.countOf("ask"), 1);
+        EXPECT_EQ(dialogs.log[0].text, "The folder contains 27 files.");
+    }
+    EXPECT_FALSE(w.spinner()->isVisible());
+    EXPECT_TRUE(gp::bestanden.isEmpty());
+
+    // An empty folder gives nothing to take in.
+    const QString empty = dir.filePath("Empty");
+    QDir().mkpath(empty);
+    w.Event_DropObject({empty});
+    EXPECT_FALSE(w.spinner()->isVisible());
+    EXPECT_TRUE(gp::bestanden.isEmpty());
+
+    // During a batch a drop is ignored.
+    gp::isConverting = true;
+    ScopedScriptedDialogs dialogs;
+    w.Event_DropObject({big});
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_FALSE(w.spinner()->isVisible());
+}

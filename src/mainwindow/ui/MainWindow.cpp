@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -29,6 +32,7 @@
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "grid/ui/GridHandlers.h"
 #include "intake/Intake.h"
+#include "mainwindow/DropWalk.h"
 #include "mainwindow/OutputFolder.h"
 #include "mainwindow/QueueList.h"
 #include "mainwindow/QueueModel.h"
@@ -537,7 +541,7 @@ void MainWindow::Event_Open()
         return;
     m_opened = true;
 
-    // Drops: which items are taken is decided when they arrive.
+    // Drops: the intake decides which files it can take.
     setAcceptDrops(true);
 
     // The toolbar, before the settings: loading them relabels its codec item.
@@ -573,6 +577,53 @@ void MainWindow::Event_Open()
     centreSpinner();
     if (!globalProperties::showCodecPanel)
         collapseCodecPanel();
+}
+
+void MainWindow::Event_DropObject(const QStringList& paths)
+{
+    if (paths.isEmpty() || globalProperties::isConverting)
+        return;
+    globalProperties::bestanden.clear();
+    raise();
+    activateWindow();
+    centreSpinner();
+    m_spinner->show();
+    // A folder dropped first is walked (asking first when it is large); otherwise the items go as they are.
+    const QStringList files = DropWalk::filesForDrop(paths);
+    if (files.isEmpty()) {
+        m_spinner->hide();
+        return;
+    }
+    globalProperties::bestanden = files;
+    // The intake hides the spinner when it has taken them in.
+    globalFunctions::parseDroppedFiles();
+}
+
+namespace {
+QStringList localPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    return paths;
+}
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!globalProperties::isConverting && !localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = localPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    Event_DropObject(paths);
 }
 
 void MainWindow::chooseOutputFolder()

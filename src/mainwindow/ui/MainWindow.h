@@ -124,6 +124,8 @@ public:
 
     // The window's events.
     void Event_Open();
+    // Files and folders dropped on the window (local paths, in drag order): handed to the intake.
+    void Event_DropObject(const QStringList& paths);
     // True keeps the window open: always while a batch runs (the user is told why). Otherwise the temporary
     // covers are deleted and the settings saved.
     bool Event_CancelClose(bool appQuitting);
@@ -162,6 +164,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void _CreateControls0();
