@@ -567,6 +567,16 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
     EXPECT_FALSE(w.spinner()->isVisible());
     EXPECT_TRUE(gp::bestanden.isEmpty());
 
+    // Files still waiting from an earlier hand-over are never dropped by a new drop.
+    gp::bestanden = {QStringLiteral("/music/waiting.flac")};
+    {
+        ScopedScriptedDialogs dialogs;
+        dialogs.askAnswers = {1};
+        w.Event_DropObject({big});
+    }
+    EXPECT_EQ(gp::bestanden, QStringList{QStringLiteral("/music/waiting.flac")});
+    gp::bestanden.clear();
+
     // During a batch a drop is ignored.
     gp::isConverting = true;
     ScopedScriptedDialogs dialogs;

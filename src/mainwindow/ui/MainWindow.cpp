@@ -1,5 +1,7 @@
 #include "mainwindow/ui/MainWindow.h"
 
+#include "app/FileTypes1.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -583,7 +585,6 @@ void MainWindow::Event_DropObject(const QStringList& paths)
 {
     if (paths.isEmpty() || globalProperties::isConverting)
         return;
-    globalProperties::bestanden.clear();
     raise();
     activateWindow();
     centreSpinner();
@@ -594,7 +595,8 @@ void MainWindow::Event_DropObject(const QStringList& paths)
         m_spinner->hide();
         return;
     }
-    globalProperties::bestanden = files;
+    // Appended, never replacing: files still waiting from an earlier hand-over are kept.
+    globalProperties::bestanden += files;
     // The intake hides the spinner when it has taken them in.
     globalFunctions::parseDroppedFiles();
 }
@@ -605,7 +607,8 @@ QStringList localPaths(const QMimeData* data)
     QStringList paths;
     if (data)
         for (const QUrl& url : data->urls())
-            if (url.isLocalFile())
+            // The window takes the accepted media types and folders only.
+            if (url.isLocalFile() && FileTypes1::accepts(url.toLocalFile()))
                 paths << url.toLocalFile();
     return paths;
 }
