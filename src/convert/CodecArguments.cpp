@@ -15,6 +15,7 @@
 #include "convert/OutputNaming.h"
 #include "convert/TagArguments.h"
 #include "convert/WavMp2AiffArguments.h"
+#include "mainwindow/TemporaryCovers.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"
@@ -170,6 +171,7 @@ QString chooseCover(const BranchContext& ctx, JobCommand& job, bool skipOpusSour
         return {};
     }
     job.temporaryFiles << path;
+    TemporaryCovers::adopt(path);
     return path;
 }
 

@@ -74,8 +74,21 @@ struct QueueRow {
     const QString& operator[](int col) const { return cells.at(col); }
 
     // Rows made with the starting values of each kind of source. The probe results, where a kind uses them,
-    // are read from globalProperties (the latest probe).
+    // are read from globalProperties (the latest probe); the default codec is the codec panel's current page.
+    // The covers (thumbnail, coverArtFile, gridItem.cover) are left to the caller.
     static QueueRow blank();
+    // A media file, with the probe of that file.
+    static QueueRow newFileRow(const QString& sourceFile);
+    // One track of an image split by its CUE sheet, with the probe of the image as the CUE split left it (artist,
+    // album, genre, year from the sheet). trackNumber counts from 1; start and length are in seconds.
+    static QueueRow newCueTrackRow(const QString& imageFile, int trackNumber, int trackTotal, const QString& title,
+                                   double startSeconds, double lengthSeconds);
+    // One audio CD track, with the probe of the track file and the names found in the CD track database.
+    struct CdTrackNames {
+        QString artist, album, title, genre, year;
+    };
+    static QueueRow newCdTrackRow(const QString& trackFile, int trackNumber, int trackTotal,
+                                  const CdTrackNames& names);
 
     // The value of an edited tag as conversions and naming see it: the edited text when it is neither empty nor
     // ClearedFieldMarker; nothing when the tag was cleared (*cleared set); else the value as read.

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 
+class MainMenu;
 class QWidget;
 
 // The application object: answers the program's Open and open-document events.
@@ -18,6 +19,18 @@ public:
     bool Event_Open();
     // A file handed over by the desktop or the command line: queued for intake.
     void Event_OpenDocument(const QString& item);
+
+    // The menu commands. Each returns true when it handled the command. All but About and Check for update do
+    // nothing while a batch runs.
+    bool _Preferences_Action();
+    bool _About_Action();
+    bool _FileAdd_Action();
+    bool _ToolsImportCD_Action();
+    bool _ToolsEditMetadata_Action();
+    bool _CheckUpdate_Action();
+    // Binds the commands to the menu bar's items by item name (the application object handles them; Quit closes
+    // the main window, which refuses while a batch runs).
+    static void bindMenu(MainMenu& menu);
 
     // Whether desktop notifications can be posted (the notification centre of the main window).
     bool notificationsAvailable() const { return m_notifications; }

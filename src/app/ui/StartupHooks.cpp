@@ -1,25 +1,15 @@
 #include "app/ui/StartupHooks.h"
 
-#include <QMainWindow>
-
 #include "app/globalFunctions.h"
 #include "intake/Intake.h"
+#include "mainwindow/ui/ListboxCanvas.h"
+#include "mainwindow/ui/MainWindow.h"
 
 namespace StartupHooks {
 
-QWidget* mainWindow()
-{
-    static QMainWindow* w = [] {
-        auto* m = new QMainWindow;
-        m->setWindowTitle(QStringLiteral("Quavero"));
-        m->resize(898, 445);
-        m->setMinimumSize(650, 350);
-        return m;
-    }();
-    return w;
-}
+QWidget* mainWindow() { return MainWindow::instance(); }
 
-void useStandardListScrollBar() {}
+void useStandardListScrollBar() { MainWindow::instance()->ListboxCanvas()->useStandardScrollBar(); }
 
 void checkUpdateSilently() { globalFunctions::CheckUpdate(false); }
 

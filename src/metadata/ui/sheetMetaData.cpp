@@ -16,6 +16,7 @@
 #include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "mainwindow/QueueModel.h"
+#include "mainwindow/TemporaryCovers.h"
 #include "metadata/CoverSearch.h"
 #include "metadata/ui/CoverWell.h"
 #include "metadata/ui/ProgressWheel.h"
@@ -474,8 +475,7 @@ void sheetMetaData::coverSearchEnded(const QImage& picture, const QString& artis
 {
     // The found cover is kept under a name made from the term, in this run's private temporary folder; a file of
     // that name from an earlier search goes first.
-    const QString folder = SpecialFolders::temporary();
-    const QString file = folder.isEmpty() ? QString() : QDir(folder).filePath(coverSearchFileName(term));
+    const QString file = TemporaryCovers::fixed(coverSearchFileName(term));
     if (!file.isEmpty())
         QFile::remove(file);
 

@@ -1,0 +1,112 @@
+// The application's menu commands.
+#include <QAction>
+#include <QMessageBox>
+
+#include "app/Resources.h"
+#include "app/Translations.h"
+#include "app/globalProperties.h"
+#include "app/ui/MainMenu.h"
+#include "app/ui/Quavero.h"
+#include "cdimport/CdImport.h"
+#include "intake/Intake.h"
+#include "mainwindow/QueueModel.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/WindowTimer.h"
+#include "metadata/ui/sheetMetaData.h"
+#include "platform/Dialogs.h"
+#include "settings/ui/SettingsWindows.h"
+#include "app/globalFunctions.h"
+
+bool Quavero::_Preferences_Action()
+{
+    return SettingsWindows::showPreferences();
+}
+
+bool Quavero::_About_Action()
+{
+    auto* box = new QMessageBox(MainWindow::instance());
+    box->setObjectName(QStringLiteral("AboutPanel"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QStringLiteral("About Quavero"));
+    const QImage icon = Resources::NewOndrel();
+    if (!icon.isNull())
+        box->setIconPixmap(QPixmap::fromImage(icon).scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    box->setText(QStringLiteral("<b>Quavero</b>"));
+    box->setInformativeText(
+        QStringLiteral("An audio converter for the desktop.<br><br>"
+                       "This program uses libraries of the libavcodec project under the LGPL version 2.1."));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setModal(false);
+    box->show();
+    return false;
+}
+
+bool Quavero::_FileAdd_Action()
+{
+    if (globalProperties::isConverting)
+        return false;
+    globalFunctions::AddFiles();
+    return true;
+}
+
+bool Quavero::_ToolsImportCD_Action()
+{
+    if (globalProperties::isConverting)
+        return false;
+    MainWindow::instance()->startCDProcessTimer()->setMode(WindowTimer::ModeSingle);
+    return true;
+}
+
+bool Quavero::_ToolsEditMetadata_Action()
+{
+    if (globalProperties::isConverting)
+        return false;
+    const QueueModel& queue = QueueModel::instance();
+    if (queue.selectedCount() < 1) {
+        Dialogs::instance().message(Translations::_warningPleaseselectonefile());
+        return false;
+    }
+    if (queue.selectedCount() >= 2) {
+        const int answer = Dialogs::instance().ask(
+            QStringLiteral("You selected more then one item."),
+            QStringLiteral("Are you sure you want to edit metadata for multiple items?"),
+            {QStringLiteral("OK"), QStringLiteral("Cancel")}, 0, 1);
+        if (answer == 1)
+            return false;
+    }
+    sheetMetaData* sheet = sheetMetaData::instance();
+    sheet->loadMetaData();
+    globalProperties::coverartIsChanged = false;
+    sheet->Show();
+    return true;
+}
+
+bool Quavero::_CheckUpdate_Action()
+{
+    globalFunctions::CheckUpdate(true);
+    return true;
+}
+
+void Quavero::bindMenu(MainMenu& menu)
+{
+    const struct {
+        const char* item;
+        bool (Quavero::*handler)();
+    } bindings[] = {
+        {"Preferences", &Quavero::_Preferences_Action},   {"About", &Quavero::_About_Action},
+        {"FileAdd", &Quavero::_FileAdd_Action},           {"ToolsImportCD", &Quavero::_ToolsImportCD_Action},
+        {"ToolsEditMetadata", &Quavero::_ToolsEditMetadata_Action},
+        {"CheckUpdate", &Quavero::_CheckUpdate_Action},
+    };
+    for (const auto& b : bindings) {
+        if (QAction* a = menu.item(QString::fromLatin1(b.item))) {
+            const auto handler = b.handler;
+            QObject::connect(a, &QAction::triggered, a, [handler] {
+                if (Quavero* app = Quavero::App())
+                    (app->*handler)();
+            });
+        }
+    }
+    if (QAction* quit = menu.item(QStringLiteral("FileQuit")))
+        QObject::connect(quit, &QAction::triggered, quit, [] { MainWindow::instance()->close(); });
+}

@@ -1,0 +1,876 @@
+#include "mainwindow/ui/MainWindow.h"
+
+#include "app/FileTypes1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/Resources.h"
+#include "app/Translations.h"
+#include "app/globalProperties.h"
+#include "app/ui/MainMenu.h"
+#include "cdimport/CdImport.h"
+#include "cdimport/ui/sheetSelectingCD.h"
+#include "codecs/ui/CodecPanel.h"
+#include "convert/ConversionRun.h"
+#include "codecs/ui/CodecPanelSlide.h"
+#include "codecs/ui/NSToolbarOptionPopup.h"
+#include "grid/ui/FGThumbnailCanvas.h"
+#include "grid/ui/GridHandlers.h"
+#include "intake/Intake.h"
+#include "mainwindow/DropWalk.h"
+#include "mainwindow/OutputFolder.h"
+#include "mainwindow/QueueList.h"
+#include "mainwindow/QueueModel.h"
+#include "mainwindow/TemporaryCovers.h"
+#include "mainwindow/ui/Anchors.h"
+#include "mainwindow/ui/ListboxCanvas.h"
+#include "mainwindow/ui/MainWindowFunctions.h"
+#include "mainwindow/ui/ProgressOverlay.h"
+#include "metadata/ui/ProgressWheel.h"
+#include "mainwindow/ui/WindowCanvas.h"
+#include "mainwindow/ui/WindowTimer.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsHooks.h"
+#include "settings/ui/Prefwindow.h"
+#include "settings/ui/SettingsWindows.h"
+#include "merge/MergeRun.h"
+#include "metadata/ui/sheetMetaData.h"
+#include "toolbar/ToolbarLinks.h"
+#include "toolbar/ui/FadeTransition.h"
+#include "toolbar/ui/NSToolbarMain.h"
+#include "toolbar/ui/NSToolbarSegments.h"
+
+namespace {
+
+constexpr int kContentWidth = 898;
+constexpr int kContentHeight = 445;
+constexpr int kBottomBarHeight = 27;
+const QColor kDark(84, 84, 84);
+
+using L = Anchors::Lock;
+
+QPointer<MainWindow>& theWindow()
+{
+    static QPointer<MainWindow> w;
+    return w;
+}
+
+MainWindow::Hooks defaultHooks()
+{
+    MainWindow::Hooks h;
+    h.createToolbar = [](MainWindow& w) {
+        auto* toolbar = new NSToolbarMain(&w);
+        toolbar->setOptionPopup(
+            new NSToolbarOptionPopup(w.CodecPanel(), w.codecPanelSlide(), &QueueModel::instance(), toolbar));
+        return toolbar;
+    };
+    h.loadSettings = [] {
+        // The settings windows take the loaded values; they exist (hidden) from now on.
+        SettingsWindows::install();
+        globalFunctions::Preferences_Load();
+    };
+    h.saveSettings = [] { globalFunctions::Preferences_Save(); };
+    h.quitApplication = [] { QCoreApplication::quit(); };
+    return h;
+}
+
+// The window's content area: the system background with the bottom bar along its lower edge.
+class MainContent : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        const QRect bar(0, height() - kBottomBarHeight, width(), kBottomBarHeight);
+        QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+        g.setColorAt(0.0, QColor(0xdc, 0xdc, 0xdc));
+        g.setColorAt(1.0, QColor(0xbd, 0xbd, 0xbd));
+        p.fillRect(bar, g);
+        p.setPen(QColor(0x9a, 0x9a, 0x9a));
+        p.drawLine(bar.topLeft(), bar.topRight());
+    }
+};
+
+} // namespace
+
+MainWindow::Hooks& MainWindow::hooks()
+{
+    static Hooks h = defaultHooks();
+    return h;
+}
+
+void MainWindow::resetHooks() { hooks() = defaultHooks(); }
+
+MainWindow* MainWindow::instance()
+{
+    QPointer<MainWindow>& w = theWindow();
+    if (!w) {
+        w = new MainWindow();
+        w->Event_Open();
+    }
+    return w;
+}
+
+MainWindow* MainWindow::existing() { return theWindow(); }
+
+MainWindow::MainWindow()
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    // The program's window shares the application's menu bar; a further window (the program makes none) gets a
+    // menu bar of its own.
+    MainMenu* shared = MainMenu::instance();
+    setMenuBar(shared->parentWidget() ? new MainMenu() : shared);
+    setWindowTitle(QStringLiteral("Quavero"));
+
+    m_anchors = new Anchors(this);
+    m_content = new MainContent(this);
+    m_content->setObjectName(QStringLiteral("MainContent"));
+    m_content->resize(kContentWidth, kContentHeight);
+    m_content->setMinimumSize(650, 350);
+    m_content->setMaximumSize(32000, 32000);
+    setCentralWidget(m_content);
+
+    _CreateControls0();
+    createCodecPanel();
+    _CreateControls4();
+    _CreateControls5();
+    m_gridHandlers = new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, this);
+    m_gridHandlers->hooks.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
+    m_gridHandlers->hooks.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
+    m_gridHandlers->trackPointer(m_CoverPanel);
+    m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
+    registerSettingsHooks();
+    connectIntake();
+    connectToolbarCommands();
+    connectConversionRun();
+    connectCdImport();
+
+    resize(kContentWidth, kContentHeight + (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::_CreateControls0()
+{
+    const QSize window(kContentWidth, kContentHeight);
+    QWidget* c = m_content;
+
+    m_ZoomSlider = new QSlider(Qt::Horizontal, c);
+    m_ZoomSlider->setObjectName(QStringLiteral("ZoomSlider"));
+    m_ZoomSlider->setRange(135, 300);
+    m_ZoomSlider->setValue(150);
+    m_ZoomSlider->setSingleStep(1);
+    m_ZoomSlider->setPageStep(20);
+    m_ZoomSlider->setTracking(true);
+    m_ZoomSlider->setTickPosition(QSlider::NoTicks);
+    m_anchors->place(m_ZoomSlider, QRect(730, 429, 125, 16), L::Right | L::Bottom, window);
+
+    m_ClearFocusTimer = new WindowTimer(QStringLiteral("ClearFocusTimer"), WindowTimer::ModeSingle, 1, this);
+    connect(m_ClearFocusTimer, &QTimer::timeout, this, &MainWindow::ClearFocusTimer_Action);
+
+    m_CoverPanel = new QStackedWidget(c);
+    m_CoverPanel->setObjectName(QStringLiteral("CoverPanel"));
+    m_anchors->place(m_CoverPanel, QRect(169, 36, 729, 384), L::Left | L::Top | L::Right | L::Bottom, window);
+    const QSize page(729, 384);
+    const auto makePage = [this](const char* name) {
+        auto* p = new QWidget();
+        p->setObjectName(QString::fromLatin1(name));
+        m_CoverPanel->addWidget(p);
+        p->resize(729, 384);
+        return p;
+    };
+    m_PageDrop = makePage("PageDrop");
+    m_PageGrid = makePage("PageGrid");
+    m_PageList = makePage("PageList");
+    m_CoverPanel->setCurrentIndex(PageDropIndex);
+
+    // The cover grid page: the grid, and the strip at its right edge that carries its scroll bar.
+    m_RightBackgroundFix = new WindowCanvas(QStringLiteral("RightBackgroundFix"), m_PageGrid);
+    m_RightBackgroundFix->paintHandler = [this](QPainter& g) { RightBackgroundFix_Paint(g); };
+    m_anchors->place(m_RightBackgroundFix, QRect(709, 0, 22, 384), L::Top | L::Right | L::Bottom, page);
+    m_MyScrollBar = new QScrollBar(Qt::Vertical, m_RightBackgroundFix);
+    m_MyScrollBar->setObjectName(QStringLiteral("MyScrollBar"));
+    m_MyScrollBar->setRange(0, 100);
+    m_MyScrollBar->setValue(0);
+    m_MyScrollBar->setSingleStep(1);
+    m_MyScrollBar->setPageStep(20);
+    m_MyScrollBar->setTracking(true);
+    m_MyScrollBar->setFocusPolicy(Qt::StrongFocus);
+    m_anchors->place(m_MyScrollBar, QRect(5, 0, 15, 384), L::Top | L::Right | L::Bottom, QSize(22, 384));
+    m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &QueueModel::instance());
+    m_MyCanvas->setObjectName(QStringLiteral("MyCanvas"));
+    m_MyCanvas->setCellSize(150);
+    m_anchors->place(m_MyCanvas, QRect(0, 0, 714, 384), L::Left | L::Top | L::Right | L::Bottom, page);
+    m_RightBackgroundFix->raise();
+
+    // The drop view.
+    m_DragCanvas = new WindowCanvas(QStringLiteral("DragCanvas"), m_PageDrop);
+    m_DragCanvas->paintHandler = [this](QPainter& g) { DragCanvas_Paint(g); };
+    m_anchors->place(m_DragCanvas, QRect(0, 0, 729, 384), L::Left | L::Top | L::Right | L::Bottom, page);
+
+    // The queue list starts two points left of the page panel and carries its overlay scroller.
+    m_ListboxCanvas = new ::ListboxCanvas(m_PageList, &QueueModel::instance());
+    connect(m_ListboxCanvas, &::ListboxCanvas::ListboxCanvas_Change, this, &MainWindow::ListboxCanvas_Change);
+    connect(m_ListboxCanvas, &::ListboxCanvas::rowsRemovedByKey, this, [] { globalFunctions::changeViewtoDragndrop(); });
+    m_anchors->place(m_ListboxCanvas, QRect(-2, 0, 731, 384), L::Left | L::Top | L::Right | L::Bottom, page);
+
+    m_ProgressCanvas = new ProgressOverlay(ProgressOverlay::Kind::Conversion, c);
+    m_anchors->place(m_ProgressCanvas, QRect(33, 615, 350, 80), L::Left | L::Top, window);
+    m_ProgressCanvas->hide();
+
+    m_CanvasProgressTimer = new WindowTimer(QStringLiteral("CanvasProgressTimer"), WindowTimer::ModeOff, 500, this);
+    connect(m_CanvasProgressTimer, &QTimer::timeout, this, &MainWindow::CanvasProgressTimer_Action);
+
+    m_TopBar = new WindowCanvas(QStringLiteral("TopBar"), c);
+    m_TopBar->paintHandler = [this](QPainter& g) { TopBar_Paint(g); };
+    m_anchors->place(m_TopBar, QRect(169, 0, 729, 37), L::Left | L::Top | L::Right, window);
+
+    m_filecountLabel = new QLabel(Translations::_nofiles(), m_TopBar);
+    m_filecountLabel->setObjectName(QStringLiteral("filecountLabel"));
+    m_filecountLabel->setAlignment(Qt::AlignCenter);
+    QPalette labelPalette = m_filecountLabel->palette();
+    labelPalette.setColor(QPalette::WindowText, QColor(0xA3, 0xA3, 0xA3));
+    m_filecountLabel->setPalette(labelPalette);
+    m_anchors->place(m_filecountLabel, QRect(13, 7, 688, 20), L::Top | L::Right, QSize(729, 37));
+
+    // The codec panel's toggle: its picture and its release are the panel slide's.
+    auto* sider = new QToolButton(c);
+    sider->setObjectName(QStringLiteral("buttonSider"));
+    sider->setAutoRaise(true);
+    sider->setFocusPolicy(Qt::NoFocus);
+    sider->setIconSize(QSize(18, 15));
+    sider->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; background: transparent; }"));
+    m_buttonSider = sider;
+    m_anchors->place(m_buttonSider, QRect(19, 425, 18, 15), L::Left | L::Bottom, window);
+
+    m_Canvas9 = new WindowCanvas(QStringLiteral("Canvas9"), c);
+    m_Canvas9->setBackdrop(Resources::size_small());
+    m_anchors->place(m_Canvas9, QRect(712, 430, 14, 16), L::Right | L::Bottom, window);
+
+    m_Canvas10 = new WindowCanvas(QStringLiteral("Canvas10"), c);
+    m_Canvas10->setBackdrop(Resources::size_big());
+    m_anchors->place(m_Canvas10, QRect(861, 428, 19, 16), L::Right | L::Bottom, window);
+
+    m_startconvertTimer = new WindowTimer(QStringLiteral("startconvertTimer"), WindowTimer::ModeOff, 10, this);
+    connect(m_startconvertTimer, &QTimer::timeout, this, &MainWindow::startconvertTimer_Action);
+}
+
+// The codec side panel along the left edge, with its twelve codec pages.
+void MainWindow::createCodecPanel()
+{
+    m_CodecPanel = new ::CodecPanel(m_content);
+    m_CodecPanel->setObjectName(QStringLiteral("CodecPanel"));
+    m_anchors->place(m_CodecPanel, QRect(0, 0, 170, 421), L::Left | L::Top | L::Bottom,
+                     QSize(kContentWidth, kContentHeight));
+}
+
+// The bottom bar's line and utility button.
+void MainWindow::_CreateControls4()
+{
+    const QSize window(kContentWidth, kContentHeight);
+    m_Separator2 = new QFrame(m_content);
+    m_Separator2->setObjectName(QStringLiteral("Separator2"));
+    m_Separator2->setFrameShape(QFrame::HLine);
+    m_Separator2->setFrameShadow(QFrame::Sunken);
+    m_anchors->place(m_Separator2, QRect(0, 419, 950, 4), L::Left | L::Right | L::Bottom, window);
+
+    m_ToolbarButtonUtils = new WindowCanvas(QStringLiteral("ToolbarButtonUtils"), m_content);
+    m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action());
+    m_ToolbarButtonUtils->mouseDownHandler = [this](int x, int y) { return ToolbarButtonUtils_MouseDown(x, y); };
+    m_anchors->place(m_ToolbarButtonUtils, QRect(176, 426, 25, 16), L::Left | L::Bottom, window);
+}
+
+void MainWindow::_CreateControls5()
+{
+    const QSize window(kContentWidth, kContentHeight);
+    m_startCDProcessTimer = new WindowTimer(QStringLiteral("startCDProcessTimer"), WindowTimer::ModeOff, 10, this);
+    connect(m_startCDProcessTimer, &QTimer::timeout, this, &MainWindow::startCDProcessTimer_Action);
+
+    m_progressCanvasCD = new ProgressOverlay(ProgressOverlay::Kind::CdImport, m_content);
+    m_anchors->place(m_progressCanvasCD, QRect(33, 524, 350, 50), L::Left | L::Top, window);
+    m_progressCanvasCD->hide();
+
+    m_timerCDReader = new WindowTimer(QStringLiteral("timerCDReader"), WindowTimer::ModeOff, 25000, this);
+
+    m_spinner = new ProgressWheel(m_content);
+    m_spinner->setObjectName(QStringLiteral("spinner"));
+    m_anchors->place(m_spinner, QRect(597, 479, 32, 32), L::Left | L::Top, window);
+    m_spinner->hide();
+
+}
+
+// What the window shows of files being taken in: the status line while they come, the list scroller and the
+// view switch as rows arrive, and the active view once they are in.
+void MainWindow::connectIntake()
+{
+    Intake& intake = Intake::instance();
+    connect(&intake, &Intake::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&intake, &Intake::finished, this, [this] {
+        m_spinner->hide();
+        if (!QueueModel::instance().isEmpty())
+            ChangeMainPanel(globalProperties::activeView);
+        globalFunctions::updateCountCanvas();
+    });
+    connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] {
+        m_ListboxCanvas->flashScroller();
+        if (m_MainToolbar)
+            m_MainToolbar->BtDisplayItem()->setEnabled(true);
+    });
+}
+
+// What the toolbar's items hand on to the window and the rest of the program.
+void MainWindow::connectToolbarCommands()
+{
+    ToolbarLinks::Commands& c = ToolbarLinks::commands();
+    c.armStartConvertTimer = [] {
+        MainWindow* self = MainWindow::existing();
+        if (self)
+            self->m_startconvertTimer->setMode(WindowTimer::ModeSingle);
+    };
+    c.armCDProcessTimer = [] {
+        MainWindow* self = MainWindow::existing();
+        if (self)
+            self->m_startCDProcessTimer->setMode(WindowTimer::ModeSingle);
+    };
+    c.loadMetaDataSheet = [] {
+        sheetMetaData::instance()->loadMetaData();
+        globalProperties::coverartIsChanged = false;
+    };
+    c.showMetaDataSheet = [] { sheetMetaData::instance()->Show(); };
+    c.setCoverPanelPage = [](int page) {
+        MainWindow* self = MainWindow::existing();
+        if (self)
+            self->m_CoverPanel->setCurrentIndex(page);
+    };
+    c.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
+}
+
+// What a conversion or merge run shows in the window: the status line, the progress overlay and its timer.
+void MainWindow::connectConversionRun()
+{
+    RunHooks h;
+    h.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
+    h.setTotalProgressValue = [](int value) {
+        MainWindow* self = MainWindow::existing();
+        if (!self)
+            return;
+        self->totalprogressvalue = value;
+        self->m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, value);
+    };
+    h.setProgressTimerRunning = [](bool on) {
+        MainWindow* self = MainWindow::existing();
+        if (self)
+            self->m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff);
+    };
+    h.showProgressOverlay = [](const QString& text) {
+        MainWindow* self = MainWindow::existing();
+        if (!self)
+            return;
+        self->ProgressCanvasText = text;
+        self->m_ProgressCanvas->setText(text);
+        self->centreProgressCanvas();
+        self->m_ProgressCanvas->show();
+        self->m_ProgressCanvas->raise();
+    };
+    h.hideProgressOverlay = [] {
+        MainWindow* self = MainWindow::existing();
+        if (self)
+            self->m_ProgressCanvas->hide();
+    };
+    h.requestAttention = [] {
+        MainWindow* self = MainWindow::existing();
+        if (self)
+            QApplication::alert(self);
+    };
+    ConversionRun::instance().setHooks(std::move(h));
+    // The merge uses the same hooks; it repaints the overlay and the list whenever its progress moves.
+    MergeRun::instance().setProgressRepaint([] {
+        if (MainWindow* self = MainWindow::existing()) {
+            self->m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, self->totalprogressvalue);
+            self->m_ListboxCanvas->viewport()->update();
+        }
+    });
+}
+
+// What the audio CD import shows in the window: its overlay and status line, the list, the active view, and the
+// chooser among several database matches.
+void MainWindow::connectCdImport()
+{
+    CdImportHooks h;
+    h.showOverlay = [](const QString& text) {
+        MainWindow* self = MainWindow::existing();
+        if (!self)
+            return;
+        self->ProgressCanvasText = text;
+        self->m_progressCanvasCD->setText(text);
+        const QRect cp = self->m_CoverPanel->geometry();
+        const int top = int(cp.top() + cp.height() / 2.0 - 30);
+        const int left = int(cp.left() + cp.width() / 2.0 - self->m_progressCanvasCD->width() / 2.0);
+        self->setControlGeometry(self->m_progressCanvasCD, QRect(QPoint(left, top), self->m_progressCanvasCD->size()));
+        self->m_progressCanvasCD->show();
+        self->m_progressCanvasCD->raise();
+    };
+    h.setOverlayText = [](const QString& text) {
+        if (MainWindow* self = MainWindow::existing()) {
+            self->ProgressCanvasText = text;
+            self->m_progressCanvasCD->setText(text);
+            self->m_progressCanvasCD->repaint();
+        }
+    };
+    h.hideOverlay = [] {
+        if (MainWindow* self = MainWindow::existing())
+            self->m_progressCanvasCD->hide();
+    };
+    h.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
+    h.repaintList = [] {
+        if (MainWindow* self = MainWindow::existing())
+            self->m_ListboxCanvas->viewport()->update();
+    };
+    h.changeMainPanel = [](int page) {
+        if (MainWindow* self = MainWindow::existing())
+            self->ChangeMainPanel(page);
+    };
+    h.chooseMatch = [](const QStringList& titles, std::function<void()> closed) {
+        sheetSelectingCD::chooseAmong(MainWindow::existing(), titles, std::move(closed));
+    };
+    CdImportRun::instance().setHooks(std::move(h));
+}
+
+QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMethodMenu(); }
+
+QTimer* MainWindow::AnimationPauzeTimer() const { return &m_codecPanelSlide->AnimationPauzeTimer(); }
+
+// The settings file reads and sets the program's window frame, its codec panel and its toolbar's codec label.
+// These hooks, the toolbar's commands and the run's hooks act on MainWindow::existing(), the program's window.
+void MainWindow::registerSettingsHooks()
+{
+    SettingsHooks::setFrameProvider([] {
+        MainWindow* self = MainWindow::existing();
+        WindowFrame f;
+        if (self) {
+            f.width = self->m_content->width();
+            f.height = self->m_content->height();
+            f.left = self->x();
+            f.top = self->y();
+        }
+        return f;
+    });
+    SettingsHooks::setFrameApplier([](const WindowFrame& f) {
+        MainWindow* self = MainWindow::existing();
+        if (!self)
+            return;
+        const QSize chrome = self->size() - self->m_content->size();
+        self->move(f.left, f.top);
+        self->resize(QSize(f.width, f.height) + chrome);
+    });
+    SettingsHooks::setCodecApplier([](const CodecSettings& v) {
+        MainWindow* self = MainWindow::existing();
+        if (self)
+            self->m_CodecPanel->apply(v);
+    });
+    SettingsHooks::setCodecItemLabelApplier([](const QString& label) {
+        MainWindow* self = MainWindow::existing();
+        if (self && self->m_MainToolbar)
+            self->m_MainToolbar->BtOptionItem()->setLabel(label);
+    });
+}
+
+NSScrollerCanvas* MainWindow::scrollercanvas1() const { return m_ListboxCanvas->scrollercanvas1(); }
+
+QTimer* MainWindow::TimerScrollbar() const { return m_ListboxCanvas->TimerScrollbar(); }
+
+int MainWindow::realX() const { return m_ListboxCanvas->realX(); }
+
+QAction* MainWindow::menuItem(const char* name) const
+{
+    QMenuBar* bar = menuWidget() ? qobject_cast<QMenuBar*>(menuWidget()) : nullptr;
+    if (!bar)
+        return nullptr;
+    const QString wanted = QString::fromLatin1(name);
+    for (QAction* a : bar->findChildren<QAction*>()) {
+        if (a->objectName() == wanted)
+            return a;
+    }
+    return nullptr;
+}
+
+QAction* MainWindow::ToolsMenu() const { return menuItem("ToolsMenu"); }
+QAction* MainWindow::ToolsEditMetadata() const { return menuItem("ToolsEditMetadata"); }
+QAction* MainWindow::UntitledItem1() const { return menuItem("UntitledItem1"); }
+QAction* MainWindow::ToolsImportCD() const { return menuItem("ToolsImportCD"); }
+QAction* MainWindow::EditMenu() const { return menuItem("EditMenu"); }
+QAction* MainWindow::EditSelectAll() const { return menuItem("EditSelectAll"); }
+QAction* MainWindow::EditDelete() const { return menuItem("EditDelete"); }
+QAction* MainWindow::EditPaste() const { return menuItem("EditPaste"); }
+QAction* MainWindow::EditCopy() const { return menuItem("EditCopy"); }
+QAction* MainWindow::EditCut() const { return menuItem("EditCut"); }
+QAction* MainWindow::UntitledSeparator() const { return menuItem("UntitledSeparator"); }
+QAction* MainWindow::EditUno() const { return menuItem("EditUno"); }
+QAction* MainWindow::FileMenu() const { return menuItem("FileMenu"); }
+QAction* MainWindow::FileAdd() const { return menuItem("FileAdd"); }
+QAction* MainWindow::Preferences() const { return menuItem("Preferences"); }
+QAction* MainWindow::UntitledSeparator0() const { return menuItem("UntitledSeparator0"); }
+QAction* MainWindow::CheckUpdate() const { return menuItem("CheckUpdate"); }
+QAction* MainWindow::UntitledSeparator1() const { return menuItem("UntitledSeparator1"); }
+QAction* MainWindow::About() const { return menuItem("About"); }
+QAction* MainWindow::FileQuit() const { return menuItem("FileQuit"); }
+
+void MainWindow::Event_Open()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+
+    // Drops: the intake decides which files it can take.
+    setAcceptDrops(true);
+
+    // The toolbar, before the settings: loading them relabels its codec item.
+    m_MainToolbar = hooks().createToolbar ? hooks().createToolbar(*this) : nullptr;
+    if (m_MainToolbar) {
+        addToolBar(Qt::TopToolBarArea, m_MainToolbar);
+        m_MainToolbar->setVisible(true);
+        // The toolbar sits above the content area, which keeps its size.
+        if (!m_MainToolbar->isHidden())
+            resize(width(), height() + m_MainToolbar->sizeHint().height());
+    }
+
+    // Defaults the settings file may override.
+    globalProperties::activeView = 2;
+    globalProperties::showCodecPanel = true;
+    m_CodecPanel->setCurrentIndex(0);
+
+    if (hooks().loadSettings)
+        hooks().loadSettings();
+
+    // The view switch shows the view the queue will use; the window itself stays on the drop view.
+    if (m_MainToolbar)
+        m_MainToolbar->BtDisplay()->setSelectedSegment(globalProperties::activeView == 1 ? 1 : 0);
+
+    m_ZoomSlider->setValue(160);
+    m_MyCanvas->setCellSize(160);
+    globalProperties::textPlay = Translations::_Play();
+    // The queue is empty when the window opens: there are no source paths to forget.
+    m_ClearFocusTimer->setEnabled(true);
+    chooseOutputFolder();
+    buildUtilityMenu();
+    centreProgressCanvas();
+    centreSpinner();
+    if (!globalProperties::showCodecPanel)
+        collapseCodecPanel();
+}
+
+void MainWindow::Event_DropObject(const QStringList& paths)
+{
+    if (paths.isEmpty() || globalProperties::isConverting)
+        return;
+    raise();
+    activateWindow();
+    centreSpinner();
+    m_spinner->show();
+    // A folder dropped first is walked (asking first when it is large); otherwise the items go as they are.
+    const QStringList files = DropWalk::filesForDrop(paths);
+    if (files.isEmpty()) {
+        m_spinner->hide();
+        return;
+    }
+    // Appended, never replacing: files still waiting from an earlier hand-over are kept.
+    globalProperties::bestanden += files;
+    // The intake hides the spinner when it has taken them in.
+    globalFunctions::parseDroppedFiles();
+}
+
+namespace {
+QStringList localPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (data)
+        for (const QUrl& url : data->urls())
+            // The window takes the accepted media types and folders only.
+            if (url.isLocalFile() && FileTypes1::accepts(url.toLocalFile()))
+                paths << url.toLocalFile();
+    return paths;
+}
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!globalProperties::isConverting && !localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = localPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    Event_DropObject(paths);
+}
+
+void MainWindow::chooseOutputFolder()
+{
+    QLineEdit* field = Prefwindow::instance()->OutputPath();
+    const OutputFolderChoice c = OutputFolder::choose(field->text(), SpecialFolders::music());
+    globalProperties::targetFolder = c.folder;
+    if (field->text() != c.fieldText)
+        field->setText(c.fieldText);
+    if (!c.error.isEmpty())
+        Dialogs::instance().message(QStringLiteral("The output folder is not available."),
+                                    c.error + QStringLiteral(" Choose another output folder in the Preferences."));
+}
+
+void MainWindow::buildUtilityMenu()
+{
+    m_MyMenu2 = new QMenu(this);
+    m_MyMenu2->setObjectName(QStringLiteral("MyMenu2"));
+    QAction* selectAll = m_MyMenu2->addAction(Translations::_menuSelectAll());
+    selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    // The key itself belongs to the queue's views; the menu only shows it.
+    selectAll->setShortcutContext(Qt::WidgetShortcut);
+    m_MyMenu2->addAction(Translations::_menuUnselectall());
+    m_MyMenu2->addSeparator();
+    m_MyMenu2->addAction(Translations::_menuCheckAll());
+    m_MyMenu2->addAction(Translations::_menuUncheckAll());
+    m_MyMenu2->addSeparator();
+    m_MyMenu2->addAction(Translations::_menuRemoveAllConverted());
+}
+
+// The hidden codec panel's end position: the panel off the left edge, the page panel and the top bar from the
+// left edge, the utility button moved left.
+void MainWindow::collapseCodecPanel()
+{
+    m_codecPanelSlide->putHidden();
+    for (QWidget* moved : {static_cast<QWidget*>(m_CodecPanel), static_cast<QWidget*>(m_CoverPanel),
+                           static_cast<QWidget*>(m_TopBar), static_cast<QWidget*>(m_ToolbarButtonUtils)})
+        m_anchors->rebase(moved);
+}
+
+void MainWindow::setControlGeometry(QWidget* control, const QRect& rect)
+{
+    control->setGeometry(rect);
+    m_anchors->rebase(control);
+}
+
+void MainWindow::centreProgressCanvas()
+{
+    const QRect cp = m_CoverPanel->geometry();
+    const int top = int(cp.top() + cp.height() / 2.0 - 40);
+    const int left = int(cp.left() + cp.width() / 2.0 - m_ProgressCanvas->width() / 2.0);
+    setControlGeometry(m_ProgressCanvas, QRect(QPoint(left, top), m_ProgressCanvas->size()));
+}
+
+void MainWindow::centreProgressCanvasCD()
+{
+    const QRect cp = m_CoverPanel->geometry();
+    const int top = int(cp.top() + cp.height() / 2.0 - 40);
+    const int left = int(cp.left() + cp.width() / 2.0 - m_progressCanvasCD->width() / 2.0);
+    setControlGeometry(m_progressCanvasCD, QRect(QPoint(left, top), m_progressCanvasCD->size()));
+}
+
+void MainWindow::centreSpinner()
+{
+    const QRect cp = m_CoverPanel->geometry();
+    const int top = int(cp.top() + cp.height() / 2.0 - 50);
+    const int left = int(cp.left() + cp.width() / 2.0 - 16);
+    setControlGeometry(m_spinner, QRect(QPoint(left, top), m_spinner->size()));
+}
+
+bool MainWindow::Event_CancelClose(bool)
+{
+    if (globalProperties::isConverting) {
+        Dialogs::instance().message(
+            QStringLiteral("Quavero cannot close while files are being converted, merged or imported."),
+            QStringLiteral("Stop the batch first, or wait until it has finished, and close again."));
+        return true;
+    }
+    globalFunctions::removeJPGS();
+    if (hooks().saveSettings)
+        hooks().saveSettings();
+    return false;
+}
+
+void MainWindow::Event_Close()
+{
+    if (hooks().quitApplication)
+        hooks().quitApplication();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (Event_CancelClose(false)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Event_Close();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_opened)
+        Event_Resizing();
+}
+
+void MainWindow::Event_Resizing()
+{
+    const int rows = QueueModel::instance().count();
+    scrollercanvas1()->setMaxValue((rows + 1) * 83 - m_ListboxCanvas->height());
+    if (globalProperties::isConverting) {
+        centreProgressCanvas();
+        centreProgressCanvasCD();
+    }
+    if (m_spinner->isVisible())
+        centreSpinner();
+    Event_Resized();
+}
+
+void MainWindow::Event_Resized() { m_ListboxCanvas->flashScroller(); }
+
+void MainWindow::ChangeMainPanel(int page)
+{
+    if (m_CoverPanel->currentIndex() == page)
+        return;
+    fadeToPage(page, 0.5);
+}
+
+void MainWindow::fadeToPage(int page, double seconds)
+{
+    auto* fade = new FadeTransition(this);
+    m_CoverPanel->setCurrentIndex(page);
+    fade->Perform(seconds);
+}
+
+UserNotification MainWindow::Create(const QString& subtitle, const QString& informativeText)
+{
+    UserNotification n;
+    n.Title = QStringLiteral("Quavero");
+    n.informativeText = informativeText;
+    n.subtitle = subtitle;
+    return n;
+}
+
+void MainWindow::ClearFocusTimer_Action()
+{
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+}
+
+void MainWindow::CanvasProgressTimer_Action()
+{
+    globalProperties::canvasFileProgress = QueueList::overallProgress(QueueModel::instance());
+    m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, totalprogressvalue);
+}
+
+void MainWindow::startconvertTimer_Action()
+{
+    m_startconvertTimer->setMode(WindowTimer::ModeOff);
+    if (globalProperties::mergeMode)
+        globalFunctions::startMerging();
+    else
+        globalFunctions::startConverting();
+}
+
+bool MainWindow::ToolbarButtonUtils_MouseDown(int, int)
+{
+    if (globalProperties::isConverting || !m_MyMenu2)
+        return false;
+    m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action_pushed());
+    if (QAction* chosen = m_MyMenu2->exec(QCursor::pos()))
+        MyMenu2_Chosen(chosen->text());
+    m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action());
+    return false;
+}
+
+void MainWindow::MyMenu2_Chosen(const QString& text)
+{
+    QueueModel& queue = QueueModel::instance();
+    if (text == Translations::_menuSelectAll()) {
+        queue.selectAll();
+        globalFunctions::updateCountCanvas();
+    } else if (text == Translations::_menuUnselectall()) {
+        queue.clearSelection();
+        globalFunctions::updateCountCanvas();
+    } else if (text == Translations::_menuCheckAll()) {
+        QueueList::setAllChecked(queue, true);
+    } else if (text == Translations::_menuUncheckAll()) {
+        QueueList::setAllChecked(queue, false);
+    } else if (text == Translations::_menuRemoveAllConverted()) {
+        QueueList::removeAllConverted(queue);
+        globalFunctions::changeViewtoDragndrop();
+    }
+}
+
+// The list and the grid share one selection; the label follows it while the list is shown.
+void MainWindow::ListboxCanvas_Change()
+{
+    if (m_CoverPanel->currentIndex() != PageGridIndex)
+        globalFunctions::updateCountCanvas();
+}
+
+void MainWindow::startCDProcessTimer_Action()
+{
+    m_startCDProcessTimer->setMode(WindowTimer::ModeOff);
+    globalFunctions::Process_AudioCD();
+}
+
+void MainWindow::TopBar_Paint(QPainter& g)
+{
+    const int w = m_TopBar->width();
+    const QImage strip = Resources::Topbar_color();
+    if (!strip.isNull()) {
+        g.drawImage(QRect(0, 0, 2 * w, 36), strip, QRect(0, 0, 2, 36));
+        return;
+    }
+    QLinearGradient grad(0, 0, 0, 36);
+    grad.setColorAt(0.0, QColor(0x4e, 0x4e, 0x4e));
+    grad.setColorAt(1.0, QColor(0x3f, 0x3f, 0x3f));
+    g.fillRect(QRect(0, 0, w, 36), grad);
+    g.setPen(QColor(0x5d, 0x5d, 0x5d));
+    g.drawLine(0, 0, w, 0);
+    g.setPen(QColor(0x2e, 0x2e, 0x2e));
+    g.drawLine(0, 35, w, 35);
+}
+
+void MainWindow::DragCanvas_Paint(QPainter& g)
+{
+    const int w = m_DragCanvas->width();
+    const int h = m_DragCanvas->height();
+    g.fillRect(QRect(0, 0, w, h), kDark);
+    const QImage logo = Resources::dragdroplogo();
+    if (!logo.isNull())
+        g.drawImage(QPoint(w / 2 - 80, h / 2 - 115), logo);
+    QFont f = g.font();
+    f.setPixelSize(32);
+    g.setFont(f);
+    const QString text = Translations::_dropmediahere();
+    const int x = int(w / 2.0 - g.fontMetrics().horizontalAdvance(text) / 2.0);
+    g.setPen(QColor(50, 50, 50));
+    g.drawText(x, h / 2 + 92, text);
+    g.setPen(QColor(130, 130, 130));
+    g.drawText(x, h / 2 + 91, text);
+}
+
+void MainWindow::RightBackgroundFix_Paint(QPainter& g) { g.fillRect(m_RightBackgroundFix->rect(), kDark); }

@@ -1,0 +1,220 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+#include "mainwindow/UserNotification.h"
+
+class Anchors;
+class CodecPanel;
+class CodecPanelSlide;
+class FGThumbnailCanvas;
+class GridHandlers;
+class ListboxCanvas;
+class NSScrollerCanvas;
+class NSToolbarMain;
+class ProgressOverlay;
+class ProgressWheel;
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QSlider;
+class QStackedWidget;
+class QTimer;
+class WindowCanvas;
+class WindowTimer;
+
+// The program's one document window: the drop view, the queue list and the cover grid in the central page panel
+// (CoverPanel), the codec side panel, the top bar with the file-count label, the bottom bar, the overlays and the
+// window's timers. Every part of the program reaches it through MainWindow::instance() and its controls through
+// the accessors named like the controls.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Pages of CoverPanel.
+    enum Page { PageDropIndex = 0, PageGridIndex = 1, PageListIndex = 2 };
+
+    // What the window's Open and close ask of other parts of the program. Each has a default that calls that part.
+    struct Hooks {
+        std::function<NSToolbarMain*(MainWindow&)> createToolbar; // makes the window's toolbar (not yet added)
+        std::function<void()> loadSettings;                      // reads the settings file
+        std::function<void()> saveSettings;                      // writes the settings file
+        std::function<void()> quitApplication;                   // ends the program
+    };
+    static Hooks& hooks();
+    static void resetHooks();
+
+    // Builds the window and its controls; instance() also runs its Open event.
+    MainWindow();
+    ~MainWindow() override;
+
+    // The one main window, created (and opened) on first use.
+    static MainWindow* instance();
+    // The window if it exists, without creating it.
+    static MainWindow* existing();
+
+    // Window properties shared with other parts of the program.
+    int totalprogressvalue = 0;   // the whole run's work (the overall progress bar's maximum)
+    QString ProgressCanvasText;   // the status line of the progress overlays
+    NSToolbarMain* MainToolbar() const { return m_MainToolbar; }
+    int realX() const;            // width of the queue-list row painted last
+    QMenu* MyMenu2() const { return m_MyMenu2; } // the bottom bar's utility menu, built by Event_Open
+
+    // Controls, in creation order.
+    QSlider* ZoomSlider() const { return m_ZoomSlider; }
+    WindowTimer* ClearFocusTimer() const { return m_ClearFocusTimer; }
+    QComboBox* AnimMethodMenu() const;
+    QStackedWidget* CoverPanel() const { return m_CoverPanel; }
+    QWidget* PageDrop() const { return m_PageDrop; }
+    QWidget* PageGrid() const { return m_PageGrid; }
+    QWidget* PageList() const { return m_PageList; }
+    WindowCanvas* RightBackgroundFix() const { return m_RightBackgroundFix; }
+    QScrollBar* MyScrollBar() const { return m_MyScrollBar; }
+    FGThumbnailCanvas* MyCanvas() const { return m_MyCanvas; }
+    WindowCanvas* DragCanvas() const { return m_DragCanvas; }
+    ::ListboxCanvas* ListboxCanvas() const { return m_ListboxCanvas; }
+    NSScrollerCanvas* scrollercanvas1() const;
+    ProgressOverlay* ProgressCanvas() const { return m_ProgressCanvas; }
+    WindowTimer* CanvasProgressTimer() const { return m_CanvasProgressTimer; }
+    WindowCanvas* TopBar() const { return m_TopBar; }
+    QLabel* filecountLabel() const { return m_filecountLabel; }
+    QAbstractButton* buttonSider() const { return m_buttonSider; }
+    WindowCanvas* Canvas9() const { return m_Canvas9; }
+    WindowCanvas* Canvas10() const { return m_Canvas10; }
+    WindowTimer* startconvertTimer() const { return m_startconvertTimer; }
+    ::CodecPanel* CodecPanel() const { return m_CodecPanel; }
+    // The codec panel's slide out of the window and back (the side-panel button, the codec pull-down).
+    CodecPanelSlide* codecPanelSlide() const { return m_codecPanelSlide; }
+    // The handlers of the cover grid, its scroll bar and the zoom slider.
+    GridHandlers* gridHandlers() const { return m_gridHandlers; }
+    QFrame* Separator2() const { return m_Separator2; }
+    WindowCanvas* ToolbarButtonUtils() const { return m_ToolbarButtonUtils; }
+    WindowTimer* startCDProcessTimer() const { return m_startCDProcessTimer; }
+    ProgressOverlay* progressCanvasCD() const { return m_progressCanvasCD; }
+    WindowTimer* timerCDReader() const { return m_timerCDReader; }
+    ProgressWheel* spinner() const { return m_spinner; }
+    QTimer* AnimationPauzeTimer() const;
+    QTimer* TimerScrollbar() const;
+
+    // The items of the menu bar, by item name (nullptr when the menu bar lacks one).
+    QAction* ToolsMenu() const;
+    QAction* ToolsEditMetadata() const;
+    QAction* UntitledItem1() const;
+    QAction* ToolsImportCD() const;
+    QAction* EditMenu() const;
+    QAction* EditSelectAll() const;
+    QAction* EditDelete() const;
+    QAction* EditPaste() const;
+    QAction* EditCopy() const;
+    QAction* EditCut() const;
+    QAction* UntitledSeparator() const;
+    QAction* EditUno() const;
+    QAction* FileMenu() const;
+    QAction* FileAdd() const;
+    QAction* Preferences() const;
+    QAction* UntitledSeparator0() const;
+    QAction* CheckUpdate() const;
+    QAction* UntitledSeparator1() const;
+    QAction* About() const;
+    QAction* FileQuit() const;
+
+    // The window's events.
+    void Event_Open();
+    // Files and folders dropped on the window (local paths, in drag order): handed to the intake.
+    void Event_DropObject(const QStringList& paths);
+    // True keeps the window open: always while a batch runs (the user is told why). Otherwise the temporary
+    // covers are deleted and the settings saved.
+    bool Event_CancelClose(bool appQuitting);
+    void Event_Close();
+    void Event_Resizing();
+    void Event_Resized();
+
+    // Shows another page of CoverPanel under a 0.5 s cross-fade; nothing when that page is shown already.
+    void ChangeMainPanel(int page);
+    // Cross-fades the window to a page over the given duration value (the drop view's return uses 1.5).
+    void fadeToPage(int page, double seconds);
+    // A notification titled "Quavero"; it is not delivered.
+    static UserNotification Create(const QString& subtitle, const QString& informativeText);
+
+    // Control handlers.
+    void ClearFocusTimer_Action();
+    void CanvasProgressTimer_Action();
+    void startconvertTimer_Action();
+    // The utility button: shows MyMenu2 and acts on the chosen entry; nothing while a batch runs.
+    bool ToolbarButtonUtils_MouseDown(int x, int y);
+    // What choosing an entry of MyMenu2 (by its text) does.
+    void MyMenu2_Chosen(const QString& text);
+    void ListboxCanvas_Change();
+    void startCDProcessTimer_Action();
+    void TopBar_Paint(QPainter& g);
+    void DragCanvas_Paint(QPainter& g);
+    void RightBackgroundFix_Paint(QPainter& g);
+
+    // Moves a control by code; its locks then work from the new place.
+    void setControlGeometry(QWidget* control, const QRect& rect);
+    // Places the overlays over the centre of CoverPanel.
+    void centreProgressCanvas();
+    void centreProgressCanvasCD();
+    void centreSpinner();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void _CreateControls0();
+    void _CreateControls4();
+    void _CreateControls5();
+    void createCodecPanel();
+    void chooseOutputFolder();
+    void buildUtilityMenu();
+    void collapseCodecPanel();
+    void registerSettingsHooks();
+    void connectIntake();
+    void connectToolbarCommands();
+    void connectConversionRun();
+    void connectCdImport();
+    QAction* menuItem(const char* name) const;
+
+    Anchors* m_anchors = nullptr;
+    QWidget* m_content = nullptr;
+    bool m_opened = false;
+
+    NSToolbarMain* m_MainToolbar = nullptr;
+    QMenu* m_MyMenu2 = nullptr;
+
+    QSlider* m_ZoomSlider = nullptr;
+    WindowTimer* m_ClearFocusTimer = nullptr;
+    QStackedWidget* m_CoverPanel = nullptr;
+    QWidget* m_PageDrop = nullptr;
+    QWidget* m_PageGrid = nullptr;
+    QWidget* m_PageList = nullptr;
+    WindowCanvas* m_RightBackgroundFix = nullptr;
+    QScrollBar* m_MyScrollBar = nullptr;
+    FGThumbnailCanvas* m_MyCanvas = nullptr;
+    WindowCanvas* m_DragCanvas = nullptr;
+    ::ListboxCanvas* m_ListboxCanvas = nullptr;
+    ProgressOverlay* m_ProgressCanvas = nullptr;
+    WindowTimer* m_CanvasProgressTimer = nullptr;
+    WindowCanvas* m_TopBar = nullptr;
+    QLabel* m_filecountLabel = nullptr;
+    QAbstractButton* m_buttonSider = nullptr;
+    WindowCanvas* m_Canvas9 = nullptr;
+    WindowCanvas* m_Canvas10 = nullptr;
+    WindowTimer* m_startconvertTimer = nullptr;
+    ::CodecPanel* m_CodecPanel = nullptr;
+    CodecPanelSlide* m_codecPanelSlide = nullptr;
+    GridHandlers* m_gridHandlers = nullptr;
+    QFrame* m_Separator2 = nullptr;
+    WindowCanvas* m_ToolbarButtonUtils = nullptr;
+    WindowTimer* m_startCDProcessTimer = nullptr;
+    ProgressOverlay* m_progressCanvasCD = nullptr;
+    WindowTimer* m_timerCDReader = nullptr;
+    ProgressWheel* m_spinner = nullptr;
+};

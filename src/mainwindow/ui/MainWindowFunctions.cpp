@@ -1,0 +1,36 @@
+#include "mainwindow/ui/MainWindowFunctions.h"
+
+#include <QAction>
+#include <QLabel>
+
+#include "app/globalProperties.h"
+#include "mainwindow/CountLabel.h"
+#include "mainwindow/QueueModel.h"
+#include "mainwindow/TemporaryCovers.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "toolbar/ui/NSToolbarMain.h"
+
+namespace globalFunctions {
+
+void updateCountCanvas()
+{
+    const QueueModel& queue = QueueModel::instance();
+    MainWindow::instance()->filecountLabel()->setText(
+        countCanvasText(queue.count(), queue.selectedCount(), globalProperties::progresstext));
+}
+
+bool changeViewtoDragndrop()
+{
+    updateCountCanvas();
+    if (!QueueModel::instance().isEmpty())
+        return false;
+    // The rows' covers went with the rows.
+    MainWindow* w = MainWindow::instance();
+    if (NSToolbarMain* toolbar = w->MainToolbar())
+        toolbar->BtDisplayItem()->setEnabled(false);
+    w->fadeToPage(MainWindow::PageDropIndex, 1.5);
+    removeJPGS();
+    return false;
+}
+
+} // namespace globalFunctions

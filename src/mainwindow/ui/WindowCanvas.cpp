@@ -1,0 +1,36 @@
+#include "mainwindow/ui/WindowCanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+WindowCanvas::WindowCanvas(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
+
+void WindowCanvas::setBackdrop(const QImage& picture)
+{
+    m_backdrop = picture;
+    update();
+}
+
+void WindowCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!m_backdrop.isNull())
+        p.drawImage(QPoint(0, 0), m_backdrop);
+    if (paintHandler)
+        paintHandler(p);
+}
+
+void WindowCanvas::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    m_pressAccepted = mouseDownHandler && mouseDownHandler(at.x(), at.y());
+    event->setAccepted(m_pressAccepted || mouseDownHandler != nullptr);
+}
+
+void WindowCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_pressAccepted && mouseUpHandler)
+        mouseUpHandler(at.x(), at.y());
+    m_pressAccepted = false;
+}

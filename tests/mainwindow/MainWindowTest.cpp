@@ -1,0 +1,586 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/globalProperties.h"
+#include "codecs/LiveSettings.h"
+#include "codecs/ui/CodecPanel.h"
+#include "convert/ConversionRun.h"
+#include "grid/ui/FGThumbnailCanvas.h"
+#include "mainwindow/QueueModel.h"
+#include "mainwindow/TemporaryCovers.h"
+#include "mainwindow/ui/ListboxCanvas.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/MainWindowFunctions.h"
+#include "metadata/ui/ProgressWheel.h"
+#include "mainwindow/ui/ProgressOverlay.h"
+#include "mainwindow/ui/WindowCanvas.h"
+#include "mainwindow/ui/WindowTimer.h"
+#include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
+#include "settings/Preferences.h"
+#include "settings/ui/Prefwindow.h"
+#include "toolbar/ui/NSToolbarMain.h"
+#include "toolbar/ui/NSToolbarSegments.h"
+
+namespace {
+
+namespace gp = globalProperties;
+
+void writeFile(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write("jpeg");
+}
+
+// Hooks that record what the window asks for; restored afterwards.
+struct RecordingHooks {
+    QStringList calls;
+    RecordingHooks()
+    {
+        MainWindow::Hooks& h = MainWindow::hooks();
+        const auto create = h.createToolbar;
+        h.createToolbar = [this, create](MainWindow& w) {
+            calls << "toolbar";
+            return create(w);
+        };
+        h.loadSettings = [this] { calls << "load"; };
+        h.saveSettings = [this] { calls << "save"; };
+        h.quitApplication = [this] { calls << "quit"; };
+    }
+    ~RecordingHooks() { MainWindow::resetHooks(); }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gp::isConverting = false;
+        gp::progresstext.clear();
+        QueueModel::instance().clear();
+        Prefwindow::instance()->OutputPath()->clear();
+    }
+    void TearDown() override
+    {
+        gp::isConverting = false;
+        QueueModel::instance().clear();
+        MainWindow::resetHooks();
+    }
+};
+
+// The size of the window's content area.
+QSize contentSize(MainWindow& w) { return w.centralWidget()->size(); }
+
+} // namespace
+
+TEST_F(MainWindowTest, FrameControlsAndStartingState)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(w.windowTitle(), "Quavero");
+    EXPECT_EQ(contentSize(w), QSize(898, 445));
+    EXPECT_EQ(w.centralWidget()->minimumSize(), QSize(650, 350));
+    EXPECT_EQ(MainWindow::instance(), &w);
+
+    // The pages, in order, with the drop view shown.
+    QStackedWidget* pages = w.CoverPanel();
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->widget(0)->objectName(), "PageDrop");
+    EXPECT_EQ(pages->widget(1)->objectName(), "PageGrid");
+    EXPECT_EQ(pages->widget(2)->objectName(), "PageList");
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(w.DragCanvas()->parentWidget(), w.PageDrop());
+    EXPECT_EQ(w.MyCanvas()->parentWidget(), w.PageGrid());
+    EXPECT_EQ(w.MyScrollBar()->parentWidget(), w.RightBackgroundFix());
+    EXPECT_EQ(w.ListboxCanvas()->parentWidget(), w.PageList());
+    EXPECT_EQ(w.scrollercanvas1()->parentWidget(), w.ListboxCanvas());
+    EXPECT_EQ(w.filecountLabel()->parentWidget(), w.TopBar());
+
+    EXPECT_EQ(w.filecountLabel()->text(), "No Files");
+    EXPECT_EQ(w.filecountLabel()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_FALSE(w.ProgressCanvas()->isVisible());
+    EXPECT_FALSE(w.progressCanvasCD()->isVisible());
+    EXPECT_FALSE(w.spinner()->isVisible());
+    EXPECT_FALSE(w.AnimMethodMenu()->isVisible());
+
+    // Every named control is found under its own name, and each accessor gives the same object every time.
+    const QList<QObject*> controls = {
+        static_cast<QObject*>(w.ZoomSlider()), w.ClearFocusTimer(), w.AnimMethodMenu(), w.CoverPanel(), w.RightBackgroundFix(),
+        w.MyScrollBar(), w.MyCanvas(), w.DragCanvas(), w.ListboxCanvas(), w.scrollercanvas1(), w.ProgressCanvas(),
+        w.CanvasProgressTimer(), w.TopBar(), w.filecountLabel(), w.buttonSider(), w.Canvas9(), w.Canvas10(),
+        w.startconvertTimer(), w.CodecPanel(), w.Separator2(), w.ToolbarButtonUtils(), w.startCDProcessTimer(),
+        w.progressCanvasCD(), w.timerCDReader(), static_cast<QObject*>(w.spinner()), w.AnimationPauzeTimer(), w.TimerScrollbar()};
+    const QStringList names = {"ZoomSlider", "ClearFocusTimer", "AnimMethodMenu", "CoverPanel",
+                               "RightBackgroundFix", "MyScrollBar", "MyCanvas", "DragCanvas", "ListboxCanvas",
+                               "scrollercanvas1", "ProgressCanvas", "CanvasProgressTimer", "TopBar",
+                               "filecountLabel", "buttonSider", "Canvas9", "Canvas10", "startconvertTimer",
+                               "CodecPanel", "Separator2", "ToolbarButtonUtils", "startCDProcessTimer",
+                               "progressCanvasCD", "timerCDReader", "spinner", "AnimationPauzeTimer",
+                               "TimerScrollbar"};
+    ASSERT_EQ(controls.size(), names.size());
+    for (int i = 0; i < controls.size(); ++i) {
+        ASSERT_NE(controls[i], nullptr) << names[i].toStdString();
+        EXPECT_EQ(controls[i]->objectName(), names[i]);
+        if (names[i] != "AnimationPauzeTimer") // a member of the panel slide
+            EXPECT_EQ(w.findChild<QObject*>(names[i]), controls[i]) << names[i].toStdString();
+    }
+
+    // Slider and timers as laid out (the Open event has set the zoom to 160).
+    EXPECT_EQ(w.ZoomSlider()->minimum(), 135);
+    EXPECT_EQ(w.ZoomSlider()->maximum(), 300);
+    EXPECT_EQ(w.ZoomSlider()->value(), 160);
+    EXPECT_EQ(w.MyCanvas()->CellSize(), 160);
+    EXPECT_EQ(w.CanvasProgressTimer()->period(), 500);
+    EXPECT_EQ(w.timerCDReader()->period(), 25000);
+    EXPECT_EQ(w.AnimationPauzeTimer()->interval(), 1500);
+    EXPECT_EQ(w.startconvertTimer()->mode(), WindowTimer::ModeOff);
+}
+
+TEST_F(MainWindowTest, ControlsFollowTheirLocksWhenResized)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    const QSize chrome = w.size() - contentSize(w);
+    const QRect topBar = w.TopBar()->geometry();
+    const QRect codec = w.CodecPanel()->geometry();
+    const QRect label = w.filecountLabel()->geometry();
+
+    w.resize(QSize(650, 350) + chrome);
+    QApplication::processEvents();
+    ASSERT_EQ(contentSize(w), QSize(650, 350));
+    EXPECT_EQ(w.CoverPanel()->geometry(), QRect(169, 36, 729 - 248, 384 - 95));
+    EXPECT_EQ(w.DragCanvas()->size(), QSize(729 - 248, 384 - 95));
+    EXPECT_EQ(w.TopBar()->geometry(), QRect(169, 0, 729 - 248, 37));
+    EXPECT_EQ(w.CodecPanel()->geometry(), QRect(0, 0, 170, 421 - 95));
+    // The label keeps its width and its distance to the right edge.
+    EXPECT_EQ(w.filecountLabel()->width(), 688);
+    EXPECT_EQ(w.TopBar()->width() - w.filecountLabel()->geometry().right(), topBar.width() - label.right());
+    EXPECT_EQ(w.buttonSider()->geometry().topLeft(), QPoint(19, 425 - 95));
+    EXPECT_EQ(w.ToolbarButtonUtils()->geometry().topLeft(), QPoint(176, 426 - 95));
+    EXPECT_EQ(w.Separator2()->geometry(), QRect(0, 419 - 95, 950 - 248, 4));
+    EXPECT_EQ(w.Canvas10()->geometry().topLeft(), QPoint(861 - 248, 428 - 95));
+    EXPECT_EQ(w.ZoomSlider()->width(), 125);
+
+    // Smaller than the minimum is not possible.
+    w.resize(QSize(300, 200) + chrome);
+    QApplication::processEvents();
+    EXPECT_GE(contentSize(w).width(), 650);
+    EXPECT_GE(contentSize(w).height(), 350);
+
+    w.resize(QSize(898, 445) + chrome);
+    QApplication::processEvents();
+    EXPECT_EQ(w.TopBar()->geometry(), topBar);
+    EXPECT_EQ(w.CodecPanel()->geometry(), codec);
+    EXPECT_EQ(w.filecountLabel()->geometry(), label);
+}
+
+TEST_F(MainWindowTest, ResizingDuringABatchRecentresTheOverlays)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    const QSize chrome = w.size() - contentSize(w);
+    gp::isConverting = true;
+    w.resize(QSize(1098, 545) + chrome);
+    QApplication::processEvents();
+    const QRect cp = w.CoverPanel()->geometry();
+    ASSERT_EQ(cp, QRect(169, 36, 929, 484));
+    EXPECT_EQ(w.ProgressCanvas()->geometry(), QRect(169 + 464 - 175, 36 + 242 - 40, 350, 80));
+    EXPECT_EQ(w.progressCanvasCD()->geometry(), QRect(169 + 464 - 175, 36 + 242 - 40, 350, 50));
+    gp::isConverting = false;
+    w.resize(QSize(898, 445) + chrome);
+    QApplication::processEvents();
+    // Without a batch the overlays stay where they were.
+    EXPECT_EQ(w.ProgressCanvas()->geometry().topLeft(), QPoint(169 + 464 - 175, 36 + 242 - 40));
+}
+
+TEST_F(MainWindowTest, OpenSequenceRunsInOrderAndSettingsOverrideDefaults)
+{
+    RecordingHooks rec;
+    bool toolbarBeforeLoad = false, defaultsBeforeLoad = false;
+    MainWindow w;
+    MainWindow::hooks().loadSettings = [&] {
+        rec.calls << "load";
+        toolbarBeforeLoad = w.MainToolbar() != nullptr;
+        defaultsBeforeLoad = gp::activeView == 2 && gp::showCodecPanel;
+        // The settings file chooses the grid and hides the codec panel.
+        gp::activeView = 1;
+        gp::showCodecPanel = false;
+    };
+    gp::activeView = 0;
+    gp::showCodecPanel = false;
+    w.Event_Open();
+    w.Event_Open(); // runs once
+
+    EXPECT_EQ(rec.calls, (QStringList{"toolbar", "load"}));
+    EXPECT_TRUE(toolbarBeforeLoad);
+    EXPECT_TRUE(defaultsBeforeLoad);
+    ASSERT_NE(w.MainToolbar(), nullptr);
+    EXPECT_EQ(w.MainToolbar()->BtDisplay()->selectedSegment(), 1);
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), 0); // still the drop view
+    EXPECT_EQ(w.ZoomSlider()->value(), 160);
+    EXPECT_EQ(w.MyCanvas()->CellSize(), 160);
+    EXPECT_EQ(gp::textPlay, "Play Track");
+
+    // Output folder: "Quavero" in the Music folder, created, and shown in the preferences.
+    const QString expected = QDir(SpecialFolders::music()).filePath("Quavero");
+    EXPECT_EQ(gp::targetFolder, expected);
+    EXPECT_TRUE(QFileInfo(expected).isDir());
+    EXPECT_EQ(Prefwindow::instance()->OutputPath()->text(), expected);
+
+    // The utility menu.
+    ASSERT_NE(w.MyMenu2(), nullptr);
+    QStringList items;
+    for (QAction* a : w.MyMenu2()->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, (QStringList{"Select All", "Unselect All", "-", "Check All", "Uncheck All", "-",
+                                  "Remove All Converted Items"}));
+    EXPECT_EQ(w.MyMenu2()->actions().first()->shortcut(), QKeySequence("Ctrl+A"));
+
+    // The overlays over the page panel's centre, placed before the codec panel was pushed aside.
+    EXPECT_EQ(w.ProgressCanvas()->geometry(), QRect(358, 188, 350, 80));
+    EXPECT_EQ(w.spinner()->geometry(), QRect(517, 178, 32, 32));
+    EXPECT_FALSE(w.ProgressCanvas()->isVisibleTo(&w));
+
+    // The hidden codec panel's geometry, at once.
+    EXPECT_EQ(w.CodecPanel()->x(), -170);
+    EXPECT_EQ(w.CoverPanel()->geometry(), QRect(0, 36, 898, 384));
+    EXPECT_EQ(w.TopBar()->geometry(), QRect(0, 0, 898, 37));
+    EXPECT_EQ(w.ToolbarButtonUtils()->geometry(), QRect(50, 426, 201, 16));
+
+    // The moved controls keep their new place when the window is resized.
+    w.show();
+    QApplication::processEvents();
+    const QSize chrome = w.size() - contentSize(w);
+    w.resize(QSize(998, 445) + chrome);
+    QApplication::processEvents();
+    EXPECT_EQ(w.CodecPanel()->x(), -170);
+    EXPECT_EQ(w.CoverPanel()->geometry(), QRect(0, 36, 998, 384));
+}
+
+TEST_F(MainWindowTest, OutputFolderFromThePreferencesIsCreatedAgain)
+{
+    QTemporaryDir dir;
+    const QString gone = dir.filePath("Converted/Music");
+    Prefwindow::instance()->OutputPath()->setText(gone);
+    MainWindow w;
+    w.Event_Open();
+    EXPECT_EQ(gp::targetFolder, gone);
+    EXPECT_TRUE(QFileInfo(gone).isDir());
+    EXPECT_EQ(Prefwindow::instance()->OutputPath()->text(), gone);
+}
+
+TEST_F(MainWindowTest, AnOutputFolderThatCannotBeMadeIsReported)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("blocker"));
+    const QString impossible = dir.filePath("blocker/out");
+    Prefwindow::instance()->OutputPath()->setText(impossible);
+    ScopedScriptedDialogs dialogs;
+    MainWindow w;
+    w.Event_Open();
+    ASSERT_EQ(dialogs.countOf("message"), 1);
+    EXPECT_TRUE(dialogs.log.first().informative.contains(QDir::toNativeSeparators(impossible)));
+}
+
+TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
+{
+    RecordingHooks rec;
+    ScopedScriptedDialogs dialogs;
+    MainWindow w;
+    w.Event_Open();
+    w.show();
+    QApplication::processEvents();
+    const QString cover = TemporaryCovers::claim("Track 01");
+    writeFile(cover);
+
+    gp::isConverting = true;
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(rec.calls.contains("save"));
+    EXPECT_FALSE(rec.calls.contains("quit"));
+    EXPECT_TRUE(QFile::exists(cover));
+    // The user is told why.
+    EXPECT_EQ(dialogs.countOf("message"), 1);
+
+    gp::isConverting = false;
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(rec.calls.filter("save").size(), 1);
+    EXPECT_EQ(rec.calls.last(), "quit");
+    EXPECT_FALSE(QFile::exists(cover));
+}
+
+TEST_F(MainWindowTest, ChangeMainPanelFadesOnlyToAnotherPage)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    w.CoverPanel()->setCurrentIndex(0);
+    w.ChangeMainPanel(0);
+    EXPECT_EQ(w.findChild<QWidget*>("FadeTransitionWindow"), nullptr);
+    w.ChangeMainPanel(2);
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), 2);
+    EXPECT_NE(w.findChild<QWidget*>("FadeTransitionWindow"), nullptr);
+    w.ChangeMainPanel(1);
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), 1);
+    w.CoverPanel()->setCurrentIndex(0);
+}
+
+TEST_F(MainWindowTest, CreateBuildsANotificationWithoutDeliveringIt)
+{
+    const UserNotification n = MainWindow::Create("Song.flac", "Converted to MP3");
+    EXPECT_EQ(n.Title, "Quavero");
+    EXPECT_EQ(n.subtitle, "Song.flac");
+    EXPECT_EQ(n.informativeText, "Converted to MP3");
+    const UserNotification empty = MainWindow::Create("", "");
+    EXPECT_EQ(empty.Title, "Quavero");
+    EXPECT_TRUE(empty.subtitle.isEmpty());
+}
+
+TEST_F(MainWindowTest, RemovingSomeRowsKeepsTheViewAndEveryStore)
+{
+    MainWindow& w = *MainWindow::instance();
+    QueueModel& q = QueueModel::instance();
+    for (int i = 0; i < 10; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QString("file%1.flac").arg(i);
+        r.sourcePath = QString("/music/file%1.flac").arg(i);
+        r.coverArtFile = QString("/tmp/cover%1.jpg").arg(i);
+        r.gridItem.name = r[colFileName];
+        q.appendRow(r);
+    }
+    w.CoverPanel()->setCurrentIndex(2);
+    if (w.MainToolbar())
+        w.MainToolbar()->BtDisplayItem()->setEnabled(true);
+    for (int i : {2, 5, 7})
+        q.setSelected(i, true);
+    q.removeSelected();
+    globalFunctions::changeViewtoDragndrop();
+
+    const QList<int> left = {0, 1, 3, 4, 6, 8, 9};
+    ASSERT_EQ(q.count(), left.size());
+    for (int i = 0; i < q.count(); ++i) {
+        EXPECT_EQ(q.cell(i, colFileName), QString("file%1.flac").arg(left[i]));
+        EXPECT_EQ(q.batchPath(i), QString("/music/file%1.flac").arg(left[i]));
+        EXPECT_EQ(q.CoverArtCache(i), QString("/tmp/cover%1.jpg").arg(left[i]));
+        EXPECT_EQ(q.gridItem(i)->name, QString("file%1.flac").arg(left[i]));
+    }
+    EXPECT_EQ(w.filecountLabel()->text(), "7 Files");
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), 2);
+    if (w.MainToolbar())
+        EXPECT_TRUE(w.MainToolbar()->BtDisplayItem()->isEnabled());
+    w.CoverPanel()->setCurrentIndex(0);
+}
+
+TEST_F(MainWindowTest, RemovingTheLastRowReturnsToTheDropViewAndDeletesOurCovers)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    QueueModel& q = QueueModel::instance();
+    q.appendRow(QueueRow::blank());
+    w.CoverPanel()->setCurrentIndex(1);
+    ASSERT_NE(w.MainToolbar(), nullptr);
+    w.MainToolbar()->BtDisplayItem()->setEnabled(true);
+    const QString ours = TemporaryCovers::claim("My Song with blanks");
+    const QString working = TemporaryCovers::fixed("tempcoverpic.jpg");
+    const QString foreign = QDir(SpecialFolders::temporary()).filePath("someone-elses.jpg");
+    writeFile(ours);
+    writeFile(working);
+    writeFile(foreign);
+
+    q.removeRowAt(0);
+    EXPECT_FALSE(globalFunctions::changeViewtoDragndrop());
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), 0);
+    EXPECT_FALSE(w.MainToolbar()->BtDisplayItem()->isEnabled());
+    EXPECT_EQ(w.filecountLabel()->text(), "No Files");
+    EXPECT_FALSE(QFile::exists(ours));
+    EXPECT_FALSE(QFile::exists(working));
+    EXPECT_TRUE(QFile::exists(foreign));
+    QFile::remove(foreign);
+}
+
+TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
+{
+    MainWindow& w = *MainWindow::instance();
+    QueueModel& q = QueueModel::instance();
+    for (int i = 0; i < 5; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QString("file%1").arg(i);
+        r[colConverted] = (i == 0 || i == 2 || i == 3) ? "1" : "0";
+        q.appendRow(r);
+    }
+    w.CoverPanel()->setCurrentIndex(2);
+
+    w.MyMenu2_Chosen("Select All");
+    EXPECT_EQ(w.filecountLabel()->text(), "5 Files (5 selected)");
+    w.MyMenu2_Chosen("Unselect All");
+    EXPECT_EQ(w.filecountLabel()->text(), "5 Files");
+    w.MyMenu2_Chosen("Uncheck All");
+    for (int i = 0; i < q.count(); ++i)
+        EXPECT_EQ(q.cell(i, colChecked), "0");
+    w.MyMenu2_Chosen("Check All");
+    for (int i = 0; i < q.count(); ++i)
+        EXPECT_EQ(q.cell(i, colChecked), "1");
+
+    w.MyMenu2_Chosen("Remove All Converted Items");
+    ASSERT_EQ(q.count(), 2);
+    EXPECT_EQ(q.cell(0, colFileName), "file1");
+    EXPECT_EQ(q.cell(1, colFileName), "file4");
+    EXPECT_EQ(w.filecountLabel()->text(), "2 Files");
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), 2);
+
+    // During a batch the button does nothing.
+    gp::isConverting = true;
+    EXPECT_FALSE(w.ToolbarButtonUtils_MouseDown(0, 0));
+    EXPECT_EQ(q.count(), 2);
+    w.CoverPanel()->setCurrentIndex(0);
+}
+
+TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
+{
+    MainWindow& w = *MainWindow::instance();
+    // Other tests built windows of their own, whose codec panels took over the live codec settings.
+    LiveSettings::setCodecProvider([&w] { return w.CodecPanel()->snapshot(); });
+    w.show();
+    QApplication::processEvents();
+    const QSize chrome = w.size() - contentSize(w);
+    w.resize(QSize(700, 400) + chrome);
+    w.move(30, 40);
+    w.CodecPanel()->setCurrentIndex(2);
+    QApplication::processEvents();
+    globalFunctions::Preferences_Save();
+
+    w.resize(QSize(898, 445) + chrome);
+    w.move(0, 0);
+    w.CodecPanel()->setCurrentIndex(0);
+    globalFunctions::Preferences_Load();
+    QApplication::processEvents();
+    EXPECT_EQ(contentSize(w), QSize(700, 400));
+    EXPECT_EQ(w.pos(), QPoint(30, 40));
+    EXPECT_EQ(w.CodecPanel()->currentIndex(), 2);
+    ASSERT_NE(w.MainToolbar(), nullptr);
+    EXPECT_EQ(w.MainToolbar()->BtOptionItem()->label(), "Convert To FLAC");
+    QFile::remove(Preferences::settingsFilePath());
+    Preferences::resetRemembered();
+    w.resize(QSize(898, 445) + chrome);
+    w.CodecPanel()->setCurrentIndex(0);
+}
+
+TEST_F(MainWindowTest, AControlMovedByOtherCodeKeepsItsNewPlaceOnResize)
+{
+    MainWindow w;
+    w.Event_Open();
+    w.show();
+    QApplication::processEvents();
+    const QSize chrome = w.size() - contentSize(w);
+    // As the codec panel's slide does it, frame by frame: plain geometry changes of visible controls.
+    w.TopBar()->setGeometry(0, 0, 898, 37);
+    w.CodecPanel()->setGeometry(-170, 0, 170, 421);
+    w.resize(QSize(998, 545) + chrome);
+    QApplication::processEvents();
+    EXPECT_EQ(w.TopBar()->geometry(), QRect(0, 0, 998, 37));
+    EXPECT_EQ(w.CodecPanel()->geometry(), QRect(-170, 0, 170, 521));
+    // The label inside the top bar still keeps its distance to the right edge.
+    EXPECT_EQ(w.filecountLabel()->geometry(), QRect(998 - 28 - 688, 7, 688, 20));
+}
+
+TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    const RunHooks& run = ConversionRun::instance().hooks();
+    ASSERT_TRUE(run.showProgressOverlay && run.setProgressTimerRunning && run.setTotalProgressValue);
+
+    run.setTotalProgressValue(300);
+    EXPECT_EQ(w.totalprogressvalue, 300);
+    run.showProgressOverlay("Converting..");
+    EXPECT_TRUE(w.ProgressCanvas()->isVisible());
+    EXPECT_EQ(w.ProgressCanvas()->text(), "Converting..");
+    const QRect cp = w.CoverPanel()->geometry();
+    EXPECT_EQ(w.ProgressCanvas()->geometry().topLeft(),
+              QPoint(int(cp.left() + cp.width() / 2.0 - 175), int(cp.top() + cp.height() / 2.0 - 40)));
+    run.setProgressTimerRunning(true);
+    EXPECT_EQ(w.CanvasProgressTimer()->mode(), WindowTimer::ModeMultiple);
+
+    // Every tick: each checked row's progress plus 100 for each row done.
+    QueueModel& q = QueueModel::instance();
+    const char* rows[][3] = {{"1", "40.7", ""}, {"0", "", "1"}, {"1", "", ""}, {"0", "90", ""}};
+    for (const auto& r : rows) {
+        QueueRow row = QueueRow::blank();
+        row[colChecked] = r[0];
+        row[colProgress] = r[1];
+        row[colDone] = r[2];
+        q.appendRow(row);
+    }
+    w.CanvasProgressTimer_Action();
+    EXPECT_EQ(gp::canvasFileProgress, 140);
+
+    run.setProgressTimerRunning(false);
+    EXPECT_FALSE(w.CanvasProgressTimer()->isActive());
+    run.hideProgressOverlay();
+    EXPECT_FALSE(w.ProgressCanvas()->isVisible());
+}
+
+TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    QTemporaryDir dir;
+
+    // A large folder asks first; Cancel takes nothing.
+    const QString big = dir.filePath("Big");
+    QDir().mkpath(big);
+    for (int i = 0; i < 27; ++i)
+        writeFile(QString("%1/%2.flac").arg(big).arg(i));
+    {
+        ScopedScriptedDialogs dialogs;
+        dialogs.askAnswers = {1};
+        w.Event_DropObject({big});
+        ASSERT_EQ(dialogs.countOf("ask"), 1);
+        EXPECT_EQ(dialogs.log[0].text, "The folder contains 27 files.");
+    }
+    EXPECT_FALSE(w.spinner()->isVisible());
+    EXPECT_TRUE(gp::bestanden.isEmpty());
+
+    // An empty folder gives nothing to take in.
+    const QString empty = dir.filePath("Empty");
+    QDir().mkpath(empty);
+    w.Event_DropObject({empty});
+    EXPECT_FALSE(w.spinner()->isVisible());
+    EXPECT_TRUE(gp::bestanden.isEmpty());
+
+    // Files still waiting from an earlier hand-over are never dropped by a new drop.
+    gp::bestanden = {QStringLiteral("/music/waiting.flac")};
+    {
+        ScopedScriptedDialogs dialogs;
+        dialogs.askAnswers = {1};
+        w.Event_DropObject({big});
+    }
+    EXPECT_EQ(gp::bestanden, QStringList{QStringLiteral("/music/waiting.flac")});
+    gp::bestanden.clear();
+
+    // During a batch a drop is ignored.
+    gp::isConverting = true;
+    ScopedScriptedDialogs dialogs;
+    w.Event_DropObject({big});
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_FALSE(w.spinner()->isVisible());
+}

@@ -1,0 +1,219 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+#include <functional>
+
+#include "app/globalProperties.h"
+#include "app/ui/MainMenu.h"
+#include "app/ui/Quavero.h"
+#include "mainwindow/QueueModel.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/WindowTimer.h"
+#include "metadata/ui/sheetMetaData.h"
+#include "platform/Dialogs.h"
+#include "settings/ui/Prefwindow.h"
+
+namespace {
+
+namespace gp = globalProperties;
+
+QStringList visibleItems(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    return out;
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override
+    {
+        reset();
+        if (auto* about = MainWindow::instance()->findChild<QMessageBox*>("AboutPanel"))
+            about->close();
+    }
+    static void reset()
+    {
+        gp::isConverting = false;
+        QueueModel::instance().clear();
+        MainWindow::instance()->startCDProcessTimer()->setMode(WindowTimer::ModeOff);
+        Prefwindow::instance()->hide();
+        closeSheet();
+    }
+    static void closeSheet()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "sheetMetaData")
+                w->close();
+    }
+    static bool sheetShown()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "sheetMetaData" && w->isVisible())
+                return true;
+        return false;
+    }
+    static void selectRows(int rows, int selected)
+    {
+        QueueModel& q = QueueModel::instance();
+        for (int i = 0; i < rows; ++i)
+            q.appendRow(QueueRow::blank());
+        for (int i = 0; i < selected; ++i)
+            q.setSelected(i, true);
+    }
+    Quavero app;
+};
+
+} // namespace
+
+TEST_F(MenuTest, MenuBarItemsTextsAndShortcuts)
+{
+    MainWindow* w = MainWindow::instance();
+    MainMenu* bar = MainMenu::instance();
+    EXPECT_EQ(w->menuBar(), bar);
+
+    struct Item {
+        const char* name;
+        const char* text;
+        const char* shortcut;
+    };
+    const Item items[] = {
+        {"FileMenu", "&File", ""},         {"FileQuit", "&Quit", "Ctrl+Q"},
+        {"About", "About Quavero", ""},    {"CheckUpdate", "Check For Update..", ""},
+        {"Preferences", "Preferences", "Ctrl+,"}, {"FileAdd", "Add", "Ctrl+O"},
+        {"EditMenu", "Edit", ""},          {"EditUno", "&Undo", "Ctrl+Z"},
+        {"EditCut", "Cu&t", "Ctrl+X"},     {"EditCopy", "&Copy", "Ctrl+C"},
+        {"EditPaste", "&Paste", "Ctrl+V"}, {"EditDelete", "&Delete", ""},
+        {"EditSelectAll", "Select &All", "Ctrl+A"}, {"ToolsMenu", "Tools", ""},
+        {"ToolsImportCD", "Import CD", "Ctrl+I"}, {"ToolsEditMetadata", "Edit Metadata", "Ctrl+M"},
+    };
+    for (const Item& i : items) {
+        QAction* a = bar->item(QString::fromLatin1(i.name));
+        ASSERT_NE(a, nullptr) << i.name;
+        EXPECT_EQ(a->text(), QString::fromLatin1(i.text)) << i.name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(i.shortcut))) << i.name;
+    }
+    for (const char* sep : {"UntitledSeparator", "UntitledSeparator0", "UntitledSeparator1", "UntitledItem1"}) {
+        ASSERT_NE(bar->item(QString::fromLatin1(sep)), nullptr) << sep;
+        EXPECT_TRUE(bar->item(QString::fromLatin1(sep))->isSeparator()) << sep;
+    }
+
+    // The menus in order, and what each shows.
+    QStringList menus;
+    for (QAction* a : bar->actions())
+        menus << a->objectName();
+    EXPECT_EQ(menus, (QStringList{"FileMenu", "EditMenu", "ToolsMenu"}));
+    EXPECT_EQ(visibleItems(bar->item("FileMenu")->menu()),
+              (QStringList{"FileAdd", "Preferences", "-", "CheckUpdate", "-", "About", "FileQuit"}));
+    EXPECT_EQ(visibleItems(bar->item("EditMenu")->menu()),
+              (QStringList{"EditUno", "-", "EditCut", "EditCopy", "EditPaste", "EditDelete", "EditSelectAll"}));
+    EXPECT_EQ(visibleItems(bar->item("ToolsMenu")->menu()), (QStringList{"ToolsImportCD", "-", "ToolsEditMetadata"}));
+
+    // The window's handles on the same items.
+    EXPECT_EQ(w->ToolsEditMetadata(), bar->item("ToolsEditMetadata"));
+    EXPECT_EQ(w->FileQuit(), bar->item("FileQuit"));
+    EXPECT_EQ(w->Preferences(), bar->item("Preferences"));
+    EXPECT_EQ(w->UntitledSeparator0(), bar->item("UntitledSeparator0"));
+}
+
+TEST_F(MenuTest, CommandsRefuseWhileABatchRuns)
+{
+    selectRows(2, 1);
+    ScopedScriptedDialogs dialogs;
+    gp::isConverting = true;
+
+    EXPECT_FALSE(app._Preferences_Action());
+    EXPECT_FALSE(Prefwindow::instance()->isVisible());
+    EXPECT_FALSE(app._FileAdd_Action());
+    EXPECT_FALSE(app._ToolsImportCD_Action());
+    EXPECT_FALSE(MainWindow::instance()->startCDProcessTimer()->isActive());
+    EXPECT_FALSE(app._ToolsEditMetadata_Action());
+    EXPECT_FALSE(sheetShown());
+    EXPECT_TRUE(dialogs.log.isEmpty()); // refused without a word, no open dialog either
+
+    // About and Check for update still act.
+    app._About_Action();
+    EXPECT_NE(MainWindow::instance()->findChild<QMessageBox*>("AboutPanel"), nullptr);
+    EXPECT_TRUE(app._CheckUpdate_Action());
+}
+
+TEST_F(MenuTest, CommandsActWithoutABatch)
+{
+    ScopedScriptedDialogs dialogs;
+    EXPECT_TRUE(app._Preferences_Action());
+    EXPECT_TRUE(Prefwindow::instance()->isVisible());
+
+    EXPECT_TRUE(app._FileAdd_Action());
+    EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+
+    EXPECT_TRUE(app._ToolsImportCD_Action());
+    WindowTimer* t = MainWindow::instance()->startCDProcessTimer();
+    EXPECT_TRUE(t->isActive());
+    EXPECT_EQ(t->mode(), WindowTimer::ModeSingle);
+    EXPECT_TRUE(t->isSingleShot());
+}
+
+TEST_F(MenuTest, EditMetadataWithNothingSelectedSaysSo)
+{
+    selectRows(3, 0);
+    ScopedScriptedDialogs dialogs;
+    EXPECT_FALSE(app._ToolsEditMetadata_Action());
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].kind, "message");
+    EXPECT_EQ(dialogs.log[0].text, "Please select at least one file.");
+    EXPECT_FALSE(sheetShown());
+}
+
+TEST_F(MenuTest, EditMetadataForOneRowOpensTheSheetAtOnce)
+{
+    selectRows(3, 1);
+    ScopedScriptedDialogs dialogs;
+    gp::coverartIsChanged = true;
+    EXPECT_TRUE(app._ToolsEditMetadata_Action());
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_TRUE(sheetShown());
+    EXPECT_FALSE(gp::coverartIsChanged);
+}
+
+TEST_F(MenuTest, EditMetadataForSeveralRowsAsksFirst)
+{
+    selectRows(3, 2);
+    {
+        ScopedScriptedDialogs dialogs;
+        dialogs.askAnswers = {1}; // Cancel
+        EXPECT_FALSE(app._ToolsEditMetadata_Action());
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].kind, "ask");
+        EXPECT_EQ(dialogs.log[0].text, "You selected more then one item.");
+        EXPECT_EQ(dialogs.log[0].informative, "Are you sure you want to edit metadata for multiple items?");
+        EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"OK", "Cancel"}));
+        EXPECT_FALSE(sheetShown());
+    }
+    {
+        ScopedScriptedDialogs dialogs;
+        dialogs.askAnswers = {ScriptedDialogs::Escape}; // closing the question is a cancel too
+        EXPECT_FALSE(app._ToolsEditMetadata_Action());
+        EXPECT_FALSE(sheetShown());
+    }
+    {
+        ScopedScriptedDialogs dialogs;
+        dialogs.askAnswers = {0}; // OK
+        EXPECT_TRUE(app._ToolsEditMetadata_Action());
+        EXPECT_TRUE(sheetShown());
+    }
+}
+
+TEST_F(MenuTest, MenuItemsReachTheApplicationsHandlers)
+{
+    ScopedScriptedDialogs dialogs;
+    MainMenu::instance()->item("FileAdd")->trigger();
+    EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+    gp::isConverting = true;
+    MainMenu::instance()->item("FileAdd")->trigger();
+    EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+}

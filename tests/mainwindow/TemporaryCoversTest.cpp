@@ -1,0 +1,42 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "mainwindow/TemporaryCovers.h"
+#include "platform/SpecialFolders.h"
+
+namespace {
+void writeFile(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write("jpeg");
+}
+} // namespace
+
+TEST(TemporaryCovers, OnlyOurOwnCoversInOurFolderAreDeleted)
+{
+    const QDir ours(SpecialFolders::temporary());
+    QTemporaryDir elsewhere;
+    const QString claimed = TemporaryCovers::claim("Track 01 / Intro");
+    const QString search = TemporaryCovers::fixed("../Artist - Album.jpg"); // no way out of the folder
+    const QString adopted = ours.filePath("job-cover-abc123.jpg");
+    TemporaryCovers::adopt(adopted);
+    const QString adoptedOutside = elsewhere.filePath("not-ours.jpg");
+    TemporaryCovers::adopt(adoptedOutside);
+    const QString stranger = ours.filePath("stranger.jpg");
+    for (const QString& p : {claimed, search, adopted, adoptedOutside, stranger})
+        writeFile(p);
+    EXPECT_EQ(QFileInfo(search).absolutePath(), ours.absolutePath());
+
+    EXPECT_EQ(globalFunctions::removeJPGS(), 3);
+    EXPECT_FALSE(QFile::exists(claimed));
+    EXPECT_FALSE(QFile::exists(search));
+    EXPECT_FALSE(QFile::exists(adopted));
+    EXPECT_TRUE(QFile::exists(adoptedOutside));
+    EXPECT_TRUE(QFile::exists(stranger));
+    // Files already gone are no error.
+    EXPECT_EQ(globalFunctions::removeJPGS(), 0);
+    QFile::remove(stranger);
+}
