@@ -156,6 +156,8 @@ QString chooseCover(const BranchContext& ctx, JobCommand& job, bool skipOpusSour
 
     // One file per job, so that no other row can replace it before this job's post-steps have read it.
     const QString folder = ctx.temporaryFolder.isEmpty() ? SpecialFolders::temporary() : ctx.temporaryFolder;
+    if (folder.isEmpty())
+        return {};
     QString stem = ctx.row[colFileName];
     stem.replace(QLatin1Char('/'), QLatin1Char('_'));
     stem = stem.left(60);

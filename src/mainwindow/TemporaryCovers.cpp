@@ -16,17 +16,19 @@ QStringList& registry()
 
 void remember(const QString& path)
 {
-    if (!registry().contains(path))
+    if (!path.isEmpty() && !registry().contains(path))
         registry().append(path);
 }
 
 // Only a file directly in the private temporary folder, ending in ".jpg", is ever deleted.
 bool deletable(const QString& path)
 {
+    const QString folder = SpecialFolders::temporary();
     const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink() || info.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) != 0)
+    if (folder.isEmpty() || !info.isFile() || info.isSymLink()
+        || info.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) != 0)
         return false;
-    return QDir(info.absolutePath()).canonicalPath() == QDir(SpecialFolders::temporary()).canonicalPath();
+    return QDir(info.absolutePath()).canonicalPath() == QDir(folder).canonicalPath();
 }
 
 } // namespace
@@ -43,10 +45,13 @@ QString claim(const QString& stem)
 
 QString fixed(const QString& fileName)
 {
+    const QString folder = SpecialFolders::temporary();
+    if (folder.isEmpty())
+        return {}; // a bare name would be a file of the working folder
     QString name = QFileInfo(fileName).fileName();
     if (name.isEmpty())
         name = QStringLiteral("cover.jpg");
-    const QString path = QDir(SpecialFolders::temporary()).filePath(name);
+    const QString path = QDir(folder).filePath(name);
     remember(path);
     return path;
 }

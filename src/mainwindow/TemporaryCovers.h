@@ -8,6 +8,7 @@
 namespace TemporaryCovers {
 
 // A new, unique path for a temporary cover named after stem (a row's file name, say), ending in ".jpg".
+// Like fixed(), empty when there is no private temporary folder.
 QString claim(const QString& stem);
 // The path of a working file with a fixed name ("tempcoverpic.jpg", "tempflacpic.jpg") in the private folder.
 // A name holding a folder separator is reduced to its last part.

@@ -23,15 +23,30 @@ QString home() { return QDir::homePath(); }
 
 QString applications() { return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation); }
 
+namespace {
+bool& temporaryRefused()
+{
+    static bool refused = false;
+    return refused;
+}
+} // namespace
+
 QString temporary()
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quavero-XXXXXX"));
+    if (temporaryRefused() || !dir.isValid())
+        return {};
     return dir.path();
 }
+
+void refuseTemporaryForTests(bool refused) { temporaryRefused() = refused; }
 
 QString uniqueTemporaryFile(const QString& stem, const QString& suffix)
 {
     static QAtomicInteger<quint64> counter;
+    // Without the private folder a bare name would be a file of the working folder, which may be the user's.
+    if (temporary().isEmpty())
+        return {};
     QString clean = stem;
     clean.replace(QLatin1Char('/'), QLatin1Char('_'));
     if (clean.size() > 80)

@@ -9,9 +9,13 @@ QString music();         // the user's Music folder
 QString desktop();
 QString home();
 QString applications();  // XDG data home / applications (desktop entries)
-// This run's private temporary folder (created on first use, removed when the program ends).
+// This run's private temporary folder (created on first use, removed when the program ends). Empty when it could
+// not be created: then no temporary path is handed out at all.
 QString temporary();
-// A new unique file path in the private temporary folder, ending in suffix (such as ".jpg").
+// A new unique file path in the private temporary folder, ending in suffix (such as ".jpg"); empty when there is
+// no private temporary folder.
 QString uniqueTemporaryFile(const QString& stem, const QString& suffix);
+// Tests: temporary() answers as if the private folder could not be created (true) or as it is (false).
+void refuseTemporaryForTests(bool refused);
 
 } // namespace SpecialFolders

@@ -40,3 +40,31 @@ TEST(TemporaryCovers, OnlyOurOwnCoversInOurFolderAreDeleted)
     EXPECT_EQ(globalFunctions::removeJPGS(), 0);
     QFile::remove(stranger);
 }
+
+// When the private folder could not be made, no temporary name may fall back to the working folder, where a
+// file of that name may be the user's: nothing is handed out and nothing there is deleted.
+TEST(TemporaryCovers, WithoutThePrivateFolderNoFileOfTheWorkingFolderIsTouched)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    struct Restore {
+        QString folder = QDir::currentPath();
+        ~Restore()
+        {
+            SpecialFolders::refuseTemporaryForTests(false);
+            QDir::setCurrent(folder);
+        }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    const QString users = work.filePath("Artist - Album.jpg");
+    writeFile(users);
+
+    SpecialFolders::refuseTemporaryForTests(true);
+    EXPECT_TRUE(SpecialFolders::temporary().isEmpty());
+    EXPECT_TRUE(SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"), QStringLiteral(".jpg")).isEmpty());
+    EXPECT_TRUE(TemporaryCovers::claim(QStringLiteral("cover")).isEmpty());
+    EXPECT_TRUE(TemporaryCovers::fixed(QStringLiteral("Artist - Album.jpg")).isEmpty());
+    TemporaryCovers::adopt(QStringLiteral("Artist - Album.jpg"));
+    globalFunctions::removeJPGS();
+    EXPECT_TRUE(QFile::exists(users));
+}
