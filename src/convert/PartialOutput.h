@@ -14,7 +14,6 @@ public:
     void remove();
     // Forgets the file (a new run begins).
     void clear() { *this = PartialOutput{}; }
-    bool begun() const { return m_begun; }
 
 private:
     QString m_path;
