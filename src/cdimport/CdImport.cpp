@@ -35,6 +35,19 @@ CdImportRun& CdImportRun::instance()
 
 CdImportRun::CdImportRun(QObject* parent) : QObject(parent) {}
 
+namespace {
+// Removes one of our own track folders; anything not inside the private temporary folder is left alone.
+void removeOwnFolder(const QString& path)
+{
+    const QString own = SpecialFolders::temporary();
+    if (own.isEmpty() || path.isEmpty() || !QDir::cleanPath(path).startsWith(QDir::cleanPath(own) + QLatin1Char('/')))
+        return;
+    QDir folder(path);
+    if (folder.exists())
+        folder.removeRecursively();
+}
+} // namespace
+
 QString CdImportRun::trackFolder(int importNumber)
 {
     return SpecialFolders::temporary() + QStringLiteral("/audiocd-") + QString::number(importNumber);
@@ -123,9 +136,7 @@ void CdImportRun::removeEarlierCdRows()
     }
     // Their tracks were read by earlier imports into folders of their own; no row refers to them any more.
     for (int n = 1; n <= m_importNumber; ++n) {
-        QDir folder(trackFolder(n));
-        if (folder.exists())
-            folder.removeRecursively();
+        removeOwnFolder(trackFolder(n));
     }
 }
 
@@ -265,7 +276,7 @@ void CdImportRun::failTrack(const QString& reason)
         rows << model.indexOfId(id);
     model.removeRowsAt(rows);
     m_addedRows.clear();
-    QDir(m_folder).removeRecursively();
+    removeOwnFolder(m_folder);
     call(m_hooks.updateCountCanvas);
     globalProperties::isConverting = false;
     finish();
