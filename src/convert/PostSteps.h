@@ -8,7 +8,7 @@
 namespace PostSteps {
 
 // metaflac: the picture as the front cover ("3|<mime>|||<path>"). The type is image/png for a PNG file and
-// image/jpeg otherwise. metaflac refuses a specification whose path holds a "|": see flacPictureFile().
+// image/jpeg otherwise. metaflac refuses a picture argument whose path holds a "|": see flacPictureFile().
 QStringList flacPictureArguments(const QString& flacFile, const QString& picture);
 // A picture path metaflac can take: the picture itself, or, when its path holds a "|", a copy of it in the
 // private temporary folder (*copy is set to that copy, which the caller removes). Empty when no copy could
