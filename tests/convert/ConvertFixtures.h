@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "codecs/CodecDefaults.h"
 #include "codecs/ControlValues.h"
 #include "convert/CodecArguments.h"
 #include "mainwindow/QueueRow.h"
@@ -10,27 +11,11 @@
 // Settings and rows shared by the conversion tests.
 namespace ConvertFixtures {
 
-// The codec panel as it opens: every MP3, AAC and ALAC control on its default.
+// The codec panel as it opens, on the given page: the panel's own table of defaults.
 inline CodecSettings defaultCodec(int page = 0)
 {
-    CodecSettings s;
+    CodecSettings s = CodecDefaults::defaults();
     s.page = page;
-    s.setChecked(QStringLiteral("MP3CBR"), true);
-    s.setChecked(QStringLiteral("MP3VBR"), false);
-    s.setIndex(QStringLiteral("audioMP3BitRate"), 2, QStringLiteral("128kbit/s"));
-    s.setIndex(QStringLiteral("audioMP3Channels"), 1, QStringLiteral("Stereo"));
-    s.setIndex(QStringLiteral("audioMP3SampleRate"), 2, QStringLiteral("44100Hz"));
-    s.setChecked(QStringLiteral("MP3Bitreservoir"), false);
-    s.setChecked(QStringLiteral("MP3JointStereo"), true);
-    s.setIndex(QStringLiteral("audioID3Version"), 1, QStringLiteral("ID3v2 Version 4"));
-    s.setChecked(QStringLiteral("AACCBR"), false);
-    s.setChecked(QStringLiteral("AACVBR"), true);
-    s.setIndex(QStringLiteral("audioAACChannels"), 1, QStringLiteral("Stereo"));
-    s.setIndex(QStringLiteral("audioAACSampleRate"), 2, QStringLiteral("44100Hz"));
-    s.setIndex(QStringLiteral("audioAACBitRate"), 2, QStringLiteral("128kbit/s"));
-    s.setIndex(QStringLiteral("audioAACStereoMode"), 0, QStringLiteral("Auto"));
-    s.setIndex(QStringLiteral("audioALACChannels"), 1, QStringLiteral("Stereo"));
-    s.setIndex(QStringLiteral("audioALACSampleRate"), 2, QStringLiteral("44100Hz"));
     return s;
 }
 
