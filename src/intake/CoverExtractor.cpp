@@ -1,4 +1,5 @@
 #include "intake/CoverExtractor.h"
+#include "app/ScalePicture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ IntakeCover readCover(const QString& imagePath)
     }
     c.file = imagePath;
     c.rowPicture = picture;
-    c.thumbnail = IntakeRows::displayCover(picture);
+    c.thumbnail = globalFunctions::ScalePicture(picture, 128, 128);
     return c;
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "intake/Intake.h"
+#include "app/ScalePicture.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -196,7 +197,7 @@ void Intake::commit(Job& job)
     IntakeCover cover = job.cover;
     if (cover.rowPicture.isNull()) {
         cover.rowPicture = Resources::emptyaudio();
-        cover.thumbnail = IntakeRows::displayCover(cover.rowPicture);
+        cover.thumbnail = globalFunctions::ScalePicture(cover.rowPicture, 128, 128);
     }
     const QString codec = globalFunctions::getDefaultCodecName();
 

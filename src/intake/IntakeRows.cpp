@@ -15,14 +15,6 @@ QString wholeSeconds(const QString& duration)
 
 namespace IntakeRows {
 
-QImage displayCover(const QImage& picture)
-{
-    if (picture.isNull())
-        return {};
-    return picture.scaled(128, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCover& cover, const QString& defaultCodec)
 {
     const QFileInfo fi(path);

@@ -16,8 +16,6 @@ struct IntakeCover {
 
 namespace IntakeRows {
 
-// A picture stretched to exactly 128 x 128 pixels (the aspect ratio is not kept); null for a null picture.
-QImage displayCover(const QImage& picture);
 
 // The queue row of a file that is not split, with its starting values.
 QueueRow wholeFileRow(const QString& path, const ProbeResult& probe, const IntakeCover& cover,
