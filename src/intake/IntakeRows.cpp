@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/globalFunctions.h"
+#include "platform/RawPaths.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCov
     r[colConverted] = QStringLiteral("0");
     r[colFileName] = fi.fileName().remove(QLatin1Char('/'));
     r[colSourcePath] = r.sourcePath;
-    r[colSourceFolder] = fi.absolutePath();
+    // The real file's folder, where an output "beside the source" belongs (a stand-in's own folder is ours).
+    r[colSourceFolder] = RawPaths::folderOf(r.sourcePath);
     r[colArtist] = p.artist.trimmed();
     r[colAlbum] = p.album.trimmed();
     r[colTitle] = p.title.trimmed();

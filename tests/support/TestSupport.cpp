@@ -4,6 +4,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/RawPaths.h"
 #include "platform/ToolPaths.h"
 
 namespace TestSupport {
@@ -62,6 +66,20 @@ QString writeScript(const QString& path, const QString& body)
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return path;
+}
+
+void removeContentsByBytes(const QByteArray& folder)
+{
+    for (const QByteArray& name : RawPaths::entries(folder)) {
+        const QByteArray p = folder + '/' + name;
+        struct stat st {};
+        if (::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            removeContentsByBytes(p);
+            ::rmdir(p.constData());
+        } else {
+            ::unlink(p.constData());
+        }
+    }
 }
 
 } // namespace TestSupport

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Notifications.h"
 #include "app/ui/StartupHooks.h"
+#include "mainwindow/OpenDocuments.h"
 
 namespace {
 Quavero* g_app = nullptr;
@@ -32,8 +33,8 @@ bool Quavero::Event_Open()
     return true;
 }
 
-void Quavero::Event_OpenDocument(const QString& item)
+void Quavero::Event_OpenDocument(const QByteArray& item)
 {
-    globalProperties::bestanden.append(item);
-    StartupHooks::takeInWaitingFiles();
+    // Taken in like a drop (a folder is walked); while a batch runs it waits until the batch has ended.
+    OpenDocuments::instance().openHandedOver({item});
 }

@@ -1,7 +1,8 @@
 #include "app/ui/Startup.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QIcon>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,6 +13,8 @@
 #include "app/ui/Quavero.h"
 #include "app/ui/StartupHooks.h"
 #include "platform/Dialogs.h"
+#include "platform/RawPaths.h"
+#include "platform/ToolPaths.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "settings/SettingsHooks.h"
 
@@ -22,38 +25,66 @@ int run(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quavero"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quavero"));
+    // The window is known to the desktop by the installed entry, and shows the program's icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(Launch::kDesktopEntryName));
+    QApplication::setWindowIcon(QIcon(ToolPaths::resource(QStringLiteral("quavero.png"))));
 
-    const QStringList documents = Launch::documentsFromArguments(QApplication::arguments().mid(1), QDir::currentPath());
+    WidgetDialogs dialogs;
+    Dialogs::install(&dialogs);
 
-    // A second start hands its files to the running copy and ends.
-    SingleInstance instance(SingleInstance::defaultName());
-    if (instance.handOver(documents, 1500))
+    // The files named on the command line, by their bytes (Qt has taken its own options out of argv).
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    const QList<QByteArray> documents = Launch::documentsFromArguments(arguments, RawPaths::currentFolder());
+
+    // A later start in the same desktop session hands its files to the running copy and ends.
+    SingleInstance instance(SingleInstance::endpoint(QProcessEnvironment::systemEnvironment()));
+    switch (instance.start(documents)) {
+    case SingleInstance::Role::HandedOver:
+        Dialogs::install(nullptr);
         return 0;
-    instance.listen();
+    case SingleInstance::Role::NoAnswer: {
+        QStringList names;
+        for (const QByteArray& d : documents)
+            names << RawPaths::readableName(d);
+        Dialogs::instance().message(QStringLiteral("Quavero is already running, but it does not answer."),
+                                    names.isEmpty() ? QString()
+                                                    : QStringLiteral("These files were not handed to it:\n")
+                                                          + names.join(QLatin1Char('\n')));
+        Dialogs::install(nullptr);
+        return 1;
+    }
+    case SingleInstance::Role::Alone:
+        qWarning("No private runtime folder: this copy runs on its own, and later starts do not hand over to it.");
+        break;
+    case SingleInstance::Role::Running:
+        break;
+    }
 
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
 
-    WidgetDialogs dialogs;
-    Dialogs::install(&dialogs);
     // The preferences' "Check Now" starts a check the user asked for.
     SettingsHooks::setCheckUpdate(&globalFunctions::CheckUpdate);
 
     Quavero app;
     QWidget* window = StartupHooks::mainWindow();
     window->show();
-    if (!app.Event_Open())
+    if (!app.Event_Open()) {
+        Dialogs::install(nullptr);
         return 0;
+    }
 
-    QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QStringList& files) {
+    QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& files) {
         QWidget* w = StartupHooks::mainWindow();
         w->raise();
         w->activateWindow();
-        for (const QString& f : files)
+        for (const QByteArray& f : files)
             app.Event_OpenDocument(f);
     });
     QTimer::singleShot(0, &app, [&app, documents] {
-        for (const QString& f : documents)
+        for (const QByteArray& f : documents)
             app.Event_OpenDocument(f);
     });
 

@@ -1,7 +1,6 @@
 #include "app/ui/StartupHooks.h"
 
 #include "app/globalFunctions.h"
-#include "intake/Intake.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 
@@ -12,7 +11,5 @@ QWidget* mainWindow() { return MainWindow::instance(); }
 void useStandardListScrollBar() { MainWindow::instance()->ListboxCanvas()->useStandardScrollBar(); }
 
 void checkUpdateSilently() { globalFunctions::CheckUpdate(false); }
-
-void takeInWaitingFiles() { globalFunctions::parseDroppedFiles(); }
 
 } // namespace StartupHooks

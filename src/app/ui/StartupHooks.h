@@ -12,7 +12,5 @@ QWidget* mainWindow();
 void useStandardListScrollBar();
 // The silent update check of every start.
 void checkUpdateSilently();
-// Takes in every file waiting in globalProperties::bestanden, in order, and empties the list.
-void takeInWaitingFiles();
 
 } // namespace StartupHooks
