@@ -74,25 +74,6 @@ QPointer<MainWindow>& theWindow()
     return w;
 }
 
-MainWindow::Hooks defaultHooks()
-{
-    MainWindow::Hooks h;
-    h.createToolbar = [](MainWindow& w) {
-        auto* toolbar = new NSToolbarMain(&w);
-        toolbar->setOptionPopup(
-            new NSToolbarOptionPopup(w.CodecPanel(), w.codecPanelSlide(), &QueueModel::instance(), toolbar));
-        return toolbar;
-    };
-    h.loadSettings = [] {
-        // The settings windows take the loaded values; they exist (hidden) from now on.
-        SettingsWindows::install();
-        globalFunctions::Preferences_Load();
-    };
-    h.saveSettings = [] { globalFunctions::Preferences_Save(); };
-    h.quitApplication = [] { QCoreApplication::quit(); };
-    return h;
-}
-
 // The window's content area: the system background with the bottom bar along its lower edge.
 class MainContent : public QWidget {
 public:
@@ -114,14 +95,6 @@ protected:
 };
 
 } // namespace
-
-MainWindow::Hooks& MainWindow::hooks()
-{
-    static Hooks h = defaultHooks();
-    return h;
-}
-
-void MainWindow::resetHooks() { hooks() = defaultHooks(); }
 
 MainWindow* MainWindow::instance()
 {
@@ -539,23 +512,24 @@ void MainWindow::Event_Open()
     setAcceptDrops(true);
 
     // The toolbar, before the settings: loading them relabels its codec item.
-    m_MainToolbar = hooks().createToolbar ? hooks().createToolbar(*this) : nullptr;
-    if (m_MainToolbar) {
-        connectToolbar();
-        addToolBar(Qt::TopToolBarArea, m_MainToolbar);
-        m_MainToolbar->setVisible(true);
-        // The toolbar sits above the content area, which keeps its size.
-        if (!m_MainToolbar->isHidden())
-            resize(width(), height() + m_MainToolbar->sizeHint().height());
-    }
+    m_MainToolbar = new NSToolbarMain(this);
+    m_MainToolbar->setOptionPopup(
+        new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &QueueModel::instance(), m_MainToolbar));
+    connectToolbar();
+    addToolBar(Qt::TopToolBarArea, m_MainToolbar);
+    m_MainToolbar->setVisible(true);
+    // The toolbar sits above the content area, which keeps its size.
+    if (!m_MainToolbar->isHidden())
+        resize(width(), height() + m_MainToolbar->sizeHint().height());
 
     // Defaults the settings file may override.
     globalProperties::activeView = 2;
     globalProperties::showCodecPanel = true;
     m_CodecPanel->setCurrentIndex(0);
 
-    if (hooks().loadSettings)
-        hooks().loadSettings();
+    // The settings windows take the loaded values; they exist (hidden) from now on.
+    SettingsWindows::install();
+    globalFunctions::Preferences_Load();
 
     // The view switch shows the view the queue will use; the window itself stays on the drop view.
     if (m_MainToolbar)
@@ -699,15 +673,13 @@ bool MainWindow::Event_CancelClose(bool)
         return true;
     }
     globalFunctions::removeJPGS();
-    if (hooks().saveSettings)
-        hooks().saveSettings();
+    globalFunctions::Preferences_Save();
     return false;
 }
 
 void MainWindow::Event_Close()
 {
-    if (hooks().quitApplication)
-        hooks().quitApplication();
+    Q_EMIT windowClosed();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
