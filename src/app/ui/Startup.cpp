@@ -13,7 +13,7 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/WidgetDialogs.h"
-#include "settings/SettingsHooks.h"
+#include "settings/ui/Prefwindow.h"
 
 namespace Startup {
 
@@ -36,13 +36,13 @@ int run(int argc, char** argv)
 
     WidgetDialogs dialogs;
     Dialogs::install(&dialogs);
-    // The preferences' "Check Now" starts a check the user asked for.
-    SettingsHooks::setCheckUpdate(&globalFunctions::CheckUpdate);
-
     Quavero app;
     MainWindow* window = MainWindow::instance();
     // Closing the window ends the program.
     QObject::connect(window, &MainWindow::windowClosed, &qapp, &QCoreApplication::quit);
+    // The preferences' "Check Now" starts a check the user asked for.
+    QObject::connect(Prefwindow::instance(), &Prefwindow::updateCheckRequested, &app,
+                     [] { globalFunctions::CheckUpdate(true); });
     window->show();
     if (!app.Event_Open())
         return 0;

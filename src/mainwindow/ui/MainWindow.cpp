@@ -49,7 +49,6 @@
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Preferences.h"
-#include "settings/SettingsHooks.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
 #include "merge/MergeRun.h"
@@ -135,7 +134,7 @@ MainWindow::MainWindow()
     connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this, [this] { sheetMetaData::openOnSelection(this); });
     m_gridHandlers->trackPointer(m_CoverPanel);
     m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
-    registerSettingsHooks();
+    connectSettings();
     connectIntake();
     connectConversionRun();
     connectCdImport();
@@ -309,7 +308,8 @@ void MainWindow::connectIntake()
     connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] { m_ListboxCanvas->flashScroller(); });
 }
 
-// What the toolbar's items ask of the window, and the display item following the queue: enabled while it has rows.
+// What the toolbar's items ask of the window, the codec item's label from the settings file, and the display item
+// following the queue: enabled while it has rows.
 void MainWindow::connectToolbar()
 {
     NSToolbarMain* toolbar = m_MainToolbar;
@@ -323,6 +323,8 @@ void MainWindow::connectToolbar()
     const auto rowsRemoved = [] { globalFunctions::changeViewtoDragndrop(); };
     connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, this, rowsRemoved);
     connect(toolbar->BtEjectCD(), &NSToolbarEjectCD::rowsRemoved, this, rowsRemoved);
+    connect(&SettingsLoader::instance(), &SettingsLoader::codecItemLabelLoaded, toolbar->BtOptionItem(),
+            &NSToolbarItem::setLabel);
 
     const QueueModel* queue = &QueueModel::instance();
     const auto followRows = [toolbar, queue] { toolbar->BtDisplayItem()->setEnabled(!queue->isEmpty()); };
@@ -427,11 +429,11 @@ QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMe
 
 QTimer* MainWindow::AnimationPauzeTimer() const { return &m_codecPanelSlide->AnimationPauzeTimer(); }
 
-// The settings file reads and sets the program's window frame, its codec panel and its toolbar's codec label.
-// These hooks, the toolbar's commands and the run's hooks act on MainWindow::existing(), the program's window.
-void MainWindow::registerSettingsHooks()
+// The settings file reads the program's window frame (MainWindow::existing()) when it is written; loading it
+// sets this window's frame and codec panel (the toolbar's codec label: connectToolbar).
+void MainWindow::connectSettings()
 {
-    SettingsHooks::setFrameProvider([] {
+    Preferences::setFrameProvider([] {
         MainWindow* self = MainWindow::existing();
         WindowFrame f;
         if (self) {
@@ -442,24 +444,13 @@ void MainWindow::registerSettingsHooks()
         }
         return f;
     });
-    SettingsHooks::setFrameApplier([](const WindowFrame& f) {
-        MainWindow* self = MainWindow::existing();
-        if (!self)
-            return;
-        const QSize chrome = self->size() - self->m_content->size();
-        self->move(f.left, f.top);
-        self->resize(QSize(f.width, f.height) + chrome);
+    SettingsLoader& loader = SettingsLoader::instance();
+    connect(&loader, &SettingsLoader::frameLoaded, this, [this](const WindowFrame& f) {
+        const QSize chrome = size() - m_content->size();
+        move(f.left, f.top);
+        resize(QSize(f.width, f.height) + chrome);
     });
-    SettingsHooks::setCodecApplier([](const CodecSettings& v) {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_CodecPanel->apply(v);
-    });
-    SettingsHooks::setCodecItemLabelApplier([](const QString& label) {
-        MainWindow* self = MainWindow::existing();
-        if (self && self->m_MainToolbar)
-            self->m_MainToolbar->BtOptionItem()->setLabel(label);
-    });
+    connect(&loader, &SettingsLoader::codecLoaded, m_CodecPanel, &::CodecPanel::apply);
 }
 
 NSScrollerCanvas* MainWindow::scrollercanvas1() const { return m_ListboxCanvas->scrollercanvas1(); }

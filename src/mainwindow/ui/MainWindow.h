@@ -170,7 +170,7 @@ private:
     void chooseOutputFolder();
     void buildUtilityMenu();
     void collapseCodecPanel();
-    void registerSettingsHooks();
+    void connectSettings();
     void connectIntake();
     void connectToolbar();
     void connectConversionRun();
