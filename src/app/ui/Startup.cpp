@@ -11,12 +11,12 @@
 #include "app/Launch.h"
 #include "app/SingleInstance.h"
 #include "app/ui/Quavero.h"
-#include "app/ui/StartupHooks.h"
+#include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/RawPaths.h"
 #include "platform/ToolPaths.h"
 #include "platform/ui/WidgetDialogs.h"
-#include "settings/SettingsHooks.h"
+#include "settings/ui/Prefwindow.h"
 
 namespace Startup {
 
@@ -65,11 +65,13 @@ int run(int argc, char** argv)
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
 
-    // The preferences' "Check Now" starts a check the user asked for.
-    SettingsHooks::setCheckUpdate(&globalFunctions::CheckUpdate);
-
     Quavero app;
-    QWidget* window = StartupHooks::mainWindow();
+    MainWindow* window = MainWindow::instance();
+    // Closing the window ends the program.
+    QObject::connect(window, &MainWindow::windowClosed, &qapp, &QCoreApplication::quit);
+    // The preferences' "Check Now" starts a check the user asked for.
+    QObject::connect(Prefwindow::instance(), &Prefwindow::updateCheckRequested, &app,
+                     [] { globalFunctions::CheckUpdate(true); });
     window->show();
     if (!app.Event_Open()) {
         Dialogs::install(nullptr);
@@ -77,7 +79,7 @@ int run(int argc, char** argv)
     }
 
     QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& files) {
-        QWidget* w = StartupHooks::mainWindow();
+        MainWindow* w = MainWindow::instance();
         w->raise();
         w->activateWindow();
         for (const QByteArray& f : files)
