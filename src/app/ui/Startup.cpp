@@ -34,7 +34,9 @@ int run(int argc, char** argv)
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
 
-    WidgetDialogs dialogs;
+    // A message or question belongs to the main window when no other window is active, so nothing (a hand-over
+    // from another start among them) can raise the window over it.
+    WidgetDialogs dialogs([] { return StartupHooks::mainWindow(); });
     Dialogs::install(&dialogs);
     // The preferences' "Check Now" starts a check the user asked for.
     SettingsHooks::setCheckUpdate(&globalFunctions::CheckUpdate);
@@ -46,7 +48,8 @@ int run(int argc, char** argv)
         return 0;
 
     QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QStringList& files) {
-        QWidget* w = StartupHooks::mainWindow();
+        // An open question stays in front: the window comes forward only when none is waiting.
+        QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : StartupHooks::mainWindow();
         w->raise();
         w->activateWindow();
         for (const QString& f : files)
