@@ -29,7 +29,10 @@ int run(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Launch::kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(ToolPaths::resource(QStringLiteral("quavero.png"))));
 
-    WidgetDialogs dialogs;
+    // A message or question belongs to the main window when no other window is active, so nothing (a hand-over
+    // from another start among them) can raise the window over it. A start that only hands its files over
+    // makes no window for its one possible message.
+    WidgetDialogs dialogs([]() -> QWidget* { return MainWindow::existing(); });
     Dialogs::install(&dialogs);
 
     // The files named on the command line, by their bytes (Qt has taken its own options out of argv).
@@ -79,7 +82,9 @@ int run(int argc, char** argv)
     }
 
     QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& files) {
-        MainWindow* w = MainWindow::instance();
+        // An open question stays in front: the window comes forward only when none is waiting.
+        QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                       : static_cast<QWidget*>(MainWindow::instance());
         w->raise();
         w->activateWindow();
         for (const QByteArray& f : files)
