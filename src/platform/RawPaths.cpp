@@ -73,6 +73,13 @@ QString fittingName(QString name)
     return stem + extension;
 }
 
+// Where the stand-ins live: one numbered folder each.
+QString standInRoot()
+{
+    const QString temporary = SpecialFolders::temporary();
+    return temporary.isEmpty() ? QString() : temporary + QStringLiteral("/names/");
+}
+
 } // namespace
 
 bool isValidUtf8(const QByteArray& bytes)
@@ -111,11 +118,11 @@ QString usablePath(const QByteArray& raw)
     QMutexLocker locker(&r.lock);
     if (const auto it = r.byRaw.constFind(raw); it != r.byRaw.constEnd())
         return it.value();
-    const QString temporary = SpecialFolders::temporary();
-    if (temporary.isEmpty())
+    const QString root = standInRoot();
+    if (root.isEmpty())
         return {};
     // One folder per stand-in, so two files whose names read alike never meet.
-    const QString folder = QStringLiteral("%1/names/%2").arg(temporary).arg(++r.next);
+    const QString folder = root + QString::number(++r.next);
     if (!QDir().mkpath(folder))
         return {};
     const QString link = folder + QLatin1Char('/') + fittingName(readableName(baseName(raw)));
@@ -136,18 +143,21 @@ bool isStandIn(const QString& path)
 QByteArray realPath(const QString& path)
 {
     const QString clean = QDir::cleanPath(path);
+    const QString root = standInRoot();
+    if (root.isEmpty() || !clean.startsWith(root))
+        return QFile::encodeName(clean);
+    // "<root><n>/<name>" is a stand-in; a path below it lies inside the real folder it stands for.
+    const qsizetype numberEnd = clean.indexOf(QLatin1Char('/'), root.size());
+    if (numberEnd < 0)
+        return QFile::encodeName(clean);
+    const qsizetype nameEnd = clean.indexOf(QLatin1Char('/'), numberEnd + 1);
+    const QString standIn = nameEnd < 0 ? clean : clean.left(nameEnd);
     Registry& r = registry();
     QMutexLocker locker(&r.lock);
-    // A path inside a stand-in folder lies inside the real folder.
-    QString best;
-    for (auto it = r.byStandIn.constBegin(); it != r.byStandIn.constEnd(); ++it) {
-        const QString& s = it.key();
-        if ((clean == s || clean.startsWith(s + QLatin1Char('/'))) && s.size() > best.size())
-            best = s;
-    }
-    if (best.isEmpty())
+    const auto it = r.byStandIn.constFind(standIn);
+    if (it == r.byStandIn.constEnd())
         return QFile::encodeName(clean);
-    return r.byStandIn.value(best) + QFile::encodeName(clean.mid(best.size()));
+    return it.value() + QFile::encodeName(clean.mid(standIn.size()));
 }
 
 QString folderOf(const QString& path)
