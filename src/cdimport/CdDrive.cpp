@@ -15,6 +15,23 @@ namespace {
 
 CdDrive* g_installed = nullptr;
 
+// Knows no drive: there is never a disc to read.
+class NoCdDrive : public CdDrive {
+public:
+    QStringList devices() override { return {}; }
+    void readDisc(const QString&, DiscDone done) override
+    {
+        if (done)
+            done(std::nullopt, {});
+    }
+    void extractTrack(const QString&, const Track&, const QString&,
+                      std::function<void(bool ok, const QString& reason)> done) override
+    {
+        if (done)
+            done(false, QStringLiteral("There is no drive."));
+    }
+};
+
 // Runs one tool with a time limit and hands its result to done, once.
 void runTool(const QString& program, const QStringList& arguments, int timeoutMs,
              std::function<void(const ToolProcess::Result&)> done)
@@ -44,8 +61,8 @@ void runTool(const QString& program, const QStringList& arguments, int timeoutMs
 
 CdDrive& CdDrive::instance()
 {
-    static ProcessCdDrive real;
-    return g_installed ? *g_installed : real;
+    static NoCdDrive standIn;
+    return g_installed ? *g_installed : standIn;
 }
 
 CdDrive* CdDrive::install(CdDrive* d)

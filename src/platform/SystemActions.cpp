@@ -27,8 +27,8 @@ void callLogin(const char* method)
 
 SystemActions& SystemActions::instance()
 {
-    static SystemActions real;
-    return installed() ? *installed() : real;
+    static RecordingSystemActions standIn;
+    return installed() ? *installed() : standIn;
 }
 
 SystemActions* SystemActions::install(SystemActions* actions)

@@ -5,15 +5,27 @@
 #include "platform/ToolProcess.h"
 
 namespace {
+
 DriveCommands* g_installed = nullptr;
+
+// Runs nothing: every command has ended at once.
+class NoDriveCommands : public DriveCommands {
+public:
+    void run(const Command&, std::function<void()> done) override
+    {
+        if (done)
+            done();
+    }
+};
+
 } // namespace
 
 QList<DriveCommands::Command> DriveCommands::ejectCommands() { return {Command{QStringLiteral("eject"), {}}}; }
 
 DriveCommands& DriveCommands::instance()
 {
-    static ProcessDriveCommands real;
-    return g_installed ? *g_installed : real;
+    static NoDriveCommands standIn;
+    return g_installed ? *g_installed : standIn;
 }
 
 DriveCommands* DriveCommands::install(DriveCommands* d)

@@ -32,8 +32,8 @@ void startPendingRelaunch()
 
 UpdaterSystem& UpdaterSystem::instance()
 {
-    static UpdaterSystem real;
-    return installed() ? *installed() : real;
+    static RecordingUpdaterSystem standIn;
+    return installed() ? *installed() : standIn;
 }
 
 UpdaterSystem* UpdaterSystem::install(UpdaterSystem* system)
