@@ -9,11 +9,10 @@
 #include <memory>
 
 #include "cdimport/DiscId.h"
+#include "platform/Installed.h"
 #include "platform/ToolProcess.h"
 
 namespace {
-
-CdDrive* g_installed = nullptr;
 
 // Knows no drive: there is never a disc to read.
 class NoCdDrive : public CdDrive {
@@ -62,15 +61,10 @@ void runTool(const QString& program, const QStringList& arguments, int timeoutMs
 CdDrive& CdDrive::instance()
 {
     static NoCdDrive standIn;
-    return g_installed ? *g_installed : standIn;
+    return Installed<CdDrive>::orStandIn(standIn);
 }
 
-CdDrive* CdDrive::install(CdDrive* d)
-{
-    CdDrive* previous = g_installed;
-    g_installed = d;
-    return previous;
-}
+CdDrive* CdDrive::install(CdDrive* d) { return Installed<CdDrive>::install(d); }
 
 QStringList ProcessCdDrive::devices()
 {

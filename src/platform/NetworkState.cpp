@@ -2,9 +2,7 @@
 
 #include <QNetworkInformation>
 
-namespace {
-NetworkState* g_installed = nullptr;
-} // namespace
+#include "platform/Installed.h"
 
 bool NetworkState::isOnline()
 {
@@ -17,12 +15,7 @@ bool NetworkState::isOnline()
 NetworkState& NetworkState::instance()
 {
     static NetworkState system;
-    return g_installed ? *g_installed : system;
+    return Installed<NetworkState>::orStandIn(system);
 }
 
-NetworkState* NetworkState::install(NetworkState* state)
-{
-    NetworkState* previous = g_installed;
-    g_installed = state;
-    return previous;
-}
+NetworkState* NetworkState::install(NetworkState* state) { return Installed<NetworkState>::install(state); }

@@ -2,11 +2,10 @@
 
 #include <QTimer>
 
+#include "platform/Installed.h"
 #include "platform/ToolProcess.h"
 
 namespace {
-
-DriveCommands* g_installed = nullptr;
 
 // Runs nothing: every command has ended at once.
 class NoDriveCommands : public DriveCommands {
@@ -25,15 +24,10 @@ QList<DriveCommands::Command> DriveCommands::ejectCommands() { return {Command{Q
 DriveCommands& DriveCommands::instance()
 {
     static NoDriveCommands standIn;
-    return g_installed ? *g_installed : standIn;
+    return Installed<DriveCommands>::orStandIn(standIn);
 }
 
-DriveCommands* DriveCommands::install(DriveCommands* d)
-{
-    DriveCommands* previous = g_installed;
-    g_installed = d;
-    return previous;
-}
+DriveCommands* DriveCommands::install(DriveCommands* d) { return Installed<DriveCommands>::install(d); }
 
 void ProcessDriveCommands::run(const Command& command, std::function<void()> done)
 {
