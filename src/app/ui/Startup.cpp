@@ -45,7 +45,9 @@ int run(int argc, char** argv)
         return 0;
 
     QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QStringList& files) {
-        MainWindow* w = MainWindow::instance();
+        // An open question stays in front: the window comes forward only when none is waiting.
+        QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                       : static_cast<QWidget*>(MainWindow::instance());
         w->raise();
         w->activateWindow();
         for (const QString& f : files)
