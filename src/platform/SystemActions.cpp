@@ -16,15 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Installed.h"
 #include "platform/RawPaths.h"
 
 namespace {
-SystemActions*& installed()
-{
-    static SystemActions* a = nullptr;
-    return a;
-}
-
 // Renames within one folder, never replacing a file that is there already.
 bool renameNoReplace(const QByteArray& from, const QByteArray& to)
 {
@@ -154,16 +149,11 @@ void callLogin(const char* method)
 
 SystemActions& SystemActions::instance()
 {
-    static SystemActions real;
-    return installed() ? *installed() : real;
+    static RecordingSystemActions standIn;
+    return Installed<SystemActions>::orStandIn(standIn);
 }
 
-SystemActions* SystemActions::install(SystemActions* actions)
-{
-    SystemActions* old = installed();
-    installed() = actions;
-    return old;
-}
+SystemActions* SystemActions::install(SystemActions* actions) { return Installed<SystemActions>::install(actions); }
 
 bool SystemActions::moveToTrash(const QString& path, QString* error)
 {

@@ -12,7 +12,6 @@
 #include "app/SingleInstance.h"
 #include "app/ui/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
-#include "platform/Dialogs.h"
 #include "platform/RawPaths.h"
 #include "platform/ToolPaths.h"
 #include "platform/ui/WidgetDialogs.h"
@@ -25,15 +24,10 @@ int run(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quavero"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quavero"));
+
     // The window is known to the desktop by the installed entry, and shows the program's icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Launch::kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(ToolPaths::resource(QStringLiteral("quavero.png"))));
-
-    // A message or question belongs to the main window when no other window is active, so nothing (a hand-over
-    // from another start among them) can raise the window over it. A start that only hands its files over
-    // makes no window for its one possible message.
-    WidgetDialogs dialogs([]() -> QWidget* { return MainWindow::existing(); });
-    Dialogs::install(&dialogs);
 
     // The files named on the command line, by their bytes (Qt has taken its own options out of argv).
     QList<QByteArray> arguments;
@@ -45,17 +39,16 @@ int run(int argc, char** argv)
     SingleInstance instance(SingleInstance::endpoint(QProcessEnvironment::systemEnvironment()));
     switch (instance.start(documents)) {
     case SingleInstance::Role::HandedOver:
-        Dialogs::install(nullptr);
         return 0;
     case SingleInstance::Role::NoAnswer: {
+        // This start makes no window: its one message stands alone.
         QStringList names;
         for (const QByteArray& d : documents)
             names << RawPaths::readableName(d);
-        Dialogs::instance().message(QStringLiteral("Quavero is already running, but it does not answer."),
-                                    names.isEmpty() ? QString()
-                                                    : QStringLiteral("These files were not handed to it:\n")
-                                                          + names.join(QLatin1Char('\n')));
-        Dialogs::install(nullptr);
+        WidgetDialogs().message(QStringLiteral("Quavero is already running, but it does not answer."),
+                                names.isEmpty() ? QString()
+                                                : QStringLiteral("These files were not handed to it:\n")
+                                                      + names.join(QLatin1Char('\n')));
         return 1;
     }
     case SingleInstance::Role::Alone:
@@ -68,7 +61,8 @@ int run(int argc, char** argv)
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
 
-    Quavero app;
+    // The application object, with the desktop's dialogs, system actions and drive tools from here on.
+    Quavero app(Quavero::Services::Desktop);
     MainWindow* window = MainWindow::instance();
     // Closing the window ends the program.
     QObject::connect(window, &MainWindow::windowClosed, &qapp, &QCoreApplication::quit);
@@ -76,10 +70,8 @@ int run(int argc, char** argv)
     QObject::connect(Prefwindow::instance(), &Prefwindow::updateCheckRequested, &app,
                      [] { globalFunctions::CheckUpdate(true); });
     window->show();
-    if (!app.Event_Open()) {
-        Dialogs::install(nullptr);
+    if (!app.Event_Open())
         return 0;
-    }
 
     QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& files) {
         // An open question stays in front: the window comes forward only when none is waiting.
@@ -95,9 +87,7 @@ int run(int argc, char** argv)
             app.Event_OpenDocument(f);
     });
 
-    const int rc = qapp.exec();
-    Dialogs::install(nullptr);
-    return rc;
+    return qapp.exec();
 }
 
 } // namespace Startup
