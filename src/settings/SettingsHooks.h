@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 #include "settings/SettingsFile.h"
 
 // What the settings file needs of the windows besides the live snapshots of LiveSettings: the main window's

@@ -24,10 +24,10 @@
 #include "cdimport/ui/sheetSelectingCD.h"
 #include "convert/ConvertBatch.h"
 #include "convert/ConvertFixtures.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
-#include "toolbar/ToolbarLinks.h"
+#include "app/ToolbarLinks.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "platform/Dialogs.h"
 #include "settings/FilterJob.h"
 #include "settings/Preferences.h"

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "settings/ui/sheetFilter.h"
 #include "toolbar/DriveCommands.h"
 #include "toolbar/ToolbarArrangement.h"
-#include "toolbar/ToolbarLinks.h"
+#include "app/ToolbarLinks.h"
 #include "toolbar/ui/NSToolbarMain.h"
 
 // Drive commands that record what they are asked to run and finish only when the test says so.

@@ -6,12 +6,12 @@
 #include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "intake/Intake.h"
-#include "mainwindow/QueueList.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueList.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "settings/ui/sheetFilter.h"
 #include "toolbar/DriveCommands.h"
-#include "toolbar/ToolbarLinks.h"
+#include "app/ToolbarLinks.h"
 
 namespace {
 

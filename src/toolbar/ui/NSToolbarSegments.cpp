@@ -2,9 +2,9 @@
 
 #include "app/Resources.h"
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
-#include "toolbar/ToolbarLinks.h"
-#include "toolbar/ui/FadeTransition.h"
+#include "queue/QueueModel.h"
+#include "app/ToolbarLinks.h"
+#include "animation/ui/FadeTransition.h"
 
 NSToolbarPlayButton::NSToolbarPlayButton(QWidget* parent) : NSSegmentedControl(0, 0, 84, 25, parent)
 {
