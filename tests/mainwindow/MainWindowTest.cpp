@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
@@ -33,6 +34,8 @@
 #include "settings/ui/Prefwindow.h"
 #include "toolbar/ui/NSToolbarMain.h"
 #include "toolbar/ui/NSToolbarSegments.h"
+#include "toolbar/ui/NSToolbarButtons.h"
+#include "metadata/ui/sheetMetaData.h"
 
 namespace {
 
@@ -413,6 +416,122 @@ TEST_F(MainWindowTest, RemovingTheLastRowReturnsToTheDropViewAndDeletesOurCovers
     EXPECT_FALSE(QFile::exists(working));
     EXPECT_TRUE(QFile::exists(foreign));
     QFile::remove(foreign);
+}
+
+// The toolbar announces its clicks; the window connects them where it builds the toolbar. Real clicks on the
+// window's own toolbar reach the window's timers, pages, the metadata sheet and the drop view.
+TEST_F(MainWindowTest, ToolbarClicksReachTheWindow)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    NSToolbarMain* toolbar = w.MainToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    QueueModel& q = QueueModel::instance();
+    const auto click = [](QWidget* button) {
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+    for (int i = 0; i < 2; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QString("file%1.mp3").arg(i);
+        q.appendRow(r);
+    }
+
+    // Convert and Import CD arm their timers; their calls start the work once the click has returned.
+    click(toolbar->BtPlay()->segmentButton(0));
+    EXPECT_EQ(w.startconvertTimer()->mode(), WindowTimer::ModeSingle);
+    w.startconvertTimer()->setMode(WindowTimer::ModeOff);
+    click(toolbar->BtCD());
+    EXPECT_EQ(w.startCDProcessTimer()->mode(), WindowTimer::ModeSingle);
+    w.startCDProcessTimer()->setMode(WindowTimer::ModeOff);
+
+    // The display switch shows the chosen page.
+    click(toolbar->BtDisplay()->segmentButton(1));
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), MainWindow::PageGridIndex);
+    click(toolbar->BtDisplay()->segmentButton(0));
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), MainWindow::PageListIndex);
+
+    // Metadata opens the sheet over the window, filled from the selection, the pending cover cleared.
+    q.setSelected(1, true);
+    gp::coverartIsChanged = true;
+    click(toolbar->BtMetaData());
+    sheetMetaData* sheet = sheetMetaData::existing();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->parentWidget(), &w);
+    EXPECT_FALSE(gp::coverartIsChanged);
+    sheet->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Remove All empties the queue and the window goes back to the drop view.
+    ScopedScriptedDialogs dialogs;
+    click(toolbar->BtRemoveAll());
+    EXPECT_EQ(q.count(), 0);
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), MainWindow::PageDropIndex);
+    EXPECT_EQ(w.filecountLabel()->text(), "No Files");
+}
+
+// The grid's info button asks for the metadata sheet; the window opens it over itself, on the clicked cell's row.
+TEST_F(MainWindowTest, GridInfoButtonOpensTheSheetOfTheCellOverTheWindow)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QueueModel& q = QueueModel::instance();
+    for (int i = 0; i < 3; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QString("file%1.flac").arg(i);
+        r.sourcePath = QString("/music/file%1.flac").arg(i);
+        r[colTitle] = QString("Title %1").arg(i);
+        QImage cover(60, 60, QImage::Format_RGB32);
+        cover.fill(Qt::red);
+        r.gridItem = PhotoThumbnail::create(cover, r.sourcePath, r[colFileName], "t", "al", "ar");
+        q.appendRow(r);
+    }
+    w.CoverPanel()->setCurrentIndex(MainWindow::PageGridIndex);
+    QApplication::processEvents();
+    FGThumbnailCanvas* grid = w.MyCanvas();
+    grid->grab(); // lays the cells out
+    ASSERT_NE(grid->ThumbnailCell(1), nullptr);
+    const BoundsRectangle& b = grid->ThumbnailCell(1)->Bounds();
+    gp::coverartIsChanged = true;
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(b.Left + 5, b.Top + 5));
+
+    EXPECT_EQ(q.selectedRows(), QList<int>{1});
+    sheetMetaData* sheet = sheetMetaData::existing();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->parentWidget(), &w);
+    EXPECT_EQ(sheet->sheetmetadataTitle()->text(), "Title 1");
+    EXPECT_FALSE(gp::coverartIsChanged);
+    sheet->PushButton3_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w.CoverPanel()->setCurrentIndex(MainWindow::PageDropIndex);
+}
+
+// The display item follows the queue's own row signals, whoever adds or removes the rows.
+TEST_F(MainWindowTest, DisplayItemIsEnabledExactlyWhileTheQueueHasRows)
+{
+    MainWindow& w = *MainWindow::instance();
+    ASSERT_NE(w.MainToolbar(), nullptr);
+    NSToolbarItem* item = w.MainToolbar()->BtDisplayItem();
+    QueueModel& q = QueueModel::instance();
+    EXPECT_FALSE(item->isEnabled());
+
+    const quint64 first = q.appendRow(QueueRow::blank());
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(w.MainToolbar()->BtDisplay()->isEnabled());
+    q.appendRow(QueueRow::blank());
+    q.removeRowAt(q.indexOfId(first));
+    EXPECT_TRUE(item->isEnabled()) << "one row is left";
+    q.removeRowAt(0);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(w.MainToolbar()->BtDisplay()->isEnabled());
+
+    q.appendRow(QueueRow::blank());
+    EXPECT_TRUE(item->isEnabled());
+    q.clear();
+    EXPECT_FALSE(item->isEnabled());
 }
 
 TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)

@@ -54,7 +54,7 @@
 #include "settings/ui/SettingsWindows.h"
 #include "merge/MergeRun.h"
 #include "metadata/ui/sheetMetaData.h"
-#include "app/ToolbarLinks.h"
+#include "toolbar/ui/NSToolbarButtons.h"
 #include "animation/ui/FadeTransition.h"
 #include "toolbar/ui/NSToolbarMain.h"
 #include "toolbar/ui/NSToolbarSegments.h"
@@ -157,13 +157,13 @@ MainWindow::MainWindow()
     _CreateControls4();
     _CreateControls5();
     m_gridHandlers = new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, this);
-    m_gridHandlers->hooks.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
-    m_gridHandlers->hooks.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
+    connect(m_gridHandlers, &GridHandlers::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(m_gridHandlers, &GridHandlers::rowsRemoved, this, [] { globalFunctions::changeViewtoDragndrop(); });
+    connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this, [this] { sheetMetaData::openOnSelection(this); });
     m_gridHandlers->trackPointer(m_CoverPanel);
     m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
     registerSettingsHooks();
     connectIntake();
-    connectToolbarCommands();
     connectConversionRun();
     connectCdImport();
 
@@ -333,38 +333,30 @@ void MainWindow::connectIntake()
             ChangeMainPanel(globalProperties::activeView);
         globalFunctions::updateCountCanvas();
     });
-    connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] {
-        m_ListboxCanvas->flashScroller();
-        if (m_MainToolbar)
-            m_MainToolbar->BtDisplayItem()->setEnabled(true);
-    });
+    connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] { m_ListboxCanvas->flashScroller(); });
 }
 
-// What the toolbar's items hand on to the window and the rest of the program.
-void MainWindow::connectToolbarCommands()
+// What the toolbar's items ask of the window, and the display item following the queue: enabled while it has rows.
+void MainWindow::connectToolbar()
 {
-    ToolbarLinks::Commands& c = ToolbarLinks::commands();
-    c.armStartConvertTimer = [] {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_startconvertTimer->setMode(WindowTimer::ModeSingle);
-    };
-    c.armCDProcessTimer = [] {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_startCDProcessTimer->setMode(WindowTimer::ModeSingle);
-    };
-    c.loadMetaDataSheet = [] {
-        sheetMetaData::instance()->loadMetaData();
-        globalProperties::coverartIsChanged = false;
-    };
-    c.showMetaDataSheet = [] { sheetMetaData::instance()->Show(); };
-    c.setCoverPanelPage = [](int page) {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_CoverPanel->setCurrentIndex(page);
-    };
-    c.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
+    NSToolbarMain* toolbar = m_MainToolbar;
+    connect(toolbar->BtPlay(), &NSToolbarPlayButton::convertRequested, this,
+            [this] { m_startconvertTimer->setMode(WindowTimer::ModeSingle); });
+    connect(toolbar->BtCD(), &NSToolbarCDButton::importRequested, this,
+            [this] { m_startCDProcessTimer->setMode(WindowTimer::ModeSingle); });
+    connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested, this,
+            [this] { sheetMetaData::openOnSelection(this); });
+    connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, m_CoverPanel, &QStackedWidget::setCurrentIndex);
+    const auto rowsRemoved = [] { globalFunctions::changeViewtoDragndrop(); };
+    connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, this, rowsRemoved);
+    connect(toolbar->BtEjectCD(), &NSToolbarEjectCD::rowsRemoved, this, rowsRemoved);
+
+    const QueueModel* queue = &QueueModel::instance();
+    const auto followRows = [toolbar, queue] { toolbar->BtDisplayItem()->setEnabled(!queue->isEmpty()); };
+    connect(queue, &QAbstractItemModel::rowsInserted, toolbar, followRows);
+    connect(queue, &QAbstractItemModel::rowsRemoved, toolbar, followRows);
+    connect(queue, &QAbstractItemModel::modelReset, toolbar, followRows);
+    followRows();
 }
 
 // What a conversion or merge run shows in the window: the status line, the progress overlay and its timer.
@@ -549,6 +541,7 @@ void MainWindow::Event_Open()
     // The toolbar, before the settings: loading them relabels its codec item.
     m_MainToolbar = hooks().createToolbar ? hooks().createToolbar(*this) : nullptr;
     if (m_MainToolbar) {
+        connectToolbar();
         addToolBar(Qt::TopToolBarArea, m_MainToolbar);
         m_MainToolbar->setVisible(true);
         // The toolbar sits above the content area, which keeps its size.

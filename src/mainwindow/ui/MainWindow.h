@@ -177,7 +177,7 @@ private:
     void collapseCodecPanel();
     void registerSettingsHooks();
     void connectIntake();
-    void connectToolbarCommands();
+    void connectToolbar();
     void connectConversionRun();
     void connectCdImport();
     QAction* menuItem(const char* name) const;
