@@ -31,6 +31,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Preferences.h"
+#include "settings/SettingsFile.h"
 #include "settings/ui/Prefwindow.h"
 #include "toolbar/ui/NSToolbarMain.h"
 #include "toolbar/ui/NSToolbarSegments.h"
@@ -48,24 +49,6 @@ void writeFile(const QString& path)
     f.write("jpeg");
 }
 
-// Hooks that record what the window asks for; restored afterwards.
-struct RecordingHooks {
-    QStringList calls;
-    RecordingHooks()
-    {
-        MainWindow::Hooks& h = MainWindow::hooks();
-        const auto create = h.createToolbar;
-        h.createToolbar = [this, create](MainWindow& w) {
-            calls << "toolbar";
-            return create(w);
-        };
-        h.loadSettings = [this] { calls << "load"; };
-        h.saveSettings = [this] { calls << "save"; };
-        h.quitApplication = [this] { calls << "quit"; };
-    }
-    ~RecordingHooks() { MainWindow::resetHooks(); }
-};
-
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,9 +62,19 @@ protected:
     {
         gp::isConverting = false;
         QueueModel::instance().clear();
-        MainWindow::resetHooks();
+        QFile::remove(Preferences::settingsFilePath());
+        Preferences::resetRemembered();
     }
 };
+
+// Puts a settings file where the window's Open event reads it; the fixture removes it afterwards.
+void writeSettingsFile(const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(Preferences::settingsFilePath()).absolutePath());
+    QFile f(Preferences::settingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
 
 // The size of the window's content area.
 QSize contentSize(MainWindow& w) { return w.centralWidget()->size(); }
@@ -214,25 +207,24 @@ TEST_F(MainWindowTest, ResizingDuringABatchRecentresTheOverlays)
 
 TEST_F(MainWindowTest, OpenSequenceRunsInOrderAndSettingsOverrideDefaults)
 {
-    RecordingHooks rec;
-    bool toolbarBeforeLoad = false, defaultsBeforeLoad = false;
-    MainWindow w;
-    MainWindow::hooks().loadSettings = [&] {
-        rec.calls << "load";
-        toolbarBeforeLoad = w.MainToolbar() != nullptr;
-        defaultsBeforeLoad = gp::activeView == 2 && gp::showCodecPanel;
-        // The settings file chooses the grid and hides the codec panel.
-        gp::activeView = 1;
-        gp::showCodecPanel = false;
-    };
+    // The settings file chooses the grid, hides the codec panel and names OGG.
+    SettingsState stored = SettingsFile::defaults();
+    stored.activeView = 1;
+    stored.showCodecTab = false;
+    stored.codec.page = 4;
+    writeSettingsFile(writeSettingsText(stored));
     gp::activeView = 0;
     gp::showCodecPanel = false;
-    w.Event_Open();
-    w.Event_Open(); // runs once
+    MainWindow& w = *MainWindow::instance(); // runs the Open event
+    w.Event_Open();                           // runs once
+    EXPECT_EQ(w.findChildren<NSToolbarMain*>().size(), 1);
 
-    EXPECT_EQ(rec.calls, (QStringList{"toolbar", "load"}));
-    EXPECT_TRUE(toolbarBeforeLoad);
-    EXPECT_TRUE(defaultsBeforeLoad);
+    // The toolbar was there when the file was read: the codec item took the stored codec.
+    ASSERT_NE(w.MainToolbar(), nullptr);
+    EXPECT_EQ(w.MainToolbar()->BtOptionItem()->label(), "Convert To OGG");
+    EXPECT_EQ(w.CodecPanel()->currentIndex(), 4);
+    EXPECT_EQ(gp::activeView, 1);
+    EXPECT_FALSE(gp::showCodecPanel);
     ASSERT_NE(w.MainToolbar(), nullptr);
     EXPECT_EQ(w.MainToolbar()->BtDisplay()->selectedSegment(), 1);
     EXPECT_EQ(w.CoverPanel()->currentIndex(), 0); // still the drop view
@@ -276,6 +268,22 @@ TEST_F(MainWindowTest, OpenSequenceRunsInOrderAndSettingsOverrideDefaults)
     EXPECT_EQ(w.CoverPanel()->geometry(), QRect(0, 36, 998, 384));
 }
 
+// The window sets its defaults before it reads the settings file, so a file without an entry leaves the default.
+TEST_F(MainWindowTest, DefaultsAreSetBeforeTheSettingsFileIsRead)
+{
+    QByteArray text = writeSettingsText(SettingsFile::defaults());
+    const qsizetype at = text.indexOf("<key>ShowCodecTab");
+    ASSERT_GE(at, 0);
+    text.remove(at, text.indexOf("<key>", at + 1) - at);
+    ASSERT_FALSE(text.contains("ShowCodecTab"));
+    writeSettingsFile(text);
+    gp::showCodecPanel = false;
+    MainWindow w;
+    w.Event_Open();
+    EXPECT_TRUE(gp::showCodecPanel);
+    EXPECT_EQ(w.CodecPanel()->x(), 0);
+}
+
 TEST_F(MainWindowTest, OutputFolderFromThePreferencesIsCreatedAgain)
 {
     QTemporaryDir dir;
@@ -303,28 +311,31 @@ TEST_F(MainWindowTest, AnOutputFolderThatCannotBeMadeIsReported)
 
 TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
 {
-    RecordingHooks rec;
     ScopedScriptedDialogs dialogs;
     MainWindow w;
     w.Event_Open();
     w.show();
     QApplication::processEvents();
+    const QString settings = Preferences::settingsFilePath();
+    ASSERT_FALSE(QFile::exists(settings));
+    QList<bool> savedWhenClosed;
+    QObject::connect(&w, &MainWindow::windowClosed, [&] { savedWhenClosed << QFile::exists(settings); });
     const QString cover = TemporaryCovers::claim("Track 01");
     writeFile(cover);
 
     gp::isConverting = true;
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(rec.calls.contains("save"));
-    EXPECT_FALSE(rec.calls.contains("quit"));
+    EXPECT_FALSE(QFile::exists(settings));
+    EXPECT_TRUE(savedWhenClosed.isEmpty());
     EXPECT_TRUE(QFile::exists(cover));
     // The user is told why.
     EXPECT_EQ(dialogs.countOf("message"), 1);
 
+    // The settings are saved before the window announces that it closed.
     gp::isConverting = false;
     EXPECT_TRUE(w.close());
-    EXPECT_EQ(rec.calls.filter("save").size(), 1);
-    EXPECT_EQ(rec.calls.last(), "quit");
+    EXPECT_EQ(savedWhenClosed, QList<bool>{true});
     EXPECT_FALSE(QFile::exists(cover));
 }
 

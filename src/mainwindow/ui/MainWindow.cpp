@@ -49,7 +49,6 @@
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Preferences.h"
-#include "settings/SettingsHooks.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
 #include "merge/MergeRun.h"
@@ -74,25 +73,6 @@ QPointer<MainWindow>& theWindow()
     return w;
 }
 
-MainWindow::Hooks defaultHooks()
-{
-    MainWindow::Hooks h;
-    h.createToolbar = [](MainWindow& w) {
-        auto* toolbar = new NSToolbarMain(&w);
-        toolbar->setOptionPopup(
-            new NSToolbarOptionPopup(w.CodecPanel(), w.codecPanelSlide(), &QueueModel::instance(), toolbar));
-        return toolbar;
-    };
-    h.loadSettings = [] {
-        // The settings windows take the loaded values; they exist (hidden) from now on.
-        SettingsWindows::install();
-        globalFunctions::Preferences_Load();
-    };
-    h.saveSettings = [] { globalFunctions::Preferences_Save(); };
-    h.quitApplication = [] { QCoreApplication::quit(); };
-    return h;
-}
-
 // The window's content area: the system background with the bottom bar along its lower edge.
 class MainContent : public QWidget {
 public:
@@ -114,14 +94,6 @@ protected:
 };
 
 } // namespace
-
-MainWindow::Hooks& MainWindow::hooks()
-{
-    static Hooks h = defaultHooks();
-    return h;
-}
-
-void MainWindow::resetHooks() { hooks() = defaultHooks(); }
 
 MainWindow* MainWindow::instance()
 {
@@ -162,7 +134,7 @@ MainWindow::MainWindow()
     connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this, [this] { sheetMetaData::openOnSelection(this); });
     m_gridHandlers->trackPointer(m_CoverPanel);
     m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
-    registerSettingsHooks();
+    connectSettings();
     connectIntake();
     connectConversionRun();
     connectCdImport();
@@ -336,7 +308,8 @@ void MainWindow::connectIntake()
     connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] { m_ListboxCanvas->flashScroller(); });
 }
 
-// What the toolbar's items ask of the window, and the display item following the queue: enabled while it has rows.
+// What the toolbar's items ask of the window, the codec item's label from the settings file, and the display item
+// following the queue: enabled while it has rows.
 void MainWindow::connectToolbar()
 {
     NSToolbarMain* toolbar = m_MainToolbar;
@@ -350,6 +323,8 @@ void MainWindow::connectToolbar()
     const auto rowsRemoved = [] { globalFunctions::changeViewtoDragndrop(); };
     connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, this, rowsRemoved);
     connect(toolbar->BtEjectCD(), &NSToolbarEjectCD::rowsRemoved, this, rowsRemoved);
+    connect(&SettingsLoader::instance(), &SettingsLoader::codecItemLabelLoaded, toolbar->BtOptionItem(),
+            &NSToolbarItem::setLabel);
 
     const QueueModel* queue = &QueueModel::instance();
     const auto followRows = [toolbar, queue] { toolbar->BtDisplayItem()->setEnabled(!queue->isEmpty()); };
@@ -454,11 +429,11 @@ QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMe
 
 QTimer* MainWindow::AnimationPauzeTimer() const { return &m_codecPanelSlide->AnimationPauzeTimer(); }
 
-// The settings file reads and sets the program's window frame, its codec panel and its toolbar's codec label.
-// These hooks, the toolbar's commands and the run's hooks act on MainWindow::existing(), the program's window.
-void MainWindow::registerSettingsHooks()
+// The settings file reads the program's window frame (MainWindow::existing()) when it is written; loading it
+// sets this window's frame and codec panel (the toolbar's codec label: connectToolbar).
+void MainWindow::connectSettings()
 {
-    SettingsHooks::setFrameProvider([] {
+    Preferences::setFrameProvider([] {
         MainWindow* self = MainWindow::existing();
         WindowFrame f;
         if (self) {
@@ -469,24 +444,13 @@ void MainWindow::registerSettingsHooks()
         }
         return f;
     });
-    SettingsHooks::setFrameApplier([](const WindowFrame& f) {
-        MainWindow* self = MainWindow::existing();
-        if (!self)
-            return;
-        const QSize chrome = self->size() - self->m_content->size();
-        self->move(f.left, f.top);
-        self->resize(QSize(f.width, f.height) + chrome);
+    SettingsLoader& loader = SettingsLoader::instance();
+    connect(&loader, &SettingsLoader::frameLoaded, this, [this](const WindowFrame& f) {
+        const QSize chrome = size() - m_content->size();
+        move(f.left, f.top);
+        resize(QSize(f.width, f.height) + chrome);
     });
-    SettingsHooks::setCodecApplier([](const CodecSettings& v) {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_CodecPanel->apply(v);
-    });
-    SettingsHooks::setCodecItemLabelApplier([](const QString& label) {
-        MainWindow* self = MainWindow::existing();
-        if (self && self->m_MainToolbar)
-            self->m_MainToolbar->BtOptionItem()->setLabel(label);
-    });
+    connect(&loader, &SettingsLoader::codecLoaded, m_CodecPanel, &::CodecPanel::apply);
 }
 
 NSScrollerCanvas* MainWindow::scrollercanvas1() const { return m_ListboxCanvas->scrollercanvas1(); }
@@ -539,23 +503,24 @@ void MainWindow::Event_Open()
     setAcceptDrops(true);
 
     // The toolbar, before the settings: loading them relabels its codec item.
-    m_MainToolbar = hooks().createToolbar ? hooks().createToolbar(*this) : nullptr;
-    if (m_MainToolbar) {
-        connectToolbar();
-        addToolBar(Qt::TopToolBarArea, m_MainToolbar);
-        m_MainToolbar->setVisible(true);
-        // The toolbar sits above the content area, which keeps its size.
-        if (!m_MainToolbar->isHidden())
-            resize(width(), height() + m_MainToolbar->sizeHint().height());
-    }
+    m_MainToolbar = new NSToolbarMain(this);
+    m_MainToolbar->setOptionPopup(
+        new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &QueueModel::instance(), m_MainToolbar));
+    connectToolbar();
+    addToolBar(Qt::TopToolBarArea, m_MainToolbar);
+    m_MainToolbar->setVisible(true);
+    // The toolbar sits above the content area, which keeps its size.
+    if (!m_MainToolbar->isHidden())
+        resize(width(), height() + m_MainToolbar->sizeHint().height());
 
     // Defaults the settings file may override.
     globalProperties::activeView = 2;
     globalProperties::showCodecPanel = true;
     m_CodecPanel->setCurrentIndex(0);
 
-    if (hooks().loadSettings)
-        hooks().loadSettings();
+    // The settings windows take the loaded values; they exist (hidden) from now on.
+    SettingsWindows::install();
+    globalFunctions::Preferences_Load();
 
     // The view switch shows the view the queue will use; the window itself stays on the drop view.
     if (m_MainToolbar)
@@ -699,15 +664,13 @@ bool MainWindow::Event_CancelClose(bool)
         return true;
     }
     globalFunctions::removeJPGS();
-    if (hooks().saveSettings)
-        hooks().saveSettings();
+    globalFunctions::Preferences_Save();
     return false;
 }
 
 void MainWindow::Event_Close()
 {
-    if (hooks().quitApplication)
-        hooks().quitApplication();
+    Q_EMIT windowClosed();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
