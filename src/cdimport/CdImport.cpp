@@ -10,7 +10,7 @@
 #include "app/globalProperties.h"
 #include "cdimport/CdTrackRows.h"
 #include "cdimport/CddbLookup.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 
@@ -65,10 +65,10 @@ void CdImportRun::setStatus(const QString& text)
 
 void CdImportRun::start()
 {
-    if (globalProperties::isConverting || m_running)
+    if (globalProperties::isConverting || globalProperties::isImportingCD)
         return;
     globalProperties::isConverting = true;
-    m_running = true;
+    globalProperties::isImportingCD = true;
     ++m_generation;
     m_devices = CdDrive::instance().devices();
     m_deviceIndex = 0;
@@ -150,7 +150,7 @@ void CdImportRun::lookUp()
 
 void CdImportRun::onLookupFinished(bool notConnected, const QStringList& entries)
 {
-    if (!m_running)
+    if (!globalProperties::isImportingCD)
         return;
     if (notConnected)
         Dialogs::instance().message(
@@ -238,7 +238,7 @@ void CdImportRun::onTrackRead(bool ok, const QString& reason)
 
 void CdImportRun::onProbed(const MediaProbe::Outcome& outcome)
 {
-    if (!m_running)
+    if (!globalProperties::isImportingCD)
         return;
     if (!outcome.completed) {
         failTrack(ToolProcess::describeFailure(QStringLiteral("coreaudiohelper"), outcome.tool));
@@ -290,7 +290,7 @@ void CdImportRun::finish()
     }
     globalProperties::isConverting = false;
     call(m_hooks.hideOverlay);
-    m_running = false;
+    globalProperties::isImportingCD = false;
     if (m_probe)
         m_probe->cancel();
     Q_EMIT finished();

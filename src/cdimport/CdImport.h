@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/globalProperties.h"
 #include "cdimport/CdDrive.h"
 #include "cdimport/CddbReply.h"
 #include "cdimport/DiscId.h"
@@ -47,7 +48,7 @@ public:
 
     // Starts an import and returns at once; does nothing while isConverting is true or an import runs.
     void start();
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return globalProperties::isImportingCD; }
 
     void setHooks(CdImportHooks hooks) { m_hooks = std::move(hooks); }
     const CdImportHooks& hooks() const { return m_hooks; }
@@ -81,10 +82,9 @@ private:
     void failTrack(const QString& reason);
     void finish();
     void setStatus(const QString& text);
-    bool current(quint64 generation) const { return generation == m_generation && m_running; }
+    bool current(quint64 generation) const { return generation == m_generation && globalProperties::isImportingCD; }
 
     CdImportHooks m_hooks;
-    bool m_running = false;
     quint64 m_generation = 0;
     int m_importNumber = 0;
     QString m_status;

@@ -3,12 +3,12 @@
 #include <QThread>
 
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/CodecArguments.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
-#include "toolbar/ToolbarLinks.h"
+#include "app/ToolbarLinks.h"
 
 namespace BatchSteps {
 

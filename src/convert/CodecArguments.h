@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 #include "convert/JobCommand.h"
-#include "mainwindow/QueueRow.h"
+#include "queue/QueueRow.h"
 
 class ConvertBatch;
 

@@ -8,20 +8,19 @@
 
 #include "app/Translations.h"
 #include "app/globalProperties.h"
-#include "cdimport/CdImport.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/CodecArguments.h"
 #include "convert/JobCommand.h"
 #include "convert/MainEngine.h"
 #include "convert/ProgressParser.h"
 #include "convert/BatchSteps.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
 #include "settings/FilterJob.h"
-#include "toolbar/ToolbarLinks.h"
+#include "app/ToolbarLinks.h"
 
 using BatchSteps::callHook;
 
@@ -106,7 +105,7 @@ void ConversionRun::startConverting()
     if (m_state == State::Ending || (m_state == State::Idle && m_dispatching))
         return;
     // An audio CD import is changing the queue: nothing starts until it has ended.
-    if (m_state == State::Idle && CdImportRun::instance().isRunning())
+    if (m_state == State::Idle && globalProperties::isImportingCD)
         return;
     if (!globalProperties::targetFolder.isEmpty())
         QDir().mkpath(globalProperties::targetFolder);

@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 
 #include "app/Translations.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/PostSteps.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Notifications.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"

@@ -6,7 +6,7 @@
 #include "codecs/CodecDefaults.h"
 #include "convert/CodecArguments.h"
 #include "convert/JobCommand.h"
-#include "mainwindow/QueueRow.h"
+#include "queue/QueueRow.h"
 
 namespace MergeArguments {
 

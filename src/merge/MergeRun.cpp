@@ -11,12 +11,12 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
 #include "convert/MainEngine.h"
 #include "convert/BatchSteps.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/Notifications.h"
 #include "platform/SpecialFolders.h"
@@ -25,7 +25,7 @@
 #include "platform/ToolProcess.h"
 #include "settings/FilterJob.h"
 #include "settings/SettingsFile.h"
-#include "toolbar/ToolbarLinks.h"
+#include "app/ToolbarLinks.h"
 
 using BatchSteps::callHook;
 

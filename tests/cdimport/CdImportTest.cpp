@@ -24,7 +24,7 @@
 #include "cdimport/ui/sheetSelectingCD.h"
 #include "convert/ConvertBatch.h"
 #include "convert/ConvertFixtures.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/NetworkState.h"
 #include "platform/ToolPaths.h"

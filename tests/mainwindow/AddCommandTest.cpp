@@ -9,7 +9,7 @@
 
 #include "app/globalProperties.h"
 #include "intake/Intake.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "toolbar/ui/NSToolbarButtons.h"

@@ -16,14 +16,14 @@
 
 #include "TestSupport.h"
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/ConversionRun.h"
 #include "convert/MainEngine.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
-#include "toolbar/ToolbarLinks.h"
+#include "app/ToolbarLinks.h"
 
 // Readable failure output for Qt texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
