@@ -30,7 +30,12 @@ void drawLine(QPainter& p, const QString& text, int x, int baseline, int box)
     p.drawText(x, baseline, shown);
 }
 
-int textWidth(const QFontMetrics& fm, const QString& text) { return int(fm.horizontalAdvance(text)); }
+// The whole points a text needs: its advance is fractional and is rounded up, as the ellipsis test measures the
+// fractional width against the box.
+int textWidth(const QPainter& p, const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(p.font(), p.device()).horizontalAdvance(text)));
+}
 
 // The title, album and artist lines, white and centred.
 void drawTagLines(QPainter& p, const PhotoThumbnail& item, int c)
@@ -41,7 +46,7 @@ void drawTagLines(QPainter& p, const PhotoThumbnail& item, int c)
         int baseline;
     } lines[] = {{item.title, c - 20}, {item.album, c - 30}, {item.artist, c - 40}};
     for (const auto& line : lines) {
-        const int w = std::min(textWidth(p.fontMetrics(), line.text), c);
+        const int w = std::min(textWidth(p, line.text), c);
         drawLine(p, line.text, c / 2 - w / 2, line.baseline, c);
     }
 }
@@ -104,7 +109,7 @@ void PhotoThumbnailCell::Update(int c, bool /*force*/)
         return; // no cover at all: the plain card, no texts
     QPainter p(&MyImage);
     p.setFont(cellFont());
-    const int nameWidth = std::min(textWidth(p.fontMetrics(), item.name), c);
+    const int nameWidth = std::min(textWidth(p, item.name), c);
     p.fillRect(0, c - 50, c, 50, QColor::fromRgb(kCard));
     p.setPen(QColor::fromRgb(kText));
     drawLine(p, item.name, c / 2 - nameWidth / 2 + 2, c - 5, nameWidth);
@@ -124,7 +129,7 @@ QImage PhotoThumbnailCell::SelectedImage()
     QPainter p(&mSelectedImage);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setFont(cellFont());
-    const int nameWidth = std::min(textWidth(p.fontMetrics(), item.name) + 5, L);
+    const int nameWidth = std::min(textWidth(p, item.name) + 5, L);
     p.fillRect(0, L - 50, L, 50, QColor::fromRgb(kCard));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgb(kPill));

@@ -1,11 +1,13 @@
 #include "mainwindow/ui/ListboxCanvas.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,7 @@
 #include "app/globalProperties.h"
 #include "mainwindow/QueueList.h"
 #include "mainwindow/QueueModel.h"
+#include "mainwindow/ui/ListboxAccessible.h"
 
 namespace {
 const QColor kBackground(84, 84, 84);
@@ -46,8 +49,13 @@ ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel* model)
     f.setPixelSize(11);
     setFont(f);
 
+    // Screen readers see the rows as list items.
+    ListboxAccessible::install();
+    setAccessibleName(QStringLiteral("Queue"));
+
     m_scroller = new NSScrollerCanvas(this);
     m_scroller->setObjectName(QStringLiteral("scrollercanvas1"));
+    m_scroller->setAccessibleName(QStringLiteral("Queue scroller"));
     m_hideTimer = new QTimer(this);
     m_hideTimer->setObjectName(QStringLiteral("TimerScrollbar"));
     m_hideTimer->setSingleShot(true);
@@ -122,6 +130,21 @@ void ListboxCanvas::resizeEvent(QResizeEvent* event)
     m_scroller->setGeometry(width() - 12, 0, 12, height());
     m_scroller->raise();
     updateScrollRange();
+}
+
+bool ListboxCanvas::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // A row's tooltip is its description: untagged rows show the same empty tag lines.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = rowAt(help->pos().y());
+        if (row >= 0)
+            QToolTip::showText(help->globalPos(), QueueList::rowDescription(m_model->row(row)), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void ListboxCanvas::scrollContentsBy(int, int)
@@ -385,6 +408,14 @@ NSScrollerCanvas::NSScrollerCanvas(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::ArrowCursor);
+    followVisibility();
+}
+
+void NSScrollerCanvas::followVisibility()
+{
+    // The scroller lies over the rows' right-hand buttons: while it is faded out, or has nothing to scroll, the
+    // pointer reaches the rows through it.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !(m_alpha > 0 && m_max > 0));
 }
 
 void NSScrollerCanvas::setValue(double v)
@@ -405,12 +436,14 @@ void NSScrollerCanvas::setMaxValue(double v)
     m_max = std::max(0.0, v);
     if (m_value > m_max)
         m_value = m_max;
+    followVisibility();
     update();
 }
 
 void NSScrollerCanvas::setAlpha(double a)
 {
     m_alpha = a;
+    followVisibility();
     update();
 }
 
