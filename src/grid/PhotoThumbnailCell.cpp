@@ -81,24 +81,37 @@ QPoint PhotoThumbnailCell::coverOrigin(int cellSize, QSize fitted)
 
 bool PhotoThumbnailCell::paintCover(QImage& target, int c)
 {
-    target = QImage(c, c, QImage::Format_ARGB32_Premultiplied);
+    // c points square, with as many pixels per point as the screen has.
+    const qreal dpr = m_devicePixelRatio;
+    target = QImage(qRound(c * dpr), qRound(c * dpr), QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(dpr);
     target.fill(QColor::fromRgb(kCard));
     if (SourceImage.isNull())
         SourceImage = item.cover;
     if (SourceImage.isNull())
         return false;
-    const QImage scaled = ScalePicture(SourceImage, c, c - 50);
-    if (scaled.isNull())
+    const QSize fitted = fittedSize(SourceImage.size(), c, c - 50);
+    QImage scaled = ScalePicture(SourceImage, qRound(c * dpr), qRound((c - 50) * dpr));
+    if (scaled.isNull() || fitted.isEmpty())
         return true;
+    scaled.setDevicePixelRatio(dpr);
     QPainter p(&target);
-    p.drawImage(coverOrigin(c, scaled.size()), scaled);
+    p.drawImage(QRectF(coverOrigin(c, fitted), fitted), scaled);
     if (item.finished)
-        drawPicture(p, c - 24, 1, Resources::finishedmark1());
+        drawPicture(p, c - 24, 1, Resources::finishedmark1(dpr));
     if (UnderMouse) {
-        drawPicture(p, 3, 3, Resources::whiteinfo());
-        drawPicture(p, c - 20, c - 70, Resources::rightclickicon());
+        drawPicture(p, 3, 3, Resources::whiteinfo(dpr));
+        drawPicture(p, c - 20, c - 70, Resources::rightclickicon(dpr));
     }
     return true;
+}
+
+void PhotoThumbnailCell::setDevicePixelRatio(qreal ratio)
+{
+    if (ratio <= 0 || ratio == m_devicePixelRatio)
+        return;
+    m_devicePixelRatio = ratio;
+    NeedUpdate = true;
 }
 
 void PhotoThumbnailCell::Update(int c, bool /*force*/)
@@ -120,7 +133,8 @@ void PhotoThumbnailCell::Update(int c, bool /*force*/)
 QImage PhotoThumbnailCell::SelectedImage()
 {
     const int L = m_lastCellSize;
-    if (!NeedUpdate && !mSelectedImage.isNull() && mSelectedImage.width() == L && mSelectedImage.height() == L)
+    if (!NeedUpdate && !mSelectedImage.isNull() && mSelectedImage.deviceIndependentSize() == QSizeF(L, L)
+        && mSelectedImage.devicePixelRatio() == m_devicePixelRatio)
         return mSelectedImage;
     NeedUpdate = true;
     if (L <= 0)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "app/Resources.h"
 #include "grid/PhotoThumbnailCell.h"
 
 namespace {
@@ -169,4 +170,30 @@ TEST(CoverCell, NamesThatFitAreDrawnWhole)
         EXPECT_EQ(drawn.width(), expected.width()) << name;
         EXPECT_TRUE(drawn == expected) << name;
     }
+}
+
+TEST(CoverCell, ScreensAtTwiceTheScaleGetLooksOfTwiceThePixels)
+{
+    PhotoThumbnailCell cell = cellWith(solid(600, 600, kRed));
+    cell.setDevicePixelRatio(2.0);
+    cell.UnderMouse = true;
+    cell.Visible(true);
+    cell.Update(150, false);
+    const QImage look = cell.Image(false);
+    EXPECT_EQ(look.size(), QSize(300, 300));
+    EXPECT_EQ(look.devicePixelRatio(), 2.0);
+    EXPECT_EQ(cell.Image(true).size(), QSize(300, 300));
+    // The info button at (3, 3): the double-size picture, pixel for pixel where it is opaque.
+    const QImage sharp = Resources::whiteinfo(2.0).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(sharp.width(), 2 * Resources::whiteinfo().width());
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            if (qAlpha(sharp.pixel(x, y)) == 255)
+                ASSERT_EQ(look.pixel(6 + x, 6 + y), sharp.pixel(x, y)) << x << "," << y;
+    // The cover takes the same place as at the plain scale (100 x 100 at (25, 0)), in twice the pixels.
+    EXPECT_EQ(look.pixel(49, 100), kCard);
+    EXPECT_EQ(look.pixel(50, 100), kRed);
+    EXPECT_EQ(look.pixel(249, 199), kRed);
+    EXPECT_EQ(look.pixel(250, 100), kCard);
+    EXPECT_EQ(look.pixel(150, 200), kCard);
 }

@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include "app/Resources.h"
 #include "app/globalProperties.h"
 #include "mainwindow/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
@@ -171,6 +172,26 @@ TEST(ListboxCanvas, RowsReachScreenReadersAndTooltipsByTheirDescription)
     f.model.removeRowAt(0);
     EXPECT_FALSE(second->isValid());
     QToolTip::hideText();
+}
+
+TEST(ListboxCanvas, ScreensAtTwiceTheScaleGetTheDoubleSizePictures)
+{
+    ListFixture f(1);
+    QImage shot(f.list.viewport()->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    shot.setDevicePixelRatio(2.0);
+    shot.fill(Qt::black);
+    f.list.viewport()->render(&shot);
+    // The source's reveal button at (6, 12): every opaque pixel of the double-size picture lands one to one.
+    const QImage sharp = Resources::OpenButton(2.0).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(sharp.width(), 2 * Resources::OpenButton().width());
+    int opaque = 0;
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            if (qAlpha(sharp.pixel(x, y)) == 255) {
+                ++opaque;
+                ASSERT_EQ(QColor(shot.pixel(12 + x, 24 + y)), QColor(sharp.pixel(x, y))) << x << "," << y;
+            }
+    EXPECT_GT(opaque, 100); // the button itself, not just a few pixels
 }
 
 TEST(ListboxCanvas, CodecChosenWhileRowsGoReachesTheClickedRow)

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -219,22 +220,28 @@ void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
     p.setPen(kRoute);
     p.drawText(W - 110, 15, route);
 
-    drawImage(p, W - 29, 5, Resources::bottom_action2());
+    // The pictures at the scale of the pixels painted (the window's backing store, or an image the list is
+    // rendered into): twice as many on a screen at twice the scale.
+    const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : p.device();
+    const qreal dpr = target ? target->devicePixelRatioF() : 1.0;
+    drawImage(p, W - 29, 5, Resources::bottom_action2(dpr));
     if (!r[colOutputPath].isEmpty())
-        drawImage(p, W - 28, 57, Resources::OpenButton());
-    drawImage(p, 6, 12, Resources::OpenButton());
-    drawImage(p, 1, 55, r[colPlaying] == QLatin1String("0") ? Resources::play() : Resources::stop2());
-    drawImage(p, 6, 32, r[colChecked] == QLatin1String("0") ? Resources::detailsCheckOff() : Resources::detailsCheckOn());
-    drawImage(p, W - 30, 32, r[colConverted] == QLatin1String("0") ? Resources::BlackDot() : Resources::finishedmark());
+        drawImage(p, W - 28, 57, Resources::OpenButton(dpr));
+    drawImage(p, 6, 12, Resources::OpenButton(dpr));
+    drawImage(p, 1, 55, r[colPlaying] == QLatin1String("0") ? Resources::play(dpr) : Resources::stop2(dpr));
+    drawImage(p, 6, 32,
+              r[colChecked] == QLatin1String("0") ? Resources::detailsCheckOff(dpr) : Resources::detailsCheckOn(dpr));
+    drawImage(p, W - 30, 32,
+              r[colConverted] == QLatin1String("0") ? Resources::BlackDot(dpr) : Resources::finishedmark(dpr));
 
     const int fill = QueueList::progressFill(r[colProgress]);
     if (fill >= 0) {
-        drawImage(p, W - 55, 58, Resources::smallprogressbarx());
-        drawImage(p, W - 54, 59, Resources::smallprogressbarleftx());
-        const QImage mid = Resources::smallprogressbarmidx();
+        drawImage(p, W - 55, 58, Resources::smallprogressbarx(dpr));
+        drawImage(p, W - 54, 59, Resources::smallprogressbarleftx(dpr));
+        const QImage mid = Resources::smallprogressbarmidx(dpr);
         if (fill > 0 && !mid.isNull())
-            p.drawImage(QRect(W - 51, 59, fill, 7), mid, QRect(0, 0, 1, 7));
-        drawImage(p, W - 52 + fill, 59, Resources::smallprogressbarrightx());
+            p.drawImage(QRectF(W - 51, 59, fill, 7), mid, QRectF(0, 0, mid.width(), mid.height()));
+        drawImage(p, W - 52 + fill, 59, Resources::smallprogressbarrightx(dpr));
     }
 }
 
