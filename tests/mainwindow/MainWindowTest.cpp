@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -730,4 +731,28 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
     w.Event_DropObject({big});
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_FALSE(w.spinner()->isVisible());
+}
+
+TEST_F(MainWindowTest, EveryControlHasANameForScreenReaders)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QStringList unnamed;
+    int looked = 0;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QAbstractSlider*>(c)
+            || qobject_cast<QComboBox*>(c) || c == w.ToolbarButtonUtils();
+        if (!control || !c->isVisibleTo(&w))
+            continue;
+        ++looked;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << c->metaObject()->className() + QStringLiteral(" ") + c->objectName();
+    }
+    EXPECT_GT(looked, 20);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.ZoomSlider())->text(QAccessible::Name), "Cover Size");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.buttonSider())->text(QAccessible::Name),
+              "Show or Hide Codec Panel");
+    w.hide();
 }

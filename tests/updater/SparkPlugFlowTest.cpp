@@ -188,6 +188,15 @@ TEST_F(SparkPlugFlow, ANewerVersionOpensTheUpdateWindow)
     EXPECT_EQ(d->lblSubtitle()->text(), "A new version of Quavero is available!");
     EXPECT_EQ(d->lblDescription()->text(),
               "Quavero 2.1.0 is now available--you have version 1.0.0. Would you like to download it now?");
+    // Both sentences show whole, at the smallest size too: the description is as tall as its lines need and the
+    // release notes begin below it.
+    for (const QSize size : {d->size(), d->minimumSize()}) {
+        d->resize(size);
+        const QLabel* description = d->lblDescription();
+        EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+        EXPECT_LE(description->geometry().bottom(), d->lblReleasenotes()->geometry().top());
+        EXPECT_LE(d->lblReleasenotes()->geometry().bottom(), d->hvReleasenotes()->geometry().top());
+    }
     // This program's checks: "Quit" and "Install Update", no skipping.
     EXPECT_FALSE(d->pbSkipThisVersion()->isVisibleTo(d));
     EXPECT_EQ(d->pbRemindMeLater()->text(), "Quit");
