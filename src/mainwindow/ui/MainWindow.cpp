@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
@@ -481,9 +482,16 @@ void MainWindow::registerSettingsHooks()
         MainWindow* self = MainWindow::existing();
         if (!self)
             return;
+        // Around the content: the menu bar, and with the window's borders the whole window.
         const QSize chrome = self->size() - self->m_content->size();
-        self->move(f.left, f.top);
-        self->resize(QSize(f.width, f.height) + chrome);
+        const QSize outside = self->frameGeometry().size() - self->m_content->size();
+        // A stored frame may come from a larger screen, or be damaged: the window stays on the screen it opens on.
+        QScreen* screen = QGuiApplication::screenAt(QPoint(f.left, f.top));
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const WindowFrame fit = screen ? SettingsFile::fitFrameToScreen(f, screen->availableGeometry(), outside) : f;
+        self->move(fit.left, fit.top);
+        self->resize(QSize(fit.width, fit.height) + chrome);
     });
     SettingsHooks::setCodecApplier([](const CodecSettings& v) {
         MainWindow* self = MainWindow::existing();
