@@ -8,7 +8,6 @@
 #include "TestSupport.h"
 #include "app/FinderActions.h"
 #include "app/Translations.h"
-#include "metadata/ui/sheetMetaData.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
@@ -139,24 +138,6 @@ TEST(GridClickMenu, InfoButtonOpensTheSheetForOneCell)
     EXPECT_EQ(f.grid.SelectionCount(), 2);
     EXPECT_EQ(page.sheetsShown, 1);
     EXPECT_FALSE(f.grid.Selecting());
-}
-
-TEST(GridClickMenu, InfoButtonShowsTheMetadataSheetOfTheCell)
-{
-    QueueModel& queue = QueueModel::instance(); // the sheet edits the program's queue
-    queue.clear();
-    {
-        GridFixture f(3, {800, 400}, &queue);
-        GridHandlers handlers(&f.grid, new QScrollBar(&f.grid), new QSlider(&f.grid));
-        queue.setCell(1, colTitle, "Second Title");
-        f.click(f.infoButton(1));
-        sheetMetaData* sheet = sheetMetaData::existing();
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_TRUE(sheet->isVisible());
-        EXPECT_EQ(sheet->sheetmetadataTitle()->text(), "Second Title");
-        sheet->PushButton3_Action();
-    }
-    queue.clear();
 }
 
 TEST(GridClickMenu, KeysDoNotPressTheButtonsUnderThePointer)

@@ -18,7 +18,6 @@
 #include "platform/Dialogs.h"
 #include "settings/FilterJob.h"
 #include "settings/Preferences.h"
-#include "settings/SettingsHooks.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
 #include "settings/ui/sheetFilter.h"
@@ -44,7 +43,7 @@ protected:
         QFile::remove(Preferences::settingsFilePath());
         Prefwindow::discardInstance();
         sheetFilter::discardInstance();
-        SettingsHooks::clear();
+        Preferences::setFrameProvider({});
         LiveSettings::setPrefProvider({});
         LiveSettings::setFilterProvider({});
         LiveSettings::setCodecProvider({});
@@ -54,7 +53,7 @@ protected:
     {
         Prefwindow::discardInstance();
         sheetFilter::discardInstance();
-        SettingsHooks::clear();
+        Preferences::setFrameProvider({});
         LiveSettings::setCodecProvider({});
         Preferences::resetRemembered();
         ::SettingsWindows::install();
@@ -117,7 +116,7 @@ TEST_F(SettingsWindows, PreferencesStartHiddenWithTheDefaults)
 
 TEST_F(SettingsWindows, FirstStartWritesTheGoldenFile)
 {
-    SettingsHooks::setFrameProvider([] { return WindowFrame{445, 898, 50, 1}; });
+    Preferences::setFrameProvider([] { return WindowFrame{445, 898, 50, 1}; });
     LiveSettings::setCodecProvider([] { return SettingsFile::defaults().codec; });
     globalFunctions::Preferences_Load(); // no file yet
     globalFunctions::Preferences_Save();
@@ -235,11 +234,11 @@ TEST_F(SettingsWindows, ClosingOnlyHidesAndKeepsEverything)
 
 TEST_F(SettingsWindows, CheckNowStartsAUserUpdateCheckEvenDuringABatch)
 {
-    QList<bool> calls;
-    SettingsHooks::setCheckUpdate([&](bool user) { calls << user; });
+    int calls = 0;
+    QObject::connect(pref(), &Prefwindow::updateCheckRequested, [&] { ++calls; });
     globalProperties::isConverting = true;
     pref()->PushButton2()->click();
-    EXPECT_EQ(calls, QList<bool>{true});
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(SettingsWindows, FilterSheetStartsAsSpecifiedAndGivesTheDefaultJob)
@@ -429,9 +428,10 @@ TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
     newRun();
     panel = std::make_unique<CodecPanel>();
     CodecPanel* p = panel.get();
-    SettingsHooks::setCodecApplier([p](const CodecSettings& s) { p->apply(s); });
+    QObject::connect(&SettingsLoader::instance(), &SettingsLoader::codecLoaded, p, &CodecPanel::apply);
     QStringList labels;
-    SettingsHooks::setCodecItemLabelApplier([&](const QString& l) { labels << l; });
+    QObject::connect(&SettingsLoader::instance(), &SettingsLoader::codecItemLabelLoaded, p,
+                     [&](const QString& l) { labels << l; });
     globalFunctions::Preferences_Load();
     EXPECT_EQ(p->currentIndex(), 11);
     EXPECT_EQ(labels, QStringList{"Convert To WAVPACK"});

@@ -593,13 +593,17 @@ namespace {
 bool quitThroughTheMenu()
 {
     MainWindow* w = MainWindow::instance();
+    // As the program is started: closing its window ends it.
+    const QMetaObject::Connection ends = QObject::connect(w, &MainWindow::windowClosed, qApp, &QCoreApplication::quit);
     w->show();
     QTimer::singleShot(0, w, [w] { w->FileQuit()->trigger(); });
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     limit.start(15000);
-    return QApplication::exec() == 0;
+    const bool ended = QApplication::exec() == 0;
+    QObject::disconnect(ends);
+    return ended;
 }
 
 } // namespace

@@ -50,12 +50,11 @@
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Preferences.h"
-#include "settings/SettingsHooks.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
 #include "merge/MergeRun.h"
 #include "metadata/ui/sheetMetaData.h"
-#include "toolbar/ToolbarLinks.h"
+#include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/FadeTransition.h"
 #include "toolbar/ui/NSToolbarMain.h"
 #include "toolbar/ui/NSToolbarSegments.h"
@@ -73,25 +72,6 @@ QPointer<MainWindow>& theWindow()
 {
     static QPointer<MainWindow> w;
     return w;
-}
-
-MainWindow::Hooks defaultHooks()
-{
-    MainWindow::Hooks h;
-    h.createToolbar = [](MainWindow& w) {
-        auto* toolbar = new NSToolbarMain(&w);
-        toolbar->setOptionPopup(
-            new NSToolbarOptionPopup(w.CodecPanel(), w.codecPanelSlide(), &QueueModel::instance(), toolbar));
-        return toolbar;
-    };
-    h.loadSettings = [] {
-        // The settings windows take the loaded values; they exist (hidden) from now on.
-        SettingsWindows::install();
-        globalFunctions::Preferences_Load();
-    };
-    h.saveSettings = [] { globalFunctions::Preferences_Save(); };
-    h.quitApplication = [] { QCoreApplication::quit(); };
-    return h;
 }
 
 // The window's content area: the system background with the bottom bar along its lower edge.
@@ -115,14 +95,6 @@ protected:
 };
 
 } // namespace
-
-MainWindow::Hooks& MainWindow::hooks()
-{
-    static Hooks h = defaultHooks();
-    return h;
-}
-
-void MainWindow::resetHooks() { hooks() = defaultHooks(); }
 
 MainWindow* MainWindow::instance()
 {
@@ -158,13 +130,13 @@ MainWindow::MainWindow()
     _CreateControls4();
     _CreateControls5();
     m_gridHandlers = new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, this);
-    m_gridHandlers->hooks.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
-    m_gridHandlers->hooks.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
+    connect(m_gridHandlers, &GridHandlers::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(m_gridHandlers, &GridHandlers::rowsRemoved, this, [] { globalFunctions::changeViewtoDragndrop(); });
+    connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this, [this] { sheetMetaData::openOnSelection(this); });
     m_gridHandlers->trackPointer(m_CoverPanel);
     m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
-    registerSettingsHooks();
+    connectSettings();
     connectIntake();
-    connectToolbarCommands();
     connectConversionRun();
     connectCdImport();
 
@@ -334,38 +306,33 @@ void MainWindow::connectIntake()
             ChangeMainPanel(globalProperties::activeView);
         globalFunctions::updateCountCanvas();
     });
-    connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] {
-        m_ListboxCanvas->flashScroller();
-        if (m_MainToolbar)
-            m_MainToolbar->BtDisplayItem()->setEnabled(true);
-    });
+    connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] { m_ListboxCanvas->flashScroller(); });
 }
 
-// What the toolbar's items hand on to the window and the rest of the program.
-void MainWindow::connectToolbarCommands()
+// What the toolbar's items ask of the window, the codec item's label from the settings file, and the display item
+// following the queue: enabled while it has rows.
+void MainWindow::connectToolbar()
 {
-    ToolbarLinks::Commands& c = ToolbarLinks::commands();
-    c.armStartConvertTimer = [] {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_startconvertTimer->setMode(WindowTimer::ModeSingle);
-    };
-    c.armCDProcessTimer = [] {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_startCDProcessTimer->setMode(WindowTimer::ModeSingle);
-    };
-    c.loadMetaDataSheet = [] {
-        sheetMetaData::instance()->loadMetaData();
-        globalProperties::coverartIsChanged = false;
-    };
-    c.showMetaDataSheet = [] { sheetMetaData::instance()->Show(); };
-    c.setCoverPanelPage = [](int page) {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_CoverPanel->setCurrentIndex(page);
-    };
-    c.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
+    NSToolbarMain* toolbar = m_MainToolbar;
+    connect(toolbar->BtPlay(), &NSToolbarPlayButton::convertRequested, this,
+            [this] { m_startconvertTimer->setMode(WindowTimer::ModeSingle); });
+    connect(toolbar->BtCD(), &NSToolbarCDButton::importRequested, this,
+            [this] { m_startCDProcessTimer->setMode(WindowTimer::ModeSingle); });
+    connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested, this,
+            [this] { sheetMetaData::openOnSelection(this); });
+    connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, m_CoverPanel, &QStackedWidget::setCurrentIndex);
+    const auto rowsRemoved = [] { globalFunctions::changeViewtoDragndrop(); };
+    connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, this, rowsRemoved);
+    connect(toolbar->BtEjectCD(), &NSToolbarEjectCD::rowsRemoved, this, rowsRemoved);
+    connect(&SettingsLoader::instance(), &SettingsLoader::codecItemLabelLoaded, toolbar->BtOptionItem(),
+            &NSToolbarItem::setLabel);
+
+    const QueueModel* queue = &QueueModel::instance();
+    const auto followRows = [toolbar, queue] { toolbar->BtDisplayItem()->setEnabled(!queue->isEmpty()); };
+    connect(queue, &QAbstractItemModel::rowsInserted, toolbar, followRows);
+    connect(queue, &QAbstractItemModel::rowsRemoved, toolbar, followRows);
+    connect(queue, &QAbstractItemModel::modelReset, toolbar, followRows);
+    followRows();
 }
 
 // What a conversion or merge run shows in the window: the status line, the progress overlay and its timer.
@@ -463,11 +430,11 @@ QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMe
 
 QTimer* MainWindow::AnimationPauzeTimer() const { return &m_codecPanelSlide->AnimationPauzeTimer(); }
 
-// The settings file reads and sets the program's window frame, its codec panel and its toolbar's codec label.
-// These hooks, the toolbar's commands and the run's hooks act on MainWindow::existing(), the program's window.
-void MainWindow::registerSettingsHooks()
+// The settings file reads the program's window frame (MainWindow::existing()) when it is written; loading it
+// sets this window's frame and codec panel (the toolbar's codec label: connectToolbar).
+void MainWindow::connectSettings()
 {
-    SettingsHooks::setFrameProvider([] {
+    Preferences::setFrameProvider([] {
         MainWindow* self = MainWindow::existing();
         WindowFrame f;
         if (self) {
@@ -478,31 +445,20 @@ void MainWindow::registerSettingsHooks()
         }
         return f;
     });
-    SettingsHooks::setFrameApplier([](const WindowFrame& f) {
-        MainWindow* self = MainWindow::existing();
-        if (!self)
-            return;
+    SettingsLoader& loader = SettingsLoader::instance();
+    connect(&loader, &SettingsLoader::frameLoaded, this, [this](const WindowFrame& f) {
         // Around the content: the menu bar, and with the window's borders the whole window.
-        const QSize chrome = self->size() - self->m_content->size();
-        const QSize outside = self->frameGeometry().size() - self->m_content->size();
+        const QSize chrome = size() - m_content->size();
+        const QSize outside = frameGeometry().size() - m_content->size();
         // A stored frame may come from a larger screen, or be damaged: the window stays on the screen it opens on.
         QScreen* screen = QGuiApplication::screenAt(QPoint(f.left, f.top));
         if (!screen)
             screen = QGuiApplication::primaryScreen();
         const WindowFrame fit = screen ? SettingsFile::fitFrameToScreen(f, screen->availableGeometry(), outside) : f;
-        self->move(fit.left, fit.top);
-        self->resize(QSize(fit.width, fit.height) + chrome);
+        move(fit.left, fit.top);
+        resize(QSize(fit.width, fit.height) + chrome);
     });
-    SettingsHooks::setCodecApplier([](const CodecSettings& v) {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_CodecPanel->apply(v);
-    });
-    SettingsHooks::setCodecItemLabelApplier([](const QString& label) {
-        MainWindow* self = MainWindow::existing();
-        if (self && self->m_MainToolbar)
-            self->m_MainToolbar->BtOptionItem()->setLabel(label);
-    });
+    connect(&loader, &SettingsLoader::codecLoaded, m_CodecPanel, &::CodecPanel::apply);
 }
 
 NSScrollerCanvas* MainWindow::scrollercanvas1() const { return m_ListboxCanvas->scrollercanvas1(); }
@@ -555,22 +511,24 @@ void MainWindow::Event_Open()
     setAcceptDrops(true);
 
     // The toolbar, before the settings: loading them relabels its codec item.
-    m_MainToolbar = hooks().createToolbar ? hooks().createToolbar(*this) : nullptr;
-    if (m_MainToolbar) {
-        addToolBar(Qt::TopToolBarArea, m_MainToolbar);
-        m_MainToolbar->setVisible(true);
-        // The toolbar sits above the content area, which keeps its size.
-        if (!m_MainToolbar->isHidden())
-            resize(width(), height() + m_MainToolbar->sizeHint().height());
-    }
+    m_MainToolbar = new NSToolbarMain(this);
+    m_MainToolbar->setOptionPopup(
+        new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &QueueModel::instance(), m_MainToolbar));
+    connectToolbar();
+    addToolBar(Qt::TopToolBarArea, m_MainToolbar);
+    m_MainToolbar->setVisible(true);
+    // The toolbar sits above the content area, which keeps its size.
+    if (!m_MainToolbar->isHidden())
+        resize(width(), height() + m_MainToolbar->sizeHint().height());
 
     // Defaults the settings file may override.
     globalProperties::activeView = 2;
     globalProperties::showCodecPanel = true;
     m_CodecPanel->setCurrentIndex(0);
 
-    if (hooks().loadSettings)
-        hooks().loadSettings();
+    // The settings windows take the loaded values; they exist (hidden) from now on.
+    SettingsWindows::install();
+    globalFunctions::Preferences_Load();
 
     // The view switch shows the view the queue will use; the window itself stays on the drop view.
     if (m_MainToolbar)
@@ -714,15 +672,13 @@ bool MainWindow::Event_CancelClose(bool)
         return true;
     }
     globalFunctions::removeJPGS();
-    if (hooks().saveSettings)
-        hooks().saveSettings();
+    globalFunctions::Preferences_Save();
     return false;
 }
 
 void MainWindow::Event_Close()
 {
-    if (hooks().quitApplication)
-        hooks().quitApplication();
+    Q_EMIT windowClosed();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -24,7 +24,6 @@
 #include "platform/SpecialFolders.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsHooks.h"
 #include "settings/ui/ControlSnapshot.h"
 #include "settings/ui/WidgetParts.h"
 
@@ -89,7 +88,11 @@ Prefwindow* Prefwindow::instance()
 void Prefwindow::registerSettings()
 {
     LiveSettings::setPrefProvider([] { return instance()->snapshot(); });
-    SettingsHooks::setPrefApplier([](const PrefSettings& v) { instance()->apply(v); });
+    static QMetaObject::Connection loaded;
+    if (!loaded) {
+        SettingsLoader* loader = &SettingsLoader::instance();
+        loaded = connect(loader, &SettingsLoader::prefLoaded, loader, [](const PrefSettings& v) { instance()->apply(v); });
+    }
 }
 
 void Prefwindow::discardInstance()
@@ -293,7 +296,7 @@ void Prefwindow::PushButton1_Action()
     }
 }
 
-void Prefwindow::PushButton2_Action() { SettingsHooks::checkUpdate(true); }
+void Prefwindow::PushButton2_Action() { Q_EMIT updateCheckRequested(); }
 
 void Prefwindow::SilenceGap_Change()
 {
