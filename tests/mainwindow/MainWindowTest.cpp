@@ -557,24 +557,41 @@ TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
         q.appendRow(r);
     }
     w.CoverPanel()->setCurrentIndex(2);
+    // The entries act by what they are, whatever their texts read (a translation relabels them).
+    const QStringList texts{"Select All", "Unselect All", "Check All", "Uncheck All", "Remove All Converted Items"};
+    QStringList shown;
+    for (QAction* a : w.MyMenu2()->actions())
+        if (!a->isSeparator())
+            shown << a->text();
+    EXPECT_EQ(shown, texts);
+    for (QAction* a : w.MyMenu2()->actions())
+        a->setText(a->text() + " (relabelled)");
+    const auto choose = [&w](MainWindow::UtilityEntry e) {
+        ASSERT_NE(w.utilityEntry(e), nullptr);
+        w.MyMenu2_Chosen(w.utilityEntry(e));
+    };
 
-    w.MyMenu2_Chosen("Select All");
+    choose(MainWindow::UtilityEntry::SelectAll);
     EXPECT_EQ(w.filecountLabel()->text(), "5 Files (5 selected)");
-    w.MyMenu2_Chosen("Unselect All");
+    choose(MainWindow::UtilityEntry::UnselectAll);
     EXPECT_EQ(w.filecountLabel()->text(), "5 Files");
-    w.MyMenu2_Chosen("Uncheck All");
+    choose(MainWindow::UtilityEntry::UncheckAll);
     for (int i = 0; i < q.count(); ++i)
         EXPECT_EQ(q.cell(i, colChecked), "0");
-    w.MyMenu2_Chosen("Check All");
+    choose(MainWindow::UtilityEntry::CheckAll);
     for (int i = 0; i < q.count(); ++i)
         EXPECT_EQ(q.cell(i, colChecked), "1");
 
-    w.MyMenu2_Chosen("Remove All Converted Items");
+    choose(MainWindow::UtilityEntry::RemoveAllConverted);
     ASSERT_EQ(q.count(), 2);
     EXPECT_EQ(q.cell(0, colFileName), "file1");
     EXPECT_EQ(q.cell(1, colFileName), "file4");
     EXPECT_EQ(w.filecountLabel()->text(), "2 Files");
     EXPECT_EQ(w.CoverPanel()->currentIndex(), 2);
+    for (QAction* a : w.MyMenu2()->actions())
+        a->setText(a->text().remove(" (relabelled)"));
+    w.MyMenu2_Chosen(nullptr); // dismissed: nothing
+    EXPECT_EQ(q.count(), 2);
 
     // During a batch the button does nothing.
     gp::isConverting = true;

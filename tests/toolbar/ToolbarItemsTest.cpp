@@ -183,6 +183,7 @@ TEST_F(ToolbarTest, MetadataAsksAccordingToTheSelection)
     EXPECT_EQ(dialogs.log[0].text, "You selected more then one item.");
     EXPECT_EQ(dialogs.log[0].informative, "Are you sure you want to edit metadata for multiple items?");
     EXPECT_EQ(dialogs.log[0].buttons.value(0), "OK");
+    EXPECT_EQ(dialogs.log[0].icon, Dialogs::Caution);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(globalProperties::coverartIsChanged);
 

@@ -34,7 +34,9 @@ int run(int argc, char** argv)
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
 
-    WidgetDialogs dialogs;
+    // A message or question belongs to the main window when no other window is active, so nothing (a hand-over
+    // from another start among them) can raise the window over it.
+    WidgetDialogs dialogs([]() -> QWidget* { return MainWindow::instance(); });
     Dialogs::install(&dialogs);
     Quavero app;
     MainWindow* window = MainWindow::instance();
@@ -48,7 +50,9 @@ int run(int argc, char** argv)
         return 0;
 
     QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QStringList& files) {
-        MainWindow* w = MainWindow::instance();
+        // An open question stays in front: the window comes forward only when none is waiting.
+        QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                       : static_cast<QWidget*>(MainWindow::instance());
         w->raise();
         w->activateWindow();
         for (const QString& f : files)

@@ -85,11 +85,9 @@ bool GridHandlers::MyCanvas_KeyDown(const QString& key, Qt::KeyboardModifiers mo
 {
     if (globalProperties::isConverting)
         return false;
-    if (key == QString(QChar(8))) {
-        // As in the list: a playing row stays (one message each); the rest of the selection goes.
-        QueueList::removeSelectedKeepingPlaying(m_canvas->model());
-        Q_EMIT countChanged();
-        Q_EMIT rowsRemoved();
+    // Backspace, and the Delete key as desktops here expect.
+    if (key == QString(QChar(8)) || key == QString(QChar(127))) {
+        removeSelection();
         return false;
     }
     if ((modifiers & Qt::ControlModifier) && key.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0) {
@@ -98,6 +96,16 @@ bool GridHandlers::MyCanvas_KeyDown(const QString& key, Qt::KeyboardModifiers mo
         return false;
     }
     return false;
+}
+
+void GridHandlers::removeSelection()
+{
+    if (globalProperties::isConverting)
+        return;
+    // Unlike the list, one playing row among the selection keeps every selected row.
+    QueueList::removeSelectedUnlessOnePlays(m_canvas->model());
+    Q_EMIT countChanged();
+    Q_EMIT rowsRemoved();
 }
 
 bool GridHandlers::MyCanvas_ClickedThumbnail(int index, bool, int x, int y)

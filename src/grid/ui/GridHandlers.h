@@ -40,6 +40,10 @@ public:
     bool MyCanvas_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers);
     bool MyCanvas_ClickedThumbnail(int index, bool contextual, int x, int y);
 
+    // Backspace, Delete and the Edit menu's Delete on the grid: the selection goes unless one of its rows plays.
+    // Nothing while a batch runs.
+    void removeSelection();
+
 Q_SIGNALS:
     // The selection or the rows changed: the file-count label is out of date.
     void countChanged();

@@ -604,23 +604,40 @@ void MainWindow::chooseOutputFolder()
         field->setText(c.fieldText);
     if (!c.error.isEmpty())
         Dialogs::instance().message(QStringLiteral("The output folder is not available."),
-                                    c.error + QStringLiteral(" Choose another output folder in the Preferences."));
+                                    c.error + QStringLiteral(" Choose another output folder in the Preferences."),
+                                    Dialogs::Caution);
 }
 
 void MainWindow::buildUtilityMenu()
 {
     m_MyMenu2 = new QMenu(this);
     m_MyMenu2->setObjectName(QStringLiteral("MyMenu2"));
-    QAction* selectAll = m_MyMenu2->addAction(Translations::_menuSelectAll());
+    const auto add = [this](UtilityEntry entry, const QString& text, const char* name) {
+        QAction* a = m_MyMenu2->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setData(int(entry));
+        return a;
+    };
+    QAction* selectAll = add(UtilityEntry::SelectAll, Translations::_menuSelectAll(), "MyMenu2SelectAll");
     selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     // The key itself belongs to the queue's views; the menu only shows it.
     selectAll->setShortcutContext(Qt::WidgetShortcut);
-    m_MyMenu2->addAction(Translations::_menuUnselectall());
+    add(UtilityEntry::UnselectAll, Translations::_menuUnselectall(), "MyMenu2UnselectAll");
     m_MyMenu2->addSeparator();
-    m_MyMenu2->addAction(Translations::_menuCheckAll());
-    m_MyMenu2->addAction(Translations::_menuUncheckAll());
+    add(UtilityEntry::CheckAll, Translations::_menuCheckAll(), "MyMenu2CheckAll");
+    add(UtilityEntry::UncheckAll, Translations::_menuUncheckAll(), "MyMenu2UncheckAll");
     m_MyMenu2->addSeparator();
-    m_MyMenu2->addAction(Translations::_menuRemoveAllConverted());
+    add(UtilityEntry::RemoveAllConverted, Translations::_menuRemoveAllConverted(), "MyMenu2RemoveAllConverted");
+}
+
+QAction* MainWindow::utilityEntry(UtilityEntry entry) const
+{
+    if (!m_MyMenu2)
+        return nullptr;
+    for (QAction* a : m_MyMenu2->actions())
+        if (!a->isSeparator() && a->data().toInt() == int(entry))
+            return a;
+    return nullptr;
 }
 
 // The hidden codec panel's end position: the panel off the left edge, the page panel and the top bar from the
@@ -762,29 +779,51 @@ bool MainWindow::ToolbarButtonUtils_MouseDown(int, int)
     if (globalProperties::isConverting || !m_MyMenu2)
         return false;
     m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action_pushed());
-    if (QAction* chosen = m_MyMenu2->exec(QCursor::pos()))
-        MyMenu2_Chosen(chosen->text());
+    MyMenu2_Chosen(m_MyMenu2->exec(QCursor::pos()));
     m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action());
     return false;
 }
 
-void MainWindow::MyMenu2_Chosen(const QString& text)
+void MainWindow::MyMenu2_Chosen(QAction* chosen)
 {
+    if (!chosen || chosen->isSeparator() || !m_MyMenu2 || !m_MyMenu2->actions().contains(chosen))
+        return;
     QueueModel& queue = QueueModel::instance();
-    if (text == Translations::_menuSelectAll()) {
-        queue.selectAll();
-        globalFunctions::updateCountCanvas();
-    } else if (text == Translations::_menuUnselectall()) {
+    switch (UtilityEntry(chosen->data().toInt())) {
+    case UtilityEntry::SelectAll:
+        selectAllRows();
+        break;
+    case UtilityEntry::UnselectAll:
         queue.clearSelection();
         globalFunctions::updateCountCanvas();
-    } else if (text == Translations::_menuCheckAll()) {
+        break;
+    case UtilityEntry::CheckAll:
         QueueList::setAllChecked(queue, true);
-    } else if (text == Translations::_menuUncheckAll()) {
+        break;
+    case UtilityEntry::UncheckAll:
         QueueList::setAllChecked(queue, false);
-    } else if (text == Translations::_menuRemoveAllConverted()) {
+        break;
+    case UtilityEntry::RemoveAllConverted:
         QueueList::removeAllConverted(queue);
         globalFunctions::changeViewtoDragndrop();
+        break;
     }
+}
+
+void MainWindow::selectAllRows()
+{
+    if (globalProperties::isConverting)
+        return;
+    QueueModel::instance().selectAll();
+    globalFunctions::updateCountCanvas();
+}
+
+void MainWindow::removeSelectedRows()
+{
+    if (m_CoverPanel->currentIndex() == PageGridIndex)
+        m_gridHandlers->removeSelection();
+    else if (m_CoverPanel->currentIndex() == PageListIndex)
+        m_ListboxCanvas->removeSelectedRows();
 }
 
 // The list and the grid share one selection; the label follows it while the list is shown.

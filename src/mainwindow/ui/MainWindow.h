@@ -135,10 +135,21 @@ public:
     void ClearFocusTimer_Action();
     void CanvasProgressTimer_Action();
     void startconvertTimer_Action();
+    // The entries of MyMenu2; each entry carries its own as data, so the choice never depends on its text.
+    enum class UtilityEntry { SelectAll, UnselectAll, CheckAll, UncheckAll, RemoveAllConverted };
+    // The entry of MyMenu2 for a command.
+    QAction* utilityEntry(UtilityEntry entry) const;
     // The utility button: shows MyMenu2 and acts on the chosen entry; nothing while a batch runs.
     bool ToolbarButtonUtils_MouseDown(int x, int y);
-    // What choosing an entry of MyMenu2 (by its text) does.
-    void MyMenu2_Chosen(const QString& text);
+    // What choosing an entry of MyMenu2 does (none: the menu was dismissed).
+    void MyMenu2_Chosen(QAction* chosen);
+
+    // The queue's commands shared by the menus and the keys of the views. Select All selects every row and
+    // refreshes the count label; Delete removes the selection by the rule of the view shown (the list keeps
+    // the playing rows and removes the rest, the grid removes nothing while a selected row plays). Both do
+    // nothing while a batch runs.
+    void selectAllRows();
+    void removeSelectedRows();
     void ListboxCanvas_Change();
     void startCDProcessTimer_Action();
     void TopBar_Paint(QPainter& g);

@@ -10,6 +10,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -86,6 +87,9 @@ public:
 
     // The size a toolbar click gives the window for a page (never smaller than the page needs).
     QSize sizeForPage(int page) const;
+
+    // No toolbar menu on a right click: the toolbar must stay.
+    QMenu* createPopupMenu() override;
 
 signals:
     // A toolbar click has finished its resize and shows page.

@@ -51,7 +51,7 @@ void NSToolbarMetaDataButton::Event_Action()
         const QString text = QStringLiteral("You selected more then one item.");
         const QString informative = QStringLiteral("Are you sure you want to edit metadata for multiple items?");
         const QStringList buttons{QStringLiteral("OK"), QStringLiteral("Cancel")};
-        const int answer = Dialogs::instance().ask(text, informative, buttons, 0, 1);
+        const int answer = Dialogs::instance().ask(text, informative, buttons, 0, 1, Dialogs::Caution);
         if (answer == 1)
             return;
     }
