@@ -1,18 +1,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <atomic>
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <ostream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
+#include "TestSupport.h"
 #include "app/globalProperties.h"
 #include "codecs/LiveSettings.h"
 #include "platform/Dialogs.h"
@@ -287,25 +283,9 @@ TEST_F(Preferences, OnlyARegularFileIsReadOrReplaced)
         FakeWindows w;
         w.install();
 
-        // A pipe opened for reading would wait for a writer for ever. Whoever opens it is released at once, and
-        // the opening is recorded.
-        std::atomic<bool> done = false, opened = false;
-        std::thread watch([&] {
-            const QByteArray name = QFile::encodeName(path());
-            while (!done) {
-                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    opened = true;
-                    ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
-        EXPECT_TRUE(globalFunctions::Preferences_Load());
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        done = true;
-        watch.join();
-        EXPECT_FALSE(opened) << c.what;
+        // A pipe opened for reading would wait for a writer for ever: the load must not open it at all.
+        EXPECT_FALSE(TestSupport::pipeOpenedDuring(path(), [] { EXPECT_TRUE(globalFunctions::Preferences_Load()); }))
+            << c.what;
         EXPECT_EQ(w.prefApplied + w.frameApplied, 0) << c.what;
 
         EXPECT_TRUE(globalFunctions::Preferences_Save());
