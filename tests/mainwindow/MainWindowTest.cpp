@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
@@ -628,6 +629,52 @@ TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
     Preferences::resetRemembered();
     w.resize(QSize(898, 445) + chrome);
     w.CodecPanel()->setCurrentIndex(0);
+}
+
+TEST_F(MainWindowTest, AStoredFrameIsFittedToTheScreen)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    const QSize chrome = w.size() - contentSize(w);
+    const QRect screen = w.screen()->availableGeometry();
+    const QByteArray files[] = {
+        "<key>Window_Pos_Left 5000</key>\r",
+        "<key>Window_Pos_Top 2147483647</key>\r",
+        "<key>Window_Height 32000</key><key>Window_Width 32000</key>\r",
+        "<key>Window_Height 32000</key><key>Window_Width 32000</key><key>Window_Pos_Top 2147483647</key>"
+        "<key>Window_Pos_Left 5000</key>\r",
+    };
+    for (const QByteArray& text : files) {
+        Preferences::resetRemembered();
+        w.resize(QSize(650, 350) + chrome);
+        w.move(0, 0);
+        QFile f(Preferences::settingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        globalFunctions::Preferences_Load();
+        QApplication::processEvents();
+        // The whole window lies on the screen, and is no larger than it.
+        const QRect window = w.frameGeometry();
+        EXPECT_TRUE(screen.contains(window)) << text.constData() << " " << window.x() << "," << window.y() << " "
+                                             << window.width() << "x" << window.height();
+    }
+    // A stored frame that fits is used as it is.
+    Preferences::resetRemembered();
+    QFile f(Preferences::settingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<key>Window_Height 300</key><key>Window_Width 660</key><key>Window_Pos_Top 20</key>"
+            "<key>Window_Pos_Left 10</key>\r");
+    f.close();
+    globalFunctions::Preferences_Load();
+    QApplication::processEvents();
+    EXPECT_EQ(w.pos(), QPoint(10, 20));
+    EXPECT_EQ(contentSize(w).width(), 660);
+
+    QFile::remove(Preferences::settingsFilePath());
+    Preferences::resetRemembered();
+    w.resize(QSize(898, 445) + chrome);
 }
 
 TEST_F(MainWindowTest, AControlMovedByOtherCodeKeepsItsNewPlaceOnResize)

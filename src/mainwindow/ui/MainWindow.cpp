@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
@@ -455,9 +456,16 @@ void MainWindow::connectSettings()
     });
     SettingsLoader& loader = SettingsLoader::instance();
     connect(&loader, &SettingsLoader::frameLoaded, this, [this](const WindowFrame& f) {
+        // Around the content: the menu bar, and with the window's borders the whole window.
         const QSize chrome = size() - m_content->size();
-        move(f.left, f.top);
-        resize(QSize(f.width, f.height) + chrome);
+        const QSize outside = frameGeometry().size() - m_content->size();
+        // A stored frame may come from a larger screen, or be damaged: the window stays on the screen it opens on.
+        QScreen* screen = QGuiApplication::screenAt(QPoint(f.left, f.top));
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const WindowFrame fit = screen ? SettingsFile::fitFrameToScreen(f, screen->availableGeometry(), outside) : f;
+        move(fit.left, fit.top);
+        resize(QSize(fit.width, fit.height) + chrome);
     });
     connect(&loader, &SettingsLoader::codecLoaded, m_CodecPanel, &::CodecPanel::apply);
 }
