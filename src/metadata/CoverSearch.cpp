@@ -11,7 +11,7 @@
 #include <QUrl>
 
 #include "app/ScalePicture.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
