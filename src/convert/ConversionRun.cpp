@@ -134,7 +134,9 @@ void ConversionRun::startBatch()
 
     BatchSteps::begin();
 
+    m_batchRows.clear();
     for (int i : BatchSteps::resetRows(model)) {
+        m_batchRows.insert(model.row(i).id);
         ++m_checkedRowCount;
         m_totalProgressValue += 100;
         // No output of this batch may replace a source that a row of it still has to read.
@@ -180,7 +182,8 @@ void ConversionRun::dispatch()
            && globalProperties::Threadteller < globalProperties::ThreadsAllowed && m_nextRow < model.count()) {
         const int index = m_nextRow++;
         const QueueRow row = model.row(index);
-        if (row[colChecked] == QLatin1String("0"))
+        // Only the rows the batch started with: a row added meanwhile (an intake still running) waits.
+        if (row[colChecked] == QLatin1String("0") || !m_batchRows.contains(row.id))
             continue;
 
         ++m_dispatchedRowCount;

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -97,6 +98,7 @@ private:
     bool m_writeError = false;
     std::shared_ptr<ConvertBatch> m_batch; // shared: a question open during a stop keeps it alive
     QList<QPointer<MainEngine>> m_running;
+    QSet<quint64> m_batchRows; // ids of the rows the batch started with
     QStringList m_failures; // "file: reason"
     QStringList m_warnings;
     QString m_lastReport;

@@ -4,6 +4,7 @@
 
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
+#include "platform/RawPaths.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCov
     r[colConverted] = QStringLiteral("0");
     r[colFileName] = fi.fileName().remove(QLatin1Char('/'));
     r[colSourcePath] = r.sourcePath;
-    r[colSourceFolder] = fi.absolutePath();
+    // The real file's folder, where an output "beside the source" belongs (a stand-in's own folder is ours).
+    r[colSourceFolder] = RawPaths::folderOf(r.sourcePath);
     r[colArtist] = p.artist.trimmed();
     r[colAlbum] = p.album.trimmed();
     r[colTitle] = p.title.trimmed();

@@ -6,6 +6,7 @@
 #include "app/Translations.h"
 #include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
+#include "platform/RawPaths.h"
 
 namespace QueueList {
 
@@ -93,7 +94,13 @@ int progressFill(const QString& progress)
     return int(v / 3.2);
 }
 
-QString sourceFilePath(const QueueRow& row) { return row[colSourceFolder] + QLatin1Char('/') + row[colFileName]; }
+QString sourceFilePath(const QueueRow& row)
+{
+    // A source taken in through a stand-in is reached through it; its folder column names the real folder.
+    if (RawPaths::isStandIn(row.sourcePath))
+        return row.sourcePath;
+    return row[colSourceFolder] + QLatin1Char('/') + row[colFileName];
+}
 
 int overallProgress(const QueueModel& model)
 {

@@ -9,6 +9,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/RawPaths.h"
 #include "platform/ToolPaths.h"
 
 namespace TestSupport {
@@ -89,6 +93,20 @@ bool pipeOpenedDuring(const QString& path, const std::function<void()>& action)
     done = true;
     watch.join();
     return opened;
+}
+
+void removeContentsByBytes(const QByteArray& folder)
+{
+    for (const QByteArray& name : RawPaths::entries(folder)) {
+        const QByteArray p = folder + '/' + name;
+        struct stat st {};
+        if (::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            removeContentsByBytes(p);
+            ::rmdir(p.constData());
+        } else {
+            ::unlink(p.constData());
+        }
+    }
 }
 
 } // namespace TestSupport

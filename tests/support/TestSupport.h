@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,6 +21,10 @@ bool makeTone(const QString& path, double seconds = 1.0, const QStringList& extr
 QString probe(const QString& path);
 // One value from the ffprobe report, such as "codec_name", "sample_rate", "channels", "TAG:title".
 QString probeValue(const QString& path, const QString& key);
+
+// Empties a folder by the bytes of its entries' names, links not followed: QTemporaryDir cannot remove a name
+// that is not valid UTF-8.
+void removeContentsByBytes(const QByteArray& folder);
 
 // Writes an executable script (a fake tool) and returns its path.
 QString writeScript(const QString& path, const QString& body);

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/MainWindow.h"
 
+#include <utility>
+
 #include "app/FileTypes1.h"
 
 #include <QApplication>
@@ -48,6 +50,7 @@
 #include "mainwindow/ui/WindowCanvas.h"
 #include "mainwindow/ui/WindowTimer.h"
 #include "platform/Dialogs.h"
+#include "platform/RawPaths.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Preferences.h"
 #include "settings/ui/Prefwindow.h"
@@ -309,9 +312,11 @@ void MainWindow::connectIntake()
 {
     Intake& intake = Intake::instance();
     connect(&intake, &Intake::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&intake, &Intake::filesAdded, this, [this] { m_showQueueAfterIntake = true; });
     connect(&intake, &Intake::finished, this, [this] {
         m_spinner->hide();
-        if (!QueueModel::instance().isEmpty())
+        const bool added = std::exchange(m_showQueueAfterIntake, false);
+        if (added || !QueueModel::instance().isEmpty())
             ChangeMainPanel(globalProperties::activeView);
         globalFunctions::updateCountCanvas();
     });
@@ -580,11 +585,19 @@ namespace {
 QStringList localPaths(const QMimeData* data)
 {
     QStringList paths;
-    if (data)
-        for (const QUrl& url : data->urls())
-            // The window takes the accepted media types and folders only.
-            if (url.isLocalFile() && FileTypes1::accepts(url.toLocalFile()))
-                paths << url.toLocalFile();
+    if (!data)
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // The URL keeps a name's bytes percent-encoded; a name that is not valid UTF-8 is reached through a
+        // stand-in.
+        const QString path =
+            RawPaths::usablePath(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+        // The window takes the accepted media types and folders only.
+        if (FileTypes1::accepts(path))
+            paths << path;
+    }
     return paths;
 }
 } // namespace
