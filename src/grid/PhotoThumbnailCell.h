@@ -25,6 +25,10 @@ public:
     // Entering the page takes up the cover; leaving it releases the cover and the normal look.
     void Visible(bool value);
     int LastCellSize() const { return m_lastCellSize; }
+    // Pixels per point of the screen the grid shows on: the looks are rendered that much finer (and marked so,
+    // to draw at their size in points). 1 until the grid says otherwise.
+    void setDevicePixelRatio(qreal ratio);
+    qreal devicePixelRatio() const { return m_devicePixelRatio; }
 
     // A cover fitted into w x h: the longer side becomes the smaller of w and h, the aspect ratio is kept
     // (fractions dropped). A picture without size gives no picture.
@@ -47,4 +51,5 @@ private:
     QImage MyImage;
     bool mVisible = false;
     int m_lastCellSize = 0;
+    qreal m_devicePixelRatio = 1.0;
 };

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "platform/FailureCause.h"
+
 namespace {
 QString lastNonEmptyLine(const QByteArray& out)
 {
@@ -148,7 +150,10 @@ QString ToolProcess::describeFailure(const QString& program, const Result& r)
     if (r.crashed)
         return QStringLiteral("The tool \"%1\" stopped unexpectedly.").arg(name);
     const QString last = r.lastLine();
-    if (last.isEmpty())
-        return QStringLiteral("The tool \"%1\" failed (exit code %2).").arg(name).arg(r.exitCode);
-    return QStringLiteral("The tool \"%1\" failed: %2").arg(name, last);
+    const QString tool = last.isEmpty()
+                             ? QStringLiteral("The tool \"%1\" failed (exit code %2).").arg(name).arg(r.exitCode)
+                             : QStringLiteral("The tool \"%1\" failed: %2").arg(name, last);
+    // The last line often hides the reason ("Conversion failed!"); the lines before it may name it.
+    const QString cause = FailureCause::fromToolOutput(r.output);
+    return cause.isEmpty() ? tool : cause + QLatin1Char(' ') + tool;
 }

@@ -42,7 +42,8 @@ public:
     // put in double quotes. Nothing ever executes this text.
     static QString render(const QString& program, const QStringList& arguments);
 
-    // Text a user can read when a tool is missing or failed.
+    // Text a user can read when a tool is missing or failed. When the output names a cause the user can act on
+    // (a full disk, missing rights, a name too long), the text begins with it in plain words.
     static QString describeFailure(const QString& program, const Result& r);
 
 Q_SIGNALS:

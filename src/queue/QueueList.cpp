@@ -27,6 +27,30 @@ Zone zoneAt(int x, int y, int realX)
 
 QString codecRoute(const QueueRow& row) { return row[colSourceCodec] + QStringLiteral("->") + row.outputCodec(); }
 
+QString rowDescription(const QueueRow& row)
+{
+    QStringList parts{row[colFileName]};
+    QStringList tags;
+    const struct {
+        const char* label;
+        int column;
+    } shown[] = {{"Artist", colArtist}, {"Album", colAlbum}, {"Title", colTitle}};
+    for (const auto& t : shown)
+        if (!row[t.column].trimmed().isEmpty())
+            tags << QLatin1String(t.label) + QStringLiteral(": ") + row[t.column];
+    parts << (tags.isEmpty() ? QStringLiteral("No tags") : tags.join(QStringLiteral(", ")));
+    parts << codecRoute(row).replace(QStringLiteral("->"), QStringLiteral(" to "));
+    QStringList state{row[colChecked] == QLatin1String("0") ? QStringLiteral("Not checked") : QStringLiteral("Checked")};
+    if (row.isConverted())
+        state << QStringLiteral("Converted");
+    else if (progressFill(row[colProgress]) >= 0)
+        state << QStringLiteral("%1 % done").arg(int(row[colProgress].toDouble()));
+    if (row.isPlaying())
+        state << QStringLiteral("Playing");
+    parts << state.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral(". ")) + QLatin1Char('.');
+}
+
 QStringList codecMenuItems()
 {
     return {QStringLiteral("Default"), QStringLiteral("MP3"), QStringLiteral("AAC"), QStringLiteral("FLAC"),

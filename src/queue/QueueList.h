@@ -25,6 +25,10 @@ int checkedCodecMenuItem(const QueueRow& row);
 // What choosing item i writes into the row's codec override.
 QString overrideForMenuItem(int item);
 
+// What a row says to a screen reader and in its tooltip: the file name, the tags that are set, the codec route and
+// the row's state, so rows without tags can be told apart too.
+QString rowDescription(const QueueRow& row);
+
 // The check box: "1" becomes "0", anything else becomes "1".
 QString toggledCheck(const QString& current);
 

@@ -34,12 +34,15 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // Answers CDDB read requests with a canned reply per category (401 for the others) and records what it was
-// asked. A silent server accepts connections and never answers.
+// asked. Like the service, it answers in UTF-8 to protocol level 6 and up and in ISO 8859-1 below (characters
+// outside it become "?"). A silent server accepts connections and never answers; with holdUntil set, no request
+// is answered before that many have arrived.
 class CddbTestServer : public QObject {
 public:
-    QMap<QString, QByteArray> replies; // category -> body
+    QMap<QString, QByteArray> replies; // category -> body, written as UTF-8
     QStringList requests;              // request targets, in order
     bool silent = false;
+    int holdUntil = 0;
 
     CddbTestServer()
     {
@@ -53,14 +56,12 @@ public:
     }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
 
-    // The categories asked, in order.
+    // The categories asked, in the order the requests arrived.
     QStringList categories() const
     {
         QStringList c;
-        for (const QString& target : requests) {
-            const QUrlQuery q(QUrl(target).query());
-            c << q.queryItemValue("cmd").split('+').value(2);
-        }
+        for (const QString& target : requests)
+            c << QUrlQuery(QUrl(target).query()).queryItemValue("cmd").split('+').value(2);
         return c;
     }
 
@@ -75,17 +76,36 @@ private:
         requests << target;
         if (silent)
             return;
-        const QString category = QUrlQuery(QUrl(target).query()).queryItemValue("cmd").split('+').value(2);
-        const QByteArray body =
-            replies.value(category, "401 " + category.toLatin1() + " 00000000 No such CD entry in database.\r\n");
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=ISO-8859-1\r\nConnection: close\r\n"
-                      "Content-Length: "
-                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        held.append({socket, target});
+        if (requests.size() < holdUntil)
+            return;
+        for (const auto& [s, t] : std::exchange(held, {}))
+            answer(s, t);
+    }
+
+    void answer(QTcpSocket* socket, const QString& target)
+    {
+        const QUrlQuery query(QUrl(target).query());
+        const QString category = query.queryItemValue("cmd").split('+').value(2);
+        const QString text = QString::fromUtf8(
+            replies.value(category, "401 " + category.toLatin1() + " 00000000 No such CD entry in database.\r\n"));
+        const bool utf8 = query.queryItemValue("proto").toInt() >= 6;
+        QByteArray body;
+        if (utf8) {
+            body = text.toUtf8();
+        } else {
+            for (const QChar c : text)
+                body += c.unicode() < 256 ? char(c.unicode()) : '?';
+        }
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=" + QByteArray(utf8 ? "UTF-8" : "ISO-8859-1")
+                      + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+                      + body);
         socket->disconnectFromHost();
     }
 
     QTcpServer server;
     QMap<QTcpSocket*, QByteArray> pending;
+    QList<std::pair<QTcpSocket*, QString>> held;
 };
 
 QByteArray entry(const QString& category, const QString& discTitle, const QStringList& titles,
@@ -291,11 +311,15 @@ TEST_F(CdImportFlow, OneMatchNamesTheTracks)
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_EQ(CdImportRun::instance().discId(), discId);
 
-    // Ten requests, one per category in order, all for this disc.
-    EXPECT_EQ(server.categories(), CddbReply::categories());
+    // Ten requests, one per category, all for this disc.
+    QStringList asked = server.categories();
+    asked.sort();
+    QStringList all = CddbReply::categories();
+    all.sort();
+    EXPECT_EQ(asked, all);
     for (const QString& target : server.requests)
         EXPECT_TRUE(target.startsWith("/~cddb/cddb.cgi?cmd=cddb+read+")
-                    && target.contains("+" + discId + "&hello=quavero+localhost+xmcd+2.1&proto=5"))
+                    && target.contains("+" + discId + "&hello=quavero+localhost+xmcd+2.1&proto=6"))
             << target.toStdString();
     EXPECT_TRUE(offered.isEmpty());
 
@@ -460,13 +484,50 @@ TEST_F(CdImportFlow, AServerThatDoesNotAnswerCostsOnlyTheTimeOut)
 {
     server.silent = true;
     CddbServer s = CddbLookup::server();
-    s.timeoutMs = 100;
+    s.timeoutMs = 1000;
     CddbLookup::setServer(s);
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 1);
     import();
     EXPECT_EQ(server.requests.size(), 10);
     EXPECT_EQ(statusTexts().value(1), "No CDDB data found on line.");
     EXPECT_EQ(QueueModel::instance().count(), 1);
+}
+
+TEST_F(CdImportFlow, TheTenCategoriesAreAskedTogether)
+{
+    // No answer comes before all ten questions are in: asked one after the other, the first would wait out the
+    // time-out and the lookup would find nothing.
+    server.holdUntil = 10;
+    CddbServer s = CddbLookup::server();
+    s.timeoutMs = 5000;
+    CddbLookup::setServer(s);
+    server.replies["misc"] = entry("misc", "First / Disc", {"a1"});
+    server.replies["soundtrack"] = entry("soundtrack", "Second / Disc", {"b1"});
+    choice = 1;
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 1);
+    import();
+    EXPECT_EQ(server.requests.size(), 10);
+    // Both matches are offered in category order, whatever order the answers came in.
+    EXPECT_EQ(offered, (QStringList{"First / Disc", "Second / Disc"}));
+    ASSERT_EQ(QueueModel::instance().count(), 1);
+    EXPECT_EQ(QueueModel::instance().row(0)[colTitle], "b1");
+}
+
+TEST_F(CdImportFlow, TitlesInAnyScriptArriveWhole)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 3);
+    server.replies["rock"] =
+        entry("rock", "Кино / Группа крови", {"Звезда по имени Солнце", "東京の夜", "Ελλάδα"}, "1988", "Рок");
+    import();
+    const QStringList titles{"Звезда по имени Солнце", "東京の夜", "Ελλάδα"};
+    ASSERT_EQ(QueueModel::instance().count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QueueRow& r = QueueModel::instance().row(i);
+        EXPECT_EQ(r[colArtist], "Кино");
+        EXPECT_EQ(r[colEditedAlbum], "Группа крови");
+        EXPECT_EQ(r[colTitle], titles.at(i));
+        EXPECT_EQ(r[colGenre], "Рок");
+    }
 }
 
 TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 // Helpers shared by the tests: generated audio, the transcoder's own reading of a file.
 namespace TestSupport {
@@ -27,5 +28,9 @@ void removeContentsByBytes(const QByteArray& folder);
 
 // Writes an executable script (a fake tool) and returns its path.
 QString writeScript(const QString& path, const QString& body);
+
+// Runs action while watching the named pipe at path: whoever opens it for reading (and would wait there for a
+// writer for ever) is released at once. Returns whether that happened.
+bool pipeOpenedDuring(const QString& path, const std::function<void()>& action);
 
 } // namespace TestSupport

@@ -27,6 +27,22 @@ std::shared_ptr<AKMoveTask> NewMoveTask(QWidget* widget)
     return std::make_shared<AKMoveTask>(widget, std::move(geometry));
 }
 
+QRect EndRect(const QWidget* widget)
+{
+    QRect end = ContentRect(widget);
+    if (!widget)
+        return end;
+    for (const AKTaskPtr& running : Tasks()) {
+        if (!running || running->Item() != widget)
+            continue;
+        // The running move and the moves queued behind it, in order: the last one decides.
+        for (AKTaskPtr t = running; t; t = t->NextTask())
+            if (const auto* move = dynamic_cast<const AKMoveTask*>(t.get()))
+                end = move->NewRect;
+    }
+    return end;
+}
+
 void Animate(QWidget* widget, const QRect& newRect, double durationSeconds, int easingMethod)
 {
     auto task = NewMoveTask(widget);

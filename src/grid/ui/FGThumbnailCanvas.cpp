@@ -300,6 +300,7 @@ void FGThumbnailCanvas::UpdateVisibles(bool force)
     for (int i = range.first; !range.isEmpty() && i <= range.last; ++i) {
         PhotoThumbnailCell& cell = cellAt(i);
         cell.Visible(true);
+        cell.setDevicePixelRatio(devicePixelRatioF());
         cell.Update(mCellSize, force);
         visibles << i;
         onPage.insert(i);

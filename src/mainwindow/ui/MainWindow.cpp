@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
@@ -158,6 +159,8 @@ void MainWindow::_CreateControls0()
     m_ZoomSlider->setValue(150);
     m_ZoomSlider->setSingleStep(1);
     m_ZoomSlider->setPageStep(20);
+    m_ZoomSlider->setAccessibleName(QStringLiteral("Cover Size"));
+    m_ZoomSlider->setToolTip(QStringLiteral("Cover Size"));
     m_ZoomSlider->setTracking(true);
     m_ZoomSlider->setTickPosition(QSlider::NoTicks);
     m_anchors->place(m_ZoomSlider, QRect(730, 429, 125, 16), L::Right | L::Bottom, window);
@@ -193,16 +196,19 @@ void MainWindow::_CreateControls0()
     m_MyScrollBar->setPageStep(20);
     m_MyScrollBar->setTracking(true);
     m_MyScrollBar->setFocusPolicy(Qt::StrongFocus);
+    m_MyScrollBar->setAccessibleName(QStringLiteral("Cover Grid Scroll Bar"));
     m_anchors->place(m_MyScrollBar, QRect(5, 0, 15, 384), L::Top | L::Right | L::Bottom, QSize(22, 384));
     m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &QueueModel::instance());
     m_MyCanvas->setObjectName(QStringLiteral("MyCanvas"));
     m_MyCanvas->setCellSize(150);
+    m_MyCanvas->setAccessibleName(QStringLiteral("Cover Grid"));
     m_anchors->place(m_MyCanvas, QRect(0, 0, 714, 384), L::Left | L::Top | L::Right | L::Bottom, page);
     m_RightBackgroundFix->raise();
 
     // The drop view.
     m_DragCanvas = new WindowCanvas(QStringLiteral("DragCanvas"), m_PageDrop);
     m_DragCanvas->paintHandler = [this](QPainter& g) { DragCanvas_Paint(g); };
+    m_DragCanvas->setAccessibleName(Translations::_dropmediahere());
     m_anchors->place(m_DragCanvas, QRect(0, 0, 729, 384), L::Left | L::Top | L::Right | L::Bottom, page);
 
     // The queue list starts two points left of the page panel and carries its overlay scroller.
@@ -237,6 +243,8 @@ void MainWindow::_CreateControls0()
     sider->setFocusPolicy(Qt::NoFocus);
     sider->setIconSize(QSize(18, 15));
     sider->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; background: transparent; }"));
+    sider->setAccessibleName(QStringLiteral("Show or Hide Codec Panel"));
+    sider->setToolTip(QStringLiteral("Show or Hide Codec Panel"));
     m_buttonSider = sider;
     m_anchors->place(m_buttonSider, QRect(19, 425, 18, 15), L::Left | L::Bottom, window);
 
@@ -273,6 +281,8 @@ void MainWindow::_CreateControls4()
 
     m_ToolbarButtonUtils = new WindowCanvas(QStringLiteral("ToolbarButtonUtils"), m_content);
     m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action());
+    m_ToolbarButtonUtils->setAccessibleName(QStringLiteral("Selection Actions"));
+    m_ToolbarButtonUtils->setToolTip(QStringLiteral("Selection Actions"));
     m_ToolbarButtonUtils->mouseDownHandler = [this](int x, int y) { return ToolbarButtonUtils_MouseDown(x, y); };
     m_anchors->place(m_ToolbarButtonUtils, QRect(176, 426, 25, 16), L::Left | L::Bottom, window);
 }
@@ -451,9 +461,16 @@ void MainWindow::connectSettings()
     });
     SettingsLoader& loader = SettingsLoader::instance();
     connect(&loader, &SettingsLoader::frameLoaded, this, [this](const WindowFrame& f) {
+        // Around the content: the menu bar, and with the window's borders the whole window.
         const QSize chrome = size() - m_content->size();
-        move(f.left, f.top);
-        resize(QSize(f.width, f.height) + chrome);
+        const QSize outside = frameGeometry().size() - m_content->size();
+        // A stored frame may come from a larger screen, or be damaged: the window stays on the screen it opens on.
+        QScreen* screen = QGuiApplication::screenAt(QPoint(f.left, f.top));
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const WindowFrame fit = screen ? SettingsFile::fitFrameToScreen(f, screen->availableGeometry(), outside) : f;
+        move(fit.left, fit.top);
+        resize(QSize(fit.width, fit.height) + chrome);
     });
     connect(&loader, &SettingsLoader::codecLoaded, m_CodecPanel, &::CodecPanel::apply);
 }

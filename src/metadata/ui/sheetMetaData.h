@@ -133,7 +133,11 @@ private:
     void storeForm();
     // Makes picture (read from file, or found online) the pending cover.
     void takePendingCover(const QImage& picture, const QString& coverFile);
-    void coverSearchEnded(const QImage& picture, const QString& artist, const QString& term);
+    // rowIds: the rows the search was started for.
+    void coverSearchEnded(const QImage& picture, const QString& artist, const QString& term,
+                          const QList<quint64>& rowIds);
+    // The ids of the rows the form's edits and cover go to now.
+    QList<quint64> targetRowIds() const;
     void moveTo(int leave, int enter);
     QString* loadedValue(MetadataEditor::TagField field);
 
