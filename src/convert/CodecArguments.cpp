@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"
+#include "settings/FilterJob.h"
 
 ConvertSettings ConvertSettings::live()
 {
@@ -211,6 +212,14 @@ BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, c
     job.codec = branch->name;
     job.program = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
     job.sourcePath = row.sourcePath;
+    if (row[colSplitSegment] == QLatin1String("1")) {
+        job.segmentStart = row[colSegmentStart].trimmed();
+        job.segmentLength = row[colSegmentLength].trimmed();
+    }
+    const FilterJobValues loudness = filterJobValues(settings.filter);
+    job.measurement = Measurement::kindFor(loudness.doscan128, loudness.doNormalizing);
+    job.targetLufs = loudness.setTargetLUFS;
+    job.normalizeValue = loudness.NormalizeValue;
     const BranchContext ctx{row, settings.codec, settings.pref, settings.filter, settings.temporaryFolder};
     branch->build(ctx, job);
 

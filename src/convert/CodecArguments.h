@@ -101,7 +101,9 @@ struct BranchResult {
 
 namespace CodecArguments {
 
-// The codec branch of one row, in the common sequence: choose the codec, build its arguments, name the output
+// The job of one row, as the conversion run hands it to the job engine: the CUE segment of a split row, the
+// measuring pass the audio processing sheet asks for, and the codec branch, in the common sequence: choose the
+// codec, build its arguments, name the output
 // in targetFolder (CopyFolderHierarchy chooses the scheme), keep it clear of files claimed in this run and of
 // the run's sources, ask before overwriting an existing file (unless Prefoverwritefiles or "Overwrite All"),
 // then end the arguments with "-y", the codec's last options and the output path. A Ready row's output is

@@ -20,7 +20,6 @@
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
-#include "settings/FilterJob.h"
 #include "toolbar/ToolbarLinks.h"
 
 using BatchSteps::callHook;
@@ -223,41 +222,12 @@ void ConversionRun::dispatch()
 void ConversionRun::launch(int index, const QueueRow& row, const JobCommand& job)
 {
     auto* engine = new MainEngine(this);
-    engine->userpath = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
-    engine->sourcepath = row.sourcePath;
-    const bool split = row[colSplitSegment] == QLatin1String("1");
-    const QString start = row[colSegmentStart].trimmed();
-    const QString length = row[colSegmentLength].trimmed();
-    if (split && !start.isEmpty())
-        engine->timestart = {QStringLiteral("-ss"), start};
-    if (job.coverInput)
-        engine->terminallijn << QStringLiteral("-i") << job.coverPath;
-    if (split && !length.isEmpty())
-        engine->terminallijn << QStringLiteral("-t") << length;
-    engine->terminallijn << job.branchArguments;
+    engine->command = job;
     engine->row = index;
     engine->rowId = row.id;
     engine->progressmax = leadingNumber(row[colDurationSeconds]);
-    engine->addflacPic = job.addflacPic;
-    engine->flacfile = job.outputPath;
-    engine->flacpic = job.coverPath;
-    engine->addM4APic = job.addM4APic;
-    engine->M4Apic = job.coverPath;
-    engine->addWavPackPic = job.addWavPackPic;
-    engine->WavPackPic = job.coverPath;
-    engine->addM4ATrackTotal = job.addM4ATrackTotal;
-    engine->m4ATrackTotal = job.m4ATrackTotal;
-    engine->targetFile = job.outputPath;
-    engine->folderfilenaam = job.outputName;
-    engine->codecName = job.codec;
     engine->showNotification = true;
-    engine->isSplitting = split;
-    const FilterJobValues filter = filterJobValues(LiveSettings::filter());
-    engine->doscan128 = filter.doscan128;
-    engine->setTargetLUFS = filter.setTargetLUFS;
-    engine->doNormalizing = filter.doNormalizing;
-    engine->NormalizeValue = filter.NormalizeValue;
-    engine->temporaryFiles = job.temporaryFiles;
+    engine->isSplitting = row[colSplitSegment] == QLatin1String("1");
     globalProperties::pathoffile = job.outputPath;
 
     ++globalProperties::Threadteller;
@@ -280,7 +250,7 @@ void ConversionRun::jobFinished(MainEngine* job)
     if (job->outcome() == MainEngine::Outcome::Failed) {
         const int index = QueueModel::instance().indexOfId(job->rowId);
         const QString name = index >= 0 ? displayName(QueueModel::instance().row(index))
-                                         : QFileInfo(job->sourcepath).fileName();
+                                         : QFileInfo(job->sourcepath()).fileName();
         m_failures << QStringLiteral("%1: %2").arg(name, job->failure());
         if (job->writeError()) {
             // The output folder cannot be written: no further row is handed out. Jobs already running

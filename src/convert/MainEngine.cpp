@@ -63,22 +63,13 @@ double MainEngine::progress() const
     return ProgressParser::percent(m_parser.seconds(), progressmax);
 }
 
-QStringList MainEngine::conversionArguments() const
-{
-    QStringList args = timestart;
-    args << QStringLiteral("-i") << sourcepath;
-    args << (m_gain ? Measurement::withVolumeFilter(terminallijn, *m_gain) : terminallijn);
-    return args;
-}
-
 qint64 MainEngine::processId() const { return m_tool && m_tool->isRunning() ? m_tool->processId() : 0; }
 
 void MainEngine::Initialize()
 {
     if (m_phase != Phase::Created)
         return;
-    m_kind = Measurement::kindFor(doscan128, doNormalizing);
-    if (m_kind != Measurement::Kind::None)
+    if (command.measurement != Measurement::Kind::None)
         startMeasuring();
     else
         startConversion();
@@ -107,10 +98,13 @@ void MainEngine::startMeasuring()
 {
     m_phase = Phase::Measuring;
     // The pass reads the whole source: a CUE track's seek and length take no part in it.
-    runTool(userpath, Measurement::arguments(m_kind, sourcepath),
-            [this](const ToolProcess::Result& r) {
-                m_gain = Measurement::gain(m_kind, Measurement::measuredValue(m_kind, r.output), setTargetLUFS,
-                                           NormalizeValue);
+    const Measurement::Kind kind = command.measurement;
+    runTool(command.program, Measurement::arguments(kind, command.sourcePath),
+            [this, kind](const ToolProcess::Result& r) {
+                m_gain = Measurement::gain(kind, Measurement::measuredValue(kind, r.output), command.targetLufs,
+                                           command.normalizeValue);
+                if (m_gain)
+                    command.addGainFilter(*m_gain);
                 startConversion();
             },
             false);
@@ -119,34 +113,35 @@ void MainEngine::startMeasuring()
 void MainEngine::startConversion()
 {
     m_phase = Phase::Converting;
-    m_output.begin(targetFile);
-    runTool(userpath, conversionArguments(), [this](const ToolProcess::Result& r) { conversionEnded(r); }, true);
+    m_output.begin(command.outputPath);
+    runTool(command.program, command.arguments(), [this](const ToolProcess::Result& r) { conversionEnded(r); }, true);
 }
 
 void MainEngine::conversionEnded(const ToolProcess::Result& result)
 {
     m_parser.finish();
     if (!result.ok()) {
-        m_writeError = outputCouldNotBeWritten(result.output, targetFile);
-        fail(ToolProcess::describeFailure(userpath, result));
+        m_writeError = outputCouldNotBeWritten(result.output, command.outputPath);
+        fail(ToolProcess::describeFailure(command.program, result));
         return;
     }
-    if (!outputExists(targetFile)) {
-        fail(QStringLiteral("The conversion wrote no output file (%1).").arg(targetFile));
+    const QString output = command.outputPath;
+    if (!outputExists(output)) {
+        fail(QStringLiteral("The conversion wrote no output file (%1).").arg(output));
         return;
     }
     m_phase = Phase::PostSteps;
-    if (addflacPic)
-        addcoverFLACThread(flacfile, flacpic);
-    if (addM4APic)
-        addcoverM4AThread(targetFile, M4Apic);
-    if (addM4ATrackTotal)
-        addcoverM4ATracktotalThread(targetFile, m4ATrackTotal);
-    if (addWavPackPic) {
+    if (command.addflacPic)
+        addcoverFLACThread(output, command.coverPath);
+    if (command.addM4APic)
+        addcoverM4AThread(output, command.coverPath);
+    if (command.addM4ATrackTotal)
+        addcoverM4ATracktotalThread(output, command.m4ATrackTotal);
+    if (command.addWavPackPic) {
         QString error;
-        if (!writeWavPackCover(targetFile, WavPackPic, &error))
+        if (!writeWavPackCover(output, command.coverPath, &error))
             m_warnings << QStringLiteral("The cover could not be added to %1: %2")
-                              .arg(QFileInfo(targetFile).fileName(), error);
+                              .arg(QFileInfo(output).fileName(), error);
     }
     runNextPostStep();
 }
@@ -161,7 +156,7 @@ void MainEngine::addcoverFLACThread(const QString& flacFile, const QString& pict
         return;
     }
     if (!copy.isEmpty())
-        temporaryFiles << copy;
+        command.temporaryFiles << copy;
     m_postSteps << PostStep{ToolPaths::tool(QStringLiteral("metaflac")),
                             PostSteps::flacPictureArguments(flacFile, usable), QStringLiteral("The cover")};
 }
@@ -191,7 +186,7 @@ void MainEngine::runNextPostStep()
                 // hears about it.
                 if (!r.ok())
                     m_warnings << QStringLiteral("%1 could not be added to %2: %3")
-                                      .arg(step.what, QFileInfo(targetFile).fileName(),
+                                      .arg(step.what, QFileInfo(targetFile()).fileName(),
                                            ToolProcess::describeFailure(step.program, r));
                 runNextPostStep();
             },
@@ -202,7 +197,7 @@ bool MainEngine::sourceStillNeeded() const
 {
     // Another row of the batch that reads the same file and has not been converted yet (or failed).
     const QueueModel& model = QueueModel::instance();
-    const QString key = QFileInfo(sourcepath).absoluteFilePath();
+    const QString key = QFileInfo(command.sourcePath).absoluteFilePath();
     for (int i = 0; i < model.count(); ++i) {
         const QueueRow& r = model.row(i);
         if (r.id != rowId && r.isChecked() && QFileInfo(r.sourcePath).absoluteFilePath() == key)
@@ -223,8 +218,9 @@ bool MainEngine::DeleteFiles(const QString& source)
 
 void MainEngine::complete()
 {
-    if (!outputExists(targetFile)) {
-        fail(QStringLiteral("The output file is gone after the conversion (%1).").arg(targetFile));
+    const QString output = command.outputPath;
+    if (!outputExists(output)) {
+        fail(QStringLiteral("The output file is gone after the conversion (%1).").arg(output));
         return;
     }
     if (!completesRow) {
@@ -233,25 +229,25 @@ void MainEngine::complete()
     }
     QueueModel& model = QueueModel::instance();
     const int index = model.indexOfId(rowId);
-    model.updateRow(index, [this](QueueRow& r) { markConverted(r, targetFile); });
+    model.updateRow(index, [&output](QueueRow& r) { markConverted(r, output); });
 
     const PrefSettings pref = LiveSettings::pref();
     if (pref.checked(QStringLiteral("PrefaddiTunes")))
-        SystemActions::instance().addToMusicLibrary(targetFile);
+        SystemActions::instance().addToMusicLibrary(output);
 
     if (showNotification) {
-        QString codec = codecName;
+        QString codec = command.codec;
         if (codec.isEmpty() && index >= 0)
             codec = model.row(index).outputCodec();
         const QString text = Translations::_Converted() + QLatin1Char(' ') + codec;
         if (notificationSink())
-            notificationSink()(QStringLiteral("Quavero"), folderfilenaam, text);
+            notificationSink()(QStringLiteral("Quavero"), command.outputName, text);
         else if (Notifications::available())
-            Notifications::post(QStringLiteral("Quavero"), folderfilenaam, text);
+            Notifications::post(QStringLiteral("Quavero"), command.outputName, text);
     }
 
     if (pref.checked(QStringLiteral("PrefRemoveSourceFile")) && !isSplitting && !sourceStillNeeded())
-        DeleteFiles(sourcepath);
+        DeleteFiles(command.sourcePath);
 
     end(Outcome::Succeeded);
 }
@@ -287,9 +283,9 @@ void MainEngine::end(Outcome outcome)
     m_postSteps.clear();
     if (outcome != Outcome::Succeeded)
         QueueModel::instance().setCellById(rowId, colProgress, QString());
-    for (const QString& f : std::as_const(temporaryFiles))
+    for (const QString& f : std::as_const(command.temporaryFiles))
         QFile::remove(f);
-    temporaryFiles.clear();
+    command.temporaryFiles.clear();
     if (outcome != Outcome::Cancelled)
         Q_EMIT finished(this);
 }

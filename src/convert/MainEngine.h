@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "convert/JobCommand.h"
 #include "convert/Measurement.h"
 #include "convert/PartialOutput.h"
 #include "convert/ProgressParser.h"
@@ -31,35 +32,21 @@ public:
     ~MainEngine() override;
 
     // The job record, filled by the creator before Initialize().
-    QString userpath;          // the transcoder
-    QString sourcepath;        // the source file (for a CUE track: the whole image)
-    QStringList timestart;     // the input seek of a CUE track ({"-ss", start}), else empty
-    QStringList terminallijn;  // everything after the source input, ending with the output path
+    JobCommand command;        // the transcoder job: its tool, inputs, arguments, measuring pass and post-steps
     int row = -1;              // queue row index when the job was made
     quint64 rowId = 0;         // the row's identity: the job finds its row by it when it ends
     double progressmax = 0;    // duration of the source in seconds, divisor of the percentage (0: unknown)
-    bool addflacPic = false;
-    QString flacfile;
-    QString flacpic;
-    bool addM4APic = false;
-    QString M4Apic;
-    bool addWavPackPic = false; // the WavPack cover is written after the run (the muxer takes none)
-    QString WavPackPic;
-    bool addM4ATrackTotal = false;
-    QString m4ATrackTotal;
-    QString targetFile;        // the output file this job writes
-    QString folderfilenaam;    // the output name relative to the output folder
-    QString codecName;         // the output codec ("MP3"), for the notification
     bool showNotification = true;
     bool isSplitting = false;  // one track of a CUE-split file: its source is never moved to the Trash
     // false: the job only makes its output file (a merge piece). Its row, the music library and its source are
     // left alone: whoever runs it completes the row once the whole work has succeeded.
     bool completesRow = true;
-    bool doscan128 = false;    // loudness pass to setTargetLUFS
-    double setTargetLUFS = -23;
-    bool doNormalizing = false; // peak pass: to 0 dB (NormalizeValue 0) or -1 dB (1)
-    int NormalizeValue = 1;
-    QStringList temporaryFiles; // files made for this job only (a cover picture); removed when it ends
+
+    // The record's parts by their usual names.
+    QString userpath() const { return command.program; }        // the transcoder
+    QString sourcepath() const { return command.sourcePath; }   // the source (of a CUE track: the whole image)
+    QString targetFile() const { return command.outputPath; }   // the output file this job writes
+    QString folderfilenaam() const { return command.outputName; } // the output name relative to the output folder
 
     // Where the "Converted to …" notifications go: the desktop's notifications unless replaced (tests).
     using NotificationSink = std::function<void(const QString& title, const QString& subtitle, const QString& text)>;
@@ -82,7 +69,7 @@ public:
     // The gain the measuring pass led to; nothing when no pass ran or it measured nothing.
     std::optional<double> gain() const { return m_gain; }
     // The transcoder's argument list of the conversion (with the gain once it is known).
-    QStringList conversionArguments() const;
+    QStringList conversionArguments() const { return command.arguments(); }
     // The process running now (0 when none).
     qint64 processId() const;
 
@@ -123,7 +110,6 @@ private:
 
     Phase m_phase = Phase::Created;
     Outcome m_outcome = Outcome::Running;
-    Measurement::Kind m_kind = Measurement::Kind::None;
     std::optional<double> m_gain;
     ProgressParser m_parser;
     QPointer<ToolProcess> m_tool;

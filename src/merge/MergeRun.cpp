@@ -293,27 +293,15 @@ void MergeRun::launch(int index)
     m_temporaryFiles << p.path;
 
     auto* engine = new MainEngine(this);
-    engine->userpath = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
-    engine->sourcepath = p.source;
-    // A track of a CUE-split file becomes a piece of that track only, as in a conversion.
-    if (p.split && !p.segmentStart.isEmpty())
-        engine->timestart = {QStringLiteral("-ss"), p.segmentStart};
-    if (p.split && !p.segmentLength.isEmpty())
-        engine->terminallijn << QStringLiteral("-t") << p.segmentLength;
-    // The gap separates the files: none follows the last one.
-    engine->terminallijn << MergeArguments::pieceArguments(m_format, last ? 0.0 : m_gapSeconds, p.path);
+    engine->command = MergeArguments::pieceJob(p.source, p.split ? p.segmentStart : QString(),
+                                               p.split ? p.segmentLength : QString(), m_format,
+                                               last ? 0.0 : m_gapSeconds, p.path, LiveSettings::filter());
     engine->row = QueueModel::instance().indexOfId(p.rowId);
     engine->rowId = p.rowId;
     engine->progressmax = p.seconds;
-    engine->targetFile = p.path;
     engine->showNotification = false;
     engine->completesRow = false;
     engine->isSplitting = p.split;
-    const FilterJobValues filter = filterJobValues(LiveSettings::filter());
-    engine->doscan128 = filter.doscan128;
-    engine->setTargetLUFS = filter.setTargetLUFS;
-    engine->doNormalizing = filter.doNormalizing;
-    engine->NormalizeValue = filter.NormalizeValue;
 
     p.job = engine;
     ++globalProperties::Threadteller;
@@ -431,7 +419,8 @@ void MergeRun::startEncode()
         }
     }
     m_outputPath = plan.outputPath;
-    m_encoderArguments = MergeArguments::streamInput(m_format, m_streamPath) + plan.arguments;
+    const JobCommand job = MergeArguments::encodeJob(plan, m_format, m_streamPath);
+    m_encoderArguments = job.arguments();
     m_encodeProgress = ProgressParser{};
 
     auto* encoder = new ToolProcess(this);
@@ -443,7 +432,7 @@ void MergeRun::startEncode()
     connect(encoder, &ToolProcess::finished, this, [this, generation] { encodeFinished(generation); });
     m_partialOutput.begin(m_outputPath);
     Q_EMIT encodeStarted();
-    encoder->start(ToolPaths::tool(QStringLiteral("coreaudiohelper")), m_encoderArguments);
+    encoder->start(job.program, m_encoderArguments);
 }
 
 void MergeRun::encodeFinished(quint64 generation)

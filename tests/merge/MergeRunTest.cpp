@@ -220,7 +220,7 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
         overlayTexts.clear();
         QStringList pieces;
         QObject::connect(&merge(), &MergeRun::pieceStarted, &scope,
-                         [&pieces](MainEngine* job) { pieces << job->targetFile; });
+                         [&pieces](MainEngine* job) { pieces << job->targetFile(); });
         answerSaveDialog(chosen);
 
         ASSERT_TRUE(mergeNow());
@@ -327,7 +327,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
         [&] {
             pids.clear();
             for (MainEngine* job : merge().runningJobs()) {
-                if (job->processId() == 0 || !QFile::exists(job->targetFile))
+                if (job->processId() == 0 || !QFile::exists(job->targetFile()))
                     return false;
                 pids << job->processId();
             }

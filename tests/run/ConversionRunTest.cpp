@@ -369,7 +369,7 @@ TEST_F(ConversionRunTest, NeverMoreJobsThanTheLimitAndRowsStartInOrder)
     QStringList started;
     QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine* job) {
         mostRunning = std::max(mostRunning, int(run().runningJobs().size()));
-        started << job->sourcepath;
+        started << job->sourcepath();
     });
     ASSERT_TRUE(convert());
 
