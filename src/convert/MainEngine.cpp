@@ -1,36 +1,14 @@
 #include "convert/MainEngine.h"
-#include "convert/WavPackCover.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-#include "app/Translations.h"
-#include "codecs/LiveSettings.h"
+#include "convert/JobScheduler.h"
 #include "convert/PostSteps.h"
-#include "mainwindow/QueueModel.h"
-#include "platform/Notifications.h"
-#include "platform/SystemActions.h"
+#include "convert/WavPackCover.h"
 #include "platform/ToolPaths.h"
 
 namespace {
-
-// How much of the end of the tool's output is searched for its reason to fail.
-constexpr qsizetype kFailureTail = 4096;
-
-// The transcoder names the file it could not create, then "No such file or directory".
-bool outputCouldNotBeWritten(const QByteArray& output, const QString& outputPath)
-{
-    if (outputPath.isEmpty())
-        return false;
-    const QString tail = QString::fromUtf8(output.right(kFailureTail));
-    const QStringList lines = tail.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
-    for (const QString& line : lines) {
-        if (line.contains(QLatin1String("No such file"), Qt::CaseInsensitive) && line.contains(outputPath))
-            return true;
-    }
-    return false;
-}
 
 bool outputExists(const QString& path)
 {
@@ -38,17 +16,9 @@ bool outputExists(const QString& path)
     return !path.isEmpty() && info.isFile() && info.size() > 0;
 }
 
-MainEngine::NotificationSink& notificationSink()
-{
-    static MainEngine::NotificationSink sink;
-    return sink;
-}
-
 } // namespace
 
-void MainEngine::setNotificationSink(NotificationSink sink) { notificationSink() = std::move(sink); }
-
-MainEngine::MainEngine(QObject* parent) : QObject(parent) {}
+MainEngine::MainEngine(QObject* parent) : SchedulerJob(parent) {}
 
 MainEngine::~MainEngine()
 {
@@ -89,7 +59,10 @@ void MainEngine::runTool(const QString& program, const QStringList& arguments,
     connect(tool, &ToolProcess::finished, this, [this, tool, done = std::move(done)](const ToolProcess::Result& r) {
         if (tool != m_tool)
             return;
-        done(r);
+        if (m_stopping)
+            stopped();
+        else
+            done(r);
     });
     tool->start(program, arguments);
 }
@@ -121,7 +94,7 @@ void MainEngine::conversionEnded(const ToolProcess::Result& result)
 {
     m_parser.finish();
     if (!result.ok()) {
-        m_writeError = outputCouldNotBeWritten(result.output, command.outputPath);
+        m_writeError = JobScheduler::isWriteError(result.output, command.outputPath);
         fail(ToolProcess::describeFailure(command.program, result));
         return;
     }
@@ -193,114 +166,55 @@ void MainEngine::runNextPostStep()
             false);
 }
 
-bool MainEngine::sourceStillNeeded() const
-{
-    // Another row of the batch that reads the same file and has not been converted yet (or failed).
-    const QueueModel& model = QueueModel::instance();
-    const QString key = QFileInfo(command.sourcePath).absoluteFilePath();
-    for (int i = 0; i < model.count(); ++i) {
-        const QueueRow& r = model.row(i);
-        if (r.id != rowId && r.isChecked() && QFileInfo(r.sourcePath).absoluteFilePath() == key)
-            return true;
-    }
-    return false;
-}
-
-bool MainEngine::DeleteFiles(const QString& source)
-{
-    QString error;
-    if (SystemActions::instance().moveToTrash(source, &error))
-        return true;
-    m_warnings << QStringLiteral("%1 could not be moved to the Trash%2")
-                      .arg(QFileInfo(source).fileName(), error.isEmpty() ? QString() : QStringLiteral(": ") + error);
-    return false;
-}
-
 void MainEngine::complete()
 {
-    const QString output = command.outputPath;
-    if (!outputExists(output)) {
-        fail(QStringLiteral("The output file is gone after the conversion (%1).").arg(output));
+    if (!outputExists(command.outputPath)) {
+        fail(QStringLiteral("The output file is gone after the conversion (%1).").arg(command.outputPath));
         return;
     }
-    if (!completesRow) {
-        end(Outcome::Succeeded);
-        return;
-    }
-    QueueModel& model = QueueModel::instance();
-    const int index = model.indexOfId(rowId);
-    model.updateRow(index, [&output](QueueRow& r) { markConverted(r, output); });
-
-    const PrefSettings pref = LiveSettings::pref();
-    if (pref.checked(QStringLiteral("PrefaddiTunes")))
-        SystemActions::instance().addToMusicLibrary(output);
-
-    if (showNotification) {
-        QString codec = command.codec;
-        if (codec.isEmpty() && index >= 0)
-            codec = model.row(index).outputCodec();
-        const QString text = Translations::_Converted() + QLatin1Char(' ') + codec;
-        if (notificationSink())
-            notificationSink()(QStringLiteral("Quavero"), command.outputName, text);
-        else if (Notifications::available())
-            Notifications::post(QStringLiteral("Quavero"), command.outputName, text);
-    }
-
-    if (pref.checked(QStringLiteral("PrefRemoveSourceFile")) && !isSplitting && !sourceStillNeeded())
-        DeleteFiles(command.sourcePath);
-
     end(Outcome::Succeeded);
-}
-
-void MainEngine::markConverted(QueueRow& r, const QString& outputPath)
-{
-    r[colProgress].clear();
-    r[colConverted] = QStringLiteral("1");
-    r[colChecked] = QStringLiteral("0");
-    r[colDone] = QStringLiteral("1");
-    r[colOutputPath] = outputPath;
-    r.gridItem.progress = 100;
-    r.gridItem.finished = true;
-}
-
-void MainEngine::removePartialOutput()
-{
-    // A file the transcoder never opened (it failed or was stopped first) is the user's, not a partial output.
-    m_output.remove();
 }
 
 void MainEngine::fail(const QString& reason)
 {
     m_failure = reason;
-    removePartialOutput();
+    // A file the transcoder never opened (it failed first) is the user's, not a partial output.
+    m_output.remove();
     end(Outcome::Failed);
+}
+
+void MainEngine::stopped()
+{
+    // A file the transcoder never opened (it was stopped first) is the user's, not a partial output.
+    m_output.remove();
+    end(Outcome::Cancelled);
 }
 
 void MainEngine::end(Outcome outcome)
 {
     m_phase = Phase::Ended;
-    m_outcome = outcome;
     m_postSteps.clear();
-    if (outcome != Outcome::Succeeded)
-        QueueModel::instance().setCellById(rowId, colProgress, QString());
     for (const QString& f : std::as_const(command.temporaryFiles))
         QFile::remove(f);
     command.temporaryFiles.clear();
-    if (outcome != Outcome::Cancelled)
-        Q_EMIT finished(this);
+    endWith(outcome);
 }
 
-void MainEngine::stop()
+void MainEngine::terminate()
 {
-    if (m_phase == Phase::Ended || m_phase == Phase::Created) {
-        if (m_phase == Phase::Created)
-            end(Outcome::Cancelled);
+    if (m_phase == Phase::Ended || m_stopping)
+        return;
+    if (m_tool && m_tool->isRunning()) {
+        m_stopping = true;
+        m_tool->terminate();
         return;
     }
-    if (m_tool) {
-        m_tool->disconnect(this);
-        m_tool->stop();
-    }
-    removePartialOutput();
-    end(Outcome::Cancelled);
+    // Nothing runs: not started yet.
+    stopped();
+}
+
+void MainEngine::kill()
+{
+    if (m_tool && m_stopping)
+        m_tool->kill();
 }

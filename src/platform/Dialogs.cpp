@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include <QTimer>
+
 namespace {
 Dialogs*& installed()
 {
@@ -19,6 +21,16 @@ Dialogs* Dialogs::install(Dialogs* d)
     Dialogs* old = installed();
     installed() = d;
     return old;
+}
+
+void Dialogs::askLater(QObject* context, const QString& text, const QString& informative, const QStringList& buttons,
+                       int defaultButton, int escapeButton, std::function<void(int answer)> answered)
+{
+    // The dialogs installed when the question comes up answer it.
+    QTimer::singleShot(0, context, [text, informative, buttons, defaultButton, escapeButton,
+                                    answered = std::move(answered)] {
+        answered(Dialogs::instance().ask(text, informative, buttons, defaultButton, escapeButton));
+    });
 }
 
 QString Dialogs::saveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }

@@ -1,6 +1,9 @@
 #include "platform/ToolProcess.h"
 
 #include <QFileInfo>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcTools, "quavero.tools", QtInfoMsg)
 
 namespace {
 QString lastNonEmptyLine(const QByteArray& out)
@@ -26,7 +29,9 @@ ToolProcess::ToolProcess(QObject* parent) : QObject(parent) {}
 ToolProcess::~ToolProcess()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {
+        // Killed processes end at once; the wait only collects them.
         m_process->disconnect(this);
+        qCDebug(lcTools) << "killed with its owner:" << m_program << m_process->processId();
         m_process->kill();
         m_process->waitForFinished(2000);
     }
@@ -48,6 +53,8 @@ void ToolProcess::start(const QString& program, const QStringList& arguments)
         m_result.started = true;
         m_process->closeWriteChannel();
     });
+    m_program = program;
+    qCDebug(lcTools).noquote() << "start:" << render(program, arguments);
     m_process->start(program, arguments, QIODevice::ReadWrite);
 }
 
@@ -59,11 +66,39 @@ void ToolProcess::stop(int graceMs)
 {
     if (!isRunning())
         return;
+    terminate();
+    QTimer::singleShot(graceMs, m_process, [process = m_process] {
+        if (process->state() != QProcess::NotRunning)
+            process->kill();
+    });
+}
+
+void ToolProcess::terminate()
+{
+    if (!isRunning())
+        return;
+    qCDebug(lcTools) << "terminate:" << m_program << m_process->processId();
     m_process->terminate();
-    if (!m_process->waitForFinished(graceMs)) {
-        m_process->kill();
-        m_process->waitForFinished(graceMs);
-    }
+}
+
+void ToolProcess::kill()
+{
+    if (!isRunning())
+        return;
+    qCDebug(lcTools) << "kill:" << m_program << m_process->processId();
+    m_process->kill();
+}
+
+void ToolProcess::logOutcome() const
+{
+    if (!lcTools().isDebugEnabled())
+        return;
+    if (!m_result.started)
+        qCDebug(lcTools).noquote() << "not started:" << m_program << m_result.errorString;
+    else if (m_result.crashed)
+        qCDebug(lcTools).noquote() << "ended by a signal:" << m_program << m_result.lastLine();
+    else
+        qCDebug(lcTools).noquote() << "exit" << m_result.exitCode << m_program << m_result.lastLine();
 }
 
 void ToolProcess::onReadyRead()
@@ -85,6 +120,7 @@ void ToolProcess::onFinished(int exitCode, QProcess::ExitStatus status)
     m_result.crashed = status == QProcess::CrashExit;
     m_result.output = m_output;
     m_reported = true;
+    logOutcome();
     Q_EMIT finished(m_result);
 }
 
@@ -96,6 +132,7 @@ void ToolProcess::onError(QProcess::ProcessError error)
     m_result.errorString = m_process->errorString();
     m_result.output = m_output;
     m_reported = true;
+    logOutcome();
     Q_EMIT finished(m_result);
 }
 
@@ -104,9 +141,11 @@ ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStri
     Result r;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    qCDebug(lcTools).noquote() << "run:" << render(program, arguments);
     p.start(program, arguments, QIODevice::ReadWrite);
     if (!p.waitForStarted(10000)) {
         r.errorString = p.errorString();
+        qCDebug(lcTools).noquote() << "not started:" << program << r.errorString;
         return r;
     }
     r.started = true;
@@ -119,6 +158,9 @@ ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStri
     r.output = p.readAll();
     r.exitCode = p.exitCode();
     r.crashed = !r.timedOut && p.exitStatus() == QProcess::CrashExit;
+    qCDebug(lcTools).noquote() << (r.timedOut ? "timed out:" : r.crashed ? "ended by a signal:" : "exit")
+                               << (r.timedOut || r.crashed ? QString() : QString::number(r.exitCode)) << program
+                               << r.lastLine();
     return r;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+// Every started tool's argument list and its outcome are logged in this category at debug level
+// (QT_LOGGING_RULES="quavero.tools.debug=true").
+Q_DECLARE_LOGGING_CATEGORY(lcTools)
 
 // The one class that starts outside programs. It takes a program and an argument list (never a shell),
 // merges standard output and error, closes standard input, and reports the exit code, a crash, and the last
@@ -30,8 +35,13 @@ public:
     void start(const QString& program, const QStringList& arguments);
     bool isRunning() const;
     qint64 processId() const;
-    // Ends this process only: terminate, wait up to graceMs, then kill.
+    // Ends this process only, without waiting: it is asked to terminate now and killed when it has not ended
+    // after graceMs. finished() follows once it has ended.
     void stop(int graceMs = 1500);
+    // Asks this process only to end (SIGTERM); returns at once.
+    void terminate();
+    // Ends this process only at once (SIGKILL); returns at once.
+    void kill();
     QByteArray output() const { return m_output; }
     Result result() const { return m_result; }
 
@@ -54,7 +64,10 @@ private:
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onError(QProcess::ProcessError error);
 
+    void logOutcome() const;
+
     QProcess* m_process = nullptr;
+    QString m_program;
     QByteArray m_output;
     Result m_result;
     bool m_reported = false;

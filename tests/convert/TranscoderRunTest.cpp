@@ -216,7 +216,9 @@ TEST_F(TranscoderRunTest, GainWithEarwaxRuns)
         settings.temporaryFolder = work.path();
         settings.filter.setChecked("FilterEARWax", true);
         ConvertBatch batch;
-        BranchResult res = CodecArguments::buildBranch(toneRow(false), settings, out.path(), batch);
+        // AAC and ALAC both make ".m4a" files: each page writes into a folder of its own.
+        BranchResult res =
+            CodecArguments::buildBranch(toneRow(false), settings, out.path() + QStringLiteral("/%1").arg(page), batch);
         ASSERT_EQ(res.outcome, BranchResult::Ready);
         res.job.addGainFilter(-6.5);
         const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, res.job.arguments(), 60000);

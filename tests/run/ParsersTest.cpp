@@ -229,7 +229,7 @@ class JobLimitTest : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(JobLimitTest, Limit)
 {
     const LimitCase c = GetParam();
-    EXPECT_EQ(ConversionRun::jobLimit(c.index, c.processors, c.cd), c.limit);
+    EXPECT_EQ(JobScheduler::jobLimit(c.index, c.processors, c.cd), c.limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JobLimitTest,

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -45,6 +46,34 @@ int WidgetDialogs::ask(const QString& text, const QString& informative, const QS
     box.exec();
     const int chosen = made.indexOf(box.clickedButton());
     return chosen >= 0 ? chosen : escapeButton;
+}
+
+void WidgetDialogs::askLater(QObject* context, const QString& text, const QString& informative,
+                             const QStringList& buttons, int defaultButton, int escapeButton,
+                             std::function<void(int answer)> answered)
+{
+    auto* box = new QMessageBox(QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QStringLiteral("Quavero"));
+    box->setText(displayText(text));
+    box->setInformativeText(displayText(informative));
+    auto made = std::make_shared<QList<QAbstractButton*>>();
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = box->addButton(buttons.at(i), QMessageBox::ActionRole);
+        *made << b;
+        if (i == defaultButton)
+            box->setDefaultButton(b);
+    }
+    if (escapeButton >= 0 && escapeButton < made->size())
+        box->setEscapeButton(made->at(escapeButton));
+    QPointer<QObject> alive(context);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, made, escapeButton, alive, answered = std::move(answered)](int) {
+                         const int chosen = made->indexOf(box->clickedButton());
+                         if (alive)
+                             answered(chosen >= 0 ? chosen : escapeButton);
+                     });
+    box->open();
 }
 
 QStringList WidgetDialogs::openFiles(const QString& title, const QString& startFolder, const QString& filter)
