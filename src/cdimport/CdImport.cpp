@@ -18,7 +18,6 @@
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
-#include "toolbar/ToolbarLinks.h"
 
 namespace {
 
@@ -346,7 +345,6 @@ void CdImportRun::finish()
 {
     if (m_cdVolume && !m_trackReadFailed) {
         Q_EMIT listRepaintNeeded();
-        ToolbarLinks::setDisplayItemEnabled(true);
         Q_EMIT mainPanelRequested(globalProperties::activeView);
         Q_EMIT countChanged();
     }

@@ -249,7 +249,7 @@ std::optional<BranchResult> prepareJob(const QueueRow& row, const ConvertSetting
     Dialogs::instance().askLater(
         context, built.job.outputName + QStringLiteral(" already exists."), QStringLiteral("Do you want to overwrite?"),
         {QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite"), QStringLiteral("Overwrite All")}, Overwrite,
-        DoNotOverwrite,
+        DoNotOverwrite, Dialogs::Caution,
         [row, settings, targetFolder, batch, outputPath, answered = std::move(answered)](int answer) {
             if (answer == OverwriteAll)
                 batch->overwriteAll = true;

@@ -174,7 +174,8 @@ bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atSta
 {
     if (!isWritableFile(plan.outputPath)) {
         // The chosen file's path, as the user named it.
-        Dialogs::instance().message(m_chosenFile + QStringLiteral("/\r\r") + Translations::_warningpermission());
+        Dialogs::instance().message(m_chosenFile + QStringLiteral("/\r\r") + Translations::_warningpermission(), {},
+                                    Dialogs::Caution);
         return false;
     }
     const QString key = ConvertBatch::pathKey(plan.outputPath);
@@ -190,7 +191,7 @@ bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atSta
     const bool asked = atStart && plan.outputPath == m_chosenFile;
     if (atStart && !asked && QFileInfo::exists(plan.outputPath)) {
         const int answer = Dialogs::instance().ask(existsText(plan.outputPath), QStringLiteral("Do you want to overwrite?"),
-                                                   overwriteButtons(), Overwrite, DoNotOverwrite);
+                                                   overwriteButtons(), Overwrite, DoNotOverwrite, Dialogs::Caution);
         if (answer != Overwrite)
             return false;
     }
@@ -363,7 +364,8 @@ void MergeRun::startEncode()
     // The question does not wait; the encode starts when the answer is "Overwrite".
     const quint64 batch = m_scheduler.batchNumber();
     Dialogs::instance().askLater(this, existsText(plan.outputPath), QStringLiteral("Do you want to overwrite?"),
-                                 overwriteButtons(), Overwrite, DoNotOverwrite, [this, batch, plan](int answer) {
+                                 overwriteButtons(), Overwrite, DoNotOverwrite, Dialogs::Caution,
+                                 [this, batch, plan](int answer) {
                                      if (!m_scheduler.isCurrent(batch) || m_state != State::Encoding)
                                          return;
                                      if (answer != Overwrite) {
