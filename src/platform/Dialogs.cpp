@@ -2,26 +2,15 @@
 
 #include <QTimer>
 
-namespace {
-Dialogs*& installed()
-{
-    static Dialogs* d = nullptr;
-    return d;
-}
-} // namespace
+#include "platform/Installed.h"
 
 Dialogs& Dialogs::instance()
 {
-    static ScriptedDialogs fallback;
-    return installed() ? *installed() : fallback;
+    static ScriptedDialogs standIn;
+    return Installed<Dialogs>::orStandIn(standIn);
 }
 
-Dialogs* Dialogs::install(Dialogs* d)
-{
-    Dialogs* old = installed();
-    installed() = d;
-    return old;
-}
+Dialogs* Dialogs::install(Dialogs* d) { return Installed<Dialogs>::install(d); }
 
 void Dialogs::askLater(QObject* context, const QString& text, const QString& informative, const QStringList& buttons,
                        int defaultButton, int escapeButton, Icon icon, std::function<void(int answer)> answered)

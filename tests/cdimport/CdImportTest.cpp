@@ -27,6 +27,7 @@
 #include "intake/MediaProbe.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
+#include "platform/NetworkState.h"
 #include "platform/ToolPaths.h"
 #include "platform/ToolProcess.h"
 
@@ -184,7 +185,6 @@ protected:
         CddbServer s;
         s.host = server.address();
         CddbLookup::setServer(s);
-        CddbLookup::setConnectivityCheck([this] { return connected; });
 
         // What the window shows of the import, through its signals.
         CdImportRun* run = &CdImportRun::instance();
@@ -208,7 +208,6 @@ protected:
     {
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
-        CddbLookup::setConnectivityCheck({});
         CddbLookup::setServer(CddbServer());
         CdDrive::install(previousDrive);
         QueueModel::instance().clear();
@@ -242,7 +241,7 @@ protected:
     CdDrive* previousDrive = nullptr;
     CddbTestServer server;
     ScopedScriptedDialogs dialogs;
-    bool connected = true;
+    ScopedNetworkState network{true};
     int choice = 0;
     QStringList offered;
     QStringList events;
@@ -435,7 +434,7 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
 
 TEST_F(CdImportFlow, NotConnectedTellsTheUserAndImportsUntitled)
 {
-    connected = false;
+    network.online = false;
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
     server.replies["rock"] = entry("rock", "First / Disc", {"a1", "a2"});
 
