@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "codecs/LiveSettings.h"
-#include "mainwindow/QueueModel.h"
+#include "app/LiveSettings.h"
+#include "queue/QueueModel.h"
 #include "platform/ToolPaths.h"
 
 namespace BatchBench {

@@ -15,10 +15,10 @@
 
 #include "../BatchBench.h"
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/ConversionRun.h"
 #include "convert/MainEngine.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/ToolPaths.h"
 
 namespace {

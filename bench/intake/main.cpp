@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #include "intake/Intake.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 

@@ -14,10 +14,10 @@
 #include <cstdio>
 
 #include "../BatchBench.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/ConversionRun.h"
 #include "convert/MainEngine.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/ToolPaths.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "cdimport/CddbLookup.h"
 #include "convert/SchedulerJob.h"
 #include "intake/MediaProbe.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 
@@ -130,10 +130,10 @@ void CdImportRun::setStatus(const QString& text)
 
 void CdImportRun::start()
 {
-    if (globalProperties::isConverting || m_running)
+    if (globalProperties::isConverting || globalProperties::isImportingCD)
         return;
     globalProperties::isConverting = true;
-    m_running = true;
+    globalProperties::isImportingCD = true;
     ++m_generation;
     m_devices = CdDrive::instance().devices();
     m_deviceIndex = 0;
@@ -216,7 +216,7 @@ void CdImportRun::lookUp()
 
 void CdImportRun::onLookupFinished(bool notConnected, const QStringList& entries)
 {
-    if (!m_running)
+    if (!globalProperties::isImportingCD)
         return;
     if (notConnected)
         Dialogs::instance().message(
@@ -236,7 +236,7 @@ void CdImportRun::onLookupFinished(bool notConnected, const QStringList& entries
 
 void CdImportRun::matchChosen()
 {
-    if (!m_choosing || !m_running)
+    if (!m_choosing || !globalProperties::isImportingCD)
         return;
     m_choosing = false;
     // On from the event loop, after the sheet has gone.
@@ -350,7 +350,7 @@ void CdImportRun::finish()
     }
     globalProperties::isConverting = false;
     Q_EMIT overlayHidden();
-    m_running = false;
+    globalProperties::isImportingCD = false;
     m_choosing = false;
     Q_EMIT finished();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "app/globalProperties.h"
 #include "cdimport/CdDrive.h"
 #include "cdimport/CddbReply.h"
 #include "cdimport/DiscId.h"
@@ -34,7 +35,7 @@ public:
 
     // Starts an import and returns at once; does nothing while isConverting is true or an import runs.
     void start();
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return globalProperties::isImportingCD; }
 
     // The chooser was answered (globalProperties::userchoose holds the index, or -1 for none) and has gone.
     void matchChosen();
@@ -80,7 +81,7 @@ private:
     void failTrack(const QString& reason);
     void finish();
     void setStatus(const QString& text);
-    bool current(quint64 generation) const { return generation == m_generation && m_running; }
+    bool current(quint64 generation) const { return generation == m_generation && globalProperties::isImportingCD; }
 
     // The import's part of the scheduler's batch: one job per audio track, in disc order.
     SchedulerJob* nextJob() override;
@@ -91,7 +92,6 @@ private:
 
     JobScheduler& m_scheduler;
     QueueModel& m_model;
-    bool m_running = false;
     quint64 m_generation = 0;
     int m_importNumber = 0;
     QString m_status;

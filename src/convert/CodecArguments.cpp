@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTemporaryFile>
 
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/ConvertBatch.h"
 #include "convert/Ac3WmaArguments.h"
 #include "convert/FlacWavPackArguments.h"
@@ -15,7 +15,7 @@
 #include "convert/OutputNaming.h"
 #include "convert/TagArguments.h"
 #include "convert/WavMp2AiffArguments.h"
-#include "mainwindow/TemporaryCovers.h"
+#include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"

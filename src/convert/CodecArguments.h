@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 #include "convert/JobCommand.h"
-#include "mainwindow/QueueRow.h"
+#include "queue/QueueRow.h"
 
 class ConvertBatch;
 class QObject;

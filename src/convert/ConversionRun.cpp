@@ -6,9 +6,9 @@
 
 #include "app/Translations.h"
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/MainEngine.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
 

@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
 #include "convert/ProgressParser.h"
 #include "convert/SchedulerJob.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/Notifications.h"
 #include "platform/SystemActions.h"

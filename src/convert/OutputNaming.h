@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
-#include "codecs/ControlValues.h"
-#include "mainwindow/QueueRow.h"
+#include "app/ControlValues.h"
+#include "queue/QueueRow.h"
 
 class ConvertBatch;
 

@@ -4,7 +4,7 @@
 #include <QSize>
 
 #include "grid/FGThumbnailClass.h"
-#include "grid/PhotoThumbnail.h"
+#include "queue/PhotoThumbnail.h"
 
 // The grid's cell of one queued source: renders the row's PhotoThumbnail as a square picture (the cover on a dark
 // card, up to four text lines below it, the finished mark and, under the pointer, the two button icons), in a

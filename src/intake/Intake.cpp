@@ -12,7 +12,7 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"

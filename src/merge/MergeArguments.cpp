@@ -7,7 +7,7 @@
 #include "codecs/CodecDefaults.h"
 #include "convert/CodecArguments.h"
 #include "convert/JobCommand.h"
-#include "mainwindow/QueueRow.h"
+#include "queue/QueueRow.h"
 #include "platform/ToolPaths.h"
 #include "settings/FilterJob.h"
 

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 #include "convert/JobCommand.h"
 
 struct QueueRow;

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcTools, "quavero.tools", QtInfoMsg)
+#include "platform/Logging.h"
 
 namespace {
 QString lastNonEmptyLine(const QByteArray& out)
@@ -31,7 +31,7 @@ ToolProcess::~ToolProcess()
     if (m_process && m_process->state() != QProcess::NotRunning) {
         // Killed processes end at once; the wait only collects them.
         m_process->disconnect(this);
-        qCDebug(lcTools) << "killed with its owner:" << m_program << m_process->processId();
+        qCDebug(lcPlatform) << "killed with its owner:" << m_program << m_process->processId();
         m_process->kill();
         m_process->waitForFinished(2000);
     }
@@ -54,7 +54,7 @@ void ToolProcess::start(const QString& program, const QStringList& arguments)
         m_process->closeWriteChannel();
     });
     m_program = program;
-    qCDebug(lcTools).noquote() << "start:" << render(program, arguments);
+    qCDebug(lcPlatform).noquote() << "start:" << render(program, arguments);
     m_process->start(program, arguments, QIODevice::ReadWrite);
 }
 
@@ -77,7 +77,7 @@ void ToolProcess::terminate()
 {
     if (!isRunning())
         return;
-    qCDebug(lcTools) << "terminate:" << m_program << m_process->processId();
+    qCDebug(lcPlatform) << "terminate:" << m_program << m_process->processId();
     m_process->terminate();
 }
 
@@ -85,20 +85,20 @@ void ToolProcess::kill()
 {
     if (!isRunning())
         return;
-    qCDebug(lcTools) << "kill:" << m_program << m_process->processId();
+    qCDebug(lcPlatform) << "kill:" << m_program << m_process->processId();
     m_process->kill();
 }
 
 void ToolProcess::logOutcome() const
 {
-    if (!lcTools().isDebugEnabled())
+    if (!lcPlatform().isDebugEnabled())
         return;
     if (!m_result.started)
-        qCDebug(lcTools).noquote() << "not started:" << m_program << m_result.errorString;
+        qCDebug(lcPlatform).noquote() << "not started:" << m_program << m_result.errorString;
     else if (m_result.crashed)
-        qCDebug(lcTools).noquote() << "ended by a signal:" << m_program << m_result.lastLine();
+        qCDebug(lcPlatform).noquote() << "ended by a signal:" << m_program << m_result.lastLine();
     else
-        qCDebug(lcTools).noquote() << "exit" << m_result.exitCode << m_program << m_result.lastLine();
+        qCDebug(lcPlatform).noquote() << "exit" << m_result.exitCode << m_program << m_result.lastLine();
 }
 
 void ToolProcess::onReadyRead()
@@ -141,11 +141,11 @@ ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStri
     Result r;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    qCDebug(lcTools).noquote() << "run:" << render(program, arguments);
+    qCDebug(lcPlatform).noquote() << "run:" << render(program, arguments);
     p.start(program, arguments, QIODevice::ReadWrite);
     if (!p.waitForStarted(10000)) {
         r.errorString = p.errorString();
-        qCDebug(lcTools).noquote() << "not started:" << program << r.errorString;
+        qCDebug(lcPlatform).noquote() << "not started:" << program << r.errorString;
         return r;
     }
     r.started = true;
@@ -158,7 +158,7 @@ ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStri
     r.output = p.readAll();
     r.exitCode = p.exitCode();
     r.crashed = !r.timedOut && p.exitStatus() == QProcess::CrashExit;
-    qCDebug(lcTools).noquote() << (r.timedOut ? "timed out:" : r.crashed ? "ended by a signal:" : "exit")
+    qCDebug(lcPlatform).noquote() << (r.timedOut ? "timed out:" : r.crashed ? "ended by a signal:" : "exit")
                                << (r.timedOut || r.crashed ? QString() : QString::number(r.exitCode)) << program
                                << r.lastLine();
     return r;

@@ -1,19 +1,15 @@
 #pragma once
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
-// Every started tool's argument list and its outcome are logged in this category at debug level
-// (QT_LOGGING_RULES="quavero.tools.debug=true").
-Q_DECLARE_LOGGING_CATEGORY(lcTools)
-
 // The one class that starts outside programs. It takes a program and an argument list (never a shell),
 // merges standard output and error, closes standard input, and reports the exit code, a crash, and the last
-// lines the tool wrote. Asynchronous use is driven by signals on the caller's thread; runBlocking() is for
-// short tools where the caller can wait.
+// lines the tool wrote. Every started tool's argument list and its outcome are logged at debug level in the
+// platform's category (QT_LOGGING_RULES="quavero.platform.debug=true"). Asynchronous use is driven by signals
+// on the caller's thread; runBlocking() is for short tools where the caller can wait.
 class ToolProcess : public QObject {
     Q_OBJECT
 public:

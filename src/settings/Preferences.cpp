@@ -7,7 +7,7 @@
 
 #include "app/globalProperties.h"
 #include "codecs/CodecPullDown.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "platform/SpecialFolders.h"
 
 namespace {

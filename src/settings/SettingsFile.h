@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 
 // The settings file "com.kelmoran.quaver.plist": a text shaped like a property list, one "<key>name value</key>"
 // entry per setting, each followed by " <false/>". This file holds the pure part: the state the file stores, the

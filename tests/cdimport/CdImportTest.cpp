@@ -25,7 +25,7 @@
 #include "convert/ConvertBatch.h"
 #include "convert/ConvertFixtures.h"
 #include "intake/MediaProbe.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/NetworkState.h"
 #include "platform/ToolPaths.h"

@@ -11,7 +11,7 @@
 
 #include "app/Resources.h"
 #include "codecs/CodecDefaults.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "codecs/ui/CodecPanel.h"
 #include "platform/ToolPaths.h"
 

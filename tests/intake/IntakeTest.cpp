@@ -13,7 +13,7 @@
 #include "app/globalProperties.h"
 #include "intake/CoverExtractor.h"
 #include "intake/Intake.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 

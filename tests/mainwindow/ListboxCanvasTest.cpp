@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/ProgressOverlay.h"
 #include "platform/Dialogs.h"

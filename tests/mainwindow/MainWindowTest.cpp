@@ -15,12 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "codecs/ui/CodecPanel.h"
 #include "convert/JobScheduler.h"
 #include "grid/ui/FGThumbnailCanvas.h"
-#include "mainwindow/QueueModel.h"
-#include "mainwindow/TemporaryCovers.h"
+#include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MainWindowFunctions.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codecs/CodecDefaults.h"
-#include "mainwindow/QueueRow.h"
+#include "queue/QueueRow.h"
 #include "merge/MergeArguments.h"
 #include "merge/MergeRun.h"
 #include "platform/ToolProcess.h"

@@ -7,7 +7,7 @@
 #include <zlib.h>
 
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 
 namespace MetadataTest {
 

@@ -95,7 +95,7 @@ namespace {
 QStringList g_logged;
 void recordToolLog(QtMsgType, const QMessageLogContext& context, const QString& text)
 {
-    if (QLatin1String(context.category) == QLatin1String("quavero.tools"))
+    if (QLatin1String(context.category) == QLatin1String("quavero.platform"))
         g_logged << text;
 }
 } // namespace
@@ -105,7 +105,7 @@ TEST(ToolProcess, StartAndOutcomeAreLogged)
 {
     QTemporaryDir dir;
     const QString script = TestSupport::writeScript(dir.filePath("fail"), "echo 'Invalid argument' >&2\nexit 3\n");
-    QLoggingCategory::setFilterRules(QStringLiteral("quavero.tools.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("quavero.platform.debug=true"));
     g_logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordToolLog);
     {

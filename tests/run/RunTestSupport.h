@@ -16,11 +16,11 @@
 
 #include "TestSupport.h"
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/ConversionRun.h"
 #include "convert/JobScheduler.h"
 #include "convert/MainEngine.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"

@@ -6,7 +6,7 @@
 #include <sys/resource.h>
 
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "settings/Preferences.h"
 
 namespace {

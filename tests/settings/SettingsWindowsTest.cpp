@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "settings/FilterJob.h"

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "ToolbarFixture.h"
-#include "toolbar/ToolbarLinks.h"
+#include "app/ToolbarLinks.h"
 #include "app/Translations.h"
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"

@@ -16,7 +16,7 @@
 #include "app/Resources.h"
 #include "app/globalFunctions.h"
 #include "codecs/CodecDefaults.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 
 namespace {
 

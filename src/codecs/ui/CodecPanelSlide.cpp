@@ -8,8 +8,8 @@
 
 #include "app/Resources.h"
 #include "app/globalProperties.h"
-#include "toolbar/AKEasing.h"
-#include "toolbar/ui/AKWidgets.h"
+#include "animation/AKEasing.h"
+#include "animation/ui/AKWidgets.h"
 
 CodecPanelSlide::CodecPanelSlide(const Widgets& widgets, QObject* parent) : QObject(parent), m_w(widgets)
 {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 
 namespace {
 

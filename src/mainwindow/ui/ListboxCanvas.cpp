@@ -10,10 +10,11 @@
 #include <cmath>
 
 #include "app/FinderActions.h"
+#include "queue/PreviewPlayer.h"
 #include "app/Resources.h"
 #include "app/globalProperties.h"
-#include "mainwindow/QueueList.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueList.h"
+#include "queue/QueueModel.h"
 
 namespace {
 const QColor kBackground(84, 84, 84);

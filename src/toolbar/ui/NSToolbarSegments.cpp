@@ -2,8 +2,8 @@
 
 #include "app/Resources.h"
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
-#include "toolbar/ui/FadeTransition.h"
+#include "queue/QueueModel.h"
+#include "animation/ui/FadeTransition.h"
 
 NSToolbarPlayButton::NSToolbarPlayButton(QWidget* parent) : NSSegmentedControl(0, 0, 84, 25, parent)
 {
