@@ -1,3 +1,5 @@
 #include "platform/Logging.h"
 
-Q_LOGGING_CATEGORY(lcPlatform, "quavero.platform")
+// Debug messages (every tool started and how it ended) only when asked for:
+// QT_LOGGING_RULES="quavero.platform.debug=true".
+Q_LOGGING_CATEGORY(lcPlatform, "quavero.platform", QtInfoMsg)

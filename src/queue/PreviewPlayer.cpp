@@ -1,5 +1,7 @@
 #include "queue/PreviewPlayer.h"
 
+#include <utility>
+
 #include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "platform/ToolPaths.h"
@@ -46,13 +48,9 @@ void PreviewPlayer::play(const QString& path, quint64 rowId)
     connect(proc, &ToolProcess::finished, this, [this, proc] {
         if (proc != m_process)
             return;
-        globalProperties::mplayerPlaying = false;
-        globalProperties::textPlay = Translations::_Play();
-        QueueModel::instance().setCellById(m_rowId, colPlaying, QStringLiteral("0"));
-        m_rowId = 0;
         m_process = nullptr;
         proc->deleteLater();
-        Q_EMIT stateChanged();
+        stopped();
     });
     globalProperties::mplayerPlaying = true;
     globalProperties::textPlay = Translations::_Stop();
@@ -64,6 +62,26 @@ void PreviewPlayer::play(const QString& path, quint64 rowId)
 
 void PreviewPlayer::stop()
 {
-    if (m_process)
-        m_process->stop(1000); // ends our own player only; the finished handler clears the row
+    if (!m_process)
+        return;
+    // Ends our own player only, without waiting for it: the preview counts as stopped at once, and the
+    // process goes once it has ended.
+    ToolProcess* proc = std::exchange(m_process, nullptr);
+    proc->disconnect(this);
+    if (proc->isRunning()) {
+        connect(proc, &ToolProcess::finished, proc, &QObject::deleteLater);
+        proc->stop(1000);
+    } else {
+        proc->deleteLater();
+    }
+    stopped();
+}
+
+void PreviewPlayer::stopped()
+{
+    globalProperties::mplayerPlaying = false;
+    globalProperties::textPlay = Translations::_Play();
+    QueueModel::instance().setCellById(m_rowId, colPlaying, QStringLiteral("0"));
+    m_rowId = 0;
+    Q_EMIT stateChanged();
 }

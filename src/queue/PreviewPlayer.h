@@ -29,6 +29,9 @@ Q_SIGNALS:
 
 private:
     PreviewPlayer() = default;
+    // The player has ended or was stopped: no row plays any more.
+    void stopped();
+
     ToolProcess* m_process = nullptr;
     quint64 m_rowId = 0;
 };

@@ -24,10 +24,12 @@
 #include "cdimport/ui/sheetSelectingCD.h"
 #include "convert/ConvertBatch.h"
 #include "convert/ConvertFixtures.h"
+#include "intake/MediaProbe.h"
 #include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/NetworkState.h"
 #include "platform/ToolPaths.h"
+#include "platform/ToolProcess.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -204,27 +206,28 @@ protected:
         s.host = server.address();
         CddbLookup::setServer(s);
 
-        CdImportHooks hooks;
-        hooks.showOverlay = [this](const QString& t) { events << "show: " + t; };
-        hooks.setOverlayText = [this](const QString& t) { events << "text: " + t; };
-        hooks.hideOverlay = [this] { events << "hide"; };
-        hooks.updateCountCanvas = [this] { ++countUpdates; };
-        hooks.repaintList = [this] { events << "repaint list"; };
-        hooks.changeMainPanel = [this](int page) { events << QStringLiteral("page %1").arg(page); };
-        hooks.chooseMatch = [this](const QStringList& titles, std::function<void()> closed) {
+        // What the window shows of the import, through its signals.
+        CdImportRun* run = &CdImportRun::instance();
+        QObject::connect(run, &CdImportRun::overlayShown, &scope, [this](const QString& t) { events << "show: " + t; });
+        QObject::connect(run, &CdImportRun::overlayTextChanged, &scope,
+                         [this](const QString& t) { events << "text: " + t; });
+        QObject::connect(run, &CdImportRun::overlayHidden, &scope, [this] { events << "hide"; });
+        QObject::connect(run, &CdImportRun::countChanged, &scope, [this] { ++countUpdates; });
+        QObject::connect(run, &CdImportRun::listRepaintNeeded, &scope, [this] { events << "repaint list"; });
+        QObject::connect(run, &CdImportRun::mainPanelRequested, &scope,
+                         [this](int page) { events << QStringLiteral("page %1").arg(page); });
+        chooser = QObject::connect(run, &CdImportRun::matchChoiceNeeded, &scope, [this](const QStringList& titles) {
             offered = titles;
             events << "chooser";
             globalProperties::userchoose = choice;
-            QTimer::singleShot(0, closed);
-        };
-        CdImportRun::instance().setHooks(hooks);
+            QTimer::singleShot(0, [] { CdImportRun::instance().matchChosen(); });
+        });
     }
 
     void TearDown() override
     {
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
-        CdImportRun::instance().setHooks({});
         CddbLookup::setServer(CddbServer());
         CdDrive::install(previousDrive);
         QueueModel::instance().clear();
@@ -263,6 +266,9 @@ protected:
     QStringList offered;
     QStringList events;
     int countUpdates = 0;
+    // Receiver of the test's connections to the import (which outlives the test): they end with the test.
+    QObject scope;
+    QMetaObject::Connection chooser;
 };
 
 TEST_F(CdImportFlow, RefusedWhileABatchRuns)
@@ -418,11 +424,10 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
     server.replies["misc"] = entry("misc", "Second / Disc", {"b1", "b2"});
 
     // The real sheet, answered as a user would.
-    CdImportHooks hooks = CdImportRun::instance().hooks();
-    hooks.chooseMatch = [](const QStringList& titles, std::function<void()> closed) {
-        sheetSelectingCD::chooseAmong(nullptr, titles, std::move(closed));
-    };
-    CdImportRun::instance().setHooks(hooks);
+    QObject::disconnect(chooser);
+    QObject::connect(&CdImportRun::instance(), &CdImportRun::matchChoiceNeeded, &scope, [](const QStringList& titles) {
+        sheetSelectingCD::chooseAmong(nullptr, titles, [] { CdImportRun::instance().matchChosen(); });
+    });
     QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
     globalFunctions::Process_AudioCD();
     ASSERT_TRUE(QTest::qWaitFor([] { return sheetSelectingCD::existing() && sheetSelectingCD::existing()->isVisible(); },

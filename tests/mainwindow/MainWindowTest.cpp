@@ -19,7 +19,7 @@
 #include "app/globalProperties.h"
 #include "app/LiveSettings.h"
 #include "codecs/ui/CodecPanel.h"
-#include "convert/ConversionRun.h"
+#include "convert/JobScheduler.h"
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
@@ -700,18 +700,17 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
     MainWindow& w = *MainWindow::instance();
     w.show();
     QApplication::processEvents();
-    const RunHooks& run = ConversionRun::instance().hooks();
-    ASSERT_TRUE(run.showProgressOverlay && run.setProgressTimerRunning && run.setTotalProgressValue);
-
-    run.setTotalProgressValue(300);
+    // What the scheduler announces of a batch.
+    JobScheduler& run = JobScheduler::instance();
+    run.setTotalProgress(300);
     EXPECT_EQ(w.totalprogressvalue, 300);
-    run.showProgressOverlay("Converting..");
+    run.showOverlay("Converting..");
     EXPECT_TRUE(w.ProgressCanvas()->isVisible());
     EXPECT_EQ(w.ProgressCanvas()->text(), "Converting..");
     const QRect cp = w.CoverPanel()->geometry();
     EXPECT_EQ(w.ProgressCanvas()->geometry().topLeft(),
               QPoint(int(cp.left() + cp.width() / 2.0 - 175), int(cp.top() + cp.height() / 2.0 - 40)));
-    run.setProgressTimerRunning(true);
+    run.startProgressDisplay();
     EXPECT_EQ(w.CanvasProgressTimer()->mode(), WindowTimer::ModeMultiple);
 
     // Every tick: each checked row's progress plus 100 for each row done.
@@ -727,10 +726,16 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
     w.CanvasProgressTimer_Action();
     EXPECT_EQ(gp::canvasFileProgress, 140);
 
-    run.setProgressTimerRunning(false);
+    Q_EMIT run.progressDisplayRunning(false);
     EXPECT_FALSE(w.CanvasProgressTimer()->isActive());
-    run.hideProgressOverlay();
+    Q_EMIT run.overlayHidden();
     EXPECT_FALSE(w.ProgressCanvas()->isVisible());
+
+    // The play button shows the stop picture while a batch is active.
+    Q_EMIT run.runActiveChanged(true);
+    EXPECT_EQ(w.MainToolbar()->BtPlay()->imageForSegment(0).size(), QSize(18, 16));
+    Q_EMIT run.runActiveChanged(false);
+    EXPECT_EQ(w.MainToolbar()->BtPlay()->imageForSegment(0).size(), QSize(15, 14));
 }
 
 TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)

@@ -32,6 +32,8 @@
 #include "cdimport/ui/sheetSelectingCD.h"
 #include "codecs/ui/CodecPanel.h"
 #include "convert/ConversionRun.h"
+#include "convert/JobScheduler.h"
+#include "merge/MergeRun.h"
 #include "codecs/ui/CodecPanelSlide.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
 #include "grid/ui/FGThumbnailCanvas.h"
@@ -55,7 +57,6 @@
 #include "settings/Preferences.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
-#include "merge/MergeRun.h"
 #include "metadata/ui/sheetMetaData.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "animation/ui/FadeTransition.h"
@@ -349,50 +350,37 @@ void MainWindow::connectToolbar()
     followRows();
 }
 
-// What a conversion or merge run shows in the window: the status line, the progress overlay and its timer.
+// What the batches of the job scheduler (a conversion, a merge) show in the window: the status line, the
+// progress overlay and its timer, the play button, the notifications and the user's attention.
 void MainWindow::connectConversionRun()
 {
-    RunHooks h;
-    h.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
-    h.setTotalProgressValue = [](int value) {
-        MainWindow* self = MainWindow::existing();
-        if (!self)
-            return;
-        self->totalprogressvalue = value;
-        self->m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, value);
-    };
-    h.setProgressTimerRunning = [](bool on) {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff);
-    };
-    h.showProgressOverlay = [](const QString& text) {
-        MainWindow* self = MainWindow::existing();
-        if (!self)
-            return;
-        self->ProgressCanvasText = text;
-        self->m_ProgressCanvas->setText(text);
-        self->centreProgressCanvas();
-        self->m_ProgressCanvas->show();
-        self->m_ProgressCanvas->raise();
-    };
-    h.hideProgressOverlay = [] {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_ProgressCanvas->hide();
-    };
-    h.requestAttention = [] {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            QApplication::alert(self);
-    };
-    ConversionRun::instance().setHooks(std::move(h));
-    // The merge uses the same hooks; it repaints the overlay and the list whenever its progress moves.
-    MergeRun::instance().setProgressRepaint([] {
-        if (MainWindow* self = MainWindow::existing()) {
-            self->m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, self->totalprogressvalue);
-            self->m_ListboxCanvas->viewport()->update();
-        }
+    JobScheduler& scheduler = JobScheduler::instance();
+    connect(&scheduler, &JobScheduler::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&scheduler, &JobScheduler::totalProgressChanged, this, [this](int value) {
+        totalprogressvalue = value;
+        m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, value);
+    });
+    connect(&scheduler, &JobScheduler::progressDisplayRunning, this, [this](bool on) {
+        m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff);
+    });
+    connect(&scheduler, &JobScheduler::overlayShown, this, [this](const QString& text) {
+        ProgressCanvasText = text;
+        m_ProgressCanvas->setText(text);
+        centreProgressCanvas();
+        m_ProgressCanvas->show();
+        m_ProgressCanvas->raise();
+    });
+    connect(&scheduler, &JobScheduler::overlayHidden, this, [this] { m_ProgressCanvas->hide(); });
+    connect(&scheduler, &JobScheduler::attentionRequested, this, [this] { QApplication::alert(this); });
+    // The merge moves the overall progress itself: the overlay and the list repaint with it.
+    connect(&scheduler, &JobScheduler::overallProgressChanged, this, [this] {
+        m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, totalprogressvalue);
+        m_ListboxCanvas->viewport()->update();
+    });
+    // The play button shows the stop picture while a batch is active.
+    connect(&scheduler, &JobScheduler::runActiveChanged, this, [this](bool active) {
+        if (m_MainToolbar)
+            m_MainToolbar->BtPlay()->showRunActive(active);
     });
 }
 
@@ -400,44 +388,29 @@ void MainWindow::connectConversionRun()
 // chooser among several database matches.
 void MainWindow::connectCdImport()
 {
-    CdImportHooks h;
-    h.showOverlay = [](const QString& text) {
-        MainWindow* self = MainWindow::existing();
-        if (!self)
-            return;
-        self->ProgressCanvasText = text;
-        self->m_progressCanvasCD->setText(text);
-        const QRect cp = self->m_CoverPanel->geometry();
+    CdImportRun& import = CdImportRun::instance();
+    connect(&import, &CdImportRun::overlayShown, this, [this](const QString& text) {
+        ProgressCanvasText = text;
+        m_progressCanvasCD->setText(text);
+        const QRect cp = m_CoverPanel->geometry();
         const int top = int(cp.top() + cp.height() / 2.0 - 30);
-        const int left = int(cp.left() + cp.width() / 2.0 - self->m_progressCanvasCD->width() / 2.0);
-        self->setControlGeometry(self->m_progressCanvasCD, QRect(QPoint(left, top), self->m_progressCanvasCD->size()));
-        self->m_progressCanvasCD->show();
-        self->m_progressCanvasCD->raise();
-    };
-    h.setOverlayText = [](const QString& text) {
-        if (MainWindow* self = MainWindow::existing()) {
-            self->ProgressCanvasText = text;
-            self->m_progressCanvasCD->setText(text);
-            self->m_progressCanvasCD->repaint();
-        }
-    };
-    h.hideOverlay = [] {
-        if (MainWindow* self = MainWindow::existing())
-            self->m_progressCanvasCD->hide();
-    };
-    h.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
-    h.repaintList = [] {
-        if (MainWindow* self = MainWindow::existing())
-            self->m_ListboxCanvas->viewport()->update();
-    };
-    h.changeMainPanel = [](int page) {
-        if (MainWindow* self = MainWindow::existing())
-            self->ChangeMainPanel(page);
-    };
-    h.chooseMatch = [](const QStringList& titles, std::function<void()> closed) {
-        sheetSelectingCD::chooseAmong(MainWindow::existing(), titles, std::move(closed));
-    };
-    CdImportRun::instance().setHooks(std::move(h));
+        const int left = int(cp.left() + cp.width() / 2.0 - m_progressCanvasCD->width() / 2.0);
+        setControlGeometry(m_progressCanvasCD, QRect(QPoint(left, top), m_progressCanvasCD->size()));
+        m_progressCanvasCD->show();
+        m_progressCanvasCD->raise();
+    });
+    connect(&import, &CdImportRun::overlayTextChanged, this, [this](const QString& text) {
+        ProgressCanvasText = text;
+        m_progressCanvasCD->setText(text);
+        m_progressCanvasCD->repaint();
+    });
+    connect(&import, &CdImportRun::overlayHidden, this, [this] { m_progressCanvasCD->hide(); });
+    connect(&import, &CdImportRun::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&import, &CdImportRun::listRepaintNeeded, this, [this] { m_ListboxCanvas->viewport()->update(); });
+    connect(&import, &CdImportRun::mainPanelRequested, this, [this](int page) { ChangeMainPanel(page); });
+    connect(&import, &CdImportRun::matchChoiceNeeded, this, [this](const QStringList& titles) {
+        sheetSelectingCD::chooseAmong(this, titles, [] { CdImportRun::instance().matchChosen(); });
+    });
 }
 
 QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMethodMenu(); }
