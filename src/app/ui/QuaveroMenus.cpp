@@ -51,7 +51,8 @@ bool Quavero::_FileAdd_Action()
 
 bool Quavero::_ToolsImportCD_Action()
 {
-    if (globalProperties::isConverting)
+    // Given again while an import runs, the command stops it.
+    if (globalProperties::isConverting && !globalProperties::isImportingCD)
         return false;
     MainWindow::instance()->startCDProcessTimer()->setMode(WindowTimer::ModeSingle);
     return true;

@@ -65,7 +65,8 @@ NSToolbarCDButton::NSToolbarCDButton(QWidget* parent)
 
 void NSToolbarCDButton::Event_Action()
 {
-    if (globalProperties::isConverting)
+    // Given again while an import runs, the command stops it.
+    if (globalProperties::isConverting && !globalProperties::isImportingCD)
         return;
     Q_EMIT importRequested();
 }
