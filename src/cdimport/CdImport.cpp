@@ -242,7 +242,7 @@ void CdImportRun::onProbed(const MediaProbe::Outcome& outcome)
     if (!m_running)
         return;
     if (!outcome.completed) {
-        failTrack(ToolProcess::describeFailure(QStringLiteral("coreaudiohelper"), outcome.tool));
+        failTrack(QStringLiteral("The track could not be examined in time."));
         return;
     }
     globalFunctions::copyToGlobalProperties(outcome.result);

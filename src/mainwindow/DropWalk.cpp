@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/FileTypes1.h"
 #include "platform/Dialogs.h"
 
 namespace DropWalk {
@@ -63,7 +64,10 @@ QStringList filesForDrop(const QStringList& dropped, bool* cancelled)
     }
     if (!first.exists())
         return {};
-    return walk(first.absoluteFilePath());
+    // A folder's files pass the same type check as files dropped on their own.
+    QStringList files = walk(first.absoluteFilePath());
+    files.removeIf([](const QString& f) { return !FileTypes1::accepts(f); });
+    return files;
 }
 
 } // namespace DropWalk
