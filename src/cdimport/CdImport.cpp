@@ -13,7 +13,6 @@
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
-#include "toolbar/ToolbarLinks.h"
 
 namespace {
 
@@ -286,7 +285,6 @@ void CdImportRun::finish()
 {
     if (m_cdVolume && !m_trackReadFailed) {
         call(m_hooks.repaintList);
-        ToolbarLinks::setDisplayItemEnabled(true);
         call(m_hooks.changeMainPanel, globalProperties::activeView);
         call(m_hooks.updateCountCanvas);
     }

@@ -184,7 +184,7 @@ bool confirmOverwrite(const QString& outputName, ConvertBatch& batch)
                               QStringLiteral("Overwrite All")};
     const int answer = Dialogs::instance().ask(outputName + QStringLiteral(" already exists."),
                                                QStringLiteral("Do you want to overwrite?"), buttons, Overwrite,
-                                               DoNotOverwrite);
+                                               DoNotOverwrite, Dialogs::Caution);
     if (answer == OverwriteAll) {
         batch.overwriteAll = true;
         return true;

@@ -210,7 +210,7 @@ void Intake::commit(Job& job)
     const QString sheet = CueSheet::findSheet(job.path);
     if (!sheet.isEmpty()) {
         const int answer = dialogs.ask(CueSheet::candidatesFor(job.path).promptMessage, kSplitQuestion,
-                                       {kSplitButton, kContinueButton}, 0, 1);
+                                       {kSplitButton, kContinueButton}, 0, 1, Dialogs::Caution);
         if (answer == 0 && split(job, sheet, cover, codec))
             return;
     }

@@ -55,7 +55,8 @@ QStringList filesForDrop(const QStringList& dropped, bool* cancelled)
     const int count = folderEntryCount(first.absoluteFilePath());
     if (count > kQuestionThreshold) {
         const int answer = Dialogs::instance().ask(questionText(count), questionInformative(),
-                                                   {QStringLiteral("Continue"), QStringLiteral("Cancel")}, 0, 1);
+                                                   {QStringLiteral("Continue"), QStringLiteral("Cancel")}, 0, 1,
+                                                   Dialogs::Caution);
         if (answer != 0) {
             if (cancelled)
                 *cancelled = true;

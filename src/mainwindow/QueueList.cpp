@@ -116,6 +116,19 @@ QStringList removeSelectedKeepingPlaying(QueueModel& model, int lineEnds)
     return messages;
 }
 
+QString removeSelectedUnlessOnePlays(QueueModel& model)
+{
+    for (int i = model.count() - 1; i >= 0; --i) {
+        if (model.isSelected(i) && model.row(i).isPlaying()) {
+            const QString m = cannotRemoveMessage(model.cell(i, colFileName));
+            Dialogs::instance().message(m);
+            return m;
+        }
+    }
+    model.removeSelected();
+    return {};
+}
+
 int removeAllConverted(QueueModel& model)
 {
     QList<int> rows;

@@ -43,6 +43,9 @@ int overallBarLength(int done, int total, int trackWidth);
 // selected rows are removed. Returns the messages shown, in order. lineEnds is the number of carriage returns
 // between the two sentences of each message (the toolbar's Remove All leaves an empty line between them).
 QStringList removeSelectedKeepingPlaying(QueueModel& model, int lineEnds = 1);
+// Backspace in the cover grid: one selected row that plays keeps the whole selection. The lowest such row gets the
+// message and nothing is removed; with none playing the selection is removed. Returns the message shown, if any.
+QString removeSelectedUnlessOnePlays(QueueModel& model);
 // The message for a playing row that cannot be removed.
 QString cannotRemoveMessage(const QString& fileName, int lineEnds = 1);
 

@@ -219,7 +219,8 @@ bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atSta
 {
     if (!isWritableFile(plan.outputPath)) {
         // The chosen file's path, as the user named it.
-        Dialogs::instance().message(m_chosenFile + QStringLiteral("/\r\r") + Translations::_warningpermission());
+        Dialogs::instance().message(m_chosenFile + QStringLiteral("/\r\r") + Translations::_warningpermission(), {},
+                                    Dialogs::Caution);
         return false;
     }
     const QString key = ConvertBatch::pathKey(plan.outputPath);
@@ -240,7 +241,7 @@ bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atSta
         const int answer = Dialogs::instance().ask(QFileInfo(plan.outputPath).fileName() + QStringLiteral(" already exists."),
                                                    QStringLiteral("Do you want to overwrite?"),
                                                    {QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite")},
-                                                   Overwrite, DoNotOverwrite);
+                                                   Overwrite, DoNotOverwrite, Dialogs::Caution);
         if (answer != Overwrite)
             return false;
     }

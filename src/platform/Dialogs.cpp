@@ -23,15 +23,15 @@ Dialogs* Dialogs::install(Dialogs* d)
 
 QString Dialogs::saveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
 
-void ScriptedDialogs::message(const QString& text, const QString& informative)
+void ScriptedDialogs::message(const QString& text, const QString& informative, Icon icon)
 {
-    log.append({QStringLiteral("message"), text, informative, {}});
+    log.append({QStringLiteral("message"), text, informative, {}, icon});
 }
 
 int ScriptedDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons,
-                         int defaultButton, int escapeButton)
+                         int defaultButton, int escapeButton, Icon icon)
 {
-    log.append({QStringLiteral("ask"), text, informative, buttons});
+    log.append({QStringLiteral("ask"), text, informative, buttons, icon});
     if (askAnswers.isEmpty())
         return defaultButton;
     const int a = askAnswers.takeFirst();
@@ -44,9 +44,10 @@ QStringList ScriptedDialogs::openFiles(const QString& title, const QString&, con
     return openFilesAnswers.isEmpty() ? QStringList{} : openFilesAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::selectFolder(const QString& title, const QString&)
+QString ScriptedDialogs::selectFolder(const QString& title, const QString&, const QString& acceptCaption,
+                                      const QString& prompt)
 {
-    log.append({QStringLiteral("selectFolder"), title, {}, {}});
+    log.append({QStringLiteral("selectFolder"), title, prompt, {acceptCaption}});
     return selectFolderAnswers.isEmpty() ? QString{} : selectFolderAnswers.takeFirst();
 }
 

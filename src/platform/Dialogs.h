@@ -7,25 +7,31 @@
 // scripted answers in tests.
 class Dialogs {
 public:
+    // The icon of a message or question: none, or the caution sign for those that warn of a risk.
+    enum Icon { Plain, Caution };
+
     struct Request {
         QString kind;         // "message", "ask", "openFiles", "selectFolder", "saveFile"
         QString text;         // main text
         QString informative;  // second line
         QStringList buttons;  // for "ask"
+        Icon icon = Plain;    // for "message" and "ask"
     };
 
     virtual ~Dialogs() = default;
 
-    // A modal message with one OK button.
-    virtual void message(const QString& text, const QString& informative = {}) = 0;
+    // A modal message with one OK button. Messages and questions are modal to the program's windows and stay
+    // above them.
+    virtual void message(const QString& text, const QString& informative = {}, Icon icon = Plain) = 0;
     // A modal question. Returns the index of the chosen button; closing the dialog or pressing Escape
     // returns escapeButton.
     virtual int ask(const QString& text, const QString& informative, const QStringList& buttons,
-                    int defaultButton = 0, int escapeButton = -1) = 0;
+                    int defaultButton = 0, int escapeButton = -1, Icon icon = Plain) = 0;
     // Open dialog for several files; empty when cancelled. filter is a Qt name filter ("Media (*.mp3 *.flac)").
     virtual QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) = 0;
-    // Folder chooser; empty when cancelled.
-    virtual QString selectFolder(const QString& title, const QString& startFolder) = 0;
+    // Folder chooser with the caption of its accept button and a prompt; empty when cancelled.
+    virtual QString selectFolder(const QString& title, const QString& startFolder, const QString& acceptCaption = {},
+                                 const QString& prompt = {}) = 0;
     // Save dialog: the user names a new file, starting at suggestedName in startFolder; prompt is shown with the
     // name field. Returns the chosen path as typed (no suffix is added), or empty when cancelled.
     virtual QString saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
@@ -40,11 +46,13 @@ public:
 // Answers from a script and records what was asked: for tests, and for running without a display.
 class ScriptedDialogs : public Dialogs {
 public:
-    void message(const QString& text, const QString& informative = {}) override;
+    void message(const QString& text, const QString& informative = {}, Icon icon = Plain) override;
     int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
-            int escapeButton = -1) override;
+            int escapeButton = -1, Icon icon = Plain) override;
     QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) override;
-    QString selectFolder(const QString& title, const QString& startFolder) override;
+    // Logged with the prompt as informative and the accept caption as the one button.
+    QString selectFolder(const QString& title, const QString& startFolder, const QString& acceptCaption = {},
+                         const QString& prompt = {}) override;
     // Logged with the title as text, the prompt as informative and {suggestedName, startFolder} as buttons.
     QString saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
                      const QString& startFolder) override;

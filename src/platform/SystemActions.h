@@ -19,6 +19,8 @@ public:
     virtual void shutDown();
     // Adds a file to the user's music library. Not available on this platform: returns false.
     virtual bool addToMusicLibrary(const QString& path);
+    // Whether a music library can be added to (the preferences offer the choice only then).
+    virtual bool musicLibraryAvailable() const { return false; }
     // Opens a file with the desktop's default program.
     virtual void openWithDefault(const QString& path);
 

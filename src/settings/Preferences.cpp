@@ -9,7 +9,6 @@
 #include "codecs/CodecPullDown.h"
 #include "codecs/LiveSettings.h"
 #include "platform/SpecialFolders.h"
-#include "settings/SettingsHooks.h"
 
 namespace {
 
@@ -18,6 +17,12 @@ SettingsState& remembered()
 {
     static SettingsState s = SettingsFile::defaults();
     return s;
+}
+
+std::function<WindowFrame()>& frameProvider()
+{
+    static std::function<WindowFrame()> provider;
+    return provider;
 }
 
 void overlay(ControlValues& into, const ControlValues& from)
@@ -44,7 +49,15 @@ Snapshot storedControls(const ControlValues& values, SettingsFile::Group group)
 
 } // namespace
 
+SettingsLoader& SettingsLoader::instance()
+{
+    static SettingsLoader loader;
+    return loader;
+}
+
 namespace Preferences {
+
+void setFrameProvider(std::function<WindowFrame()> provider) { frameProvider() = std::move(provider); }
 
 QString settingsFilePath() { return QDir(SpecialFolders::preferences()).filePath(SettingsFile::fileName()); }
 
@@ -52,8 +65,8 @@ SettingsState currentState()
 {
     SettingsState s = remembered();
     s.found.clear();
-    if (const auto f = SettingsHooks::frame())
-        s.frame = *f;
+    if (frameProvider())
+        s.frame = frameProvider()();
     overlay(s.pref, LiveSettings::pref());
     overlay(s.filter, LiveSettings::filter());
     const CodecSettings codec = LiveSettings::codec();
@@ -117,16 +130,17 @@ bool Preferences_Load()
     const SettingsState loaded = readSettingsText(text, Preferences::currentState());
     using SettingsFile::Group;
 
-    SettingsHooks::applyFrame(loaded.frame);
-    SettingsHooks::applyPref(storedControls<PrefSettings>(loaded.pref, Group::Pref));
+    SettingsLoader& loader = SettingsLoader::instance();
+    Q_EMIT loader.frameLoaded(loaded.frame);
+    Q_EMIT loader.prefLoaded(storedControls<PrefSettings>(loaded.pref, Group::Pref));
     CodecSettings codec = storedControls<CodecSettings>(loaded.codec, Group::Codec);
     codec.page = loaded.codec.page;
-    SettingsHooks::applyCodec(codec);
+    Q_EMIT loader.codecLoaded(codec);
     if (loaded.found.contains(QStringLiteral("CodecPanel")))
-        SettingsHooks::applyCodecItemLabel(Preferences::codecItemLabel(loaded.codec.page));
+        Q_EMIT loader.codecItemLabelLoaded(Preferences::codecItemLabel(loaded.codec.page));
     globalProperties::showCodecPanel = loaded.showCodecTab;
     globalProperties::activeView = loaded.activeView;
-    SettingsHooks::applyFilter(storedControls<FilterSettings>(loaded.filter, Group::Filter));
+    Q_EMIT loader.filterLoaded(storedControls<FilterSettings>(loaded.filter, Group::Filter));
 
     remembered() = loaded;
     remembered().found.clear();

@@ -1,19 +1,45 @@
 #pragma once
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <functional>
 
 #include "settings/SettingsFile.h"
+
+// What Preferences_Load read, announced to the windows that show it. Each window connects to the one loader
+// when it is built (the preferences window and the filter sheet when their settings are registered, building
+// themselves hidden for the values if they do not exist yet). A window sets each control named in a snapshot as
+// if the user had changed it, so its change handlers run (SilenceGap sets globalProperties::Audiogap, the filter
+// boxes their enabling).
+class SettingsLoader : public QObject {
+    Q_OBJECT
+public:
+    static SettingsLoader& instance();
+
+Q_SIGNALS:
+    // The main window's frame.
+    void frameLoaded(const WindowFrame& frame);
+    // The preferences window's stored controls, by name.
+    void prefLoaded(const PrefSettings& values);
+    // The codec panel's stored option controls by name (radio pairs name both buttons) and its page (.page).
+    void codecLoaded(const CodecSettings& values);
+    // The main toolbar's codec item's new label ("Convert To" and the codec name of the loaded page); only when
+    // the file names a codec page.
+    void codecItemLabelLoaded(const QString& label);
+    // The audio processing sheet's stored controls, by name.
+    void filterLoaded(const FilterSettings& values);
+};
 
 // The settings file on disk: read once when the main window opens, written when it closes and when a new output
 // folder has been chosen. Both report no failure and always return true.
 namespace globalFunctions {
 
 // Writes the settings file from the live windows (LiveSettings snapshots, the main window's frame through
-// SettingsHooks, globalProperties::activeView / showCodecPanel). Settings that no window provides keep the value
+// Preferences::setFrameProvider, globalProperties::activeView / showCodecPanel). Settings that no window provides keep the value
 // last read or written, so a window that is not built yet loses nothing.
 bool Preferences_Save();
 
-// Reads the settings file, if there is one, and applies it through the SettingsHooks appliers and to
+// Reads the settings file, if there is one, announces its values through SettingsLoader's signals and sets
 // globalProperties (activeView, showCodecPanel). The caller sets activeView 2, showCodecPanel true and the
 // codec page 0 before, as the main window's Open event does.
 bool Preferences_Load();
@@ -24,6 +50,10 @@ namespace Preferences {
 
 // Full path of the settings file in SpecialFolders::preferences().
 QString settingsFilePath();
+
+// The main window's frame as it is now, read each time the file is written (a window registers it when it is
+// built; tests register their own). Without one, the frame last read or written is kept.
+void setFrameProvider(std::function<WindowFrame()> provider);
 
 // The state the next save would write.
 SettingsState currentState();

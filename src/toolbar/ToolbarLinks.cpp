@@ -10,28 +10,10 @@ Members& members()
 }
 } // namespace
 
-Commands& commands()
-{
-    static Commands c;
-    return c;
-}
-
 void setRunActive(bool active)
 {
     if (members().runActive)
         members().runActive(active);
-}
-
-void setDisplayItemEnabled(bool enabled)
-{
-    if (members().displayItemEnabled)
-        members().displayItemEnabled(enabled);
-}
-
-void setCodecLabel(const QString& codecName)
-{
-    if (members().codecLabel)
-        members().codecLabel(codecName);
 }
 
 void connectMembers(Members m) { members() = std::move(m); }

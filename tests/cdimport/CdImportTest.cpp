@@ -28,7 +28,6 @@
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 #include "platform/ToolProcess.h"
-#include "toolbar/ToolbarLinks.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -200,12 +199,10 @@ protected:
             QTimer::singleShot(0, closed);
         };
         CdImportRun::instance().setHooks(hooks);
-        ToolbarLinks::connectMembers({{}, [this](bool on) { events << QStringLiteral("view switch %1").arg(on); }, {}});
     }
 
     void TearDown() override
     {
-        ToolbarLinks::disconnectMembers();
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
         CdImportRun::instance().setHooks({});
@@ -276,7 +273,7 @@ TEST_F(CdImportFlow, NoAudioCdRemovesTheRowsOfAnEarlierCd)
     EXPECT_EQ(dialogs.log.first().text, "No audio CD found.");
     EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "b.flac", "c.ogg"}));
     EXPECT_GE(countUpdates, 1);
-    // No overlay, no page change, no view switch; nothing asked of the database.
+    // No overlay, no page change; nothing asked of the database.
     EXPECT_EQ(events, QStringList{"hide"});
     EXPECT_TRUE(server.requests.isEmpty());
 }
@@ -306,8 +303,7 @@ TEST_F(CdImportFlow, OneMatchNamesTheTracks)
 
     EXPECT_EQ(statusTexts(), (QStringList{"Reading CD TOC...", "Found CDDB data and importing..",
                                           "Initialising Track 1", "Initialising Track 2", "Initialising Track 3"}));
-    EXPECT_EQ(events.mid(events.size() - 4),
-              (QStringList{"repaint list", "view switch 1", "page 2", "hide"}));
+    EXPECT_EQ(events.mid(events.size() - 3), (QStringList{"repaint list", "page 2", "hide"}));
 
     // The earlier CD's row went before the new ones came; the other row keeps its place.
     EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav", "Track 03.wav"}));
@@ -492,10 +488,9 @@ TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)
     EXPECT_EQ(drive.log.last(), "extract /dev/sr0 3 Track 03.wav");
     EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "b.mp3"}));
     EXPECT_FALSE(QDir(CdImportRun::trackFolder(1)).exists() && !QDir(CdImportRun::trackFolder(1)).isEmpty());
-    // The overlay goes; the page and the view switch stay as they were.
+    // The overlay goes; the page stays as it was.
     EXPECT_TRUE(events.contains("hide"));
     EXPECT_FALSE(events.contains("page 2"));
-    EXPECT_FALSE(events.contains("view switch 1"));
 
     // A new import can start.
     drive.failingTrack = 0;
@@ -538,7 +533,6 @@ TEST_F(CdImportFlow, ADiscWithoutAudioTracksEndsNormallyWithNoRow)
     import();
     EXPECT_EQ(QueueModel::instance().count(), 0);
     EXPECT_TRUE(dialogs.log.isEmpty());
-    EXPECT_TRUE(events.contains("view switch 1"));
     EXPECT_TRUE(events.contains("page 2"));
 }
 

@@ -67,6 +67,7 @@ TEST_F(OverwritePromptTest, AnswersForOneRow)
         EXPECT_EQ(q.text, "Nova/North/Rain.mp3 already exists.");
         EXPECT_EQ(q.informative, "Do you want to overwrite?");
         EXPECT_EQ(q.buttons, (QStringList{"Overwrite", "Do not overwrite", "Overwrite All"}));
+        EXPECT_EQ(q.icon, Dialogs::Caution);
         if (c.outcome == BranchResult::Ready) {
             EXPECT_EQ(res.job.outputPath, target + "/Nova/North/Rain.mp3");
             EXPECT_EQ(res.job.branchArguments.mid(res.job.branchArguments.size() - 2),

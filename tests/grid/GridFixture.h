@@ -101,9 +101,9 @@ struct GridPage {
 
     explicit GridPage(FGThumbnailCanvas& grid) : handlers(make(grid))
     {
-        handlers.hooks.updateCountCanvas = [this] { ++countRefreshes; };
-        handlers.hooks.changeViewtoDragndrop = [this] { ++dropViewChecks; };
-        handlers.hooks.showMetadataSheet = [this] { ++sheetsShown; };
+        QObject::connect(&handlers, &GridHandlers::countChanged, [this] { ++countRefreshes; });
+        QObject::connect(&handlers, &GridHandlers::rowsRemoved, [this] { ++dropViewChecks; });
+        QObject::connect(&handlers, &GridHandlers::metadataSheetRequested, [this] { ++sheetsShown; });
     }
 
 private:

@@ -8,7 +8,6 @@
 #include "TestSupport.h"
 #include "app/FinderActions.h"
 #include "app/Translations.h"
-#include "metadata/ui/sheetMetaData.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
@@ -84,30 +83,57 @@ TEST(GridScrollBar, ZoomKeepsTheFirstItemInViewAndMovesTheKnob)
     EXPECT_EQ(f.grid.layout().Columns, 2);
 }
 
-TEST(GridKeysInWindow, BackspaceRemovesTheSelectionButKeepsPlayingRows)
+TEST(GridKeysInWindow, OnePlayingRowKeepsTheWholeSelection)
 {
-    ScopedScriptedDialogs dialogs;
-    GridFixture f(5);
-    GridPage page(f.grid);
-    f.model.setCell(2, colPlaying, "1");
-    f.select({1, 2, 3});
-    f.key(Qt::Key_Backspace);
+    // Unlike the list, the grid removes nothing while a selected row plays, and names only the lowest one.
+    const struct {
+        QList<int> playing;
+        const char* named;
+    } cases[] = {{{2}, "f2.flac"}, {{1, 3}, "f3.flac"}};
+    for (const auto& c : cases) {
+        for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete}) {
+            ScopedScriptedDialogs dialogs;
+            GridFixture f(5);
+            GridPage page(f.grid);
+            for (int r : c.playing)
+                f.model.setCell(r, colPlaying, "1");
+            f.select({1, 2, 3});
+            f.key(k);
 
-    ASSERT_EQ(dialogs.countOf("message"), 1);
-    EXPECT_EQ(dialogs.log.first().text,
-              "\"f2.flac\" cannot be removed!\rYou cannot remove a file while it is playing.");
-    ASSERT_EQ(f.model.count(), 3);
-    EXPECT_EQ(f.model.cell(0, colFileName), "f0.flac");
-    EXPECT_EQ(f.model.cell(1, colFileName), "f2.flac");
-    EXPECT_EQ(f.model.cell(2, colFileName), "f4.flac");
-    EXPECT_EQ(f.grid.SelectionCount(), 0);
-    EXPECT_EQ(page.countRefreshes, 1);
-    EXPECT_EQ(page.dropViewChecks, 1);
+            ASSERT_EQ(dialogs.countOf("message"), 1) << c.named;
+            EXPECT_EQ(dialogs.log.first().text, QString("\"%1\" cannot be removed!\rYou cannot remove a file while it "
+                                                         "is playing.").arg(c.named));
+            EXPECT_EQ(f.model.count(), 5) << c.named;
+            EXPECT_EQ(f.model.selectedRows(), (QList<int>{1, 2, 3})) << c.named;
+            EXPECT_EQ(f.grid.SelectionCount(), 3) << c.named;
+        }
+    }
+}
 
-    // Nothing selected: nothing goes, the label is still refreshed.
-    f.key(Qt::Key_Backspace);
-    EXPECT_EQ(f.model.count(), 3);
-    EXPECT_EQ(page.countRefreshes, 2);
+TEST(GridKeysInWindow, BackspaceAndDeleteRemoveTheSelectionWhenNoneOfItPlays)
+{
+    for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        ScopedScriptedDialogs dialogs;
+        GridFixture f(5);
+        GridPage page(f.grid);
+        f.model.setCell(0, colPlaying, "1"); // playing, but not selected
+        f.select({1, 3});
+        f.key(k);
+
+        EXPECT_TRUE(dialogs.log.isEmpty());
+        ASSERT_EQ(f.model.count(), 3);
+        EXPECT_EQ(f.model.cell(0, colFileName), "f0.flac");
+        EXPECT_EQ(f.model.cell(1, colFileName), "f2.flac");
+        EXPECT_EQ(f.model.cell(2, colFileName), "f4.flac");
+        EXPECT_EQ(f.grid.SelectionCount(), 0);
+        EXPECT_EQ(page.countRefreshes, 1);
+        EXPECT_EQ(page.dropViewChecks, 1);
+
+        // Nothing selected: nothing goes, the label is still refreshed.
+        f.key(k);
+        EXPECT_EQ(f.model.count(), 3);
+        EXPECT_EQ(page.countRefreshes, 2);
+    }
 }
 
 TEST(GridKeysInWindow, CtrlASelectsEveryRow)
@@ -139,24 +165,6 @@ TEST(GridClickMenu, InfoButtonOpensTheSheetForOneCell)
     EXPECT_EQ(f.grid.SelectionCount(), 2);
     EXPECT_EQ(page.sheetsShown, 1);
     EXPECT_FALSE(f.grid.Selecting());
-}
-
-TEST(GridClickMenu, InfoButtonShowsTheMetadataSheetOfTheCell)
-{
-    QueueModel& queue = QueueModel::instance(); // the sheet edits the program's queue
-    queue.clear();
-    {
-        GridFixture f(3, {800, 400}, &queue);
-        GridHandlers handlers(&f.grid, new QScrollBar(&f.grid), new QSlider(&f.grid));
-        queue.setCell(1, colTitle, "Second Title");
-        f.click(f.infoButton(1));
-        sheetMetaData* sheet = sheetMetaData::existing();
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_TRUE(sheet->isVisible());
-        EXPECT_EQ(sheet->sheetmetadataTitle()->text(), "Second Title");
-        sheet->PushButton3_Action();
-    }
-    queue.clear();
 }
 
 TEST(GridClickMenu, KeysDoNotPressTheButtonsUnderThePointer)

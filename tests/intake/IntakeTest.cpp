@@ -543,6 +543,7 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
     EXPECT_EQ(dialogs.log[0].text, "This .flac file has a .cue file.");
     EXPECT_EQ(dialogs.log[0].informative, "Do you want to split all audio tracks?");
     EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"Split Audio Tracks", "Continue"}));
+    EXPECT_EQ(dialogs.log[0].icon, Dialogs::Caution);
 
     QueueModel& q = QueueModel::instance();
     ASSERT_EQ(q.count(), 2);

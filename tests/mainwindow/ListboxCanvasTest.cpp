@@ -89,23 +89,26 @@ TEST(ListboxCanvas, CodecChosenWhileRowsGoReachesTheClickedRow)
     EXPECT_EQ(f.model.cell(0, colCodecOverride), "");
 }
 
-TEST(ListboxCanvas, BackspaceRemovesSelectedButPlayingRows)
+TEST(ListboxCanvas, BackspaceAndDeleteRemoveSelectedButPlayingRows)
 {
-    ScopedScriptedDialogs dialogs;
-    ListFixture f(5);
-    for (int i : {0, 2, 4})
-        f.model.setSelected(i, true);
-    f.model.setCell(2, colPlaying, "1");
-    QTest::keyClick(&f.list, Qt::Key_Backspace);
-    EXPECT_EQ(f.model.count(), 3);
-    EXPECT_EQ(f.model.cell(1, colFileName), "f2.flac");
-    EXPECT_EQ(dialogs.countOf("message"), 1);
+    for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        ScopedScriptedDialogs dialogs;
+        ListFixture f(5);
+        for (int i : {0, 2, 4})
+            f.model.setSelected(i, true);
+        f.model.setCell(2, colPlaying, "1");
+        QTest::keyClick(&f.list, k);
+        EXPECT_EQ(f.model.count(), 3);
+        EXPECT_EQ(f.model.cell(1, colFileName), "f2.flac");
+        EXPECT_FALSE(f.model.isSelected(1));
+        EXPECT_EQ(dialogs.countOf("message"), 1);
 
-    globalProperties::isConverting = true;
-    f.model.selectAll();
-    QTest::keyClick(&f.list, Qt::Key_Backspace);
-    globalProperties::isConverting = false;
-    EXPECT_EQ(f.model.count(), 3);
+        globalProperties::isConverting = true;
+        f.model.selectAll();
+        QTest::keyClick(&f.list, k);
+        globalProperties::isConverting = false;
+        EXPECT_EQ(f.model.count(), 3);
+    }
 }
 
 TEST(ListboxCanvas, CtrlASelectsAll)

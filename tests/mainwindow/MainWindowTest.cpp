@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
@@ -30,9 +31,12 @@
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Preferences.h"
+#include "settings/SettingsFile.h"
 #include "settings/ui/Prefwindow.h"
 #include "toolbar/ui/NSToolbarMain.h"
 #include "toolbar/ui/NSToolbarSegments.h"
+#include "toolbar/ui/NSToolbarButtons.h"
+#include "metadata/ui/sheetMetaData.h"
 
 namespace {
 
@@ -44,24 +48,6 @@ void writeFile(const QString& path)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write("jpeg");
 }
-
-// Hooks that record what the window asks for; restored afterwards.
-struct RecordingHooks {
-    QStringList calls;
-    RecordingHooks()
-    {
-        MainWindow::Hooks& h = MainWindow::hooks();
-        const auto create = h.createToolbar;
-        h.createToolbar = [this, create](MainWindow& w) {
-            calls << "toolbar";
-            return create(w);
-        };
-        h.loadSettings = [this] { calls << "load"; };
-        h.saveSettings = [this] { calls << "save"; };
-        h.quitApplication = [this] { calls << "quit"; };
-    }
-    ~RecordingHooks() { MainWindow::resetHooks(); }
-};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -76,9 +62,19 @@ protected:
     {
         gp::isConverting = false;
         QueueModel::instance().clear();
-        MainWindow::resetHooks();
+        QFile::remove(Preferences::settingsFilePath());
+        Preferences::resetRemembered();
     }
 };
+
+// Puts a settings file where the window's Open event reads it; the fixture removes it afterwards.
+void writeSettingsFile(const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(Preferences::settingsFilePath()).absolutePath());
+    QFile f(Preferences::settingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
 
 // The size of the window's content area.
 QSize contentSize(MainWindow& w) { return w.centralWidget()->size(); }
@@ -211,25 +207,24 @@ TEST_F(MainWindowTest, ResizingDuringABatchRecentresTheOverlays)
 
 TEST_F(MainWindowTest, OpenSequenceRunsInOrderAndSettingsOverrideDefaults)
 {
-    RecordingHooks rec;
-    bool toolbarBeforeLoad = false, defaultsBeforeLoad = false;
-    MainWindow w;
-    MainWindow::hooks().loadSettings = [&] {
-        rec.calls << "load";
-        toolbarBeforeLoad = w.MainToolbar() != nullptr;
-        defaultsBeforeLoad = gp::activeView == 2 && gp::showCodecPanel;
-        // The settings file chooses the grid and hides the codec panel.
-        gp::activeView = 1;
-        gp::showCodecPanel = false;
-    };
+    // The settings file chooses the grid, hides the codec panel and names OGG.
+    SettingsState stored = SettingsFile::defaults();
+    stored.activeView = 1;
+    stored.showCodecTab = false;
+    stored.codec.page = 4;
+    writeSettingsFile(writeSettingsText(stored));
     gp::activeView = 0;
     gp::showCodecPanel = false;
-    w.Event_Open();
-    w.Event_Open(); // runs once
+    MainWindow& w = *MainWindow::instance(); // runs the Open event
+    w.Event_Open();                           // runs once
+    EXPECT_EQ(w.findChildren<NSToolbarMain*>().size(), 1);
 
-    EXPECT_EQ(rec.calls, (QStringList{"toolbar", "load"}));
-    EXPECT_TRUE(toolbarBeforeLoad);
-    EXPECT_TRUE(defaultsBeforeLoad);
+    // The toolbar was there when the file was read: the codec item took the stored codec.
+    ASSERT_NE(w.MainToolbar(), nullptr);
+    EXPECT_EQ(w.MainToolbar()->BtOptionItem()->label(), "Convert To OGG");
+    EXPECT_EQ(w.CodecPanel()->currentIndex(), 4);
+    EXPECT_EQ(gp::activeView, 1);
+    EXPECT_FALSE(gp::showCodecPanel);
     ASSERT_NE(w.MainToolbar(), nullptr);
     EXPECT_EQ(w.MainToolbar()->BtDisplay()->selectedSegment(), 1);
     EXPECT_EQ(w.CoverPanel()->currentIndex(), 0); // still the drop view
@@ -273,6 +268,22 @@ TEST_F(MainWindowTest, OpenSequenceRunsInOrderAndSettingsOverrideDefaults)
     EXPECT_EQ(w.CoverPanel()->geometry(), QRect(0, 36, 998, 384));
 }
 
+// The window sets its defaults before it reads the settings file, so a file without an entry leaves the default.
+TEST_F(MainWindowTest, DefaultsAreSetBeforeTheSettingsFileIsRead)
+{
+    QByteArray text = writeSettingsText(SettingsFile::defaults());
+    const qsizetype at = text.indexOf("<key>ShowCodecTab");
+    ASSERT_GE(at, 0);
+    text.remove(at, text.indexOf("<key>", at + 1) - at);
+    ASSERT_FALSE(text.contains("ShowCodecTab"));
+    writeSettingsFile(text);
+    gp::showCodecPanel = false;
+    MainWindow w;
+    w.Event_Open();
+    EXPECT_TRUE(gp::showCodecPanel);
+    EXPECT_EQ(w.CodecPanel()->x(), 0);
+}
+
 TEST_F(MainWindowTest, OutputFolderFromThePreferencesIsCreatedAgain)
 {
     QTemporaryDir dir;
@@ -300,28 +311,31 @@ TEST_F(MainWindowTest, AnOutputFolderThatCannotBeMadeIsReported)
 
 TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
 {
-    RecordingHooks rec;
     ScopedScriptedDialogs dialogs;
     MainWindow w;
     w.Event_Open();
     w.show();
     QApplication::processEvents();
+    const QString settings = Preferences::settingsFilePath();
+    ASSERT_FALSE(QFile::exists(settings));
+    QList<bool> savedWhenClosed;
+    QObject::connect(&w, &MainWindow::windowClosed, [&] { savedWhenClosed << QFile::exists(settings); });
     const QString cover = TemporaryCovers::claim("Track 01");
     writeFile(cover);
 
     gp::isConverting = true;
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(rec.calls.contains("save"));
-    EXPECT_FALSE(rec.calls.contains("quit"));
+    EXPECT_FALSE(QFile::exists(settings));
+    EXPECT_TRUE(savedWhenClosed.isEmpty());
     EXPECT_TRUE(QFile::exists(cover));
     // The user is told why.
     EXPECT_EQ(dialogs.countOf("message"), 1);
 
+    // The settings are saved before the window announces that it closed.
     gp::isConverting = false;
     EXPECT_TRUE(w.close());
-    EXPECT_EQ(rec.calls.filter("save").size(), 1);
-    EXPECT_EQ(rec.calls.last(), "quit");
+    EXPECT_EQ(savedWhenClosed, QList<bool>{true});
     EXPECT_FALSE(QFile::exists(cover));
 }
 
@@ -415,6 +429,122 @@ TEST_F(MainWindowTest, RemovingTheLastRowReturnsToTheDropViewAndDeletesOurCovers
     QFile::remove(foreign);
 }
 
+// The toolbar announces its clicks; the window connects them where it builds the toolbar. Real clicks on the
+// window's own toolbar reach the window's timers, pages, the metadata sheet and the drop view.
+TEST_F(MainWindowTest, ToolbarClicksReachTheWindow)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    NSToolbarMain* toolbar = w.MainToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    QueueModel& q = QueueModel::instance();
+    const auto click = [](QWidget* button) {
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+    for (int i = 0; i < 2; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QString("file%1.mp3").arg(i);
+        q.appendRow(r);
+    }
+
+    // Convert and Import CD arm their timers; their calls start the work once the click has returned.
+    click(toolbar->BtPlay()->segmentButton(0));
+    EXPECT_EQ(w.startconvertTimer()->mode(), WindowTimer::ModeSingle);
+    w.startconvertTimer()->setMode(WindowTimer::ModeOff);
+    click(toolbar->BtCD());
+    EXPECT_EQ(w.startCDProcessTimer()->mode(), WindowTimer::ModeSingle);
+    w.startCDProcessTimer()->setMode(WindowTimer::ModeOff);
+
+    // The display switch shows the chosen page.
+    click(toolbar->BtDisplay()->segmentButton(1));
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), MainWindow::PageGridIndex);
+    click(toolbar->BtDisplay()->segmentButton(0));
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), MainWindow::PageListIndex);
+
+    // Metadata opens the sheet over the window, filled from the selection, the pending cover cleared.
+    q.setSelected(1, true);
+    gp::coverartIsChanged = true;
+    click(toolbar->BtMetaData());
+    sheetMetaData* sheet = sheetMetaData::existing();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->parentWidget(), &w);
+    EXPECT_FALSE(gp::coverartIsChanged);
+    sheet->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Remove All empties the queue and the window goes back to the drop view.
+    ScopedScriptedDialogs dialogs;
+    click(toolbar->BtRemoveAll());
+    EXPECT_EQ(q.count(), 0);
+    EXPECT_EQ(w.CoverPanel()->currentIndex(), MainWindow::PageDropIndex);
+    EXPECT_EQ(w.filecountLabel()->text(), "No Files");
+}
+
+// The grid's info button asks for the metadata sheet; the window opens it over itself, on the clicked cell's row.
+TEST_F(MainWindowTest, GridInfoButtonOpensTheSheetOfTheCellOverTheWindow)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QueueModel& q = QueueModel::instance();
+    for (int i = 0; i < 3; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QString("file%1.flac").arg(i);
+        r.sourcePath = QString("/music/file%1.flac").arg(i);
+        r[colTitle] = QString("Title %1").arg(i);
+        QImage cover(60, 60, QImage::Format_RGB32);
+        cover.fill(Qt::red);
+        r.gridItem = PhotoThumbnail::create(cover, r.sourcePath, r[colFileName], "t", "al", "ar");
+        q.appendRow(r);
+    }
+    w.CoverPanel()->setCurrentIndex(MainWindow::PageGridIndex);
+    QApplication::processEvents();
+    FGThumbnailCanvas* grid = w.MyCanvas();
+    grid->grab(); // lays the cells out
+    ASSERT_NE(grid->ThumbnailCell(1), nullptr);
+    const BoundsRectangle& b = grid->ThumbnailCell(1)->Bounds();
+    gp::coverartIsChanged = true;
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(b.Left + 5, b.Top + 5));
+
+    EXPECT_EQ(q.selectedRows(), QList<int>{1});
+    sheetMetaData* sheet = sheetMetaData::existing();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->parentWidget(), &w);
+    EXPECT_EQ(sheet->sheetmetadataTitle()->text(), "Title 1");
+    EXPECT_FALSE(gp::coverartIsChanged);
+    sheet->PushButton3_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w.CoverPanel()->setCurrentIndex(MainWindow::PageDropIndex);
+}
+
+// The display item follows the queue's own row signals, whoever adds or removes the rows.
+TEST_F(MainWindowTest, DisplayItemIsEnabledExactlyWhileTheQueueHasRows)
+{
+    MainWindow& w = *MainWindow::instance();
+    ASSERT_NE(w.MainToolbar(), nullptr);
+    NSToolbarItem* item = w.MainToolbar()->BtDisplayItem();
+    QueueModel& q = QueueModel::instance();
+    EXPECT_FALSE(item->isEnabled());
+
+    const quint64 first = q.appendRow(QueueRow::blank());
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(w.MainToolbar()->BtDisplay()->isEnabled());
+    q.appendRow(QueueRow::blank());
+    q.removeRowAt(q.indexOfId(first));
+    EXPECT_TRUE(item->isEnabled()) << "one row is left";
+    q.removeRowAt(0);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(w.MainToolbar()->BtDisplay()->isEnabled());
+
+    q.appendRow(QueueRow::blank());
+    EXPECT_TRUE(item->isEnabled());
+    q.clear();
+    EXPECT_FALSE(item->isEnabled());
+}
+
 TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
 {
     MainWindow& w = *MainWindow::instance();
@@ -426,24 +556,41 @@ TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
         q.appendRow(r);
     }
     w.CoverPanel()->setCurrentIndex(2);
+    // The entries act by what they are, whatever their texts read (a translation relabels them).
+    const QStringList texts{"Select All", "Unselect All", "Check All", "Uncheck All", "Remove All Converted Items"};
+    QStringList shown;
+    for (QAction* a : w.MyMenu2()->actions())
+        if (!a->isSeparator())
+            shown << a->text();
+    EXPECT_EQ(shown, texts);
+    for (QAction* a : w.MyMenu2()->actions())
+        a->setText(a->text() + " (relabelled)");
+    const auto choose = [&w](MainWindow::UtilityEntry e) {
+        ASSERT_NE(w.utilityEntry(e), nullptr);
+        w.MyMenu2_Chosen(w.utilityEntry(e));
+    };
 
-    w.MyMenu2_Chosen("Select All");
+    choose(MainWindow::UtilityEntry::SelectAll);
     EXPECT_EQ(w.filecountLabel()->text(), "5 Files (5 selected)");
-    w.MyMenu2_Chosen("Unselect All");
+    choose(MainWindow::UtilityEntry::UnselectAll);
     EXPECT_EQ(w.filecountLabel()->text(), "5 Files");
-    w.MyMenu2_Chosen("Uncheck All");
+    choose(MainWindow::UtilityEntry::UncheckAll);
     for (int i = 0; i < q.count(); ++i)
         EXPECT_EQ(q.cell(i, colChecked), "0");
-    w.MyMenu2_Chosen("Check All");
+    choose(MainWindow::UtilityEntry::CheckAll);
     for (int i = 0; i < q.count(); ++i)
         EXPECT_EQ(q.cell(i, colChecked), "1");
 
-    w.MyMenu2_Chosen("Remove All Converted Items");
+    choose(MainWindow::UtilityEntry::RemoveAllConverted);
     ASSERT_EQ(q.count(), 2);
     EXPECT_EQ(q.cell(0, colFileName), "file1");
     EXPECT_EQ(q.cell(1, colFileName), "file4");
     EXPECT_EQ(w.filecountLabel()->text(), "2 Files");
     EXPECT_EQ(w.CoverPanel()->currentIndex(), 2);
+    for (QAction* a : w.MyMenu2()->actions())
+        a->setText(a->text().remove(" (relabelled)"));
+    w.MyMenu2_Chosen(nullptr); // dismissed: nothing
+    EXPECT_EQ(q.count(), 2);
 
     // During a batch the button does nothing.
     gp::isConverting = true;

@@ -1,8 +1,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStackedWidget>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -10,6 +13,7 @@
 #include "app/ui/MainMenu.h"
 #include "app/ui/Quavero.h"
 #include "mainwindow/QueueModel.h"
+#include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/WindowTimer.h"
 #include "metadata/ui/sheetMetaData.h"
@@ -86,10 +90,10 @@ TEST_F(MenuTest, MenuBarItemsTextsAndShortcuts)
         {"FileMenu", "&File", ""},         {"FileQuit", "&Quit", "Ctrl+Q"},
         {"About", "About Quavero", ""},    {"CheckUpdate", "Check For Update..", ""},
         {"Preferences", "Preferences", "Ctrl+,"}, {"FileAdd", "Add", "Ctrl+O"},
-        {"EditMenu", "Edit", ""},          {"EditUno", "&Undo", "Ctrl+Z"},
+        {"EditMenu", "&Edit", ""},          {"EditUno", "&Undo", "Ctrl+Z"},
         {"EditCut", "Cu&t", "Ctrl+X"},     {"EditCopy", "&Copy", "Ctrl+C"},
         {"EditPaste", "&Paste", "Ctrl+V"}, {"EditDelete", "&Delete", ""},
-        {"EditSelectAll", "Select &All", "Ctrl+A"}, {"ToolsMenu", "Tools", ""},
+        {"EditSelectAll", "Select &All", "Ctrl+A"}, {"ToolsMenu", "&Tools", ""},
         {"ToolsImportCD", "Import CD", "Ctrl+I"}, {"ToolsEditMetadata", "Edit Metadata", "Ctrl+M"},
     };
     for (const Item& i : items) {
@@ -101,6 +105,8 @@ TEST_F(MenuTest, MenuBarItemsTextsAndShortcuts)
     for (const char* sep : {"UntitledSeparator", "UntitledSeparator0", "UntitledSeparator1", "UntitledItem1"}) {
         ASSERT_NE(bar->item(QString::fromLatin1(sep)), nullptr) << sep;
         EXPECT_TRUE(bar->item(QString::fromLatin1(sep))->isSeparator()) << sep;
+        // A text on a separator is drawn as a caption ("-") by some styles.
+        EXPECT_TRUE(bar->item(QString::fromLatin1(sep))->text().isEmpty()) << sep;
     }
 
     // The menus in order, and what each shows.
@@ -192,6 +198,7 @@ TEST_F(MenuTest, EditMetadataForSeveralRowsAsksFirst)
         EXPECT_EQ(dialogs.log[0].text, "You selected more then one item.");
         EXPECT_EQ(dialogs.log[0].informative, "Are you sure you want to edit metadata for multiple items?");
         EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"OK", "Cancel"}));
+        EXPECT_EQ(dialogs.log[0].icon, Dialogs::Caution);
         EXPECT_FALSE(sheetShown());
     }
     {
@@ -216,4 +223,67 @@ TEST_F(MenuTest, MenuItemsReachTheApplicationsHandlers)
     gp::isConverting = true;
     MainMenu::instance()->item("FileAdd")->trigger();
     EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+}
+
+TEST_F(MenuTest, EditSelectAllAndDeleteActOnTheQueueOutsideTextFields)
+{
+    MainWindow* w = MainWindow::instance();
+    QueueModel& q = QueueModel::instance();
+    MainMenu* bar = MainMenu::instance();
+    ScopedScriptedDialogs dialogs;
+    for (int i = 0; i < 4; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QString("f%1.flac").arg(i);
+        r[colPlaying] = i == 1 ? "1" : "0";
+        q.appendRow(r);
+    }
+    w->show();
+    QApplication::setActiveWindow(w);
+
+    // The list: Select All takes every row, Delete keeps the playing one.
+    w->CoverPanel()->setCurrentIndex(MainWindow::PageListIndex);
+    w->ListboxCanvas()->setFocus();
+    bar->item("EditSelectAll")->trigger();
+    EXPECT_EQ(q.selectedCount(), 4);
+    EXPECT_EQ(w->filecountLabel()->text(), "4 Files (4 selected)");
+    bar->item("EditDelete")->trigger();
+    ASSERT_EQ(q.count(), 1);
+    EXPECT_EQ(q.cell(0, colFileName), "f1.flac");
+    EXPECT_EQ(dialogs.countOf("message"), 1);
+
+    // The grid: a playing row among the selection keeps it all.
+    q.appendRow(QueueRow::blank());
+    w->CoverPanel()->setCurrentIndex(MainWindow::PageGridIndex);
+    bar->item("EditSelectAll")->trigger();
+    bar->item("EditDelete")->trigger();
+    EXPECT_EQ(q.count(), 2);
+    EXPECT_EQ(dialogs.countOf("message"), 2);
+
+    // A text field with the focus gets the commands itself.
+    q.clearSelection();
+    QLineEdit field("some text");
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &field);
+    bar->item("EditSelectAll")->trigger();
+    EXPECT_EQ(field.selectedText(), "some text");
+    EXPECT_EQ(q.selectedCount(), 0);
+    bar->item("EditDelete")->trigger();
+    EXPECT_EQ(field.text(), "");
+    EXPECT_EQ(q.count(), 2);
+
+    // Neither acts on the queue during a batch.
+    QApplication::setActiveWindow(w);
+    w->ListboxCanvas()->setFocus();
+    gp::isConverting = true;
+    bar->item("EditSelectAll")->trigger();
+    EXPECT_EQ(q.selectedCount(), 0);
+    q.selectAll();
+    w->CoverPanel()->setCurrentIndex(MainWindow::PageListIndex);
+    bar->item("EditDelete")->trigger();
+    EXPECT_EQ(q.count(), 2);
+    gp::isConverting = false;
+    w->CoverPanel()->setCurrentIndex(MainWindow::PageDropIndex);
+    w->hide();
 }

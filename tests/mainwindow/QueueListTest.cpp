@@ -229,6 +229,7 @@ TEST(DropWalk, LargeFolderAsksFirst)
         EXPECT_EQ(dialogs.log[0].text, "The folder contains 27 files.");
         EXPECT_EQ(dialogs.log[0].informative, "Do you want to continue?");
         EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"Continue", "Cancel"}));
+        EXPECT_EQ(dialogs.log[0].icon, Dialogs::Caution);
     }
     {
         ScopedScriptedDialogs dialogs;

@@ -173,6 +173,7 @@ TEST_F(MergeRunTest, UnwritableChoiceIsReportedAndNothingRuns)
 
     ASSERT_EQ(messages(), 1);
     EXPECT_EQ(dialogs.log.last().text, nowhere + QStringLiteral("/\r\rNo permission to write in this Folder!"));
+    EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_EQ(runningStates.last(), false);

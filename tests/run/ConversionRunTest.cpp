@@ -617,9 +617,9 @@ namespace {
 class StopWhileAsking : public ScriptedDialogs {
 public:
     int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
-            int escapeButton) override
+            int escapeButton, Icon icon) override
     {
-        ScriptedDialogs::ask(text, informative, buttons, defaultButton, escapeButton);
+        ScriptedDialogs::ask(text, informative, buttons, defaultButton, escapeButton, icon);
         ConversionRun::instance().startConverting();
         return 0;
     }

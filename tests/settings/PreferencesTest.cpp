@@ -8,7 +8,6 @@
 #include "app/globalProperties.h"
 #include "codecs/LiveSettings.h"
 #include "settings/Preferences.h"
-#include "settings/SettingsHooks.h"
 
 namespace {
 
@@ -26,8 +25,9 @@ void writeAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// What the windows would show: a state handed out by the providers, and what the appliers received.
+// What the windows would show: a state handed out by the providers, and what the loader announced to them.
 struct FakeWindows {
+    QObject receiver; // the connections end with the windows
     SettingsState shown = SettingsFile::defaults();
     bool provide = true;
     int frameApplied = 0, prefApplied = 0, codecApplied = 0, filterApplied = 0;
@@ -40,16 +40,30 @@ struct FakeWindows {
     void install()
     {
         if (provide) {
-            SettingsHooks::setFrameProvider([this] { return shown.frame; });
+            ::Preferences::setFrameProvider([this] { return shown.frame; });
             LiveSettings::setPrefProvider([this] { return shown.pref; });
             LiveSettings::setCodecProvider([this] { return shown.codec; });
             LiveSettings::setFilterProvider([this] { return shown.filter; });
         }
-        SettingsHooks::setFrameApplier([this](const WindowFrame& f) { ++frameApplied; frame = f; });
-        SettingsHooks::setPrefApplier([this](const PrefSettings& v) { ++prefApplied; pref = v; });
-        SettingsHooks::setCodecApplier([this](const CodecSettings& v) { ++codecApplied; codec = v; });
-        SettingsHooks::setFilterApplier([this](const FilterSettings& v) { ++filterApplied; filter = v; });
-        SettingsHooks::setCodecItemLabelApplier([this](const QString& l) { labels << l; });
+        SettingsLoader* loader = &SettingsLoader::instance();
+        QObject::connect(loader, &SettingsLoader::frameLoaded, &receiver, [this](const WindowFrame& f) {
+            ++frameApplied;
+            frame = f;
+        });
+        QObject::connect(loader, &SettingsLoader::prefLoaded, &receiver, [this](const PrefSettings& v) {
+            ++prefApplied;
+            pref = v;
+        });
+        QObject::connect(loader, &SettingsLoader::codecLoaded, &receiver, [this](const CodecSettings& v) {
+            ++codecApplied;
+            codec = v;
+        });
+        QObject::connect(loader, &SettingsLoader::filterLoaded, &receiver, [this](const FilterSettings& v) {
+            ++filterApplied;
+            filter = v;
+        });
+        QObject::connect(loader, &SettingsLoader::codecItemLabelLoaded, &receiver,
+                         [this](const QString& l) { labels << l; });
     }
 };
 
@@ -68,7 +82,7 @@ protected:
     // A new run of the program: nothing registered, nothing remembered; the file stays.
     static void newRun()
     {
-        SettingsHooks::clear();
+        ::Preferences::setFrameProvider({});
         LiveSettings::setPrefProvider({});
         LiveSettings::setCodecProvider({});
         LiveSettings::setFilterProvider({});
@@ -113,7 +127,7 @@ TEST_F(Preferences, FirstStartChangesNothingAndTheNextSaveWritesTheDefaults)
     EXPECT_EQ(readAll(path()), golden());
 }
 
-TEST_F(Preferences, SavedWindowsComeBackThroughTheAppliers)
+TEST_F(Preferences, SavedWindowsComeBackThroughTheLoader)
 {
     FakeWindows before;
     before.shown.frame = {600, 1100, 80, 90};
@@ -149,7 +163,7 @@ TEST_F(Preferences, SavedWindowsComeBackThroughTheAppliers)
     EXPECT_TRUE(after.filter.checked("FilterEBU128"));
     EXPECT_EQ(globalProperties::activeView, 1);
     EXPECT_FALSE(globalProperties::showCodecPanel);
-    // The appliers get the stored controls only.
+    // The windows get the stored controls only.
     EXPECT_FALSE(after.pref.has("MiscLabel"));
     EXPECT_FALSE(after.filter.has("FilterEBUValue"));
 }

@@ -1,8 +1,10 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,14 +13,16 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
 #include "codecs/LiveSettings.h"
 #include "platform/Dialogs.h"
+#include "platform/ui/WidgetDialogs.h"
 #include "settings/FilterJob.h"
 #include "settings/Preferences.h"
-#include "settings/SettingsHooks.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
 #include "settings/ui/sheetFilter.h"
@@ -44,7 +48,7 @@ protected:
         QFile::remove(Preferences::settingsFilePath());
         Prefwindow::discardInstance();
         sheetFilter::discardInstance();
-        SettingsHooks::clear();
+        Preferences::setFrameProvider({});
         LiveSettings::setPrefProvider({});
         LiveSettings::setFilterProvider({});
         LiveSettings::setCodecProvider({});
@@ -54,7 +58,7 @@ protected:
     {
         Prefwindow::discardInstance();
         sheetFilter::discardInstance();
-        SettingsHooks::clear();
+        Preferences::setFrameProvider({});
         LiveSettings::setCodecProvider({});
         Preferences::resetRemembered();
         ::SettingsWindows::install();
@@ -101,6 +105,10 @@ TEST_F(SettingsWindows, PreferencesStartHiddenWithTheDefaults)
                          w->Prefoverwritefiles()})
         EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
     EXPECT_EQ(w->PrefDefaultComment()->toPlainText(), "Encoded with Quavero.");
+    // Nothing here adds to a music library: the choice is shown, off, and says why it cannot be taken.
+    EXPECT_FALSE(w->PrefaddiTunes()->isEnabled());
+    EXPECT_EQ(w->PrefaddiTunes()->text(), "Add to iTunes playlist.");
+    EXPECT_EQ(w->PrefaddiTunes()->toolTip(), "Not available on this system.");
     EXPECT_TRUE(w->OutputPath()->text().isEmpty());
     EXPECT_TRUE(w->OutputPath()->isReadOnly());
     EXPECT_EQ(w->MiscLabel()->text(), w->MiscLabel1()->text());
@@ -117,7 +125,7 @@ TEST_F(SettingsWindows, PreferencesStartHiddenWithTheDefaults)
 
 TEST_F(SettingsWindows, FirstStartWritesTheGoldenFile)
 {
-    SettingsHooks::setFrameProvider([] { return WindowFrame{445, 898, 50, 1}; });
+    Preferences::setFrameProvider([] { return WindowFrame{445, 898, 50, 1}; });
     LiveSettings::setCodecProvider([] { return SettingsFile::defaults().codec; });
     globalFunctions::Preferences_Load(); // no file yet
     globalFunctions::Preferences_Save();
@@ -144,6 +152,10 @@ TEST_F(SettingsWindows, OutputFolderIsStoredWithItsBackslashesAndSaved)
     globalProperties::targetFolder = "/before/";
 
     pref()->PushButton1()->click();
+    ASSERT_EQ(dialogs.countOf("selectFolder"), 1);
+    EXPECT_EQ(dialogs.log.first().text, "Output Folder");
+    EXPECT_EQ(dialogs.log.first().informative, "Choose destination folder");
+    EXPECT_EQ(dialogs.log.first().buttons, QStringList{"Select"});
     EXPECT_EQ(pref()->OutputPath()->text(), folder + "/");
     EXPECT_EQ(dialogs.countOf("message"), 0);
     EXPECT_EQ(globalProperties::targetFolder, "/before/");
@@ -151,6 +163,44 @@ TEST_F(SettingsWindows, OutputFolderIsStoredWithItsBackslashesAndSaved)
     const QByteArray file = readAll(Preferences::settingsFilePath());
     EXPECT_EQ(file.count("<key>"), 64);
     EXPECT_TRUE(file.contains(("<key>OutputPath " + folder + "/*#*</key>").toUtf8().replace("&", "&amp;")));
+}
+
+TEST_F(SettingsWindows, TheRealFolderChooserSaysSelectAndAsksForTheDestination)
+{
+    WidgetDialogs real;
+    Dialogs* previous = Dialogs::install(&real);
+    Prefwindow* w = pref();
+    w->show();
+    QApplication::setActiveWindow(w);
+
+    QFileDialog* seen = nullptr;
+    QStringList buttons;
+    QString prompt;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        seen = dialog;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isVisible())
+                buttons << b->text();
+        prompt = dialog->labelText(QFileDialog::FileName);
+        EXPECT_EQ(dialog->windowTitle(), "Output Folder");
+        EXPECT_EQ(dialog->parentWidget(), w);
+        EXPECT_TRUE(dialog->isModal());
+        dialog->reject();
+    });
+    watcher.start(20);
+    w->PushButton1_Action();
+    watcher.stop();
+    Dialogs::install(previous);
+
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(buttons.contains("Select")) << buttons.join(", ").toStdString();
+    EXPECT_EQ(prompt, "Choose destination folder");
+    EXPECT_TRUE(w->OutputPath()->text().isEmpty()); // cancelled: nothing chosen
+    w->hide();
 }
 
 TEST_F(SettingsWindows, UnwritableCancelledOrBusyFolderChoicesChangeNothing)
@@ -166,6 +216,7 @@ TEST_F(SettingsWindows, UnwritableCancelledOrBusyFolderChoicesChangeNothing)
         pref()->PushButton1_Action();
         ASSERT_EQ(dialogs.countOf("message"), 1);
         EXPECT_EQ(dialogs.log.last().text, notAFolder + "/\r\rNo permission to write in this Folder!");
+        EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     }
     {
         ScopedScriptedDialogs dialogs; // cancelled
@@ -233,13 +284,59 @@ TEST_F(SettingsWindows, ClosingOnlyHidesAndKeepsEverything)
     w->hide();
 }
 
+TEST_F(SettingsWindows, EscapeAndCtrlWHideTheWindow)
+{
+    Prefwindow* w = pref();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_W, Qt::ControlModifier}};
+    for (const auto& k : keys) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->PrefSameFolder()->setChecked(true);
+        QTest::keyClick(w->PrefAllowedThreads(), k.key, k.modifiers);
+        EXPECT_FALSE(w->isVisible()) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+        EXPECT_EQ(Prefwindow::instance(), w);
+        EXPECT_TRUE(w->PrefSameFolder()->isChecked());
+    }
+}
+
+TEST_F(SettingsWindows, RightClickOnTheToolbarCannotHideIt)
+{
+    Prefwindow* w = pref();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // A menu that did come up is noted and closed, so a failure cannot hang the test.
+    bool menuShown = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    watcher.start(50);
+    // The press goes to the window at the toolbar's place; Qt finds the widget and makes the context menu event.
+    const QPoint onToolbar = w->Toolbar11()->mapTo(w, QPoint(w->Toolbar11()->width() - 20, 10));
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, onToolbar);
+    QTest::qWait(200);
+    EXPECT_FALSE(menuShown);
+    EXPECT_TRUE(w->Toolbar11()->isVisible());
+    EXPECT_FALSE(w->Toolbar11()->toggleViewAction()->isEnabled());
+    EXPECT_EQ(w->createPopupMenu(), nullptr);
+    w->hide();
+}
+
 TEST_F(SettingsWindows, CheckNowStartsAUserUpdateCheckEvenDuringABatch)
 {
-    QList<bool> calls;
-    SettingsHooks::setCheckUpdate([&](bool user) { calls << user; });
+    int calls = 0;
+    QObject::connect(pref(), &Prefwindow::updateCheckRequested, [&] { ++calls; });
     globalProperties::isConverting = true;
     pref()->PushButton2()->click();
-    EXPECT_EQ(calls, QList<bool>{true});
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(SettingsWindows, FilterSheetStartsAsSpecifiedAndGivesTheDefaultJob)
@@ -424,9 +521,10 @@ TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
     newRun();
     panel = std::make_unique<CodecPanel>();
     CodecPanel* p = panel.get();
-    SettingsHooks::setCodecApplier([p](const CodecSettings& s) { p->apply(s); });
+    QObject::connect(&SettingsLoader::instance(), &SettingsLoader::codecLoaded, p, &CodecPanel::apply);
     QStringList labels;
-    SettingsHooks::setCodecItemLabelApplier([&](const QString& l) { labels << l; });
+    QObject::connect(&SettingsLoader::instance(), &SettingsLoader::codecItemLabelLoaded, p,
+                     [&](const QString& l) { labels << l; });
     globalFunctions::Preferences_Load();
     EXPECT_EQ(p->currentIndex(), 11);
     EXPECT_EQ(labels, QStringList{"Convert To WAVPACK"});

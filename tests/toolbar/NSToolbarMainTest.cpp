@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "ToolbarFixture.h"
+#include "toolbar/ToolbarLinks.h"
 #include "app/Translations.h"
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
@@ -82,14 +83,14 @@ TEST_F(ToolbarTest, DefaultArrangementShowsTheItemsInOrderWithTheirLabels)
 
 TEST_F(ToolbarTest, MembersChangedFromOutsideReachTheItems)
 {
-    ToolbarLinks::setCodecLabel(QStringLiteral("FLAC"));
+    toolbar->setCodecLabel(QStringLiteral("FLAC"));
     EXPECT_EQ(toolbar->BtOptionItem()->label(), "Convert To FLAC");
     EXPECT_EQ(toolbar->BtOptionItem()->itemIdentifier(), "Convert To");
     EXPECT_EQ(toolbar->Event_itemForItemIdentifier("Convert To"), toolbar->BtOptionItem());
 
-    ToolbarLinks::setDisplayItemEnabled(true);
+    toolbar->BtDisplayItem()->setEnabled(true);
     EXPECT_TRUE(toolbar->BtDisplay()->isEnabled());
-    ToolbarLinks::setDisplayItemEnabled(false);
+    toolbar->BtDisplayItem()->setEnabled(false);
     EXPECT_FALSE(toolbar->BtDisplay()->isEnabled());
 
     ToolbarLinks::setRunActive(true);
@@ -102,9 +103,8 @@ TEST_F(ToolbarTest, MembersChangedFromOutsideReachTheItems)
     EXPECT_FALSE(play.templateData().isEmpty());
     EXPECT_EQ(play.size(), QSize(15, 14));
 
-    // Once the toolbar is gone the calls do nothing.
+    // Once the toolbar is gone the call does nothing.
     window.reset();
-    ToolbarLinks::setCodecLabel(QStringLiteral("AAC"));
     ToolbarLinks::setRunActive(true);
 }
 

@@ -12,8 +12,9 @@
 #include "settings/ui/sheetFilter.h"
 #include "toolbar/DriveCommands.h"
 #include "toolbar/ToolbarArrangement.h"
-#include "toolbar/ToolbarLinks.h"
+#include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarMain.h"
+#include "toolbar/ui/NSToolbarSegments.h"
 
 // Drive commands that record what they are asked to run and finish only when the test says so.
 class FakeDriveCommands : public DriveCommands {
@@ -48,8 +49,8 @@ private:
     DriveCommands* m_previous = nullptr;
 };
 
-// A main window with the toolbar, an empty queue, idle shared state, scripted dialogs, fake drive commands and
-// commands that record what the toolbar handed on.
+// A main window with the toolbar, an empty queue, idle shared state, scripted dialogs, fake drive commands, and
+// a record of what the toolbar's items announced.
 class ToolbarTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,17 +61,6 @@ protected:
         globalProperties::mergeMode = false;
         globalProperties::activeView = 2;
         globalProperties::coverartIsChanged = true;
-        auto record = [this](const char* name) { return [this, name] { calls << QString::fromLatin1(name); }; };
-        ToolbarLinks::Commands& c = ToolbarLinks::commands();
-        c.armStartConvertTimer = record("armStartConvertTimer");
-        c.armCDProcessTimer = record("armCDProcessTimer");
-        c.loadMetaDataSheet = record("loadMetaDataSheet");
-        c.showMetaDataSheet = [this] {
-            calls << QStringLiteral("showMetaDataSheet");
-            coverFlagWhenShown = globalProperties::coverartIsChanged;
-        };
-        c.setCoverPanelPage = [this](int page) { calls << QStringLiteral("setCoverPanelPage %1").arg(page); };
-        c.changeViewtoDragndrop = record("changeViewtoDragndrop");
         makeToolbar();
     }
 
@@ -78,7 +68,6 @@ protected:
     {
         window.reset();
         sheetFilter::discardInstance();
-        ToolbarLinks::commands() = {};
         QueueModel::instance().clear();
         globalProperties::isConverting = false;
         globalProperties::mergeMode = false;
@@ -91,10 +80,25 @@ protected:
         window = std::make_unique<QMainWindow>();
         window->resize(900, 500);
         toolbar = new NSToolbarMain(window.get());
+        recordSignals();
         window->addToolBar(toolbar);
         toolbar->setVisible(true);
         window->show();
         settle();
+    }
+
+    // Each item's announcement, by signal name.
+    void recordSignals()
+    {
+        auto record = [this](const char* name) { return [this, name] { calls << QString::fromLatin1(name); }; };
+        QObject::connect(toolbar->BtPlay(), &NSToolbarPlayButton::convertRequested, record("convertRequested"));
+        QObject::connect(toolbar->BtCD(), &NSToolbarCDButton::importRequested, record("importRequested"));
+        QObject::connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested,
+                         record("metadataSheetRequested"));
+        QObject::connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested,
+                         [this](int page) { calls << QStringLiteral("pageRequested %1").arg(page); });
+        QObject::connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, record("rowsRemoved"));
+        QObject::connect(toolbar->BtEjectCD(), &NSToolbarEjectCD::rowsRemoved, record("rowsRemoved"));
     }
 
     // Lets the toolbar lay its items out.
@@ -142,5 +146,4 @@ protected:
     ScopedScriptedDialogs dialogs;
     FakeDriveCommands drive;
     QStringList calls;
-    bool coverFlagWhenShown = true;
 };

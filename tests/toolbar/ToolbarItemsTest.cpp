@@ -38,11 +38,11 @@ TEST_F(ToolbarTest, EveryItemRefusesWhileConvertingExceptConvertAndDisplay)
         {"Eject CD", [&] { toolbar->BtEjectCD()->click(); }, {}},
         {"Remove All", [&] { toolbar->BtRemoveAll()->click(); }, {}},
         {"merge segment", [&] { toolbar->BtPlay()->segmentButton(1)->click(); }, {}},
-        {"convert segment", [&] { toolbar->BtPlay()->segmentButton(0)->click(); }, {"armStartConvertTimer"}},
-        {"display list", [&] { toolbar->BtDisplay()->segmentButton(0)->click(); }, {"setCoverPanelPage 2"}, 2},
-        {"display grid", [&] { toolbar->BtDisplay()->segmentButton(1)->click(); }, {"setCoverPanelPage 1"}, 1},
+        {"convert segment", [&] { toolbar->BtPlay()->segmentButton(0)->click(); }, {"convertRequested"}},
+        {"display list", [&] { toolbar->BtDisplay()->segmentButton(0)->click(); }, {"pageRequested 2"}, 2},
+        {"display grid", [&] { toolbar->BtDisplay()->segmentButton(1)->click(); }, {"pageRequested 1"}, 1},
     };
-    ToolbarLinks::setDisplayItemEnabled(true);
+    toolbar->BtDisplayItem()->setEnabled(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QueueModel::instance().clear();
@@ -80,7 +80,7 @@ TEST_F(ToolbarTest, EveryItemRefusesWhileConvertingExceptConvertAndDisplay)
 TEST_F(ToolbarTest, ConvertSegmentArmsTheTimerAndMergeSegmentSwitchesMergeMode)
 {
     toolbar->BtPlay()->segmentButton(0)->click();
-    EXPECT_EQ(calls, QStringList{"armStartConvertTimer"});
+    EXPECT_EQ(calls, QStringList{"convertRequested"});
     EXPECT_FALSE(globalProperties::mergeMode);
 
     NSToolbarPlayButton* play = toolbar->BtPlay();
@@ -97,13 +97,13 @@ TEST_F(ToolbarTest, ConvertSegmentArmsTheTimerAndMergeSegmentSwitchesMergeMode)
     EXPECT_EQ(play->imageForSegment(1).size(), QSize(20, 20));
     EXPECT_EQ(play->tagForSegment(1), 1);
     EXPECT_EQ(play->widthForSegment(1), 24);
-    EXPECT_EQ(calls, QStringList{"armStartConvertTimer"}) << "the merge segment starts nothing";
+    EXPECT_EQ(calls, QStringList{"convertRequested"}) << "the merge segment starts nothing";
 }
 
 TEST_F(ToolbarTest, DisplaySwitchFadesToTheChosenViewOnlyWithRows)
 {
     NSToolbarDisplaySegment* display = toolbar->BtDisplay();
-    ToolbarLinks::setDisplayItemEnabled(true);
+    toolbar->BtDisplayItem()->setEnabled(true);
 
     // An empty queue: nothing at all.
     display->segmentButton(1)->click();
@@ -112,7 +112,7 @@ TEST_F(ToolbarTest, DisplaySwitchFadesToTheChosenViewOnlyWithRows)
 
     addRow("a.mp3");
     display->segmentButton(1)->click();
-    EXPECT_EQ(calls, QStringList{"setCoverPanelPage 1"});
+    EXPECT_EQ(calls, QStringList{"pageRequested 1"});
     EXPECT_EQ(globalProperties::activeView, 1);
     EXPECT_EQ(display->selectedSegment(), 1);
     EXPECT_NE(window->findChild<QWidget*>("FadeTransitionWindow"), nullptr) << "the window cross-fades";
@@ -120,7 +120,7 @@ TEST_F(ToolbarTest, DisplaySwitchFadesToTheChosenViewOnlyWithRows)
     // The segment already selected fades and sets the same page again.
     display->segmentButton(1)->click();
     display->segmentButton(0)->click();
-    EXPECT_EQ(calls, (QStringList{"setCoverPanelPage 1", "setCoverPanelPage 1", "setCoverPanelPage 2"}));
+    EXPECT_EQ(calls, (QStringList{"pageRequested 1", "pageRequested 1", "pageRequested 2"}));
     EXPECT_EQ(globalProperties::activeView, 2);
 }
 
@@ -133,7 +133,7 @@ TEST_F(ToolbarTest, AddImportCDAndAudioProcessingHandTheClickOn)
     dialogs.log.clear();
 
     toolbar->BtCD()->click();
-    EXPECT_EQ(calls, (QStringList{"armCDProcessTimer"}));
+    EXPECT_EQ(calls, (QStringList{"importRequested"}));
 
     // Audio Processing shows the one sheet; after OK hid it, the same sheet comes back with its values.
     toolbar->BtFilter()->click();
@@ -165,13 +165,12 @@ TEST_F(ToolbarTest, MetadataAsksAccordingToTheSelection)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(globalProperties::coverartIsChanged);
 
-    // One row: no question; the sheet is filled, the pending cover cleared, then the sheet shown.
+    // One row: no question; the sheet is asked for (the window opens it on the selection).
     dialogs.log.clear();
     m.setSelected(1, true);
     toolbar->BtMetaData()->click();
     EXPECT_TRUE(dialogs.log.isEmpty());
-    EXPECT_EQ(calls, (QStringList{"loadMetaDataSheet", "showMetaDataSheet"}));
-    EXPECT_FALSE(coverFlagWhenShown);
+    EXPECT_EQ(calls, (QStringList{"metadataSheetRequested"}));
 
     // Three rows: the question; Cancel leaves everything as it was, OK opens the sheet.
     calls.clear();
@@ -184,13 +183,13 @@ TEST_F(ToolbarTest, MetadataAsksAccordingToTheSelection)
     EXPECT_EQ(dialogs.log[0].text, "You selected more then one item.");
     EXPECT_EQ(dialogs.log[0].informative, "Are you sure you want to edit metadata for multiple items?");
     EXPECT_EQ(dialogs.log[0].buttons.value(0), "OK");
+    EXPECT_EQ(dialogs.log[0].icon, Dialogs::Caution);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(globalProperties::coverartIsChanged);
 
     dialogs.askAnswers = {0};
     toolbar->BtMetaData()->click();
-    EXPECT_EQ(calls, (QStringList{"loadMetaDataSheet", "showMetaDataSheet"}));
-    EXPECT_FALSE(globalProperties::coverartIsChanged);
+    EXPECT_EQ(calls, (QStringList{"metadataSheetRequested"}));
 }
 
 TEST_F(ToolbarTest, RemoveAllKeepsPlayingRowsWithOneMessageEachAndStoresInStep)
@@ -209,7 +208,7 @@ TEST_F(ToolbarTest, RemoveAllKeepsPlayingRowsWithOneMessageEachAndStoresInStep)
     EXPECT_EQ(dialogs.log[1].text, "\"two.mp3\" cannot be removed!\r\rYou cannot remove a file while it is playing.");
     EXPECT_EQ(namesInStep(), (QStringList{"two.mp3", "four.ogg"}));
     EXPECT_TRUE(QueueModel::instance().selectedRows().isEmpty()) << "kept rows are not left selected";
-    EXPECT_EQ(calls, QStringList{"changeViewtoDragndrop"});
+    EXPECT_EQ(calls, QStringList{"rowsRemoved"});
 
     // No playing row: everything goes without a message.
     dialogs.log.clear();
@@ -223,7 +222,7 @@ TEST_F(ToolbarTest, RemoveAllKeepsPlayingRowsWithOneMessageEachAndStoresInStep)
     // An empty queue still returns to the drop view.
     calls.clear();
     toolbar->BtRemoveAll()->click();
-    EXPECT_EQ(calls, QStringList{"changeViewtoDragndrop"});
+    EXPECT_EQ(calls, QStringList{"rowsRemoved"});
 }
 
 TEST_F(ToolbarTest, EjectRunsTheDriveCommandsThenRemovesOnlyTheCDRows)
@@ -249,7 +248,7 @@ TEST_F(ToolbarTest, EjectRunsTheDriveCommandsThenRemovesOnlyTheCDRows)
     EXPECT_EQ(drive.ran, DriveCommands::ejectCommands());
     EXPECT_EQ(namesInStep(), (QStringList{"zero.mp3", "two.mp3", "four.mp3"}));
     EXPECT_TRUE(QueueModel::instance().selectedRows().isEmpty());
-    EXPECT_EQ(calls, QStringList{"changeViewtoDragndrop"});
+    EXPECT_EQ(calls, QStringList{"rowsRemoved"});
     EXPECT_TRUE(dialogs.log.isEmpty()) << "the drive's outcome is not reported";
     EXPECT_FALSE(toolbar->BtEjectCD()->isEjecting());
 
@@ -293,5 +292,5 @@ TEST_F(ToolbarTest, EjectOnlyQueueEmptiesIt)
     toolbar->BtEjectCD()->click();
     drive.finishAll();
     EXPECT_EQ(QueueModel::instance().count(), 0);
-    EXPECT_EQ(calls, QStringList{"changeViewtoDragndrop"});
+    EXPECT_EQ(calls, QStringList{"rowsRemoved"});
 }

@@ -3,20 +3,21 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
 
 #include "app/Translations.h"
 #include "app/ui/Quavero.h"
+#include "mainwindow/ui/MainWindow.h"
 
 namespace {
 
 // The Edit menu's items act on the text control that has the keyboard focus, as text editing does everywhere.
+// Elsewhere Select All and Delete act on the queue: every row selected, the selection removed.
 void editFocused(const char* operation)
 {
     QWidget* w = QApplication::focusWidget();
-    if (!w)
-        return;
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         if (qstrcmp(operation, "del") == 0)
             line->del();
@@ -24,12 +25,27 @@ void editFocused(const char* operation)
             QMetaObject::invokeMethod(line, operation);
         return;
     }
-    if (auto* text = qobject_cast<QTextEdit*>(w)) {
-        if (qstrcmp(operation, "del") == 0)
-            text->textCursor().removeSelectedText();
-        else
-            QMetaObject::invokeMethod(text, operation);
+    if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
+        if (qstrcmp(operation, "del") == 0) {
+            if (auto* text = qobject_cast<QTextEdit*>(w)) {
+                QTextCursor c = text->textCursor();
+                c.removeSelectedText();
+            } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+                QTextCursor c = plain->textCursor();
+                c.removeSelectedText();
+            }
+        } else {
+            QMetaObject::invokeMethod(w, operation);
+        }
+        return;
     }
+    MainWindow* window = MainWindow::existing();
+    if (!window)
+        return;
+    if (qstrcmp(operation, "selectAll") == 0)
+        window->selectAllRows();
+    else if (qstrcmp(operation, "del") == 0)
+        window->removeSelectedRows();
 }
 
 } // namespace
@@ -71,10 +87,11 @@ QMenu* MainMenu::addNamedMenu(const QString& name, const QString& text)
 
 QAction* MainMenu::makeItem(QMenu* menu, const QString& name, const QString& text, const QString& shortcut)
 {
-    auto* a = new QAction(text, menu);
+    // A separator is a line only: a text on it would be drawn as a caption by some styles.
+    const bool separator = text == QLatin1String("-");
+    auto* a = new QAction(separator ? QString() : text, menu);
     a->setObjectName(name);
-    if (text == QLatin1String("-"))
-        a->setSeparator(true);
+    a->setSeparator(separator);
     if (!shortcut.isEmpty())
         a->setShortcut(QKeySequence(shortcut));
     return a;
@@ -108,7 +125,7 @@ void MainMenu::Untitled0()
 
 void MainMenu::Untitled1()
 {
-    QMenu* edit = addNamedMenu(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+    QMenu* edit = addNamedMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"));
     struct Item {
         const char* name;
         const char* text;
@@ -139,7 +156,7 @@ void MainMenu::Untitled1()
 
 void MainMenu::Untitled2()
 {
-    QMenu* tools = addNamedMenu(QStringLiteral("ToolsMenu"), QStringLiteral("Tools"));
+    QMenu* tools = addNamedMenu(QStringLiteral("ToolsMenu"), QStringLiteral("&Tools"));
     tools->addAction(makeItem(tools, QStringLiteral("ToolsImportCD"), QStringLiteral("Import CD"), QStringLiteral("Ctrl+I")));
     tools->addAction(makeItem(tools, QStringLiteral("UntitledItem1"), QStringLiteral("-"), {}));
     tools->addAction(makeItem(tools, QStringLiteral("ToolsEditMetadata"), QStringLiteral("Edit Metadata"), QStringLiteral("Ctrl+M")));

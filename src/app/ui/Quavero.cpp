@@ -6,7 +6,10 @@
 #include "app/globalProperties.h"
 #include "platform/Dialogs.h"
 #include "platform/Notifications.h"
-#include "app/ui/StartupHooks.h"
+#include "app/globalFunctions.h"
+#include "intake/Intake.h"
+#include "mainwindow/ui/ListboxCanvas.h"
+#include "mainwindow/ui/MainWindow.h"
 
 namespace {
 Quavero* g_app = nullptr;
@@ -25,9 +28,9 @@ bool Quavero::Event_Open()
     }
     globalProperties::IsOSLion = Launch::isOSLion();
     if (!globalProperties::IsOSLion)
-        StartupHooks::useStandardListScrollBar();
+        MainWindow::instance()->ListboxCanvas()->useStandardScrollBar();
     m_notifications = Notifications::available();
-    StartupHooks::checkUpdateSilently();
+    globalFunctions::CheckUpdate(false);
     Launch::installDesktopEntry(QCoreApplication::applicationFilePath());
     return true;
 }
@@ -35,5 +38,5 @@ bool Quavero::Event_Open()
 void Quavero::Event_OpenDocument(const QString& item)
 {
     globalProperties::bestanden.append(item);
-    StartupHooks::takeInWaitingFiles();
+    globalFunctions::parseDroppedFiles();
 }

@@ -70,7 +70,7 @@ bool Quavero::_ToolsEditMetadata_Action()
         const int answer = Dialogs::instance().ask(
             QStringLiteral("You selected more then one item."),
             QStringLiteral("Are you sure you want to edit metadata for multiple items?"),
-            {QStringLiteral("OK"), QStringLiteral("Cancel")}, 0, 1);
+            {QStringLiteral("OK"), QStringLiteral("Cancel")}, 0, 1, Dialogs::Caution);
         if (answer == 1)
             return false;
     }

@@ -10,10 +10,10 @@
 #include "app/Launch.h"
 #include "app/SingleInstance.h"
 #include "app/ui/Quavero.h"
-#include "app/ui/StartupHooks.h"
+#include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/WidgetDialogs.h"
-#include "settings/SettingsHooks.h"
+#include "settings/ui/Prefwindow.h"
 
 namespace Startup {
 
@@ -34,19 +34,25 @@ int run(int argc, char** argv)
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
 
-    WidgetDialogs dialogs;
+    // A message or question belongs to the main window when no other window is active, so nothing (a hand-over
+    // from another start among them) can raise the window over it.
+    WidgetDialogs dialogs([]() -> QWidget* { return MainWindow::instance(); });
     Dialogs::install(&dialogs);
-    // The preferences' "Check Now" starts a check the user asked for.
-    SettingsHooks::setCheckUpdate(&globalFunctions::CheckUpdate);
-
     Quavero app;
-    QWidget* window = StartupHooks::mainWindow();
+    MainWindow* window = MainWindow::instance();
+    // Closing the window ends the program.
+    QObject::connect(window, &MainWindow::windowClosed, &qapp, &QCoreApplication::quit);
+    // The preferences' "Check Now" starts a check the user asked for.
+    QObject::connect(Prefwindow::instance(), &Prefwindow::updateCheckRequested, &app,
+                     [] { globalFunctions::CheckUpdate(true); });
     window->show();
     if (!app.Event_Open())
         return 0;
 
     QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QStringList& files) {
-        QWidget* w = StartupHooks::mainWindow();
+        // An open question stays in front: the window comes forward only when none is waiting.
+        QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                       : static_cast<QWidget*>(MainWindow::instance());
         w->raise();
         w->activateWindow();
         for (const QString& f : files)

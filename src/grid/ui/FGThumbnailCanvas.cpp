@@ -540,6 +540,8 @@ QString FGThumbnailCanvas::keyText(const QKeyEvent& event)
         return QString(QChar(31));
     case Qt::Key_Backspace:
         return QString(QChar(8));
+    case Qt::Key_Delete:
+        return QString(QChar(127));
     default:
         break;
     }

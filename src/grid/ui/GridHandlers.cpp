@@ -11,12 +11,10 @@
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "mainwindow/QueueList.h"
 #include "mainwindow/QueueModel.h"
-#include "metadata/ui/sheetMetaData.h"
 
 GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, QObject* parent)
     : QObject(parent), m_canvas(canvas), m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
 {
-    hooks.showMetadataSheet = [this] { sheetMetaData::openOnSelection(m_canvas->window()); };
     MyScrollBar_Open();
     // From here on the scroll bar follows the grid; it starts from the grid's present state.
     MyCanvas_MaxScrollValueChanged(m_canvas->MaxScrollValue(), 1);
@@ -27,7 +25,7 @@ GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSl
     connect(m_canvas, &FGThumbnailCanvas::MaxScrollValueChanged, this, &GridHandlers::MyCanvas_MaxScrollValueChanged);
     connect(m_canvas, &FGThumbnailCanvas::SelectionChanged, this, &GridHandlers::MyCanvas_SelectionChanged);
     // Every release of a press on the grid (a rubber band among them) refreshes the count label.
-    connect(m_canvas, &FGThumbnailCanvas::MouseReleased, this, [this] { call(hooks.updateCountCanvas); });
+    connect(m_canvas, &FGThumbnailCanvas::MouseReleased, this, &GridHandlers::countChanged);
     m_canvas->onKeyDown = [this](const QString& key, Qt::KeyboardModifiers m) { return MyCanvas_KeyDown(key, m); };
     m_canvas->onClickedThumbnail = [this](int index, bool contextual, int x, int y) {
         return MyCanvas_ClickedThumbnail(index, contextual, x, y);
@@ -81,25 +79,33 @@ void GridHandlers::MyCanvas_MaxScrollValueChanged(int maxValue, int pageStep)
     m_scrollBar->setPageStep(pageStep);
 }
 
-void GridHandlers::MyCanvas_SelectionChanged() { call(hooks.updateCountCanvas); }
+void GridHandlers::MyCanvas_SelectionChanged() { Q_EMIT countChanged(); }
 
 bool GridHandlers::MyCanvas_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers)
 {
     if (globalProperties::isConverting)
         return false;
-    if (key == QString(QChar(8))) {
-        // As in the list: a playing row stays (one message each); the rest of the selection goes.
-        QueueList::removeSelectedKeepingPlaying(m_canvas->model());
-        call(hooks.updateCountCanvas);
-        call(hooks.changeViewtoDragndrop);
+    // Backspace, and the Delete key as desktops here expect.
+    if (key == QString(QChar(8)) || key == QString(QChar(127))) {
+        removeSelection();
         return false;
     }
     if ((modifiers & Qt::ControlModifier) && key.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0) {
         m_canvas->SelectAll();
-        call(hooks.updateCountCanvas);
+        Q_EMIT countChanged();
         return false;
     }
     return false;
+}
+
+void GridHandlers::removeSelection()
+{
+    if (globalProperties::isConverting)
+        return;
+    // Unlike the list, one playing row among the selection keeps every selected row.
+    QueueList::removeSelectedUnlessOnePlays(m_canvas->model());
+    Q_EMIT countChanged();
+    Q_EMIT rowsRemoved();
 }
 
 bool GridHandlers::MyCanvas_ClickedThumbnail(int index, bool, int x, int y)
@@ -115,7 +121,7 @@ bool GridHandlers::MyCanvas_ClickedThumbnail(int index, bool, int x, int y)
     const bool menu = cell->overbutton2;
     if (info) {
         globalProperties::coverartIsChanged = false;
-        call(hooks.showMetadataSheet);
+        Q_EMIT metadataSheetRequested();
     }
     if (menu)
         return cellMenu(index, QPoint(x, y));

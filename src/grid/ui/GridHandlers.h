@@ -15,21 +15,11 @@ class QWidget;
 // and the grid's selection, key and click events (the cell's info and menu buttons).
 //
 // The window makes one, after it made the grid, the scroll bar and the slider; the constructor connects them and
-// runs the scroll bar's Open handler.
+// runs the scroll bar's Open handler. What the handlers need of the rest of the window they announce with signals.
 class GridHandlers : public QObject {
     Q_OBJECT
 public:
     GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, QObject* parent = nullptr);
-
-    // What the handlers ask of the rest of the window; each does nothing while unset.
-    struct Hooks {
-        std::function<void()> updateCountCanvas;     // refresh the file-count label
-        std::function<void()> changeViewtoDragndrop; // after removals: back to the drop view when the queue is empty
-        // Loads the selected row into the metadata sheet and shows it over the grid's window (set to that by the
-        // constructor).
-        std::function<void()> showMetadataSheet;
-    };
-    Hooks hooks;
 
     // Test seam for the cell menu: given the menu and its screen position, returns the chosen entry's text
     // ("" when dismissed). Unset, a real pop-up menu is shown.
@@ -50,17 +40,24 @@ public:
     bool MyCanvas_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers);
     bool MyCanvas_ClickedThumbnail(int index, bool contextual, int x, int y);
 
+    // Backspace, Delete and the Edit menu's Delete on the grid: the selection goes unless one of its rows plays.
+    // Nothing while a batch runs.
+    void removeSelection();
+
+Q_SIGNALS:
+    // The selection or the rows changed: the file-count label is out of date.
+    void countChanged();
+    // Rows were removed: back to the drop view when the queue is empty.
+    void rowsRemoved();
+    // The info button of the one selected cell: the metadata sheet on the selection.
+    void metadataSheetRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool cellMenu(int index, const QPoint& at);
     QString execMenu(const GridClickMenu::Menu& menu, const QPoint& at);
-    void call(const std::function<void()>& hook) const
-    {
-        if (hook)
-            hook();
-    }
 
     FGThumbnailCanvas* m_canvas;
     QScrollBar* m_scrollBar;

@@ -307,9 +307,9 @@ bool ListboxCanvas::ListboxCanvas_KeyDown(QKeyEvent* event)
 {
     if (globalProperties::isConverting)
         return false;
-    if (event->key() == Qt::Key_Backspace) {
-        QueueList::removeSelectedKeepingPlaying(*m_model);
-        Q_EMIT rowsRemovedByKey();
+    // Backspace, and the Delete key as desktops here expect.
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        removeSelectedRows();
         return true;
     }
     if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier)) {
@@ -318,6 +318,14 @@ bool ListboxCanvas::ListboxCanvas_KeyDown(QKeyEvent* event)
         return true;
     }
     return false;
+}
+
+void ListboxCanvas::removeSelectedRows()
+{
+    if (globalProperties::isConverting)
+        return;
+    QueueList::removeSelectedKeepingPlaying(*m_model);
+    Q_EMIT rowsRemovedByKey();
 }
 
 void ListboxCanvas::keyPressEvent(QKeyEvent* event)

@@ -34,13 +34,17 @@ public:
     bool ListboxCanvas_MouseWheel(int deltaY);
     void scrollercanvas1_ValueChanged();
 
+    // Backspace, Delete and the Edit menu's Delete on the list: the selected rows go, those that play stay with a
+    // message each. Nothing while a batch runs.
+    void removeSelectedRows();
+
     // Test hook: the codec pop-up's choice (-1 = dismissed) instead of showing a menu.
     void setCodecMenuChooser(std::function<int(int checkedItem)> chooser) { m_codecChooser = std::move(chooser); }
 
 Q_SIGNALS:
     // The selection changed by a click or a key (the window refreshes the count label and the grid mirror).
     void ListboxCanvas_Change();
-    // Rows were removed by the Backspace key.
+    // Rows were removed by Backspace, Delete or the Edit menu.
     void rowsRemovedByKey();
 
 protected:

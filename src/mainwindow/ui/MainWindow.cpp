@@ -49,12 +49,11 @@
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Preferences.h"
-#include "settings/SettingsHooks.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
 #include "merge/MergeRun.h"
 #include "metadata/ui/sheetMetaData.h"
-#include "toolbar/ToolbarLinks.h"
+#include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/FadeTransition.h"
 #include "toolbar/ui/NSToolbarMain.h"
 #include "toolbar/ui/NSToolbarSegments.h"
@@ -72,25 +71,6 @@ QPointer<MainWindow>& theWindow()
 {
     static QPointer<MainWindow> w;
     return w;
-}
-
-MainWindow::Hooks defaultHooks()
-{
-    MainWindow::Hooks h;
-    h.createToolbar = [](MainWindow& w) {
-        auto* toolbar = new NSToolbarMain(&w);
-        toolbar->setOptionPopup(
-            new NSToolbarOptionPopup(w.CodecPanel(), w.codecPanelSlide(), &QueueModel::instance(), toolbar));
-        return toolbar;
-    };
-    h.loadSettings = [] {
-        // The settings windows take the loaded values; they exist (hidden) from now on.
-        SettingsWindows::install();
-        globalFunctions::Preferences_Load();
-    };
-    h.saveSettings = [] { globalFunctions::Preferences_Save(); };
-    h.quitApplication = [] { QCoreApplication::quit(); };
-    return h;
 }
 
 // The window's content area: the system background with the bottom bar along its lower edge.
@@ -114,14 +94,6 @@ protected:
 };
 
 } // namespace
-
-MainWindow::Hooks& MainWindow::hooks()
-{
-    static Hooks h = defaultHooks();
-    return h;
-}
-
-void MainWindow::resetHooks() { hooks() = defaultHooks(); }
 
 MainWindow* MainWindow::instance()
 {
@@ -157,13 +129,13 @@ MainWindow::MainWindow()
     _CreateControls4();
     _CreateControls5();
     m_gridHandlers = new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, this);
-    m_gridHandlers->hooks.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
-    m_gridHandlers->hooks.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
+    connect(m_gridHandlers, &GridHandlers::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(m_gridHandlers, &GridHandlers::rowsRemoved, this, [] { globalFunctions::changeViewtoDragndrop(); });
+    connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this, [this] { sheetMetaData::openOnSelection(this); });
     m_gridHandlers->trackPointer(m_CoverPanel);
     m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
-    registerSettingsHooks();
+    connectSettings();
     connectIntake();
-    connectToolbarCommands();
     connectConversionRun();
     connectCdImport();
 
@@ -333,38 +305,33 @@ void MainWindow::connectIntake()
             ChangeMainPanel(globalProperties::activeView);
         globalFunctions::updateCountCanvas();
     });
-    connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] {
-        m_ListboxCanvas->flashScroller();
-        if (m_MainToolbar)
-            m_MainToolbar->BtDisplayItem()->setEnabled(true);
-    });
+    connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] { m_ListboxCanvas->flashScroller(); });
 }
 
-// What the toolbar's items hand on to the window and the rest of the program.
-void MainWindow::connectToolbarCommands()
+// What the toolbar's items ask of the window, the codec item's label from the settings file, and the display item
+// following the queue: enabled while it has rows.
+void MainWindow::connectToolbar()
 {
-    ToolbarLinks::Commands& c = ToolbarLinks::commands();
-    c.armStartConvertTimer = [] {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_startconvertTimer->setMode(WindowTimer::ModeSingle);
-    };
-    c.armCDProcessTimer = [] {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_startCDProcessTimer->setMode(WindowTimer::ModeSingle);
-    };
-    c.loadMetaDataSheet = [] {
-        sheetMetaData::instance()->loadMetaData();
-        globalProperties::coverartIsChanged = false;
-    };
-    c.showMetaDataSheet = [] { sheetMetaData::instance()->Show(); };
-    c.setCoverPanelPage = [](int page) {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_CoverPanel->setCurrentIndex(page);
-    };
-    c.changeViewtoDragndrop = [] { globalFunctions::changeViewtoDragndrop(); };
+    NSToolbarMain* toolbar = m_MainToolbar;
+    connect(toolbar->BtPlay(), &NSToolbarPlayButton::convertRequested, this,
+            [this] { m_startconvertTimer->setMode(WindowTimer::ModeSingle); });
+    connect(toolbar->BtCD(), &NSToolbarCDButton::importRequested, this,
+            [this] { m_startCDProcessTimer->setMode(WindowTimer::ModeSingle); });
+    connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested, this,
+            [this] { sheetMetaData::openOnSelection(this); });
+    connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, m_CoverPanel, &QStackedWidget::setCurrentIndex);
+    const auto rowsRemoved = [] { globalFunctions::changeViewtoDragndrop(); };
+    connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, this, rowsRemoved);
+    connect(toolbar->BtEjectCD(), &NSToolbarEjectCD::rowsRemoved, this, rowsRemoved);
+    connect(&SettingsLoader::instance(), &SettingsLoader::codecItemLabelLoaded, toolbar->BtOptionItem(),
+            &NSToolbarItem::setLabel);
+
+    const QueueModel* queue = &QueueModel::instance();
+    const auto followRows = [toolbar, queue] { toolbar->BtDisplayItem()->setEnabled(!queue->isEmpty()); };
+    connect(queue, &QAbstractItemModel::rowsInserted, toolbar, followRows);
+    connect(queue, &QAbstractItemModel::rowsRemoved, toolbar, followRows);
+    connect(queue, &QAbstractItemModel::modelReset, toolbar, followRows);
+    followRows();
 }
 
 // What a conversion or merge run shows in the window: the status line, the progress overlay and its timer.
@@ -462,11 +429,11 @@ QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMe
 
 QTimer* MainWindow::AnimationPauzeTimer() const { return &m_codecPanelSlide->AnimationPauzeTimer(); }
 
-// The settings file reads and sets the program's window frame, its codec panel and its toolbar's codec label.
-// These hooks, the toolbar's commands and the run's hooks act on MainWindow::existing(), the program's window.
-void MainWindow::registerSettingsHooks()
+// The settings file reads the program's window frame (MainWindow::existing()) when it is written; loading it
+// sets this window's frame and codec panel (the toolbar's codec label: connectToolbar).
+void MainWindow::connectSettings()
 {
-    SettingsHooks::setFrameProvider([] {
+    Preferences::setFrameProvider([] {
         MainWindow* self = MainWindow::existing();
         WindowFrame f;
         if (self) {
@@ -477,24 +444,13 @@ void MainWindow::registerSettingsHooks()
         }
         return f;
     });
-    SettingsHooks::setFrameApplier([](const WindowFrame& f) {
-        MainWindow* self = MainWindow::existing();
-        if (!self)
-            return;
-        const QSize chrome = self->size() - self->m_content->size();
-        self->move(f.left, f.top);
-        self->resize(QSize(f.width, f.height) + chrome);
+    SettingsLoader& loader = SettingsLoader::instance();
+    connect(&loader, &SettingsLoader::frameLoaded, this, [this](const WindowFrame& f) {
+        const QSize chrome = size() - m_content->size();
+        move(f.left, f.top);
+        resize(QSize(f.width, f.height) + chrome);
     });
-    SettingsHooks::setCodecApplier([](const CodecSettings& v) {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_CodecPanel->apply(v);
-    });
-    SettingsHooks::setCodecItemLabelApplier([](const QString& label) {
-        MainWindow* self = MainWindow::existing();
-        if (self && self->m_MainToolbar)
-            self->m_MainToolbar->BtOptionItem()->setLabel(label);
-    });
+    connect(&loader, &SettingsLoader::codecLoaded, m_CodecPanel, &::CodecPanel::apply);
 }
 
 NSScrollerCanvas* MainWindow::scrollercanvas1() const { return m_ListboxCanvas->scrollercanvas1(); }
@@ -547,22 +503,24 @@ void MainWindow::Event_Open()
     setAcceptDrops(true);
 
     // The toolbar, before the settings: loading them relabels its codec item.
-    m_MainToolbar = hooks().createToolbar ? hooks().createToolbar(*this) : nullptr;
-    if (m_MainToolbar) {
-        addToolBar(Qt::TopToolBarArea, m_MainToolbar);
-        m_MainToolbar->setVisible(true);
-        // The toolbar sits above the content area, which keeps its size.
-        if (!m_MainToolbar->isHidden())
-            resize(width(), height() + m_MainToolbar->sizeHint().height());
-    }
+    m_MainToolbar = new NSToolbarMain(this);
+    m_MainToolbar->setOptionPopup(
+        new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &QueueModel::instance(), m_MainToolbar));
+    connectToolbar();
+    addToolBar(Qt::TopToolBarArea, m_MainToolbar);
+    m_MainToolbar->setVisible(true);
+    // The toolbar sits above the content area, which keeps its size.
+    if (!m_MainToolbar->isHidden())
+        resize(width(), height() + m_MainToolbar->sizeHint().height());
 
     // Defaults the settings file may override.
     globalProperties::activeView = 2;
     globalProperties::showCodecPanel = true;
     m_CodecPanel->setCurrentIndex(0);
 
-    if (hooks().loadSettings)
-        hooks().loadSettings();
+    // The settings windows take the loaded values; they exist (hidden) from now on.
+    SettingsWindows::install();
+    globalFunctions::Preferences_Load();
 
     // The view switch shows the view the queue will use; the window itself stays on the drop view.
     if (m_MainToolbar)
@@ -638,23 +596,40 @@ void MainWindow::chooseOutputFolder()
         field->setText(c.fieldText);
     if (!c.error.isEmpty())
         Dialogs::instance().message(QStringLiteral("The output folder is not available."),
-                                    c.error + QStringLiteral(" Choose another output folder in the Preferences."));
+                                    c.error + QStringLiteral(" Choose another output folder in the Preferences."),
+                                    Dialogs::Caution);
 }
 
 void MainWindow::buildUtilityMenu()
 {
     m_MyMenu2 = new QMenu(this);
     m_MyMenu2->setObjectName(QStringLiteral("MyMenu2"));
-    QAction* selectAll = m_MyMenu2->addAction(Translations::_menuSelectAll());
+    const auto add = [this](UtilityEntry entry, const QString& text, const char* name) {
+        QAction* a = m_MyMenu2->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setData(int(entry));
+        return a;
+    };
+    QAction* selectAll = add(UtilityEntry::SelectAll, Translations::_menuSelectAll(), "MyMenu2SelectAll");
     selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     // The key itself belongs to the queue's views; the menu only shows it.
     selectAll->setShortcutContext(Qt::WidgetShortcut);
-    m_MyMenu2->addAction(Translations::_menuUnselectall());
+    add(UtilityEntry::UnselectAll, Translations::_menuUnselectall(), "MyMenu2UnselectAll");
     m_MyMenu2->addSeparator();
-    m_MyMenu2->addAction(Translations::_menuCheckAll());
-    m_MyMenu2->addAction(Translations::_menuUncheckAll());
+    add(UtilityEntry::CheckAll, Translations::_menuCheckAll(), "MyMenu2CheckAll");
+    add(UtilityEntry::UncheckAll, Translations::_menuUncheckAll(), "MyMenu2UncheckAll");
     m_MyMenu2->addSeparator();
-    m_MyMenu2->addAction(Translations::_menuRemoveAllConverted());
+    add(UtilityEntry::RemoveAllConverted, Translations::_menuRemoveAllConverted(), "MyMenu2RemoveAllConverted");
+}
+
+QAction* MainWindow::utilityEntry(UtilityEntry entry) const
+{
+    if (!m_MyMenu2)
+        return nullptr;
+    for (QAction* a : m_MyMenu2->actions())
+        if (!a->isSeparator() && a->data().toInt() == int(entry))
+            return a;
+    return nullptr;
 }
 
 // The hidden codec panel's end position: the panel off the left edge, the page panel and the top bar from the
@@ -706,15 +681,13 @@ bool MainWindow::Event_CancelClose(bool)
         return true;
     }
     globalFunctions::removeJPGS();
-    if (hooks().saveSettings)
-        hooks().saveSettings();
+    globalFunctions::Preferences_Save();
     return false;
 }
 
 void MainWindow::Event_Close()
 {
-    if (hooks().quitApplication)
-        hooks().quitApplication();
+    Q_EMIT windowClosed();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -798,29 +771,51 @@ bool MainWindow::ToolbarButtonUtils_MouseDown(int, int)
     if (globalProperties::isConverting || !m_MyMenu2)
         return false;
     m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action_pushed());
-    if (QAction* chosen = m_MyMenu2->exec(QCursor::pos()))
-        MyMenu2_Chosen(chosen->text());
+    MyMenu2_Chosen(m_MyMenu2->exec(QCursor::pos()));
     m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action());
     return false;
 }
 
-void MainWindow::MyMenu2_Chosen(const QString& text)
+void MainWindow::MyMenu2_Chosen(QAction* chosen)
 {
+    if (!chosen || chosen->isSeparator() || !m_MyMenu2 || !m_MyMenu2->actions().contains(chosen))
+        return;
     QueueModel& queue = QueueModel::instance();
-    if (text == Translations::_menuSelectAll()) {
-        queue.selectAll();
-        globalFunctions::updateCountCanvas();
-    } else if (text == Translations::_menuUnselectall()) {
+    switch (UtilityEntry(chosen->data().toInt())) {
+    case UtilityEntry::SelectAll:
+        selectAllRows();
+        break;
+    case UtilityEntry::UnselectAll:
         queue.clearSelection();
         globalFunctions::updateCountCanvas();
-    } else if (text == Translations::_menuCheckAll()) {
+        break;
+    case UtilityEntry::CheckAll:
         QueueList::setAllChecked(queue, true);
-    } else if (text == Translations::_menuUncheckAll()) {
+        break;
+    case UtilityEntry::UncheckAll:
         QueueList::setAllChecked(queue, false);
-    } else if (text == Translations::_menuRemoveAllConverted()) {
+        break;
+    case UtilityEntry::RemoveAllConverted:
         QueueList::removeAllConverted(queue);
         globalFunctions::changeViewtoDragndrop();
+        break;
     }
+}
+
+void MainWindow::selectAllRows()
+{
+    if (globalProperties::isConverting)
+        return;
+    QueueModel::instance().selectAll();
+    globalFunctions::updateCountCanvas();
+}
+
+void MainWindow::removeSelectedRows()
+{
+    if (m_CoverPanel->currentIndex() == PageGridIndex)
+        m_gridHandlers->removeSelection();
+    else if (m_CoverPanel->currentIndex() == PageListIndex)
+        m_ListboxCanvas->removeSelectedRows();
 }
 
 // The list and the grid share one selection; the label follows it while the list is shown.

@@ -1,7 +1,6 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
-#include <functional>
 
 #include "mainwindow/UserNotification.h"
 
@@ -37,16 +36,6 @@ class MainWindow : public QMainWindow {
 public:
     // Pages of CoverPanel.
     enum Page { PageDropIndex = 0, PageGridIndex = 1, PageListIndex = 2 };
-
-    // What the window's Open and close ask of other parts of the program. Each has a default that calls that part.
-    struct Hooks {
-        std::function<NSToolbarMain*(MainWindow&)> createToolbar; // makes the window's toolbar (not yet added)
-        std::function<void()> loadSettings;                      // reads the settings file
-        std::function<void()> saveSettings;                      // writes the settings file
-        std::function<void()> quitApplication;                   // ends the program
-    };
-    static Hooks& hooks();
-    static void resetHooks();
 
     // Builds the window and its controls; instance() also runs its Open event.
     MainWindow();
@@ -122,13 +111,15 @@ public:
     QAction* About() const;
     QAction* FileQuit() const;
 
-    // The window's events.
+    // The window's events. Open (once) builds the toolbar, reads the settings file into the windows, chooses the
+    // output folder and builds the utility menu.
     void Event_Open();
     // Files and folders dropped on the window (local paths, in drag order): handed to the intake.
     void Event_DropObject(const QStringList& paths);
     // True keeps the window open: always while a batch runs (the user is told why). Otherwise the temporary
     // covers are deleted and the settings saved.
     bool Event_CancelClose(bool appQuitting);
+    // Announces windowClosed.
     void Event_Close();
     void Event_Resizing();
     void Event_Resized();
@@ -144,10 +135,21 @@ public:
     void ClearFocusTimer_Action();
     void CanvasProgressTimer_Action();
     void startconvertTimer_Action();
+    // The entries of MyMenu2; each entry carries its own as data, so the choice never depends on its text.
+    enum class UtilityEntry { SelectAll, UnselectAll, CheckAll, UncheckAll, RemoveAllConverted };
+    // The entry of MyMenu2 for a command.
+    QAction* utilityEntry(UtilityEntry entry) const;
     // The utility button: shows MyMenu2 and acts on the chosen entry; nothing while a batch runs.
     bool ToolbarButtonUtils_MouseDown(int x, int y);
-    // What choosing an entry of MyMenu2 (by its text) does.
-    void MyMenu2_Chosen(const QString& text);
+    // What choosing an entry of MyMenu2 does (none: the menu was dismissed).
+    void MyMenu2_Chosen(QAction* chosen);
+
+    // The queue's commands shared by the menus and the keys of the views. Select All selects every row and
+    // refreshes the count label; Delete removes the selection by the rule of the view shown (the list keeps
+    // the playing rows and removes the rest, the grid removes nothing while a selected row plays). Both do
+    // nothing while a batch runs.
+    void selectAllRows();
+    void removeSelectedRows();
     void ListboxCanvas_Change();
     void startCDProcessTimer_Action();
     void TopBar_Paint(QPainter& g);
@@ -160,6 +162,10 @@ public:
     void centreProgressCanvas();
     void centreProgressCanvasCD();
     void centreSpinner();
+
+Q_SIGNALS:
+    // The window was closed (the settings are saved by then): the program ends.
+    void windowClosed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -175,9 +181,9 @@ private:
     void chooseOutputFolder();
     void buildUtilityMenu();
     void collapseCodecPanel();
-    void registerSettingsHooks();
+    void connectSettings();
     void connectIntake();
-    void connectToolbarCommands();
+    void connectToolbar();
     void connectConversionRun();
     void connectCdImport();
     QAction* menuItem(const char* name) const;

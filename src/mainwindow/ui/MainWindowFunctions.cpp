@@ -8,7 +8,6 @@
 #include "mainwindow/QueueModel.h"
 #include "mainwindow/TemporaryCovers.h"
 #include "mainwindow/ui/MainWindow.h"
-#include "toolbar/ui/NSToolbarMain.h"
 
 namespace globalFunctions {
 
@@ -24,10 +23,8 @@ bool changeViewtoDragndrop()
     updateCountCanvas();
     if (!QueueModel::instance().isEmpty())
         return false;
-    // The rows' covers went with the rows.
+    // The rows' covers went with the rows. (The view switch follows the rows by itself.)
     MainWindow* w = MainWindow::instance();
-    if (NSToolbarMain* toolbar = w->MainToolbar())
-        toolbar->BtDisplayItem()->setEnabled(false);
     w->fadeToPage(MainWindow::PageDropIndex, 1.5);
     removeJPGS();
     return false;

@@ -6,8 +6,8 @@ namespace globalFunctions {
 // globalProperties::progresstext is set.
 void updateCountCanvas();
 
-// Called after rows were removed: refreshes the count label and, when the queue is empty, disables the view
-// switch, fades the window back to the drop view and deletes the temporary covers. Always returns false.
+// Called after rows were removed: refreshes the count label and, when the queue is empty, fades the window back
+// to the drop view and deletes the temporary covers. Always returns false.
 bool changeViewtoDragndrop();
 
 } // namespace globalFunctions

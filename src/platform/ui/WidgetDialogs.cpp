@@ -14,25 +14,40 @@ QString displayText(QString t)
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
 }
-} // namespace
 
-void WidgetDialogs::message(const QString& text, const QString& informative)
+// A message box over its owner: modal to the whole program, kept above the owner by the window manager.
+void prepare(QMessageBox& box, const QString& text, const QString& informative, Dialogs::Icon icon)
 {
-    QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("Quavero"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(icon == Dialogs::Caution ? QMessageBox::Warning : QMessageBox::NoIcon);
     box.setText(displayText(text));
     box.setInformativeText(displayText(informative));
+}
+} // namespace
+
+QWidget* WidgetDialogs::owner() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return m_mainWindow ? m_mainWindow() : nullptr;
+}
+
+void WidgetDialogs::message(const QString& text, const QString& informative, Icon icon)
+{
+    QMessageBox box(owner());
+    prepare(box, text, informative, icon);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 
 int WidgetDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons,
-                       int defaultButton, int escapeButton)
+                       int defaultButton, int escapeButton, Icon icon)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QStringLiteral("Quavero"));
-    box.setText(displayText(text));
-    box.setInformativeText(displayText(informative));
+    QMessageBox box(owner());
+    prepare(box, text, informative, icon);
     QList<QAbstractButton*> made;
     for (int i = 0; i < buttons.size(); ++i) {
         QPushButton* b = box.addButton(buttons.at(i), QMessageBox::ActionRole);
@@ -49,18 +64,29 @@ int WidgetDialogs::ask(const QString& text, const QString& informative, const QS
 
 QStringList WidgetDialogs::openFiles(const QString& title, const QString& startFolder, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), title, startFolder, filter);
+    return QFileDialog::getOpenFileNames(owner(), title, startFolder, filter);
 }
 
-QString WidgetDialogs::selectFolder(const QString& title, const QString& startFolder)
+QString WidgetDialogs::selectFolder(const QString& title, const QString& startFolder, const QString& acceptCaption,
+                                    const QString& prompt)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    QFileDialog dialog(owner(), title, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    // Both show where Qt draws the dialog itself; a desktop's own dialog keeps its wording.
+    if (!acceptCaption.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, acceptCaption);
+    if (!prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::FileName, prompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString WidgetDialogs::saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
                                 const QString& startFolder)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    QFileDialog dialog(owner(), title, startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Shown where Qt draws the dialog itself; a desktop's own dialog has no place for it.

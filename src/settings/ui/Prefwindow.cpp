@@ -22,9 +22,9 @@
 #include "codecs/LiveSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
+#include "platform/SystemActions.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsHooks.h"
 #include "settings/ui/ControlSnapshot.h"
 #include "settings/ui/WidgetParts.h"
 
@@ -77,6 +77,10 @@ Toolbar1::Toolbar1(QWidget* parent)
     GeneralMenu->setObjectName(QStringLiteral("GeneralMenu"));
     MetadataMenu = addAction(QIcon(QPixmap::fromImage(Resources::metadataicon())), QStringLiteral("Metadata"));
     MetadataMenu->setObjectName(QStringLiteral("MetadataMenu"));
+    // The toolbar is the only way to the pages: it cannot be hidden.
+    toggleViewAction()->setEnabled(false);
+    toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 Prefwindow* Prefwindow::instance()
@@ -89,7 +93,11 @@ Prefwindow* Prefwindow::instance()
 void Prefwindow::registerSettings()
 {
     LiveSettings::setPrefProvider([] { return instance()->snapshot(); });
-    SettingsHooks::setPrefApplier([](const PrefSettings& v) { instance()->apply(v); });
+    static QMetaObject::Connection loaded;
+    if (!loaded) {
+        SettingsLoader* loader = &SettingsLoader::instance();
+        loaded = connect(loader, &SettingsLoader::prefLoaded, loader, [](const PrefSettings& v) { instance()->apply(v); });
+    }
 }
 
 void Prefwindow::discardInstance()
@@ -110,6 +118,24 @@ Prefwindow::Prefwindow()
     m_PagePanel1->setFixedSize(sizeForPage(-1));
     registerSettings();
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_quitting = true; });
+
+    // Escape and Ctrl+W close the window, which only hides it.
+    auto* hide = new QAction(this);
+    hide->setObjectName(QStringLiteral("HidePreferences"));
+    QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)};
+    for (const QKeySequence& k : QKeySequence::keyBindings(QKeySequence::Close))
+        if (!keys.contains(k))
+            keys << k; // the desktop's own close keys too
+    hide->setShortcuts(keys);
+    hide->setShortcutContext(Qt::WindowShortcut);
+    connect(hide, &QAction::triggered, this, &QWidget::close);
+    addAction(hide);
+}
+
+QMenu* Prefwindow::createPopupMenu()
+{
+    // No menu of toolbars to switch off.
+    return nullptr;
 }
 
 void Prefwindow::CreateControls()
@@ -130,6 +156,11 @@ void Prefwindow::CreateControls()
     m_MiscLabel = label(Translations::_MiscLabel(), "MiscLabel");
     m_PrefSameFolder = checkBox(Translations::_PrefSameFolder(), false, "PrefSameFolder");
     m_PrefaddiTunes = checkBox(Translations::_PrefaddiTunes(), false, "PrefaddiTunes");
+    if (!SystemActions::instance().musicLibraryAvailable()) {
+        // Kept (the settings file stores it) but not offered: nothing here can add to a music library.
+        m_PrefaddiTunes->setEnabled(false);
+        m_PrefaddiTunes->setToolTip(QStringLiteral("Not available on this system."));
+    }
     m_PrefWriteCommentdefault = checkBox(QStringLiteral("Write default Comment Metadata"), true, "PrefWriteCommentdefault");
     m_PrefIgnoreMetadata = checkBox(Translations::_PrefIgnoreMetadata(), false, "PrefIgnoreMetadata");
     m_PrefDefaultComment = named(new QPlainTextEdit(SettingsFile::defaultComment), "PrefDefaultComment");
@@ -238,9 +269,9 @@ void Prefwindow::Toolbar11_Action(QAction* item)
 {
     if (!item)
         return;
-    if (item->text() == Translations::_ToolbarGeneral())
+    if (item == m_Toolbar11->GeneralMenu)
         showPageResized(GeneralPage);
-    if (item->text() == QLatin1String("Metadata"))
+    if (item == m_Toolbar11->MetadataMenu)
         showPageResized(MetadataPage);
 }
 
@@ -275,7 +306,9 @@ void Prefwindow::PushButton1_Action()
 {
     if (globalProperties::isConverting)
         return;
-    const QString folder = Dialogs::instance().selectFolder(QStringLiteral("Output Folder"), SpecialFolders::music());
+    const QString folder = Dialogs::instance().selectFolder(QStringLiteral("Output Folder"), SpecialFolders::music(),
+                                                            Translations::_warningselect(),
+                                                            Translations::_warningselectFolder());
     if (folder.isEmpty())
         return;
     // The folder's own path, backslashes and all, with one "/" at its end.
@@ -289,11 +322,12 @@ void Prefwindow::PushButton1_Action()
         m_OutputPath->setText(path);
         globalFunctions::Preferences_Save();
     } else {
-        Dialogs::instance().message(path + QStringLiteral("\r\r") + Translations::_warningpermission());
+        Dialogs::instance().message(path + QStringLiteral("\r\r") + Translations::_warningpermission(), {},
+                                    Dialogs::Caution);
     }
 }
 
-void Prefwindow::PushButton2_Action() { SettingsHooks::checkUpdate(true); }
+void Prefwindow::PushButton2_Action() { Q_EMIT updateCheckRequested(); }
 
 void Prefwindow::SilenceGap_Change()
 {

@@ -10,6 +10,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -25,7 +26,7 @@ public:
 };
 
 // The preferences window. Its controls are the live general settings: LiveSettings::pref() snapshots them and
-// the settings file sets them (through SettingsHooks). One instance, created hidden on first use and only ever
+// the settings file sets them (through SettingsLoader). One instance, created hidden on first use and only ever
 // hidden again, never closed, until the program quits.
 class Prefwindow : public QMainWindow {
     Q_OBJECT
@@ -33,7 +34,8 @@ public:
     enum Page { GeneralPage = 0, MetadataPage = 1, UpdatePage = 2, BlankPage = 3 };
 
     static Prefwindow* instance();
-    // Registers the live-settings provider and the loaded-values applier; they create the window on first use.
+    // Registers the live-settings provider and connects the loaded values (once); both create the window on first
+    // use.
     static void registerSettings();
     // Deletes the instance (tests); the next instance() builds a new one at the initial values.
     static void discardInstance();
@@ -86,9 +88,14 @@ public:
     // The size a toolbar click gives the window for a page (never smaller than the page needs).
     QSize sizeForPage(int page) const;
 
+    // No toolbar menu on a right click: the toolbar must stay.
+    QMenu* createPopupMenu() override;
+
 signals:
     // A toolbar click has finished its resize and shows page.
     void pageShown(int page);
+    // "Check Now": the user asks for an update check.
+    void updateCheckRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

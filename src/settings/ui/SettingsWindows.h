@@ -4,8 +4,8 @@
 namespace SettingsWindows {
 
 // Call once at start-up, before the main window's Open event loads the settings file: registers the preferences
-// window and the filter sheet as the live settings (LiveSettings::pref()/filter()) and as the appliers of loaded
-// values; each window is created, hidden, on its first use.
+// window and the filter sheet as the live settings (LiveSettings::pref()/filter()) and as the receivers of the
+// loaded values (SettingsLoader); each window is created, hidden, on its first use.
 void install();
 
 // The Preferences menu command: refused (false) while a batch runs, else shows the preferences window.

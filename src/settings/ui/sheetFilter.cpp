@@ -13,7 +13,7 @@
 #include "app/Translations.h"
 #include "codecs/LiveSettings.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsHooks.h"
+#include "settings/Preferences.h"
 #include "settings/ui/ControlSnapshot.h"
 #include "settings/ui/WidgetParts.h"
 
@@ -39,7 +39,11 @@ sheetFilter* sheetFilter::instance()
 void sheetFilter::registerSettings()
 {
     LiveSettings::setFilterProvider([] { return instance()->snapshot(); });
-    SettingsHooks::setFilterApplier([](const FilterSettings& v) { instance()->apply(v); });
+    static QMetaObject::Connection loaded;
+    if (!loaded) {
+        SettingsLoader* loader = &SettingsLoader::instance();
+        loaded = connect(loader, &SettingsLoader::filterLoaded, loader, [](const FilterSettings& v) { instance()->apply(v); });
+    }
 }
 
 void sheetFilter::discardInstance()

@@ -19,7 +19,8 @@ class sheetFilter : public QDialog {
     Q_OBJECT
 public:
     static sheetFilter* instance();
-    // Registers the live-settings provider and the loaded-values applier; they create the sheet on first use.
+    // Registers the live-settings provider and connects the loaded values (once); both create the sheet on first
+    // use.
     static void registerSettings();
     // Deletes the instance (tests).
     static void discardInstance();

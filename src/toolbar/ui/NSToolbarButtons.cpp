@@ -11,19 +11,12 @@
 #include "platform/Dialogs.h"
 #include "settings/ui/sheetFilter.h"
 #include "toolbar/DriveCommands.h"
-#include "toolbar/ToolbarLinks.h"
 
 namespace {
 
 ToolbarImage templateImage(const QByteArray& svg, int width, int height)
 {
     return ToolbarImage::fromTemplateData(svg, QSize(width, height));
-}
-
-void call(const std::function<void()>& command)
-{
-    if (command)
-        command();
 }
 
 } // namespace
@@ -58,14 +51,11 @@ void NSToolbarMetaDataButton::Event_Action()
         const QString text = QStringLiteral("You selected more then one item.");
         const QString informative = QStringLiteral("Are you sure you want to edit metadata for multiple items?");
         const QStringList buttons{QStringLiteral("OK"), QStringLiteral("Cancel")};
-        const int answer = Dialogs::instance().ask(text, informative, buttons, 0, 1);
+        const int answer = Dialogs::instance().ask(text, informative, buttons, 0, 1, Dialogs::Caution);
         if (answer == 1)
             return;
     }
-    // The sheet is filled before it is shown; the pending cover is cleared in between.
-    call(ToolbarLinks::commands().loadMetaDataSheet);
-    globalProperties::coverartIsChanged = false;
-    call(ToolbarLinks::commands().showMetaDataSheet);
+    Q_EMIT metadataSheetRequested();
 }
 
 NSToolbarCDButton::NSToolbarCDButton(QWidget* parent)
@@ -77,7 +67,7 @@ void NSToolbarCDButton::Event_Action()
 {
     if (globalProperties::isConverting)
         return;
-    call(ToolbarLinks::commands().armCDProcessTimer);
+    Q_EMIT importRequested();
 }
 
 NSToolbarFilterButton::NSToolbarFilterButton(QWidget* parent)
@@ -134,7 +124,7 @@ void NSToolbarEjectCD::removeCdRows()
                 model.setSelected(n, true);
         }
         model.removeSelected();
-        call(ToolbarLinks::commands().changeViewtoDragndrop);
+        Q_EMIT rowsRemoved();
     }
     Q_EMIT ejectFinished();
 }
@@ -153,5 +143,5 @@ void NSToolbarRemoveAll::Event_Action()
     // Playing rows are deselected with one message each (from the bottom up), the rest go; an empty line
     // parts the two sentences of each message.
     QueueList::removeSelectedKeepingPlaying(model, 2);
-    call(ToolbarLinks::commands().changeViewtoDragndrop);
+    Q_EMIT rowsRemoved();
 }

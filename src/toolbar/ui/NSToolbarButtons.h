@@ -2,7 +2,8 @@
 #include "toolbar/ui/ToolbarControls.h"
 
 // The toolbar's push buttons: 38 x 23, bezel style 11, a template image. Every click is refused, silently, while a
-// conversion or merge runs; otherwise it is handed to the command's owner.
+// conversion or merge runs; otherwise the button does its work or announces the click to whoever acts on it (the
+// main window connects to these signals where it builds the toolbar).
 
 // Add: the open-file command of intake.
 class NSToolbarAddButton : public NSToolbarButton {
@@ -18,14 +19,21 @@ class NSToolbarMetaDataButton : public NSToolbarButton {
 public:
     explicit NSToolbarMetaDataButton(QWidget* parent = nullptr);
     void Event_Action() override;
+
+Q_SIGNALS:
+    // The selection passed the checks: the sheet is to be filled from it and shown.
+    void metadataSheetRequested();
 };
 
-// Import CD: arms the main window's CD timer, so the import starts after the click has returned.
+// Import CD: asks for the import, which the main window starts from its CD timer after the click has returned.
 class NSToolbarCDButton : public NSToolbarButton {
     Q_OBJECT
 public:
     explicit NSToolbarCDButton(QWidget* parent = nullptr);
     void Event_Action() override;
+
+Q_SIGNALS:
+    void importRequested();
 };
 
 // Audio Processing: shows the audio processing sheet.
@@ -48,6 +56,8 @@ public:
     bool isEjecting() const { return m_ejecting; }
 
 Q_SIGNALS:
+    // The CD rows were removed (announced before ejectFinished; not when a run spared them).
+    void rowsRemoved();
     // The drive commands have ended and the CD rows were removed (or spared because a run had begun).
     void ejectFinished();
 
@@ -64,4 +74,8 @@ class NSToolbarRemoveAll : public NSToolbarButton {
 public:
     explicit NSToolbarRemoveAll(QWidget* parent = nullptr);
     void Event_Action() override;
+
+Q_SIGNALS:
+    // The rows went (also when the queue was empty already).
+    void rowsRemoved();
 };

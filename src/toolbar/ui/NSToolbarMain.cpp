@@ -77,11 +77,7 @@ NSToolbarMain::NSToolbarMain(QWidget* parent) : QToolBar(parent)
     layOut(saved ? *saved : ItemIdentifiers);
 
     g_connected = this;
-    ToolbarLinks::connectMembers({
-        [this](bool active) { m_BtPlay->showRunActive(active); },
-        [this](bool enabled) { m_BtDisplayItem->setEnabled(enabled); },
-        [this](const QString& codec) { setCodecLabel(codec); },
-    });
+    ToolbarLinks::connectMembers({[this](bool active) { m_BtPlay->showRunActive(active); }});
 }
 
 NSToolbarMain::~NSToolbarMain()

@@ -18,9 +18,10 @@ class NSToolbarOptionPopup;
 // toolbar's context menu opens a customisation dialog over the allowed items); the arrangement is kept under
 // the toolbar identifier "my_application_mainToolbar" and restored at the next start.
 //
-// Other parts of the program reach the items through MainWindow.MainToolbar (or, without widgets, through
-// ToolbarLinks): the codec label, segment 0's picture of the convert control, the display item's enabled state
-// and the display switch's selected segment.
+// The items announce their clicks with signals; the main window connects them where it builds the toolbar, and
+// sets the items' state through MainWindow.MainToolbar: the codec label, the display item's enabled state (it
+// follows the queue's rows) and the display switch's selected segment. Segment 0's picture of the convert control
+// follows the runs (ToolbarLinks).
 class NSToolbarMain : public QToolBar {
     Q_OBJECT
 public:

@@ -3,7 +3,6 @@
 #include "app/Resources.h"
 #include "app/globalProperties.h"
 #include "mainwindow/QueueModel.h"
-#include "toolbar/ToolbarLinks.h"
 #include "toolbar/ui/FadeTransition.h"
 
 NSToolbarPlayButton::NSToolbarPlayButton(QWidget* parent) : NSSegmentedControl(0, 0, 84, 25, parent)
@@ -47,8 +46,7 @@ void NSToolbarPlayButton::Event_Action()
     switch (selectedSegment()) {
     case 0:
         // No test here: while a run is active the timer's call stops it.
-        if (const auto& arm = ToolbarLinks::commands().armStartConvertTimer)
-            arm();
+        Q_EMIT convertRequested();
         break;
     case 1:
         if (globalProperties::isConverting)
@@ -91,7 +89,6 @@ void NSToolbarDisplaySegment::Event_Action()
         return;
     auto* fade = new FadeTransition(window());
     globalProperties::activeView = segment == 0 ? 2 : 1;
-    if (const auto& setPage = ToolbarLinks::commands().setCoverPanelPage)
-        setPage(segment == 0 ? 2 : 1);
+    Q_EMIT pageRequested(segment == 0 ? 2 : 1);
     fade->Perform(1.5);
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include "toolbar/ui/ToolbarControls.h"
 
-// The convert control: segment 0 starts a run, or stops the active one, by arming the main window's start timer;
-// segment 1 switches merge mode while no run is active.
+// The convert control: segment 0 asks to start a run, or to stop the active one (the main window arms its start
+// timer, whose call does either); segment 1 switches merge mode while no run is active.
 class NSToolbarPlayButton : public NSSegmentedControl {
     Q_OBJECT
 public:
@@ -17,6 +17,9 @@ public:
     static ToolbarImage stopImage();
     static ToolbarImage mergeOffImage();
     static ToolbarImage mergeOnImage();
+
+Q_SIGNALS:
+    void convertRequested();
 };
 
 // The display switch: segment 0 shows the queue list, segment 1 the cover grid, under a cross-fade of the window.
@@ -26,4 +29,8 @@ class NSToolbarDisplaySegment : public NSSegmentedControl {
 public:
     explicit NSToolbarDisplaySegment(QWidget* parent = nullptr);
     void Event_Action() override;
+
+Q_SIGNALS:
+    // The page of the main window's page panel to show under the fade: 2 the list, 1 the grid.
+    void pageRequested(int page);
 };
