@@ -9,11 +9,27 @@
 #include <memory>
 
 #include "cdimport/DiscId.h"
+#include "platform/Installed.h"
 #include "platform/ToolProcess.h"
 
 namespace {
 
-CdDrive* g_installed = nullptr;
+// Knows no drive: there is never a disc to read.
+class NoCdDrive : public CdDrive {
+public:
+    QStringList devices() override { return {}; }
+    void readDisc(const QString&, DiscDone done) override
+    {
+        if (done)
+            done(std::nullopt, {});
+    }
+    void extractTrack(const QString&, const Track&, const QString&,
+                      std::function<void(bool ok, const QString& reason)> done) override
+    {
+        if (done)
+            done(false, QStringLiteral("There is no drive."));
+    }
+};
 
 // Runs one tool with a time limit and hands its result to done, once.
 void runTool(const QString& program, const QStringList& arguments, int timeoutMs,
@@ -44,16 +60,11 @@ void runTool(const QString& program, const QStringList& arguments, int timeoutMs
 
 CdDrive& CdDrive::instance()
 {
-    static ProcessCdDrive real;
-    return g_installed ? *g_installed : real;
+    static NoCdDrive standIn;
+    return Installed<CdDrive>::orStandIn(standIn);
 }
 
-CdDrive* CdDrive::install(CdDrive* d)
-{
-    CdDrive* previous = g_installed;
-    g_installed = d;
-    return previous;
-}
+CdDrive* CdDrive::install(CdDrive* d) { return Installed<CdDrive>::install(d); }
 
 QStringList ProcessCdDrive::devices()
 {

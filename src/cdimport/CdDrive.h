@@ -8,7 +8,8 @@
 // The optical drives and the audio CD in them. Linux shows an audio CD as a device, not as a folder of sound
 // files, so the import asks a drive for three things: its table of contents, the list of its audio tracks, and
 // the audio of one track, read into a WAV file. Every answer comes to a callback on the main thread, once, after
-// the work has ended or failed. Tests install a drive of their own, so no test needs a disc.
+// the work has ended or failed. The application object installs the real drives for the program's run; without
+// them a stand-in knows no drive, and tests install a drive of their own, so no test needs a disc.
 class CdDrive {
 public:
     struct Track {
@@ -37,9 +38,9 @@ public:
     virtual void extractTrack(const QString& device, const Track& track, const QString& wavPath,
                               std::function<void(bool ok, const QString& reason)> done) = 0;
 
-    // The installed drive (the real one unless a test installed another).
+    // The installed drive, or the stand-in.
     static CdDrive& instance();
-    // Installs d (not owned) and returns the one it replaces; nullptr restores the real drive.
+    // Installs d (not owned) and returns the one it replaces; nullptr brings back the stand-in.
     static CdDrive* install(CdDrive* d);
 };
 

@@ -1,10 +1,11 @@
 #include "cdimport/CddbLookup.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+
+#include "platform/NetworkState.h"
 
 namespace {
 
@@ -12,21 +13,6 @@ CddbServer& serverSetting()
 {
     static CddbServer s;
     return s;
-}
-
-std::function<bool()>& connectivityCheck()
-{
-    static std::function<bool()> check;
-    return check;
-}
-
-bool systemSaysConnected()
-{
-    // Only a definite "disconnected" counts: a system without a network status service is taken as connected.
-    if (!QNetworkInformation::instance())
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    const QNetworkInformation* info = QNetworkInformation::instance();
-    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
 
 } // namespace
@@ -42,9 +28,6 @@ CddbLookup::~CddbLookup() { cancel(); }
 
 CddbServer CddbLookup::server() { return serverSetting(); }
 void CddbLookup::setServer(const CddbServer& server) { serverSetting() = server; }
-void CddbLookup::setConnectivityCheck(std::function<bool()> check) { connectivityCheck() = std::move(check); }
-
-bool CddbLookup::isConnected() { return connectivityCheck() ? connectivityCheck()() : systemSaysConnected(); }
 
 void CddbLookup::start(const QString& discId)
 {
@@ -52,7 +35,7 @@ void CddbLookup::start(const QString& discId)
     m_discId = discId;
     m_bodies.clear();
     m_next = 0;
-    if (!isConnected()) {
+    if (!NetworkState::instance().isOnline()) {
         Q_EMIT finished(true, {});
         return;
     }

@@ -31,10 +31,6 @@ public:
     // The server in force (a program setting; tests point it at a local server).
     static CddbServer server();
     static void setServer(const CddbServer& server);
-    // Whether the computer is connected to a network: the system's network status, where it reports one.
-    // Tests replace it.
-    static void setConnectivityCheck(std::function<bool()> check);
-    static bool isConnected();
 
     // Largest reply read; a longer one is dropped.
     static constexpr qint64 maxReplyBytes = 1 << 20;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSettings>
@@ -18,12 +17,6 @@ std::optional<ReleaseDatabaseSettings>& settingsOverride()
 {
     static std::optional<ReleaseDatabaseSettings> o;
     return o;
-}
-
-std::function<bool()>& onlineTest()
-{
-    static std::function<bool()> t;
-    return t;
 }
 
 bool isWebAddress(const QUrl& url)
@@ -74,23 +67,6 @@ void ReleaseDatabaseSettings::setOverride(std::optional<ReleaseDatabaseSettings>
 {
     settingsOverride() = std::move(settings);
 }
-
-namespace NetworkState {
-
-bool isOnline()
-{
-    if (onlineTest())
-        return onlineTest()();
-    if (!QNetworkInformation::instance())
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    if (QNetworkInformation* info = QNetworkInformation::instance())
-        return info->reachability() != QNetworkInformation::Reachability::Disconnected;
-    return true;
-}
-
-void setOnlineTest(std::function<bool()> test) { onlineTest() = std::move(test); }
-
-} // namespace NetworkState
 
 AlbumArtSearch::AlbumArtSearch(ReleaseDatabase::SearchKind kind, const QString& artist, const QString& text,
                                int mode, const ReleaseDatabaseSettings& settings, QNetworkAccessManager* network,

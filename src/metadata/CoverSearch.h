@@ -29,13 +29,6 @@ struct ReleaseDatabaseSettings {
     static void setOverride(std::optional<ReleaseDatabaseSettings> settings);
 };
 
-// Whether the computer has a network connection. Without a way to tell, it counts as connected.
-namespace NetworkState {
-bool isOnline();
-// Replaces the test (tests); an empty function restores the system's.
-void setOnlineTest(std::function<bool()> test);
-} // namespace NetworkState
-
 // One search of the release database: the search request, the scan of its reply, the result's resource request
 // and the image download. The requests run without blocking; finished() reports the picture at its own size, or a
 // null picture when nothing qualified, a request failed or timed out, or the image did not decode. Only http and

@@ -1,25 +1,14 @@
 #include "platform/Dialogs.h"
 
-namespace {
-Dialogs*& installed()
-{
-    static Dialogs* d = nullptr;
-    return d;
-}
-} // namespace
+#include "platform/Installed.h"
 
 Dialogs& Dialogs::instance()
 {
-    static ScriptedDialogs fallback;
-    return installed() ? *installed() : fallback;
+    static ScriptedDialogs standIn;
+    return Installed<Dialogs>::orStandIn(standIn);
 }
 
-Dialogs* Dialogs::install(Dialogs* d)
-{
-    Dialogs* old = installed();
-    installed() = d;
-    return old;
-}
+Dialogs* Dialogs::install(Dialogs* d) { return Installed<Dialogs>::install(d); }
 
 QString Dialogs::saveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
 

@@ -9,13 +9,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace {
-SystemActions*& installed()
-{
-    static SystemActions* a = nullptr;
-    return a;
-}
+#include "platform/Installed.h"
 
+namespace {
 void callLogin(const char* method)
 {
     QDBusInterface login(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
@@ -27,16 +23,11 @@ void callLogin(const char* method)
 
 SystemActions& SystemActions::instance()
 {
-    static SystemActions real;
-    return installed() ? *installed() : real;
+    static RecordingSystemActions standIn;
+    return Installed<SystemActions>::orStandIn(standIn);
 }
 
-SystemActions* SystemActions::install(SystemActions* actions)
-{
-    SystemActions* old = installed();
-    installed() = actions;
-    return old;
-}
+SystemActions* SystemActions::install(SystemActions* actions) { return Installed<SystemActions>::install(actions); }
 
 bool SystemActions::moveToTrash(const QString& path, QString* error)
 {

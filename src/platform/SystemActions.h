@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // What the program asks of the desktop outside its own windows: the Trash, showing a file in the file manager,
-// sleep and shut down, a music library. Tests install a recording replacement, so no test can ever suspend or
+// sleep and shut down, a music library. The application object installs the real actions for the program's run;
+// without them a RecordingSystemActions stands in, and tests install their own, so no test can ever suspend or
 // power off the machine.
 class SystemActions {
 public:
@@ -24,7 +25,9 @@ public:
     // Opens a file with the desktop's default program.
     virtual void openWithDefault(const QString& path);
 
+    // The installed actions, or the stand-in.
     static SystemActions& instance();
+    // Installs actions (not owned) and returns the one it replaces; nullptr brings back the stand-in.
     static SystemActions* install(SystemActions* actions);
 };
 

@@ -2,26 +2,32 @@
 
 #include <QTimer>
 
+#include "platform/Installed.h"
 #include "platform/ToolProcess.h"
 
 namespace {
-DriveCommands* g_installed = nullptr;
+
+// Runs nothing: every command has ended at once.
+class NoDriveCommands : public DriveCommands {
+public:
+    void run(const Command&, std::function<void()> done) override
+    {
+        if (done)
+            done();
+    }
+};
+
 } // namespace
 
 QList<DriveCommands::Command> DriveCommands::ejectCommands() { return {Command{QStringLiteral("eject"), {}}}; }
 
 DriveCommands& DriveCommands::instance()
 {
-    static ProcessDriveCommands real;
-    return g_installed ? *g_installed : real;
+    static NoDriveCommands standIn;
+    return Installed<DriveCommands>::orStandIn(standIn);
 }
 
-DriveCommands* DriveCommands::install(DriveCommands* d)
-{
-    DriveCommands* previous = g_installed;
-    g_installed = d;
-    return previous;
-}
+DriveCommands* DriveCommands::install(DriveCommands* d) { return Installed<DriveCommands>::install(d); }
 
 void ProcessDriveCommands::run(const Command& command, std::function<void()> done)
 {

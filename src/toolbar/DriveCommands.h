@@ -5,8 +5,9 @@
 #include <functional>
 
 // The drive tool behind the Eject CD command. A command is started and its end reported to a callback on the
-// main thread, whatever the outcome (no drive, no disc, a missing tool): the caller goes on regardless. Tests
-// install their own DriveCommands, so no test ever moves a real tray.
+// main thread, whatever the outcome (no drive, no disc, a missing tool): the caller goes on regardless. The
+// application object installs the real tool for the program's run; without it a stand-in runs nothing and
+// reports the end at once, and tests install their own, so no test ever moves a real tray.
 class DriveCommands {
 public:
     struct Command {
@@ -24,9 +25,9 @@ public:
     // (/dev/cdrom), which tries the CD-ROM, SCSI, floppy and tape methods in turn and opens the tray.
     static QList<Command> ejectCommands();
 
-    // The installed drive commands (the real tool unless a test installed others).
+    // The installed drive commands, or the stand-in.
     static DriveCommands& instance();
-    // Installs d (not owned) and returns the one it replaces; nullptr restores the real tool.
+    // Installs d (not owned) and returns the one it replaces; nullptr brings back the stand-in.
     static DriveCommands* install(DriveCommands* d);
 };
 

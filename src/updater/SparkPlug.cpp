@@ -14,7 +14,6 @@
 #include "platform/Dialogs.h"
 #include "updater/NetworkReplies.h"
 #include "updater/SparkPlugPreferencesFile.h"
-#include "updater/SparkPlugWindows.h"
 #include "updater/UpdaterSystem.h"
 
 namespace {
@@ -36,25 +35,6 @@ QImage applicationIcon()
 }
 
 } // namespace
-
-// ---- The windows seam ----
-
-namespace {
-SparkPlugWindows*& installedWindows()
-{
-    static SparkPlugWindows* w = nullptr;
-    return w;
-}
-} // namespace
-
-SparkPlugWindows* SparkPlugWindows::instance() { return installedWindows(); }
-
-SparkPlugWindows* SparkPlugWindows::install(SparkPlugWindows* windows)
-{
-    SparkPlugWindows* old = installedWindows();
-    installedWindows() = windows;
-    return old;
-}
 
 // ---- Construction ----
 
@@ -78,14 +58,13 @@ QSharedPointer<SparkPlug> SparkPlug::create()
     return QSharedPointer<SparkPlug>(new SparkPlug, &QObject::deleteLater);
 }
 
-QSharedPointer<SparkPlug> SparkPlug::checkUpdate(bool userAsked)
+QSharedPointer<SparkPlug> SparkPlug::forCheck(bool userAsked)
 {
     QSharedPointer<SparkPlug> checker = create();
     checker->AllowVersionSkip = false;
     checker->RequireUpdateInstall = true;
     checker->AppCastURL = checker->feedAddress();
     checker->SilentMode = !userAsked;
-    checker->CheckForUpdates();
     return checker;
 }
 
@@ -102,8 +81,7 @@ QString SparkPlug::applicationName() { return UpdateFeed::applicationName(QCoreA
 void SparkPlug::CheckForUpdates()
 {
     if (!SilentMode) {
-        if (SparkPlugWindows* w = SparkPlugWindows::instance())
-            w->showProgress(SparkPlugWindows::UpdaterModeChecking, sharedFromThis());
+        Q_EMIT progressWindowWanted(UpdaterModeChecking);
     }
     endRequest();
     const QUrl url(AppCastURL);
@@ -165,8 +143,7 @@ bool SparkPlug::UpdateIsAvailable()
 {
     const bool newer = VersionDecision::isNewer(newest(), CurrentVersion);
     if (!SilentMode) {
-        if (SparkPlugWindows* w = SparkPlugWindows::instance())
-            w->closeProgress();
+        Q_EMIT progressWindowDone();
     }
     return newer;
 }
@@ -209,8 +186,7 @@ void SparkPlug::CompareVersionsAndDisplayResult()
             SaveSparkPlugPreferences();
         }
         if (o.showWindow) {
-            if (SparkPlugWindows* w = SparkPlugWindows::instance())
-                w->showUpdateAvailable(sharedFromThis());
+            Q_EMIT updateWindowWanted();
         }
         Q_EMIT CheckCompleted(true, current, newestVersion, o.versionSkipped);
         return;
@@ -226,8 +202,7 @@ void SparkPlug::CompareVersionsAndDisplayResult()
 void SparkPlug::CheckFailedMethod(const QString& reason)
 {
     if (!SilentMode) {
-        if (SparkPlugWindows* w = SparkPlugWindows::instance())
-            w->closeProgress();
+        Q_EMIT progressWindowDone();
         Dialogs::instance().message(kErrorTitle() + kCR + kCR + kCheckErrorMessage());
     }
     Q_EMIT CheckFailed(reason);
@@ -278,8 +253,7 @@ void SparkPlug::DownloadStartedMethod() { Q_EMIT DownloadStarted(); }
 
 void SparkPlug::stageFailure(const QString& message)
 {
-    if (SparkPlugWindows* w = SparkPlugWindows::instance())
-        w->closeProgress();
+    Q_EMIT progressWindowDone();
     Dialogs::instance().message(kErrorTitle() + kCR + kCR + message);
 }
 
@@ -301,8 +275,7 @@ void SparkPlug::InstallationStartedMethod() { Q_EMIT InstallationStarted(); }
 
 void SparkPlug::InstallationCompleteMethod(const QString& program)
 {
-    if (SparkPlugWindows* w = SparkPlugWindows::instance())
-        w->closeProgress();
+    Q_EMIT progressWindowDone();
     Q_EMIT InstallationComplete(newest());
     // Only this copy ends; the new program starts once it has.
     UpdaterSystem::instance().relaunch(program);
@@ -326,8 +299,7 @@ void SparkPlug::InvalidSignatureMethod(const QString& computed, const QString& e
 
 void SparkPlug::InstallationCancelledMethod(const QString& programFolder, const QString& keptFolder)
 {
-    if (SparkPlugWindows* w = SparkPlugWindows::instance())
-        w->closeProgress();
+    Q_EMIT progressWindowDone();
     Dialogs::instance().message(kInstallCancelledTitle() + kCR + kCR +
                                 kInstallManuallyMessage().arg(programFolder, keptFolder));
     Q_EMIT InstallationCancelled();

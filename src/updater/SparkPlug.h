@@ -14,7 +14,8 @@ class QNetworkAccessManager;
 
 // One update check: fetches the update feed, picks this application's block, decides whether a newer version
 // exists and shows the result; when an update is offered, the same checker stays in charge of its download and
-// installation, and the updater's windows call back into it.
+// installation, and the updater's windows call back into it. What the windows are to show the checker announces
+// with its window signals, which the windows' side connects before the check starts.
 //
 // A checker is always held by a QSharedPointer (create()). While its feed request is under way it holds itself;
 // the windows that call back into it hold it too, so it lives until the check has been answered and every such
@@ -22,14 +23,23 @@ class QNetworkAccessManager;
 class SparkPlug : public QObject, public QEnableSharedFromThis<SparkPlug> {
     Q_OBJECT
 public:
+    // The progress window's display modes.
+    enum Mode {
+        UpdaterModeChecking = 0,
+        UpdaterModeDownloading = 1,
+        UpdaterModeExtracting = 2,
+        UpdaterModeReady = 3,
+        UpdaterModeInstalling = 4
+    };
+
     // A new checker with the updater preferences read and the application icon set.
     static QSharedPointer<SparkPlug> create();
     ~SparkPlug() override;
 
     // globalFunctions::CheckUpdate: a checker set as every check of this program is (no version skipping, the
     // second button quits, the feed address from the updater preferences or the built-in one, silent unless
-    // the user asked), with its request sent. The caller need not keep it.
-    static QSharedPointer<SparkPlug> checkUpdate(bool userAsked);
+    // the user asked). CheckForUpdates() sends its request.
+    static QSharedPointer<SparkPlug> forCheck(bool userAsked);
 
     // The built-in feed address. The updater preferences' "appcast_url" replaces it.
     static constexpr const char* kDefaultFeedAddress = "https://updates.quavero.example/Quavero.appcast";
@@ -103,6 +113,12 @@ public:
     static QString kInstallManuallyMessage();
 
 Q_SIGNALS:
+    // The windows: the progress window in a mode for this checker (and the mode's stage started); the progress
+    // window closed when it is open; the update-available window for this checker.
+    void progressWindowWanted(int mode);
+    void progressWindowDone();
+    void updateWindowWanted();
+
     // Hooks for an owner of a checker; the program itself connects none of them.
     void CheckFailed(const QString& reason);
     void CheckCompleted(bool updateAvailable, const QString& currentVersion, const QString& newestVersion,

@@ -5,13 +5,9 @@
 #include <QProcess>
 #include <QUrl>
 
-namespace {
+#include "platform/Installed.h"
 
-UpdaterSystem*& installed()
-{
-    static UpdaterSystem* s = nullptr;
-    return s;
-}
+namespace {
 
 QString& pendingRelaunch()
 {
@@ -32,16 +28,11 @@ void startPendingRelaunch()
 
 UpdaterSystem& UpdaterSystem::instance()
 {
-    static UpdaterSystem real;
-    return installed() ? *installed() : real;
+    static RecordingUpdaterSystem standIn;
+    return Installed<UpdaterSystem>::orStandIn(standIn);
 }
 
-UpdaterSystem* UpdaterSystem::install(UpdaterSystem* system)
-{
-    UpdaterSystem* old = installed();
-    installed() = system;
-    return old;
-}
+UpdaterSystem* UpdaterSystem::install(UpdaterSystem* system) { return Installed<UpdaterSystem>::install(system); }
 
 void UpdaterSystem::openAddress(const QString& address)
 {

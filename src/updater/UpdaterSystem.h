@@ -3,8 +3,9 @@
 #include <QStringList>
 
 // What the updater asks of the desktop and of the running program: open a web address, quit, and start the
-// newly installed program once this one has ended. Tests install a recording replacement, so no test quits the
-// test program or starts anything.
+// newly installed program once this one has ended. The application object installs the real one for the
+// program's run; without it a RecordingUpdaterSystem stands in, and tests install their own, so no test quits
+// the test program or starts anything.
 class UpdaterSystem {
 public:
     virtual ~UpdaterSystem() = default;
@@ -17,7 +18,9 @@ public:
     // start waits for the end so that the new copy does not hand itself over to this one.
     virtual void relaunch(const QString& program);
 
+    // The installed one, or the stand-in.
     static UpdaterSystem& instance();
+    // Installs system (not owned) and returns the one it replaces; nullptr brings back the stand-in.
     static UpdaterSystem* install(UpdaterSystem* system);
 };
 

@@ -26,6 +26,7 @@
 #include "convert/ConvertFixtures.h"
 #include "mainwindow/QueueModel.h"
 #include "platform/Dialogs.h"
+#include "platform/NetworkState.h"
 #include "platform/ToolPaths.h"
 #include "platform/ToolProcess.h"
 
@@ -183,7 +184,6 @@ protected:
         CddbServer s;
         s.host = server.address();
         CddbLookup::setServer(s);
-        CddbLookup::setConnectivityCheck([this] { return connected; });
 
         CdImportHooks hooks;
         hooks.showOverlay = [this](const QString& t) { events << "show: " + t; };
@@ -206,7 +206,6 @@ protected:
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
         CdImportRun::instance().setHooks({});
-        CddbLookup::setConnectivityCheck({});
         CddbLookup::setServer(CddbServer());
         CdDrive::install(previousDrive);
         QueueModel::instance().clear();
@@ -240,7 +239,7 @@ protected:
     CdDrive* previousDrive = nullptr;
     CddbTestServer server;
     ScopedScriptedDialogs dialogs;
-    bool connected = true;
+    ScopedNetworkState network{true};
     int choice = 0;
     QStringList offered;
     QStringList events;
@@ -431,7 +430,7 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
 
 TEST_F(CdImportFlow, NotConnectedTellsTheUserAndImportsUntitled)
 {
-    connected = false;
+    network.online = false;
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
     server.replies["rock"] = entry("rock", "First / Disc", {"a1", "a2"});
 

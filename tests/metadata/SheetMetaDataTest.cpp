@@ -8,12 +8,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "MetadataFixture.h"
 #include "app/Resources.h"
 #include "metadata/ui/CoverWell.h"
 #include "metadata/ui/ProgressWheel.h"
 #include "metadata/ui/sheetMetaData.h"
+#include "platform/NetworkState.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 
@@ -28,7 +30,7 @@ protected:
         if (sheetMetaData* s = sheetMetaData::existing())
             s->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        NetworkState::setOnlineTest({});
+        network.reset();
         ReleaseDatabaseSettings::setOverride(std::nullopt);
         QueueTest::TearDown();
     }
@@ -54,18 +56,19 @@ protected:
     }
 
     // The online search asks server, and the computer counts as connected.
-    static void searchOnline(const LocalHttpServer& server, int timeoutMs)
+    void searchOnline(const LocalHttpServer& server, int timeoutMs)
     {
         ReleaseDatabaseSettings settings;
         settings.apiBase = server.base();
         settings.imageBase = server.base();
         settings.timeoutMs = timeoutMs;
         ReleaseDatabaseSettings::setOverride(settings);
-        NetworkState::setOnlineTest([] { return true; });
+        network.emplace(true);
     }
 
     QTemporaryDir dir;
     ScopedScriptedDialogs dialogs;
+    std::optional<ScopedNetworkState> network; // the system's answer unless a test fixes one
 };
 
 } // namespace
@@ -296,7 +299,7 @@ TEST_F(SheetTest, DownloadPictureRefusals)
     fill(1);
     select({0});
     sheetMetaData* s = open();
-    NetworkState::setOnlineTest([] { return false; });
+    network.emplace(false);
 
     s->sheetmetadataArtist()->clear();
     s->MetaCoverButton1_Action();

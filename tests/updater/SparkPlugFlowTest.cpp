@@ -46,7 +46,6 @@ protected:
     {
         m_oldName = QCoreApplication::applicationName();
         QCoreApplication::setApplicationName("Quavero");
-        SparkPlugUi::installWindows();
         setPreferences({});
     }
 
@@ -89,13 +88,10 @@ protected:
     // A check as globalFunctions::CheckUpdate makes it, for a running version 1.0.0.
     QSharedPointer<SparkPlug> check(bool userAsked, int timeoutMs = 30000)
     {
-        QSharedPointer<SparkPlug> c = SparkPlug::create();
-        c->AllowVersionSkip = false;
-        c->RequireUpdateInstall = true;
-        c->AppCastURL = c->feedAddress();
-        c->SilentMode = !userAsked;
+        QSharedPointer<SparkPlug> c = SparkPlug::forCheck(userAsked);
         c->TransferTimeoutMs = timeoutMs;
         c->CurrentVersion = {1, 0, 0};
+        SparkPlugUi::showWindowsOf(c);
         c->CheckForUpdates();
         return c;
     }

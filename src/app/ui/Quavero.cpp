@@ -2,20 +2,55 @@
 
 #include <QApplication>
 
-#include "app/Launch.h"
-#include "app/globalProperties.h"
-#include "platform/Dialogs.h"
-#include "platform/Notifications.h"
 #include "app/globalFunctions.h"
+#include "app/globalProperties.h"
+#include "app/Launch.h"
+#include "cdimport/CdDrive.h"
 #include "intake/Intake.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Notifications.h"
+#include "platform/SystemActions.h"
+#include "platform/ui/WidgetDialogs.h"
+#include "toolbar/DriveCommands.h"
+#include "updater/UpdaterSystem.h"
 
 namespace {
 Quavero* g_app = nullptr;
 }
 
-Quavero::Quavero(QObject* parent) : QObject(parent) { g_app = this; }
+Quavero::Quavero(Services services, QObject* parent) : QObject(parent)
+{
+    g_app = this;
+    if (services == Services::Desktop) {
+        // A message or question belongs to the main window when no other window is active, so nothing (a
+        // hand-over from another start among them) can raise the window over it.
+        m_dialogs = std::make_unique<WidgetDialogs>([]() -> QWidget* { return MainWindow::instance(); });
+        m_systemActions = std::make_unique<SystemActions>();
+        m_driveCommands = std::make_unique<ProcessDriveCommands>();
+        m_cdDrive = std::make_unique<ProcessCdDrive>();
+        m_updaterSystem = std::make_unique<UpdaterSystem>();
+        Dialogs::install(m_dialogs.get());
+        SystemActions::install(m_systemActions.get());
+        DriveCommands::install(m_driveCommands.get());
+        CdDrive::install(m_cdDrive.get());
+        UpdaterSystem::install(m_updaterSystem.get());
+    }
+}
+
+Quavero::~Quavero()
+{
+    if (m_dialogs) {
+        Dialogs::install(nullptr);
+        SystemActions::install(nullptr);
+        DriveCommands::install(nullptr);
+        CdDrive::install(nullptr);
+        UpdaterSystem::install(nullptr);
+    }
+    if (g_app == this)
+        g_app = nullptr;
+}
 
 Quavero* Quavero::App() { return g_app; }
 

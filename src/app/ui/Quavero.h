@@ -1,15 +1,27 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <memory>
 
+class CdDrive;
+class Dialogs;
+class DriveCommands;
 class MainMenu;
 class QWidget;
+class SystemActions;
+class UpdaterSystem;
 
-// The application object: answers the program's Open and open-document events.
+// The application object: answers the program's Open and open-document events, and owns the platform services
+// the program runs with.
 class Quavero : public QObject {
     Q_OBJECT
 public:
-    explicit Quavero(QObject* parent = nullptr);
+    // The platform services: the desktop's own (the program: real dialogs, system actions, the drive tools, the
+    // updater's quit and relaunch), or none, so that each seam's stand-in answers unless a test installs its own.
+    enum class Services { Desktop, StandIns };
+
+    explicit Quavero(Services services = Services::StandIns, QObject* parent = nullptr);
+    ~Quavero() override;
 
     // The one application object (App in the rest of the program).
     static Quavero* App();
@@ -37,4 +49,10 @@ public:
 
 private:
     bool m_notifications = false;
+    // The desktop services, installed while this object lives.
+    std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<SystemActions> m_systemActions;
+    std::unique_ptr<DriveCommands> m_driveCommands;
+    std::unique_ptr<CdDrive> m_cdDrive;
+    std::unique_ptr<UpdaterSystem> m_updaterSystem;
 };

@@ -11,8 +11,6 @@
 #include "app/SingleInstance.h"
 #include "app/ui/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
-#include "platform/Dialogs.h"
-#include "platform/ui/WidgetDialogs.h"
 #include "settings/ui/Prefwindow.h"
 
 namespace Startup {
@@ -34,11 +32,8 @@ int run(int argc, char** argv)
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
 
-    // A message or question belongs to the main window when no other window is active, so nothing (a hand-over
-    // from another start among them) can raise the window over it.
-    WidgetDialogs dialogs([]() -> QWidget* { return MainWindow::instance(); });
-    Dialogs::install(&dialogs);
-    Quavero app;
+    // The application object, with the desktop's dialogs, system actions and drive tools from here on.
+    Quavero app(Quavero::Services::Desktop);
     MainWindow* window = MainWindow::instance();
     // Closing the window ends the program.
     QObject::connect(window, &MainWindow::windowClosed, &qapp, &QCoreApplication::quit);
@@ -63,9 +58,7 @@ int run(int argc, char** argv)
             app.Event_OpenDocument(f);
     });
 
-    const int rc = qapp.exec();
-    Dialogs::install(nullptr);
-    return rc;
+    return qapp.exec();
 }
 
 } // namespace Startup

@@ -21,6 +21,7 @@
 #include "metadata/ui/CoverWell.h"
 #include "metadata/ui/ProgressWheel.h"
 #include "platform/Dialogs.h"
+#include "platform/NetworkState.h"
 #include "platform/SpecialFolders.h"
 
 using namespace MetadataEditor;
@@ -450,7 +451,7 @@ void sheetMetaData::MetaCoverButton1_Action()
         Dialogs::instance().message(termMissingMessage());
         return;
     }
-    if (!NetworkState::isOnline()) {
+    if (!NetworkState::instance().isOnline()) {
         Dialogs::instance().message(offlineMessage());
         return;
     }

@@ -9,8 +9,9 @@
 
 #include "app/Translations.h"
 #include "updater/NetworkReplies.h"
-#include "updater/SparkPlugWindows.h"
+#include "updater/SparkPlug.h"
 #include "updater/UpdaterSystem.h"
+#include "updater/ui/SparkPlugProgress.h"
 
 namespace {
 
@@ -215,8 +216,7 @@ void SparkPlugDialog::pbInstallUpdate_Action()
     if (!checker)
         return;
     if (install) {
-        if (SparkPlugWindows* w = SparkPlugWindows::instance())
-            w->showProgress(SparkPlugWindows::UpdaterModeDownloading, checker);
+        SparkPlugProgress::instance()->ShowWithMode(SparkPlug::UpdaterModeDownloading, checker);
         checker->InstallUpdateButtonClickedMethod();
     } else if (moreInformation) {
         UpdaterSystem::instance().openAddress(checker->ApplicationInfo.value(QStringLiteral("WebpageURL")));

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app/Translations.h"
-#include "updater/SparkPlugWindows.h"
+#include "updater/SparkPlug.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void SparkPlugProgress::makeInstaller()
     connect(m_installer, &UpdateInstaller::downloadComplete, this, [this] {
         if (const QSharedPointer<SparkPlug> c = m_calledFrom) {
             c->DownloadCompleteMethod();
-            ShowWithMode(SparkPlugWindows::UpdaterModeExtracting, c);
+            ShowWithMode(SparkPlug::UpdaterModeExtracting, c);
         }
     });
     connect(m_installer, &UpdateInstaller::invalidSignature, this,
@@ -103,7 +103,7 @@ void SparkPlugProgress::makeInstaller()
     });
     connect(m_installer, &UpdateInstaller::extractComplete, this, [this] {
         if (const QSharedPointer<SparkPlug> c = m_calledFrom)
-            ShowWithMode(SparkPlugWindows::UpdaterModeReady, c);
+            ShowWithMode(SparkPlug::UpdaterModeReady, c);
     });
 }
 
@@ -120,7 +120,7 @@ void SparkPlugProgress::ShowWithMode(int mode, const QSharedPointer<SparkPlug>& 
     setWindowTitle(kTitle() + QLatin1Char(' ') + SparkPlug::applicationName());
     m_status->setText(QString());
 
-    if (mode == SparkPlugWindows::UpdaterModeReady) {
+    if (mode == SparkPlug::UpdaterModeReady) {
         m_progress->setRange(0, 1);
         m_progress->setValue(1);
         m_cancel->setText(kInstallAndRelaunchCaption());
@@ -137,24 +137,24 @@ void SparkPlugProgress::ShowWithMode(int mode, const QSharedPointer<SparkPlug>& 
     }
 
     switch (mode) {
-    case SparkPlugWindows::UpdaterModeChecking:
+    case SparkPlug::UpdaterModeChecking:
         m_subtitle->setText(kCheckingForUpdates());
         break;
-    case SparkPlugWindows::UpdaterModeDownloading:
+    case SparkPlug::UpdaterModeDownloading:
         m_subtitle->setText(kDownloadingUpdate());
         StartDownload();
         break;
-    case SparkPlugWindows::UpdaterModeExtracting:
+    case SparkPlug::UpdaterModeExtracting:
         m_subtitle->setText(kExtractingUpdate());
         m_cancel->setEnabled(false);
         StartExtract();
         break;
-    case SparkPlugWindows::UpdaterModeReady:
+    case SparkPlug::UpdaterModeReady:
         m_status->setVisible(false);
         m_subtitle->setText(kReadyToInstall());
         checker->ExtractCompleteMethod();
         break;
-    case SparkPlugWindows::UpdaterModeInstalling:
+    case SparkPlug::UpdaterModeInstalling:
         m_subtitle->setText(kInstallingUpdate());
         m_cancel->setEnabled(false);
         if (isVisible())
@@ -176,17 +176,17 @@ void SparkPlugProgress::pbCancel_Action()
     if (!checker)
         return;
     switch (m_displayMode) {
-    case SparkPlugWindows::UpdaterModeChecking:
+    case SparkPlug::UpdaterModeChecking:
         checker->CheckCancelledMethod();
         closeWindow();
         break;
-    case SparkPlugWindows::UpdaterModeDownloading:
+    case SparkPlug::UpdaterModeDownloading:
         m_installer->cancelDownload();
         checker->DownloadCancelledMethod();
         closeWindow();
         break;
-    case SparkPlugWindows::UpdaterModeReady:
-        ShowWithMode(SparkPlugWindows::UpdaterModeInstalling, checker);
+    case SparkPlug::UpdaterModeReady:
+        ShowWithMode(SparkPlug::UpdaterModeInstalling, checker);
         break;
     default:
         break; // the button is disabled in the other displays

@@ -5,25 +5,18 @@
 #include "updater/ui/SparkPlugDialog.h"
 #include "updater/ui/SparkPlugProgress.h"
 
-void WidgetSparkPlugWindows::showProgress(int mode, const QSharedPointer<SparkPlug>& checker)
-{
-    SparkPlugProgress::instance()->ShowWithMode(mode, checker);
-}
-
-void WidgetSparkPlugWindows::closeProgress() { SparkPlugProgress::closeIfOpen(); }
-
-void WidgetSparkPlugWindows::showUpdateAvailable(const QSharedPointer<SparkPlug>& checker)
-{
-    SparkPlugDialog::instance()->ShowFromObject(checker);
-}
-
 namespace SparkPlugUi {
 
-void installWindows()
+void showWindowsOf(const QSharedPointer<SparkPlug>& checker)
 {
-    static WidgetSparkPlugWindows windows;
-    if (!SparkPlugWindows::instance())
-        SparkPlugWindows::install(&windows);
+    SparkPlug* c = checker.data();
+    if (!c)
+        return;
+    QObject::connect(c, &SparkPlug::progressWindowWanted, c,
+                     [c](int mode) { SparkPlugProgress::instance()->ShowWithMode(mode, c->sharedFromThis()); });
+    QObject::connect(c, &SparkPlug::progressWindowDone, c, [] { SparkPlugProgress::closeIfOpen(); });
+    QObject::connect(c, &SparkPlug::updateWindowWanted, c,
+                     [c] { SparkPlugDialog::instance()->ShowFromObject(c->sharedFromThis()); });
 }
 
 } // namespace SparkPlugUi
@@ -32,8 +25,11 @@ namespace globalFunctions {
 
 void CheckUpdate(bool userAsked)
 {
-    SparkPlugUi::installWindows();
-    SparkPlug::checkUpdate(userAsked);
+    // The caller need not keep the checker: it holds itself while its request is under way, and the windows
+    // hold it after that.
+    const QSharedPointer<SparkPlug> checker = SparkPlug::forCheck(userAsked);
+    SparkPlugUi::showWindowsOf(checker);
+    checker->CheckForUpdates();
 }
 
 } // namespace globalFunctions

@@ -1,15 +1,10 @@
 #pragma once
-#include "updater/SparkPlugWindows.h"
+#include <QSharedPointer>
 
-// The updater's real windows behind the checker's windows seam.
-class WidgetSparkPlugWindows : public SparkPlugWindows {
-public:
-    void showProgress(int mode, const QSharedPointer<SparkPlug>& checker) override;
-    void closeProgress() override;
-    void showUpdateAvailable(const QSharedPointer<SparkPlug>& checker) override;
-};
+class SparkPlug;
 
 namespace SparkPlugUi {
-// Installs the real windows unless other windows (a test's) are installed.
-void installWindows();
+// Connects a checker's window signals to the updater's windows (the progress window and the update-available
+// window); call it before the check starts.
+void showWindowsOf(const QSharedPointer<SparkPlug>& checker);
 } // namespace SparkPlugUi
