@@ -96,10 +96,21 @@ bool PhotoThumbnailCell::paintCover(QImage& target, int c)
     return true;
 }
 
-void PhotoThumbnailCell::Update(int c, bool /*force*/)
+PhotoThumbnailCell::Shown PhotoThumbnailCell::shownAt(int c) const
+{
+    const QImage& cover = SourceImage.isNull() ? item.cover : SourceImage;
+    return {cover.cacheKey(), item.name, item.title, item.album, item.artist, item.finished, UnderMouse, c};
+}
+
+void PhotoThumbnailCell::Update(int c, bool force)
 {
     if (c <= 0)
         return;
+    // A grid paints its page often (scrolling, hover, selection): a look that would come out the same is kept.
+    const Shown now = shownAt(c);
+    if (!force && !MyImage.isNull() && now == m_shown)
+        return;
+    m_shown = now;
     if (!paintCover(MyImage, c))
         return; // no cover at all: the plain card, no texts
     QPainter p(&MyImage);
@@ -115,11 +126,13 @@ void PhotoThumbnailCell::Update(int c, bool /*force*/)
 QImage PhotoThumbnailCell::SelectedImage()
 {
     const int L = m_lastCellSize;
-    if (!NeedUpdate && !mSelectedImage.isNull() && mSelectedImage.width() == L && mSelectedImage.height() == L)
+    const Shown now = shownAt(L);
+    if (!NeedUpdate && !mSelectedImage.isNull() && now == m_selectedShown)
         return mSelectedImage;
-    NeedUpdate = true;
     if (L <= 0)
         return mSelectedImage;
+    NeedUpdate = false;
+    m_selectedShown = now;
     paintCover(mSelectedImage, L);
     QPainter p(&mSelectedImage);
     p.setRenderHint(QPainter::Antialiasing, true);

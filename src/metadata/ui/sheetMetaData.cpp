@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -410,10 +412,10 @@ void sheetMetaData::sheetmetadataCover_Open()
     m_sheetmetadataCover->AcceptFileDrop(QStringLiteral("image/jpg"));
 }
 
-void sheetMetaData::takePendingCover(const QImage& picture, const QString& coverFile)
+void sheetMetaData::takePendingCover(const QImage& picture, const QImage& shown, const QString& coverFile)
 {
     coverHolder = picture;
-    m_sheetmetadataCover->setBackdrop(globalFunctions::ScalePicture(picture, kCoverSize, kCoverSize));
+    m_sheetmetadataCover->setBackdrop(shown);
     if (!coverFile.isEmpty())
         setCoverFile(QueueModel::instance(), editedRow(), coverFile);
     globalProperties::coverartIsChanged = true;
@@ -421,13 +423,35 @@ void sheetMetaData::takePendingCover(const QImage& picture, const QString& cover
 
 void sheetMetaData::sheetmetadataCover_DropObject(const QString& file)
 {
-    QString error;
-    const QImage picture = readCoverFile(file, &error);
-    if (picture.isNull()) {
-        Dialogs::instance().message(error, QFileInfo(file).absoluteFilePath());
-        return;
-    }
-    takePendingCover(picture, QFileInfo(file).absoluteFilePath());
+    // A large picture takes a while to read and scale: that happens on a worker, the sheet stays responsive. A
+    // picture asked for later wins; an earlier one that arrives after it is dropped.
+    struct Loaded {
+        QImage picture;
+        QImage shown;
+        QString error;
+    };
+    const quint64 request = ++m_coverRequest;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    auto* watcher = new QFutureWatcher<Loaded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, path] {
+        const Loaded loaded = watcher->result();
+        watcher->deleteLater();
+        if (request != m_coverRequest)
+            return;
+        if (loaded.picture.isNull()) {
+            Dialogs::instance().message(loaded.error, path);
+            Q_EMIT coverLoaded(false);
+            return;
+        }
+        takePendingCover(loaded.picture, loaded.shown, path);
+        Q_EMIT coverLoaded(true);
+    });
+    watcher->setFuture(QtConcurrent::run([path] {
+        Loaded l;
+        l.picture = readCoverFile(path, &l.error);
+        l.shown = globalFunctions::ScalePicture(l.picture, kCoverSize, kCoverSize);
+        return l;
+    }));
 }
 
 void sheetMetaData::MetaCoverButton_Action()
@@ -484,7 +508,8 @@ void sheetMetaData::coverSearchEnded(const QImage& picture, const QString& artis
     if (found) {
         // The rows name the file only when it was written, so the conversion never looks for a missing cover.
         const bool saved = !file.isEmpty() && picture.save(file, "JPEG", 100);
-        takePendingCover(picture, saved ? file : QString());
+        takePendingCover(picture, globalFunctions::ScalePicture(picture, kCoverSize, kCoverSize),
+                         saved ? file : QString());
     }
     m_ProgressWheel1->setVisible(false);
     m_ProgressWheel1->setEnabled(false);
