@@ -7,7 +7,8 @@
 # For developers only: the build and the tests use the committed PNG files and never run this.
 # Needs rsvg-convert (package librsvg2-bin) and the DejaVu fonts (fonts-dejavu-core, fonts-dejavu-extra).
 # Each source is rendered at the width and height its <svg> element gives; the application icon
-# quavero.png is the same art as NewOndrel.png.
+# quavero.png is the same art as NewOndrel.png. The pictures drawn on the queue list's rows and on the
+# cover grid's cells are also rendered at twice that size, as NAME@2x.png, for screens at twice the scale.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,6 +29,11 @@ if ! command -v rsvg-convert >/dev/null; then
   exit 1
 fi
 
+# The row and cell pictures (keep in step with the program's list of pictures that have a double-size form).
+double=(BlackDot GreenDot OpenButton bottom_action2 detailsCheckOff detailsCheckOn finishedmark play
+        rightclickicon smallprogressbarleftx smallprogressbarmidx smallprogressbarrightx smallprogressbarx stop1
+        whiteinfo)
+
 mkdir -p "$pictures"
 count=0
 for svg in "$art"/*.svg; do
@@ -35,8 +41,11 @@ for svg in "$art"/*.svg; do
   rsvg-convert --format=png --output="$pictures/$name.png" "$svg"
   count=$((count + 1))
 done
+for name in "${double[@]}"; do
+  rsvg-convert --format=png --zoom=2 --output="$pictures/$name@2x.png" "$art/$name.svg"
+done
 cp "$pictures/NewOndrel.png" "$pictures/quavero.png"
-echo "rendered $count pictures into $pictures (and quavero.png)"
+echo "rendered $count pictures and ${#double[@]} double-size ones into $pictures (and quavero.png)"
 
 [ -n "$sheet" ] || exit 0
 
@@ -63,6 +72,7 @@ place() { # file mime width height shown-width shown-height label [backdrop colo
   return 0
 }
 for f in "$pictures"/*.png; do
+  [[ "$f" == *@2x.png ]] && continue
   read -r w h < <(png_size "$f")
   s=2; { [ "$w" -gt 160 ] || [ "$h" -gt 160 ]; } && s=1
   place "$f" image/png "$w" "$h" $((w * s)) $((h * s)) "$(basename "$f") ${w}x$h"

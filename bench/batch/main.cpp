@@ -13,11 +13,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "../BatchBench.h"
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/ConversionRun.h"
 #include "convert/MainEngine.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/ToolPaths.h"
 
 namespace {
@@ -96,14 +97,8 @@ BatchResult runBatch(const QString& sources, const QString& output)
     QueueModel& model = QueueModel::instance();
     model.clear();
     for (int i = 0; i < kFiles; ++i) {
-        QueueRow r = QueueRow::blank();
-        r.sourcePath = QStringLiteral("%1/source%2.wav").arg(sources).arg(i, 2, 10, QLatin1Char('0'));
-        r[colFileName] = QFileInfo(r.sourcePath).fileName();
-        r[colSourceFolder] = sources;
-        r[colDurationSeconds] = QString::number(kSeconds);
-        r[colCodecOverride] = QStringLiteral("MP3");
-        r[colTitle] = QStringLiteral("Tone %1").arg(i);
-        model.appendRow(r);
+        const QString source = QStringLiteral("%1/source%2.wav").arg(sources).arg(i, 2, 10, QLatin1Char('0'));
+        BatchBench::queueMp3Row(model, source, QFileInfo(source).fileName(), kSeconds, QStringLiteral("Tone %1").arg(i));
     }
 
     BatchResult result;
@@ -169,9 +164,7 @@ qint64 runXargs(const QList<QStringList>& commands, const QString& folder, int c
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString resources = QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources");
-    ToolPaths::setResourcesFolder(QDir(resources).exists() ? QDir(resources).absolutePath()
-                                                           : QCoreApplication::applicationDirPath() + "/Resources");
+    BatchBench::useResourcesOfTheBuild();
     const int cores = std::max(1, QThread::idealThreadCount());
 
     QTemporaryDir dir;
@@ -190,9 +183,7 @@ int main(int argc, char** argv)
     pref.setChecked(QStringLiteral("PrefChangeFIleName"), false);
     pref.setChecked(QStringLiteral("Prefoverwritefiles"), true);
     pref.setText(QStringLiteral("OutputPath"), dir.path() + QStringLiteral("/ours"));
-    LiveSettings::setPrefProvider([pref] { return pref; });
-    LiveSettings::setCodecProvider([] { return CodecSettings{}; });
-    LiveSettings::setFilterProvider([] { return FilterSettings{}; });
+    BatchBench::useSettings(pref);
 
     qint64 ours = -1, theirs = -1, stall = 0, idleStall = 0;
     for (int round = 0; round < kRounds; ++round) {

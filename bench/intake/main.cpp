@@ -20,7 +20,7 @@
 #include <functional>
 
 #include "intake/Intake.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 

@@ -26,8 +26,8 @@
 
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "intake/Intake.h"
-#include "mainwindow/QueueList.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueList.h"
+#include "queue/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"

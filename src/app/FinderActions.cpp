@@ -1,11 +1,6 @@
 #include "app/FinderActions.h"
 
-#include "app/Translations.h"
-#include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
 #include "platform/SystemActions.h"
-#include "platform/ToolPaths.h"
-#include "platform/ToolProcess.h"
 
 namespace globalFunctions {
 
@@ -23,62 +18,4 @@ bool Go_Shut_Down()
 
 void Reveal(const QString& path) { SystemActions::instance().reveal(path); }
 
-void PlayMediaFile(const QString& path, int row)
-{
-    if (globalProperties::isConverting)
-        return;
-    QueueModel& model = QueueModel::instance();
-    PreviewPlayer& player = PreviewPlayer::instance();
-    if (player.isPlaying()) {
-        player.stop();
-        model.setCell(row, colPlaying, QStringLiteral("0"));
-        return;
-    }
-    player.play(path, model.idAt(row));
-}
-
 } // namespace globalFunctions
-
-PreviewPlayer& PreviewPlayer::instance()
-{
-    static PreviewPlayer* p = new PreviewPlayer;
-    return *p;
-}
-
-bool PreviewPlayer::isPlaying() const { return globalProperties::mplayerPlaying; }
-
-qint64 PreviewPlayer::processId() const { return m_process ? m_process->processId() : 0; }
-
-void PreviewPlayer::play(const QString& path, quint64 rowId)
-{
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->deleteLater();
-    }
-    m_process = new ToolProcess(this);
-    m_rowId = rowId;
-    ToolProcess* proc = m_process;
-    connect(proc, &ToolProcess::finished, this, [this, proc] {
-        if (proc != m_process)
-            return;
-        globalProperties::mplayerPlaying = false;
-        globalProperties::textPlay = Translations::_Play();
-        QueueModel::instance().setCellById(m_rowId, colPlaying, QStringLiteral("0"));
-        m_rowId = 0;
-        m_process = nullptr;
-        proc->deleteLater();
-        Q_EMIT stateChanged();
-    });
-    globalProperties::mplayerPlaying = true;
-    globalProperties::textPlay = Translations::_Stop();
-    QueueModel::instance().setCellById(rowId, colPlaying, QStringLiteral("1"));
-    Q_EMIT stateChanged();
-    // The file is the player's only argument.
-    proc->start(ToolPaths::tool(QStringLiteral("mplayer")), {path});
-}
-
-void PreviewPlayer::stop()
-{
-    if (m_process)
-        m_process->stop(1000); // ends our own player only; the finished handler clears the row
-}

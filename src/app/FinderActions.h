@@ -1,10 +1,7 @@
 #pragma once
-#include <QObject>
 #include <QString>
 
-class ToolProcess;
-
-// What the program does outside its own windows: sleep, shut down, show a file, preview a source.
+// What the program does outside its own windows: sleep, shut down, show a file.
 namespace globalFunctions {
 
 // Sleep and shut down go through the SystemActions seam. Both return false, as callers ignore the result.
@@ -12,29 +9,5 @@ bool Go_To_Sleep();
 bool Go_Shut_Down();
 // Shows the file in the file manager; nothing for an empty path or a file that no longer exists.
 void Reveal(const QString& path);
-// Starts the preview of row's source with mplayer, or stops the preview that plays. Refused while a batch runs.
-void PlayMediaFile(const QString& path, int row);
 
 } // namespace globalFunctions
-
-// The preview player: at most one mplayer that this program started. It never waits: the row's playing mark
-// is cleared when the player ends, found by the row's identity, so removed or moved rows are safe.
-class PreviewPlayer : public QObject {
-    Q_OBJECT
-public:
-    static PreviewPlayer& instance();
-
-    bool isPlaying() const;
-    // Process id of the running player (0 when none).
-    qint64 processId() const;
-    void play(const QString& path, quint64 rowId);
-    void stop();
-
-Q_SIGNALS:
-    void stateChanged();
-
-private:
-    PreviewPlayer() = default;
-    ToolProcess* m_process = nullptr;
-    quint64 m_rowId = 0;
-};

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
+#include "platform/RawPaths.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemVersion.h"
 
@@ -25,7 +27,7 @@ bool isOSLion()
 
 QString desktopEntryPath()
 {
-    return QDir(SpecialFolders::applications()).filePath(QStringLiteral("Open with Quavero.desktop"));
+    return QDir(SpecialFolders::applications()).filePath(QString::fromLatin1(kDesktopEntryName) + QStringLiteral(".desktop"));
 }
 
 namespace {
@@ -38,6 +40,36 @@ QString entryString(QString value)
     value.replace(QLatin1Char('\r'), QLatin1String("\\r"));
     value.replace(QLatin1Char('\t'), QLatin1String("\\t"));
     return value;
+}
+
+// A value read back from the desktop entry format: the escapes of entryString undone.
+QString fromEntryString(const QString& value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = value.at(++i);
+        switch (next.unicode()) {
+        case 'n': out += QLatin1Char('\n'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        case 's': out += QLatin1Char(' '); break;
+        default: out += next; break;
+        }
+    }
+    return out;
+}
+
+// The same file, however it is spelled: links resolved where the file exists.
+QString samePath(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
 }
 } // namespace
 
@@ -60,7 +92,7 @@ QByteArray desktopEntryText(const QString& programPath)
     QString t;
     t += QStringLiteral("[Desktop Entry]\n");
     t += QStringLiteral("Type=Application\n");
-    t += QStringLiteral("Name=Open with Quavero\n");
+    t += QStringLiteral("Name=%1\n").arg(QString::fromLatin1(kDesktopEntryName));
     t += QStringLiteral("Comment=Convert audio files with Quavero\n");
     t += QStringLiteral("Exec=%1 %F\n").arg(desktopExecQuote(programPath));
     t += QStringLiteral("Icon=%1\n").arg(
@@ -74,11 +106,58 @@ QByteArray desktopEntryText(const QString& programPath)
     return t.toUtf8();
 }
 
+QString desktopEntryProgram(const QByteArray& entryText)
+{
+    QString exec;
+    bool found = false;
+    bool inMainGroup = false;
+    for (const QByteArray& rawLine : entryText.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (inMainGroup && !found && line.startsWith(QLatin1String("Exec"))) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0 && line.left(eq).trimmed() == QLatin1String("Exec")) {
+                exec = fromEntryString(line.mid(eq + 1).trimmed());
+                found = true;
+            }
+        }
+    }
+    // The first word: quoted with backslash escapes inside the quotes, or up to the first blank.
+    QString program;
+    qsizetype i = 0;
+    if (exec.startsWith(QLatin1Char('"'))) {
+        for (i = 1; i < exec.size() && exec.at(i) != QLatin1Char('"'); ++i) {
+            if (exec.at(i) == QLatin1Char('\\') && i + 1 < exec.size())
+                ++i;
+            program += exec.at(i);
+        }
+    } else {
+        while (i < exec.size() && !exec.at(i).isSpace())
+            program += exec.at(i++);
+    }
+    program.replace(QLatin1String("%%"), QLatin1String("%"));
+    return program;
+}
+
 EntryResult installDesktopEntry(const QString& programPath)
 {
     const QString path = desktopEntryPath();
-    if (QFileInfo::exists(path))
-        return EntryResult::AlreadyInstalled;
+    bool replacing = false;
+    if (QFileInfo::exists(path)) {
+        QFile current(path);
+        if (!current.open(QIODevice::ReadOnly))
+            return EntryResult::Failed;
+        QString program = desktopEntryProgram(current.readAll());
+        // A bare command name is looked up the way the desktop runs it.
+        if (!program.isEmpty() && !program.contains(QLatin1Char('/')))
+            program = QStandardPaths::findExecutable(program);
+        if (!program.isEmpty() && samePath(program) == samePath(programPath))
+            return EntryResult::AlreadyInstalled;
+        replacing = true;
+    }
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return EntryResult::Failed;
     QSaveFile f(path);
@@ -87,17 +166,16 @@ EntryResult installDesktopEntry(const QString& programPath)
     f.write(desktopEntryText(programPath));
     if (!f.commit())
         return EntryResult::Failed;
-    return EntryResult::Installed;
+    return replacing ? EntryResult::Replaced : EntryResult::Installed;
 }
 
-QStringList documentsFromArguments(const QStringList& arguments, const QString& workingFolder)
+QList<QByteArray> documentsFromArguments(const QList<QByteArray>& arguments, const QByteArray& workingFolder)
 {
-    QStringList out;
-    const QDir base(workingFolder);
-    for (const QString& a : arguments) {
+    QList<QByteArray> out;
+    for (const QByteArray& a : arguments) {
         if (a.isEmpty())
             continue;
-        const QString abs = QDir::cleanPath(base.absoluteFilePath(a));
+        const QByteArray abs = RawPaths::absolute(a, workingFolder);
         if (!out.contains(abs))
             out << abs;
     }

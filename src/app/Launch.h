@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // The checks and installs the program makes when it starts, kept apart from any window so tests can call them.
@@ -13,18 +14,25 @@ constexpr const char* kTooOldMessage = "Quavero only works with OS X 10.6 or lat
 // True when the system is newer than 10.7.0: the queue list then uses the custom overlay scroller.
 bool isOSLion();
 
-// The file manager's "Open with Quavero" entry: a desktop entry in the user's applications folder.
-enum class EntryResult { AlreadyInstalled, Installed, Failed };
+// The file manager's "Open with Quavero" entry: a desktop entry in the user's applications folder. Its name
+// (without ".desktop") is also the program's desktop file name, so the desktop shows the entry's icon for the
+// window and its notifications.
+constexpr const char* kDesktopEntryName = "Open with Quavero";
+enum class EntryResult { AlreadyInstalled, Installed, Replaced, Failed };
 QString desktopEntryPath();
-// Installs the entry for the given program when it is missing; an installed entry is never replaced.
-// The applications folder is created first when it does not exist.
+// Installs the entry for the given program when it is missing, and writes it anew when its Exec no longer runs
+// this program (the program moved or was built elsewhere). An entry whose Exec runs this program is left as it
+// is, with any edit the user made. The applications folder is created first when it does not exist.
 EntryResult installDesktopEntry(const QString& programPath);
+// The program an entry's text runs: the first word of its Exec value, unquoted; empty when it has none.
+QString desktopEntryProgram(const QByteArray& entryText);
 // The entry's text for a program at programPath.
 QByteArray desktopEntryText(const QString& programPath);
 // A path quoted for the Exec key of a desktop entry.
 QString desktopExecQuote(const QString& path);
 
-// The files named on the command line (argv[1..]), as absolute paths, in their order, each once.
-QStringList documentsFromArguments(const QStringList& arguments, const QString& workingFolder);
+// The files named on the command line (argv[1..]), as absolute paths, in their order, each once. They stay
+// bytes, as the system gave them: a name need not be valid UTF-8.
+QList<QByteArray> documentsFromArguments(const QList<QByteArray>& arguments, const QByteArray& workingFolder);
 
 } // namespace Launch

@@ -55,6 +55,25 @@ namespace {
     X(whiteinfo, "whiteinfo.png") \
     X(wavpacklogo, "wavpacklogo.png")
 
+// The pictures of the queue list's rows and of the cover grid's cells that also come at twice their size, for
+// screens at twice the scale (the art script renders them as NAME@2x.png).
+#define QUAVERO_DOUBLE_PICTURES(X) \
+    X(BlackDot, "BlackDot@2x.png") \
+    X(finishedmark, "GreenDot@2x.png") \
+    X(OpenButton, "OpenButton@2x.png") \
+    X(bottom_action2, "bottom_action2@2x.png") \
+    X(detailsCheckOff, "detailsCheckOff@2x.png") \
+    X(detailsCheckOn, "detailsCheckOn@2x.png") \
+    X(finishedmark1, "finishedmark@2x.png") \
+    X(play, "play@2x.png") \
+    X(rightclickicon, "rightclickicon@2x.png") \
+    X(smallprogressbarleftx, "smallprogressbarleftx@2x.png") \
+    X(smallprogressbarmidx, "smallprogressbarmidx@2x.png") \
+    X(smallprogressbarrightx, "smallprogressbarrightx@2x.png") \
+    X(smallprogressbarx, "smallprogressbarx@2x.png") \
+    X(stop2, "stop1@2x.png") \
+    X(whiteinfo, "whiteinfo@2x.png")
+
 #define QUAVERO_TEMPLATES(X) \
     X(ActionGearTemplate, "ActionGearTemplate.svg") \
     X(AddButtonTemplate, "AddButtonTemplate.svg") \
@@ -70,6 +89,9 @@ namespace {
 #define QUAVERO_INDEX(name, file) p_##name,
 enum PictureIndex { QUAVERO_PICTURES(QUAVERO_INDEX) PictureCount };
 #undef QUAVERO_INDEX
+#define QUAVERO_INDEX(name, file) d_##name,
+enum DoubleIndex { QUAVERO_DOUBLE_PICTURES(QUAVERO_INDEX) DoubleCount };
+#undef QUAVERO_INDEX
 #define QUAVERO_INDEX(name, file) t_##name,
 enum TemplateIndex { QUAVERO_TEMPLATES(QUAVERO_INDEX) TemplateCount };
 #undef QUAVERO_INDEX
@@ -82,6 +104,7 @@ struct TemplateSlot {
 struct Store {
     QMutex mutex;
     QImage pictures[PictureCount];
+    QImage doubles[DoubleCount];
     TemplateSlot templates[TemplateCount];
 };
 
@@ -98,6 +121,19 @@ QImage picture(int index, const char* file)
     QImage& cached = s.pictures[index];
     if (cached.isNull())
         cached = QImage(ToolPaths::resource(QString::fromLatin1(file)));
+    return cached;
+}
+
+// The double-size picture, marked as such so it draws at the plain one's size; null when the file is missing.
+QImage doublePicture(int index, const char* file)
+{
+    Store& s = store();
+    QMutexLocker lock(&s.mutex);
+    QImage& cached = s.doubles[index];
+    if (cached.isNull()) {
+        cached = QImage(ToolPaths::resource(QString::fromLatin1(file)));
+        cached.setDevicePixelRatio(2.0);
+    }
     return cached;
 }
 
@@ -125,6 +161,19 @@ QUAVERO_PICTURES(QUAVERO_ACCESSOR)
 #undef QUAVERO_ACCESSOR
 
 #define QUAVERO_ACCESSOR(name, file) \
+    QImage name(qreal devicePixelRatio) \
+    { \
+        if (devicePixelRatio > 1.0) { \
+            const QImage sharp = doublePicture(d_##name, file); \
+            if (!sharp.isNull()) \
+                return sharp; \
+        } \
+        return name(); \
+    }
+QUAVERO_DOUBLE_PICTURES(QUAVERO_ACCESSOR)
+#undef QUAVERO_ACCESSOR
+
+#define QUAVERO_ACCESSOR(name, file) \
     QByteArray name() { return templateBytes(t_##name, file); }
 QUAVERO_TEMPLATES(QUAVERO_ACCESSOR)
 #undef QUAVERO_ACCESSOR
@@ -134,6 +183,8 @@ void resetForTests()
     Store& s = store();
     QMutexLocker lock(&s.mutex);
     for (QImage& p : s.pictures)
+        p = QImage();
+    for (QImage& p : s.doubles)
         p = QImage();
     for (TemplateSlot& t : s.templates)
         t = TemplateSlot();

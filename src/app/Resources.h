@@ -59,6 +59,25 @@ QImage rightclickicon(); // "rightclickicon.png"
 QImage whiteinfo(); // "whiteinfo.png"
 QImage wavpacklogo(); // "wavpacklogo.png"
 
+// The pictures of the queue list's rows and of the cover grid's cells, for a device of the given pixel ratio:
+// above 1 the picture at twice the size (its device pixel ratio 2, so it draws at the plain one's size) where
+// the Resources folder has it, otherwise the plain picture.
+QImage BlackDot(qreal devicePixelRatio);
+QImage finishedmark(qreal devicePixelRatio);
+QImage OpenButton(qreal devicePixelRatio);
+QImage bottom_action2(qreal devicePixelRatio);
+QImage detailsCheckOff(qreal devicePixelRatio);
+QImage detailsCheckOn(qreal devicePixelRatio);
+QImage finishedmark1(qreal devicePixelRatio);
+QImage play(qreal devicePixelRatio);
+QImage rightclickicon(qreal devicePixelRatio);
+QImage smallprogressbarleftx(qreal devicePixelRatio);
+QImage smallprogressbarmidx(qreal devicePixelRatio);
+QImage smallprogressbarrightx(qreal devicePixelRatio);
+QImage smallprogressbarx(qreal devicePixelRatio);
+QImage stop2(qreal devicePixelRatio);
+QImage whiteinfo(qreal devicePixelRatio);
+
 // Templates (SVG), read once per run.
 QByteArray ActionGearTemplate(); // "ActionGearTemplate.svg"
 QByteArray AddButtonTemplate(); // "AddButtonTemplate.svg"

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 
 namespace {
 

@@ -13,6 +13,7 @@ inline bool CancelConverting = false;
 inline int Threadteller = 0;
 inline int ThreadsAllowed = 0;
 inline bool mergeMode = false;
+inline bool isImportingCD = false; // an audio CD import is changing the queue
 inline QString targetFolder;      // output folder (empty = none)
 inline QString pathoffile;        // output file of the most recently started job
 inline QString progresstext;      // status line shown instead of the file count while not empty

@@ -1,6 +1,9 @@
 #include "cdimport/CdImport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMetaMethod>
+#include <QPointer>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -10,29 +13,91 @@
 #include "app/globalProperties.h"
 #include "cdimport/CdTrackRows.h"
 #include "cdimport/CddbLookup.h"
-#include "mainwindow/QueueModel.h"
+#include "convert/SchedulerJob.h"
+#include "intake/MediaProbe.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
 
-template <typename F, typename... A> void call(const F& f, A&&... args)
-{
-    if (f)
-        f(std::forward<A>(args)...);
-}
-
 QString twoLines(const QString& first, const QString& second) { return first + QLatin1Char('\r') + second; }
+
+// One audio track read from the disc into a WAV file, then probed as the row's source.
+class TrackRead : public SchedulerJob {
+public:
+    TrackRead(const QString& device, const CdDrive::Track& track, const QString& path)
+        : m_device(device), m_track(track), m_path(path)
+    {
+    }
+
+    void start() override
+    {
+        QFile::remove(m_path);
+        QPointer<TrackRead> self(this);
+        CdDrive::instance().extractTrack(m_device, m_track, m_path, [self](bool ok, const QString& reason) {
+            // On from the event loop: a drive may answer before extractTrack returns.
+            QTimer::singleShot(0, self, [self, ok, reason] {
+                if (self && !self->isEnded())
+                    self->onRead(ok, reason);
+            });
+        });
+    }
+
+    // A drive is not stopped; the read ends as cancelled.
+    void terminate() override
+    {
+        if (m_probe)
+            m_probe->cancel();
+        endWith(Outcome::Cancelled);
+    }
+
+    const CdDrive::Track& track() const { return m_track; }
+    const QString& path() const { return m_path; }
+    const ProbeResult& probed() const { return m_probed; }
+
+private:
+    void onRead(bool ok, const QString& reason)
+    {
+        if (!ok) {
+            m_failure = reason;
+            endWith(Outcome::Failed);
+            return;
+        }
+        m_probe = new MediaProbe(this);
+        connect(m_probe, &MediaProbe::finished, this, [this](const MediaProbe::Outcome& outcome) {
+            if (isEnded())
+                return;
+            if (!outcome.completed) {
+                m_failure = QStringLiteral("The track could not be examined in time.");
+                endWith(Outcome::Failed);
+                return;
+            }
+            m_probed = outcome.result;
+            endWith(Outcome::Succeeded);
+        });
+        m_probe->start(m_path);
+    }
+
+    QString m_device;
+    CdDrive::Track m_track;
+    QString m_path;
+    MediaProbe* m_probe = nullptr;
+    ProbeResult m_probed;
+};
 
 } // namespace
 
 CdImportRun& CdImportRun::instance()
 {
-    static CdImportRun* run = new CdImportRun();
+    static CdImportRun* run = new CdImportRun(JobScheduler::instance());
     return *run;
 }
 
-CdImportRun::CdImportRun(QObject* parent) : QObject(parent) {}
+CdImportRun::CdImportRun(JobScheduler& scheduler, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
+{
+}
 
 namespace {
 // Removes one of our own track folders; anything not inside the private temporary folder is left alone.
@@ -60,21 +125,23 @@ QString CdImportRun::trackFileName(int trackNumber)
 void CdImportRun::setStatus(const QString& text)
 {
     m_status = text;
-    call(m_hooks.setOverlayText, text);
+    Q_EMIT overlayTextChanged(text);
 }
 
 void CdImportRun::start()
 {
-    if (globalProperties::isConverting || m_running)
+    if (globalProperties::isConverting || globalProperties::isImportingCD)
         return;
     globalProperties::isConverting = true;
-    m_running = true;
+    globalProperties::isImportingCD = true;
     ++m_generation;
     m_devices = CdDrive::instance().devices();
     m_deviceIndex = 0;
     m_cdVolume.reset();
     m_toolProblem.clear();
     m_trackReadFailed = false;
+    m_trackProblem.clear();
+    m_choosing = false;
     m_toc = DiscToc();
     m_entries.clear();
     m_cd = CdData();
@@ -113,13 +180,13 @@ void CdImportRun::searchDone()
     if (!m_cdVolume)
         Dialogs::instance().message(Translations::_warningnoaudiocd(), m_toolProblem);
     removeEarlierCdRows();
-    call(m_hooks.updateCountCanvas);
+    Q_EMIT countChanged();
     if (!m_cdVolume) {
         finish();
         return;
     }
     m_status = Translations::_warningReadingCDTOC();
-    call(m_hooks.showOverlay, m_status);
+    Q_EMIT overlayShown(m_status);
 
     m_toc = DiscTocText::parse(m_cdVolume->tocText).value_or(DiscToc());
     m_discId = globalFunctions::cddbDiscId(m_toc);
@@ -128,10 +195,9 @@ void CdImportRun::searchDone()
 
 void CdImportRun::removeEarlierCdRows()
 {
-    QueueModel& model = QueueModel::instance();
-    for (int r = model.count() - 1; r >= 0; --r) {
-        if (model.row(r)[colSourceKind] == QLatin1String("cd"))
-            model.removeRowAt(r);
+    for (int r = m_model.count() - 1; r >= 0; --r) {
+        if (m_model.row(r)[colSourceKind] == QLatin1String("cd"))
+            m_model.removeRowAt(r);
     }
     // Their tracks were read by earlier imports into folders of their own; no row refers to them any more.
     for (int n = 1; n <= m_importNumber; ++n) {
@@ -150,32 +216,35 @@ void CdImportRun::lookUp()
 
 void CdImportRun::onLookupFinished(bool notConnected, const QStringList& entries)
 {
-    if (!m_running)
+    if (!globalProperties::isImportingCD)
         return;
     if (notConnected)
         Dialogs::instance().message(
             twoLines(Translations::_warningnointernet(), Translations::_warningnointernet2()));
     m_entries = entries;
     globalProperties::userchoose = 0;
-    if (m_entries.size() >= 2 && m_hooks.chooseMatch) {
+    if (m_entries.size() >= 2 && isSignalConnected(QMetaMethod::fromSignal(&CdImportRun::matchChoiceNeeded))) {
         QStringList titles;
         for (const QString& e : std::as_const(m_entries))
             titles << CddbReply::discTitle(e);
-        const quint64 generation = m_generation;
-        auto closed = std::make_shared<bool>(false);
-        m_hooks.chooseMatch(titles, [this, generation, closed] {
-            if (*closed || !current(generation))
-                return;
-            *closed = true;
-            // On from the event loop, after the sheet has gone.
-            QTimer::singleShot(0, this, [this, generation] {
-                if (current(generation))
-                    afterChoice();
-            });
-        });
+        m_choosing = true;
+        Q_EMIT matchChoiceNeeded(titles);
         return;
     }
     afterChoice();
+}
+
+void CdImportRun::matchChosen()
+{
+    if (!m_choosing || !globalProperties::isImportingCD)
+        return;
+    m_choosing = false;
+    // On from the event loop, after the sheet has gone.
+    const quint64 generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (current(generation))
+            afterChoice();
+    });
 }
 
 void CdImportRun::afterChoice()
@@ -199,84 +268,75 @@ void CdImportRun::afterChoice()
     QDir().mkpath(m_folder);
     m_cover = Resources::emptyaudio();
     m_trackIndex = 0;
-    nextTrack();
+    readTracks();
 }
 
-void CdImportRun::nextTrack()
+void CdImportRun::readTracks()
 {
-    if (m_trackIndex >= m_cdVolume->audioTracks.size()) {
+    if (!m_scheduler.begin(this, JobScheduler::Kind::Quiet, 1)) {
         finish();
         return;
     }
+    m_scheduler.dispatch();
+}
+
+SchedulerJob* CdImportRun::nextJob()
+{
+    if (m_trackIndex >= m_cdVolume->audioTracks.size())
+        return nullptr;
     setStatus(Translations::_warningInitialisingTrack() + QLatin1Char(' ') + QString::number(m_trackIndex + 1));
-    const CdDrive::Track track = m_cdVolume->audioTracks.at(m_trackIndex);
-    const QString path = QDir(m_folder).filePath(trackFileName(track.number));
-    QFile::remove(path);
-    const quint64 generation = m_generation;
-    CdDrive::instance().extractTrack(m_cdVolume->device, track, path,
-                                     [this, generation](bool ok, const QString& reason) {
-                                         QTimer::singleShot(0, this, [this, generation, ok, reason] {
-                                             if (current(generation))
-                                                 onTrackRead(ok, reason);
-                                         });
-                                     });
+    const CdDrive::Track track = m_cdVolume->audioTracks.at(m_trackIndex++);
+    return new TrackRead(m_cdVolume->device, track, QDir(m_folder).filePath(trackFileName(track.number)));
 }
 
-void CdImportRun::onTrackRead(bool ok, const QString& reason)
-{
-    if (!ok) {
-        failTrack(reason);
-        return;
-    }
-    if (!m_probe) {
-        m_probe = new MediaProbe(this);
-        connect(m_probe, &MediaProbe::finished, this, &CdImportRun::onProbed);
-    }
-    const CdDrive::Track track = m_cdVolume->audioTracks.at(m_trackIndex);
-    m_probe->start(QDir(m_folder).filePath(trackFileName(track.number)));
-}
+bool CdImportRun::exhausted() const { return m_trackIndex >= m_cdVolume->audioTracks.size(); }
 
-void CdImportRun::onProbed(const MediaProbe::Outcome& outcome)
+void CdImportRun::jobFinished(SchedulerJob* job)
 {
-    if (!m_running)
-        return;
-    if (!outcome.completed) {
-        failTrack(QStringLiteral("The track could not be examined in time."));
+    auto* read = static_cast<TrackRead*>(job);
+    if (read->outcome() != SchedulerJob::Outcome::Succeeded) {
+        // A track that cannot be read ends the import: no further track is read.
+        if (read->outcome() == SchedulerJob::Outcome::Failed)
+            m_trackProblem = read->failure();
+        m_scheduler.abort();
         return;
     }
-    globalFunctions::copyToGlobalProperties(outcome.result);
-
-    const CdDrive::Track track = m_cdVolume->audioTracks.at(m_trackIndex);
-    const QFileInfo file(QDir(m_folder).filePath(trackFileName(track.number)));
+    globalFunctions::copyToGlobalProperties(read->probed());
+    const QFileInfo file(read->path());
     const CdTrackRows::TrackFile trackFile{file.absoluteFilePath(), file.fileName(), quint64(file.size())};
     const int total = int(m_cdVolume->audioTracks.size());
-    m_addedRows << QueueModel::instance().appendRow(CdTrackRows::trackRow(
-        m_trackIndex, total, trackFile, outcome.result, m_cd, globalFunctions::getDefaultCodecName(), m_cover));
-    call(m_hooks.updateCountCanvas);
+    m_addedRows << m_model.appendRow(CdTrackRows::trackRow(m_trackIndex - 1, total, trackFile, read->probed(), m_cd,
+                                                           globalFunctions::getDefaultCodecName(), m_cover));
+    Q_EMIT countChanged();
+}
 
-    ++m_trackIndex;
-    nextTrack();
+void CdImportRun::batchEnded()
+{
+    if (!m_trackProblem.isEmpty()) {
+        failTrack(m_trackProblem);
+        return;
+    }
+    finish();
 }
 
 // A track that cannot be read ends the import; the rows of this disc go again, the other rows stay.
 void CdImportRun::failTrack(const QString& reason)
 {
     m_trackReadFailed = true;
-    call(m_hooks.hideOverlay);
-    QueueModel& model = QueueModel::instance();
-    model.clearSelection();
+    Q_EMIT overlayHidden();
+    m_model.clearSelection();
     for (const quint64 id : std::as_const(m_addedRows))
-        model.setSelected(model.indexOfId(id), true);
+        m_model.setSelected(m_model.indexOfId(id), true);
     Dialogs::instance().message(
         twoLines(Translations::_warningCouldnotreadcd(), Translations::_warningMaybeacorruptedAudioCD()), reason);
-    model.clearSelection();
+    m_model.clearSelection();
     QList<int> rows;
     for (const quint64 id : std::as_const(m_addedRows))
-        rows << model.indexOfId(id);
-    model.removeRowsAt(rows);
+        rows << m_model.indexOfId(id);
+    m_model.removeRowsAt(rows);
     m_addedRows.clear();
     removeOwnFolder(m_folder);
-    call(m_hooks.updateCountCanvas);
+    Q_EMIT countChanged();
     globalProperties::isConverting = false;
     finish();
 }
@@ -284,15 +344,14 @@ void CdImportRun::failTrack(const QString& reason)
 void CdImportRun::finish()
 {
     if (m_cdVolume && !m_trackReadFailed) {
-        call(m_hooks.repaintList);
-        call(m_hooks.changeMainPanel, globalProperties::activeView);
-        call(m_hooks.updateCountCanvas);
+        Q_EMIT listRepaintNeeded();
+        Q_EMIT mainPanelRequested(globalProperties::activeView);
+        Q_EMIT countChanged();
     }
     globalProperties::isConverting = false;
-    call(m_hooks.hideOverlay);
-    m_running = false;
-    if (m_probe)
-        m_probe->cancel();
+    Q_EMIT overlayHidden();
+    globalProperties::isImportingCD = false;
+    m_choosing = false;
     Q_EMIT finished();
 }
 

@@ -4,53 +4,41 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
+#include "app/globalProperties.h"
 #include "cdimport/CdDrive.h"
 #include "cdimport/CddbReply.h"
 #include "cdimport/DiscId.h"
-#include "intake/MediaProbe.h"
+#include "convert/JobScheduler.h"
 
 class CddbLookup;
-
-// What the import asks of the main window. The window fills them when it is built; one that is not set does
-// nothing (chooseMatch unset takes the first match).
-struct CdImportHooks {
-    // progressCanvasCD: centre it over CoverPanel (its top 30 points above the panel's middle), show it with text.
-    std::function<void(const QString& text)> showOverlay;
-    // A new status line on the shown overlay (MainWindow.ProgressCanvasText), repainted at once.
-    std::function<void(const QString& text)> setOverlayText;
-    std::function<void()> hideOverlay;
-    std::function<void()> updateCountCanvas;
-    // Repaints the queue list.
-    std::function<void()> repaintList;
-    // MainWindow.ChangeMainPanel: shows a page of CoverPanel (1 grid, 2 list) under the cross-fade.
-    std::function<void(int page)> changeMainPanel;
-    // The match chooser (sheetSelectingCD, window-modal on the main window) for the disc titles; it writes
-    // globalProperties::userchoose (the index, or -1 for none) and then calls closed, once.
-    std::function<void(const QStringList& titles, std::function<void()> closed)> chooseMatch;
-};
+class QueueModel;
 
 // The audio CD import: finds the audio CD, removes the rows of an earlier CD, names the disc from the CD track
 // database and queues one row per audio track. Each track is read from the disc into a WAV file in the private
-// temporary folder, which then is the row's source, so the tracks convert like any other file.
+// temporary folder, which then is the row's source, so the tracks convert like any other file. The tracks are
+// read one at a time by jobs of the job scheduler.
 //
 // The import runs from the drive tools', the network's and the probes' signals on the main thread: the window
 // stays responsive throughout, and nothing waits in a loop. globalProperties::isConverting is true from the
 // start to the end, so every command that refuses during a conversion refuses during the import, a second
 // import among them. An import cannot be stopped.
-class CdImportRun : public QObject {
+//
+// The window follows the import through its signals: the import's overlay (progressCanvasCD) and its status
+// line, the count label, the list, the page shown, and the chooser among several database matches.
+class CdImportRun : public QObject, private JobScheduler::Run {
     Q_OBJECT
 public:
+    explicit CdImportRun(JobScheduler& scheduler, QObject* parent = nullptr);
     static CdImportRun& instance();
 
     // Starts an import and returns at once; does nothing while isConverting is true or an import runs.
     void start();
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return globalProperties::isImportingCD; }
 
-    void setHooks(CdImportHooks hooks) { m_hooks = std::move(hooks); }
-    const CdImportHooks& hooks() const { return m_hooks; }
+    // The chooser was answered (globalProperties::userchoose holds the index, or -1 for none) and has gone.
+    void matchChosen();
 
     // The overlay's status line as last set by the import.
     QString statusText() const { return m_status; }
@@ -63,11 +51,25 @@ public:
     static QString trackFileName(int trackNumber);
 
 Q_SIGNALS:
+    // The overlay over CoverPanel (its top 30 points above the panel's middle) is shown with text.
+    void overlayShown(const QString& text);
+    // A new status line on the shown overlay (MainWindow.ProgressCanvasText), to be repainted at once.
+    void overlayTextChanged(const QString& text);
+    void overlayHidden();
+    // The queue's rows changed: the count label.
+    void countChanged();
+    // The queue list should repaint.
+    void listRepaintNeeded();
+    // Show a page of CoverPanel (1 grid, 2 list) under the cross-fade.
+    void mainPanelRequested(int page);
+    // Several database entries match the disc: the chooser (sheetSelectingCD, window-modal on the main window)
+    // offers their titles; it writes globalProperties::userchoose and calls matchChosen() once it has gone.
+    // Without a chooser connected the first match is taken.
+    void matchChoiceNeeded(const QStringList& titles);
     // The import has ended, on any path.
     void finished();
 
 private:
-    explicit CdImportRun(QObject* parent = nullptr);
 
     void searchNext();
     void searchDone();
@@ -75,16 +77,21 @@ private:
     void lookUp();
     void onLookupFinished(bool notConnected, const QStringList& entries);
     void afterChoice();
-    void nextTrack();
-    void onTrackRead(bool ok, const QString& reason);
-    void onProbed(const MediaProbe::Outcome& outcome);
+    void readTracks();
     void failTrack(const QString& reason);
     void finish();
     void setStatus(const QString& text);
-    bool current(quint64 generation) const { return generation == m_generation && m_running; }
+    bool current(quint64 generation) const { return generation == m_generation && globalProperties::isImportingCD; }
 
-    CdImportHooks m_hooks;
-    bool m_running = false;
+    // The import's part of the scheduler's batch: one job per audio track, in disc order.
+    SchedulerJob* nextJob() override;
+    bool exhausted() const override;
+    void jobFinished(SchedulerJob* job) override;
+    QString reportText(int, bool) const override { return {}; }
+    void batchEnded() override;
+
+    JobScheduler& m_scheduler;
+    QueueModel& m_model;
     quint64 m_generation = 0;
     int m_importNumber = 0;
     QString m_status;
@@ -96,6 +103,8 @@ private:
     std::optional<CdDrive::Disc> m_cdVolume;
     QString m_toolProblem;
     bool m_trackReadFailed = false;
+    QString m_trackProblem;
+    bool m_choosing = false;
     DiscToc m_toc;
     QStringList m_entries;
     CdData m_cd;
@@ -104,7 +113,6 @@ private:
     QImage m_cover;
     QList<quint64> m_addedRows;
     CddbLookup* m_lookup = nullptr;
-    MediaProbe* m_probe = nullptr;
 };
 
 namespace globalFunctions {

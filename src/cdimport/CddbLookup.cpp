@@ -21,7 +21,7 @@ CddbLookup::CddbLookup(QObject* parent) : QObject(parent)
 {
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &CddbLookup::onTimeout);
+    connect(m_timer, &QTimer::timeout, this, &CddbLookup::finishAll);
 }
 
 CddbLookup::~CddbLookup() { cancel(); }
@@ -32,17 +32,48 @@ void CddbLookup::setServer(const CddbServer& server) { serverSetting() = server;
 void CddbLookup::start(const QString& discId)
 {
     cancel();
-    m_discId = discId;
-    m_bodies.clear();
-    m_next = 0;
     if (!NetworkState::instance().isOnline()) {
         Q_EMIT finished(true, {});
         return;
     }
-    // One client for all the requests of this lookup.
-    m_network = new QNetworkAccessManager(this);
+    const CddbServer server = serverSetting();
+    const QStringList categories = CddbReply::categories();
+    m_bodies = QList<QByteArray>(categories.size());
+    m_requests = QList<Request>(categories.size());
+    m_open = 0;
     m_running = true;
-    sendNext();
+    m_timer->start(qMax(1, server.timeoutMs));
+    for (int i = 0; i < categories.size(); ++i) {
+        const QUrl url = CddbReply::requestUrl(server, categories.at(i), discId);
+        if (url.isValid())
+            send(i, url);
+    }
+    if (m_open == 0) {
+        // Nothing could be asked: the answer is known now, but it is given from the event loop like any other.
+        const quint64 generation = m_generation;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_generation && m_running)
+                finishAll();
+        });
+    }
+}
+
+void CddbLookup::send(int index, const QUrl& url)
+{
+    // A client of its own per request: one client holds only a few connections to a server at a time, and the
+    // ten questions go out together.
+    Request& r = m_requests[index];
+    r.network = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = r.network->get(request);
+    r.reply = reply;
+    ++m_open;
+    connect(reply, &QNetworkReply::finished, this, [this, index] { onReplyFinished(index); });
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > maxReplyBytes)
+            reply->abort();
+    });
 }
 
 void CddbLookup::cancel()
@@ -50,51 +81,27 @@ void CddbLookup::cancel()
     ++m_generation;
     m_timer->stop();
     m_running = false;
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
+    for (Request& r : m_requests) {
+        if (r.reply) {
+            r.reply->disconnect(this);
+            r.reply->abort();
+            r.reply->deleteLater();
+        }
+        if (r.network)
+            r.network->deleteLater();
     }
-    m_reply = nullptr;
-    if (m_network) {
-        m_network->deleteLater();
-        m_network = nullptr;
-    }
+    m_requests.clear();
+    m_open = 0;
 }
 
-void CddbLookup::sendNext()
+void CddbLookup::onReplyFinished(int index)
 {
-    const QStringList categories = CddbReply::categories();
-    if (m_next >= categories.size()) {
-        const QStringList entries = CddbReply::distinctEntries(m_bodies);
-        cancel();
-        Q_EMIT finished(false, entries);
+    if (!m_running || index < 0 || index >= m_requests.size())
         return;
-    }
-    const CddbServer server = serverSetting();
-    const QUrl url = CddbReply::requestUrl(server, categories.at(m_next), m_discId);
-    ++m_next;
-    if (!url.isValid()) {
-        finishRequest({});
+    Request& r = m_requests[index];
+    QNetworkReply* reply = r.reply;
+    if (!reply)
         return;
-    }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::finished, this, &CddbLookup::onReplyFinished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > maxReplyBytes && m_reply)
-            m_reply->abort();
-    });
-    m_timer->start(qMax(1, server.timeoutMs));
-}
-
-void CddbLookup::onReplyFinished()
-{
-    QNetworkReply* reply = m_reply;
-    if (!reply || sender() != reply)
-        return;
-    m_timer->stop();
     QByteArray body;
     if (reply->error() == QNetworkReply::NoError) {
         body = reply->readAll();
@@ -103,29 +110,24 @@ void CddbLookup::onReplyFinished()
     }
     reply->disconnect(this);
     reply->deleteLater();
-    m_reply = nullptr;
-    finishRequest(body);
-}
-
-void CddbLookup::onTimeout()
-{
-    if (m_reply) {
-        QNetworkReply* reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
-    finishRequest({});
-}
-
-void CddbLookup::finishRequest(const QByteArray& body)
-{
-    m_bodies << body;
-    // The next request starts from the event loop, never inside the network's own signal.
+    r.reply = nullptr;
+    m_bodies[index] = body;
+    if (--m_open > 0)
+        return;
+    // The last answer: the result goes out from the event loop, never inside the network's own signal.
     const quint64 generation = m_generation;
     QTimer::singleShot(0, this, [this, generation] {
         if (generation == m_generation && m_running)
-            sendNext();
+            finishAll();
     });
+}
+
+void CddbLookup::finishAll()
+{
+    if (!m_running)
+        return;
+    // Requests still open at the time-out count as replies without data.
+    const QStringList entries = CddbReply::distinctEntries(m_bodies);
+    cancel();
+    Q_EMIT finished(false, entries);
 }

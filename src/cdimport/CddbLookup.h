@@ -12,10 +12,10 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
 
-// Asks the CD track database for one disc in each of the ten categories, one request after the other, and
-// reports the distinct entries. Everything runs from the network's signals on the main thread: nothing waits.
-// A request that fails, answers with an HTTP error, grows beyond a sane size or outlasts the time-out counts as
-// a reply without data.
+// Asks the CD track database for one disc in each of the ten categories at once and reports the distinct entries,
+// in category order, when every request has ended or the lookup's one time-out has passed, whichever comes first.
+// Everything runs from the network's signals on the main thread: nothing waits. A request that fails, answers
+// with an HTTP error, grows beyond a sane size or is still open at the time-out counts as a reply without data.
 class CddbLookup : public QObject {
     Q_OBJECT
 public:
@@ -40,17 +40,18 @@ Q_SIGNALS:
     void finished(bool notConnected, const QStringList& entries);
 
 private:
-    void sendNext();
-    void onReplyFinished();
-    void onTimeout();
-    void finishRequest(const QByteArray& body);
+    struct Request {
+        QNetworkAccessManager* network = nullptr;
+        QPointer<QNetworkReply> reply;
+    };
+    void send(int index, const QUrl& url);
+    void onReplyFinished(int index);
+    void finishAll();
 
-    QNetworkAccessManager* m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
-    QTimer* m_timer = nullptr;
-    QString m_discId;
+    QList<Request> m_requests; // one per category, in category order
     QList<QByteArray> m_bodies;
-    int m_next = 0;
+    int m_open = 0;
+    QTimer* m_timer = nullptr;
     quint64 m_generation = 0;
     bool m_running = false;
 };

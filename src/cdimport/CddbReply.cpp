@@ -18,7 +18,7 @@ QUrl requestUrl(const CddbServer& server, const QString& category, const QString
     const QString text = QStringLiteral("http://") + server.host + server.path + QStringLiteral("?cmd=cddb+read+")
                          + enc(category) + QLatin1Char('+') + enc(discId) + QStringLiteral("&hello=")
                          + enc(server.helloUser) + QLatin1Char('+') + enc(server.helloHost)
-                         + QStringLiteral("+xmcd+2.1&proto=5");
+                         + QStringLiteral("+xmcd+2.1&proto=6");
     QUrl url(text, QUrl::StrictMode);
     // The host setting must be a host (and port) only: nothing in it may move the request elsewhere.
     if (!url.isValid() || url.host().isEmpty() || url.path() != server.path || !url.userInfo().isEmpty()

@@ -15,7 +15,7 @@ struct CddbServer {
     QString path = QStringLiteral("/~cddb/cddb.cgi");
     QString helloUser = QStringLiteral("quavero");
     QString helloHost = QStringLiteral("localhost");
-    int timeoutMs = 30000;                                // per request
+    int timeoutMs = 30000;                                // for the whole lookup, all categories together
 };
 
 // The disc's names as the chosen entry gives them; all empty when there is none.
@@ -32,13 +32,14 @@ namespace CddbReply {
 // The ten categories asked, in order.
 QStringList categories();
 
-// "http://" host path "?cmd=cddb+read+" category "+" disc id "&hello=" user "+" host "+xmcd+2.1&proto=5".
+// "http://" host path "?cmd=cddb+read+" category "+" disc id "&hello=" user "+" host "+xmcd+2.1&proto=6".
+// Protocol level 6 asks for replies in UTF-8, so titles in any script arrive whole.
 // The hello words are percent-encoded, so no setting can add a parameter. An invalid URL when the host setting
 // does not make a valid address.
 QUrl requestUrl(const CddbServer& server, const QString& category, const QString& discId);
 
-// The reply as text: UTF-8, or ISO 8859-1 (the character set of protocol level 5) when the bytes are not valid
-// UTF-8.
+// The reply as text: UTF-8, or ISO 8859-1 (the character set of the older protocol levels, which some servers
+// still answer with) when the bytes are not valid UTF-8.
 QString decode(const QByteArray& body);
 
 // The value of a key ("DTITLE", "TTITLE3"): the rest of every line that begins with key "=", in order, joined

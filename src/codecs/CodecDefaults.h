@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 
 // The codec panel's twelve pages as data: every control with its name, kind, caption or items and default, in
 // the order it appears on its page (top to bottom), with the labels and rules between them. The panel builds its

@@ -3,7 +3,7 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "codecs/CodecDefaults.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 
 namespace CodecPullDown {
 

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTemporaryFile>
 
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/ConvertBatch.h"
 #include "convert/Ac3WmaArguments.h"
 #include "convert/FlacWavPackArguments.h"
@@ -15,10 +15,11 @@
 #include "convert/OutputNaming.h"
 #include "convert/TagArguments.h"
 #include "convert/WavMp2AiffArguments.h"
-#include "mainwindow/TemporaryCovers.h"
+#include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"
+#include "settings/FilterJob.h"
 
 ConvertSettings ConvertSettings::live()
 {
@@ -177,22 +178,6 @@ QString chooseCover(const BranchContext& ctx, JobCommand& job, bool skipOpusSour
     return path;
 }
 
-bool confirmOverwrite(const QString& outputName, ConvertBatch& batch)
-{
-    enum { Overwrite, DoNotOverwrite, OverwriteAll };
-    const QStringList buttons{QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite"),
-                              QStringLiteral("Overwrite All")};
-    const int answer = Dialogs::instance().ask(outputName + QStringLiteral(" already exists."),
-                                               QStringLiteral("Do you want to overwrite?"), buttons, Overwrite,
-                                               DoNotOverwrite, Dialogs::Caution);
-    if (answer == OverwriteAll) {
-        batch.overwriteAll = true;
-        return true;
-    }
-    // Anything but a deliberate "Overwrite" keeps the existing file.
-    return answer == Overwrite;
-}
-
 BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, const QString& targetFolder,
                          ConvertBatch& batch)
 {
@@ -211,6 +196,14 @@ BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, c
     job.codec = branch->name;
     job.program = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
     job.sourcePath = row.sourcePath;
+    if (row[colSplitSegment] == QLatin1String("1")) {
+        job.segmentStart = row[colSegmentStart].trimmed();
+        job.segmentLength = row[colSegmentLength].trimmed();
+    }
+    const FilterJobValues loudness = filterJobValues(settings.filter);
+    job.measurement = Measurement::kindFor(loudness.doscan128, loudness.doNormalizing);
+    job.targetLufs = loudness.setTargetLUFS;
+    job.normalizeValue = loudness.NormalizeValue;
     const BranchContext ctx{row, settings.codec, settings.pref, settings.filter, settings.temporaryFolder};
     branch->build(ctx, job);
 
@@ -221,13 +214,18 @@ BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, c
     name = batch.uniqueOutputName(targetFolder, name, row.sourcePath);
     const QString outputPath = targetFolder + QLatin1Char('/') + name;
 
-    const bool ask = !isChecked(settings.pref, QStringLiteral("Prefoverwritefiles"), false) && !batch.overwriteAll
-                     && globalFunctions::checkFileExists(outputPath);
-    if (ask && !confirmOverwrite(name, batch)) {
+    const bool exists = !isChecked(settings.pref, QStringLiteral("Prefoverwritefiles"), false)
+                        && globalFunctions::checkFileExists(outputPath);
+    const std::optional<bool> answer = exists ? batch.answerFor(outputPath) : std::optional<bool>(true);
+    if (!answer || !*answer) {
         for (const QString& f : job.temporaryFiles)
             QFile::remove(f);
-        result.outcome = BranchResult::Declined;
+        result.outcome = answer ? BranchResult::Declined : BranchResult::NeedsAnswer;
         result.job = JobCommand{};
+        if (!answer) {
+            result.job.outputName = name;
+            result.job.outputPath = outputPath;
+        }
         return result;
     }
 
@@ -237,6 +235,29 @@ BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, c
     batch.reserve(outputPath);
     result.outcome = BranchResult::Ready;
     return result;
+}
+
+std::optional<BranchResult> prepareJob(const QueueRow& row, const ConvertSettings& settings,
+                                       const QString& targetFolder, const std::shared_ptr<ConvertBatch>& batch,
+                                       QObject* context, std::function<void(BranchResult)> answered)
+{
+    const BranchResult built = buildBranch(row, settings, targetFolder, *batch);
+    if (built.outcome != BranchResult::NeedsAnswer)
+        return built;
+    enum { Overwrite, DoNotOverwrite, OverwriteAll };
+    const QString outputPath = built.job.outputPath;
+    Dialogs::instance().askLater(
+        context, built.job.outputName + QStringLiteral(" already exists."), QStringLiteral("Do you want to overwrite?"),
+        {QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite"), QStringLiteral("Overwrite All")}, Overwrite,
+        DoNotOverwrite, Dialogs::Caution,
+        [row, settings, targetFolder, batch, outputPath, answered = std::move(answered)](int answer) {
+            if (answer == OverwriteAll)
+                batch->overwriteAll = true;
+            else // anything but a deliberate "Overwrite" keeps the existing file
+                batch->answer(outputPath, answer == Overwrite);
+            answered(buildBranch(row, settings, targetFolder, *batch));
+        });
+    return std::nullopt;
 }
 
 } // namespace CodecArguments

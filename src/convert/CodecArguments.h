@@ -2,12 +2,16 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 #include "convert/JobCommand.h"
-#include "mainwindow/QueueRow.h"
+#include "queue/QueueRow.h"
 
 class ConvertBatch;
+class QObject;
 
 // The settings one row is built with: snapshots of the codec panel, the preferences window and the audio
 // processing sheet taken when the row is handed out, and the folder for the row's temporary cover picture.
@@ -92,6 +96,7 @@ struct BranchResult {
     enum Outcome {
         Ready,          // job is complete: hand it to the job launch
         Declined,       // "Do not overwrite": the row gets no job
+        NeedsAnswer,    // its output exists: the user must be asked first (job holds only the output's name)
         NotConvertible, // no codec applies to the row, or its codec is not available: error says why
     };
     Outcome outcome = NotConvertible;
@@ -101,17 +106,23 @@ struct BranchResult {
 
 namespace CodecArguments {
 
-// The codec branch of one row, in the common sequence: choose the codec, build its arguments, name the output
-// in targetFolder (CopyFolderHierarchy chooses the scheme), keep it clear of files claimed in this run and of
-// the run's sources, ask before overwriting an existing file (unless Prefoverwritefiles or "Overwrite All"),
-// then end the arguments with "-y", the codec's last options and the output path. A Ready row's output is
-// reserved in batch.
+// The job of one row, as the conversion run hands it to the job engine: the CUE segment of a split row, the
+// measuring pass the audio processing sheet asks for, and the codec branch, in the common sequence: choose the
+// codec, build its arguments, name the output in targetFolder (CopyFolderHierarchy chooses the scheme), keep it
+// clear of files claimed in this run and of the run's sources, then end the arguments with "-y", the codec's
+// last options and the output path. A Ready row's output is reserved in batch.
+// An output that exists already is replaced only when Prefoverwritefiles is checked or the batch holds the
+// user's answer: without one the result NeedsAnswer, and nothing of the job is made yet. It asks nobody.
 BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, const QString& targetFolder,
                          ConvertBatch& batch);
 
-// The overwrite prompt for an output that exists: "<outputName> already exists." / "Do you want to overwrite?"
-// with "Overwrite", "Do not overwrite", "Overwrite All". True to go on. Escape or closing the prompt means
-// "Do not overwrite"; "Overwrite All" sets batch.overwriteAll.
-bool confirmOverwrite(const QString& outputName, ConvertBatch& batch);
+// The job of one row as the conversion run prepares it: buildBranch(), and when the row's output exists, the
+// overwrite question first: "<outputName> already exists." / "Do you want to overwrite?" with "Overwrite",
+// "Do not overwrite", "Overwrite All" (Escape or closing it means "Do not overwrite"; "Overwrite All" holds for
+// the rest of the batch). The question does not wait: the result comes now when no question is needed,
+// otherwise nothing comes now and answered gets it once the user has answered (unless context is gone).
+std::optional<BranchResult> prepareJob(const QueueRow& row, const ConvertSettings& settings,
+                                       const QString& targetFolder, const std::shared_ptr<ConvertBatch>& batch,
+                                       QObject* context, std::function<void(BranchResult)> answered);
 
 } // namespace CodecArguments

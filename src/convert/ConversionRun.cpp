@@ -3,56 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-#include <algorithm>
 
 #include "app/Translations.h"
 #include "app/globalProperties.h"
-#include "cdimport/CdImport.h"
-#include "codecs/LiveSettings.h"
-#include "convert/CodecArguments.h"
-#include "convert/JobCommand.h"
+#include "app/LiveSettings.h"
 #include "convert/MainEngine.h"
-#include "convert/ProgressParser.h"
-#include "convert/BatchSteps.h"
-#include "mainwindow/QueueModel.h"
-#include "platform/Dialogs.h"
+#include "queue/QueueModel.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
-#include "platform/ToolPaths.h"
-#include "settings/FilterJob.h"
-#include "toolbar/ToolbarLinks.h"
-
-using BatchSteps::callHook;
 
 namespace {
-
-// The list repaints at most this often however many jobs report progress.
-constexpr int kProgressFlushMs = 250;
-
-QString g_supportAddress = QStringLiteral("support@quavero.example");
-
-// The number at the start of a text ("215.3" → 215.3, "12 s" → 12); 0 when it starts with none.
-double leadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    bool dot = false;
-    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
-        ++end;
-    while (end < t.size() && (t[end].isDigit() || (t[end] == QLatin1Char('.') && !dot))) {
-        dot |= t[end] == QLatin1Char('.');
-        ++end;
-    }
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
-QString displayName(const QueueRow& row)
-{
-    return row[colFileName].isEmpty() ? QFileInfo(row.sourcePath).fileName() : row[colFileName];
-}
 
 bool isWritableFolder(const QString& folder)
 {
@@ -64,49 +24,32 @@ bool isWritableFolder(const QString& folder)
 
 ConversionRun& ConversionRun::instance()
 {
-    static ConversionRun* run = new ConversionRun();
+    static ConversionRun* run = new ConversionRun(JobScheduler::instance());
     return *run;
 }
 
-ConversionRun::ConversionRun()
+ConversionRun::ConversionRun(JobScheduler& scheduler, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
 {
-    m_progressFlush.setInterval(kProgressFlushMs);
-    connect(&m_progressFlush, &QTimer::timeout, this, &ConversionRun::flushProgress);
-}
-
-QString ConversionRun::supportAddress() { return g_supportAddress; }
-void ConversionRun::setSupportAddress(const QString& address) { g_supportAddress = address; }
-
-int ConversionRun::jobLimit(int allowedThreadsIndex, int processorCount, bool anyCdTrack)
-{
-    if (anyCdTrack)
-        return 1;
-    if (allowedThreadsIndex >= 1 && allowedThreadsIndex <= 8)
-        return allowedThreadsIndex;
-    return std::max(1, processorCount / 2);
 }
 
 QList<MainEngine*> ConversionRun::runningJobs() const
 {
     QList<MainEngine*> out;
-    for (const QPointer<MainEngine>& e : m_running) {
-        if (e)
-            out << e.data();
-    }
+    if (!m_scheduler.isActiveRun(this))
+        return out;
+    for (SchedulerJob* job : m_scheduler.runningJobs())
+        out << static_cast<MainEngine*>(job);
     return out;
 }
 
 void ConversionRun::startConverting()
 {
-    QueueModel& model = QueueModel::instance();
-    if (model.isEmpty())
+    if (m_model.isEmpty())
         return;
-    // A press while a stopped batch is still ending, or while a question of the last batch is still open,
-    // starts nothing.
-    if (m_state == State::Ending || (m_state == State::Idle && m_dispatching))
-        return;
-    // An audio CD import is changing the queue: nothing starts until it has ended.
-    if (m_state == State::Idle && CdImportRun::instance().isRunning())
+    // A press while a stopped batch is still ending starts nothing; nor while another batch (a merge, an audio
+    // CD import changing the queue) is active.
+    if (m_state == State::Ending || (m_state == State::Idle && (globalProperties::isConverting || m_scheduler.isActive())))
         return;
     if (!globalProperties::targetFolder.isEmpty())
         QDir().mkpath(globalProperties::targetFolder);
@@ -119,31 +62,28 @@ void ConversionRun::startConverting()
 
 void ConversionRun::startBatch()
 {
-    QueueModel& model = QueueModel::instance();
-    ++m_generation;
+    if (!m_scheduler.begin(this))
+        return;
     m_state = State::Running;
     m_batch = std::make_shared<ConvertBatch>();
-    m_running.clear();
-    m_failures.clear();
-    m_warnings.clear();
     m_lastReport.clear();
-    m_writeError = false;
     m_nextRow = 0;
     m_checkedRowCount = 0;
     m_dispatchedRowCount = 0;
     m_totalProgressValue = 0;
+    m_asking = false;
+    m_answered.reset();
 
-    BatchSteps::begin();
-
-    for (int i : BatchSteps::resetRows(model)) {
+    m_batchRows.clear();
+    for (int i : m_scheduler.resetRows()) {
+        m_batchRows.insert(m_model.row(i).id);
         ++m_checkedRowCount;
         m_totalProgressValue += 100;
         // No output of this batch may replace a source that a row of it still has to read.
-        m_batch->protectSource(model.row(i).sourcePath);
+        m_batch->protectSource(m_model.row(i).sourcePath);
     }
-    callHook(m_hooks.setTotalProgressValue, m_totalProgressValue);
-    m_progressFlush.start();
-    dispatch();
+    m_scheduler.setTotalProgress(m_totalProgressValue);
+    m_scheduler.dispatch();
 }
 
 QString ConversionRun::outputFolderFor(const QueueRow& row) const
@@ -166,143 +106,141 @@ QString ConversionRun::outputFolderFor(const QueueRow& row) const
     return QDir::cleanPath(folder);
 }
 
-void ConversionRun::dispatch()
+SchedulerJob* ConversionRun::nextJob()
 {
-    // A question of a row (overwrite?) runs the event loop; a job that ends meanwhile comes back here. The
-    // loop that is already handing out rows fills the free slot itself.
-    if (m_dispatching)
-        return;
-    m_dispatching = true;
-    const quint64 generation = m_generation;
-    const std::shared_ptr<ConvertBatch> batch = m_batch;
-    QueueModel& model = QueueModel::instance();
+    if (m_state != State::Running)
+        return nullptr;
+    if (m_answered) {
+        const Answered answered = *m_answered;
+        m_answered.reset();
+        if (MainEngine* job = take(answered.index, answered.row, answered.built))
+            return job;
+    }
+    // The rows after one whose question is open wait for the answer.
+    if (m_asking)
+        return nullptr;
 
-    while (m_state == State::Running && !globalProperties::CancelConverting
-           && globalProperties::Threadteller < globalProperties::ThreadsAllowed && m_nextRow < model.count()) {
+    while (m_nextRow < m_model.count()) {
         const int index = m_nextRow++;
-        const QueueRow row = model.row(index);
-        if (row[colChecked] == QLatin1String("0"))
+        const QueueRow row = m_model.row(index);
+        // Only the rows the batch started with: a row added meanwhile (an intake still running) waits.
+        if (row[colChecked] == QLatin1String("0") || !m_batchRows.contains(row.id))
             continue;
 
         ++m_dispatchedRowCount;
-        globalProperties::progresstext = Translations::_ConvertingFile() + QLatin1Char(' ')
-                                         + QString::number(m_dispatchedRowCount) + QLatin1Char(' ')
-                                         + Translations::_of() + QLatin1Char(' ')
-                                         + QString::number(m_checkedRowCount);
-        callHook(m_hooks.updateCountCanvas);
-        callHook(m_hooks.setProgressTimerRunning, true);
+        m_scheduler.setStatus(Translations::_ConvertingFile() + QLatin1Char(' ') + QString::number(m_dispatchedRowCount)
+                              + QLatin1Char(' ') + Translations::_of() + QLatin1Char(' ')
+                              + QString::number(m_checkedRowCount));
+        m_scheduler.startProgressDisplay();
 
         const QString folder = outputFolderFor(row);
         QDir().mkpath(folder);
         globalProperties::targetFolder = folder;
 
-        BranchResult built = CodecArguments::buildBranch(row, ConvertSettings::live(), folder, *batch);
-        if (generation != m_generation || m_state != State::Running) {
-            // The batch was stopped while this row's question was open.
-            for (const QString& f : std::as_const(built.job.temporaryFiles))
-                QFile::remove(f);
-            break;
+        const quint64 batch = m_scheduler.batchNumber();
+        const std::optional<BranchResult> built = CodecArguments::prepareJob(
+            row, ConvertSettings::live(), folder, m_batch, this, [this, batch, index, row](const BranchResult& answer) {
+                if (!m_scheduler.isCurrent(batch) || m_state != State::Running) {
+                    // The batch was stopped while the question was open.
+                    for (const QString& f : answer.job.temporaryFiles)
+                        QFile::remove(f);
+                    return;
+                }
+                m_asking = false;
+                m_answered = Answered{index, row, answer};
+                m_scheduler.dispatch();
+            });
+        if (!built) {
+            m_asking = true;
+            return nullptr;
         }
-        switch (built.outcome) {
-        case BranchResult::Declined:
-            break;
-        case BranchResult::NotConvertible:
-            m_failures << QStringLiteral("%1: %2").arg(displayName(row), built.error);
-            break;
-        case BranchResult::Ready:
-            launch(index, row, built.job);
-            break;
-        }
+        if (MainEngine* job = take(index, row, *built))
+            return job;
     }
-
-    m_dispatching = false;
-    if (generation == m_generation)
-        maybeFinish();
+    return nullptr;
 }
 
-void ConversionRun::launch(int index, const QueueRow& row, const JobCommand& job)
+MainEngine* ConversionRun::take(int index, const QueueRow& row, const BranchResult& built)
 {
-    auto* engine = new MainEngine(this);
-    engine->userpath = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
-    engine->sourcepath = row.sourcePath;
-    const bool split = row[colSplitSegment] == QLatin1String("1");
-    const QString start = row[colSegmentStart].trimmed();
-    const QString length = row[colSegmentLength].trimmed();
-    if (split && !start.isEmpty())
-        engine->timestart = {QStringLiteral("-ss"), start};
-    if (job.coverInput)
-        engine->terminallijn << QStringLiteral("-i") << job.coverPath;
-    if (split && !length.isEmpty())
-        engine->terminallijn << QStringLiteral("-t") << length;
-    engine->terminallijn << job.branchArguments;
+    switch (built.outcome) {
+    case BranchResult::Declined:
+    case BranchResult::NeedsAnswer:
+        return nullptr;
+    case BranchResult::NotConvertible:
+        m_scheduler.addFailure(JobScheduler::displayName(row), built.error);
+        return nullptr;
+    case BranchResult::Ready:
+        break;
+    }
+    auto* engine = new MainEngine();
+    engine->command = built.job;
     engine->row = index;
     engine->rowId = row.id;
-    engine->progressmax = leadingNumber(row[colDurationSeconds]);
-    engine->addflacPic = job.addflacPic;
-    engine->flacfile = job.outputPath;
-    engine->flacpic = job.coverPath;
-    engine->addM4APic = job.addM4APic;
-    engine->M4Apic = job.coverPath;
-    engine->addWavPackPic = job.addWavPackPic;
-    engine->WavPackPic = job.coverPath;
-    engine->addM4ATrackTotal = job.addM4ATrackTotal;
-    engine->m4ATrackTotal = job.m4ATrackTotal;
-    engine->targetFile = job.outputPath;
-    engine->folderfilenaam = job.outputName;
-    engine->codecName = job.codec;
-    engine->showNotification = true;
-    engine->isSplitting = split;
-    const FilterJobValues filter = filterJobValues(LiveSettings::filter());
-    engine->doscan128 = filter.doscan128;
-    engine->setTargetLUFS = filter.setTargetLUFS;
-    engine->doNormalizing = filter.doNormalizing;
-    engine->NormalizeValue = filter.NormalizeValue;
-    engine->temporaryFiles = job.temporaryFiles;
-    globalProperties::pathoffile = job.outputPath;
-
-    ++globalProperties::Threadteller;
-    m_running << engine;
-    connect(engine, &MainEngine::finished, this, &ConversionRun::jobFinished);
-    callHook(m_hooks.showProgressOverlay, Translations::_Converting());
-    callHook(m_hooks.updateCountCanvas);
-    Q_EMIT jobStarted(engine);
-    engine->Initialize();
+    engine->progressmax = JobScheduler::leadingNumber(row[colDurationSeconds]);
+    engine->isSplitting = row[colSplitSegment] == QLatin1String("1");
+    globalProperties::pathoffile = built.job.outputPath;
+    return engine;
 }
 
-void ConversionRun::jobFinished(MainEngine* job)
-{
-    const qsizetype at = m_running.indexOf(job);
-    if (at < 0)
-        return;
-    m_running.removeAt(at);
-    globalProperties::Threadteller = std::max(0, globalProperties::Threadteller - 1);
+bool ConversionRun::exhausted() const { return !m_asking && !m_answered && m_nextRow >= m_model.count(); }
 
-    if (job->outcome() == MainEngine::Outcome::Failed) {
-        const int index = QueueModel::instance().indexOfId(job->rowId);
-        const QString name = index >= 0 ? displayName(QueueModel::instance().row(index))
-                                         : QFileInfo(job->sourcepath).fileName();
-        m_failures << QStringLiteral("%1: %2").arg(name, job->failure());
-        if (job->writeError()) {
-            // The output folder cannot be written: no further row is handed out. Jobs already running
-            // finish on their own.
-            m_writeError = true;
-            globalProperties::CancelConverting = true;
+void ConversionRun::jobStarting(SchedulerJob* job)
+{
+    m_scheduler.showOverlay(Translations::_Converting());
+    m_scheduler.setStatus(globalProperties::progresstext);
+    Q_EMIT jobStarted(static_cast<MainEngine*>(job));
+}
+
+void ConversionRun::jobFinished(SchedulerJob* job)
+{
+    auto* engine = static_cast<MainEngine*>(job);
+    if (engine->outcome() == SchedulerJob::Outcome::Succeeded) {
+        completeRow(engine);
+    } else {
+        m_model.setCellById(engine->rowId, colProgress, QString());
+        if (engine->outcome() == SchedulerJob::Outcome::Failed) {
+            const int index = m_model.indexOfId(engine->rowId);
+            const QString name = index >= 0 ? JobScheduler::displayName(m_model.row(index))
+                                            : QFileInfo(engine->sourcepath()).fileName();
+            m_scheduler.addFailure(name, engine->failure(), engine->writeError());
+            // The output folder cannot be written: no further row is handed out. Jobs already running finish
+            // on their own.
+            if (engine->writeError())
+                globalProperties::CancelConverting = true;
         }
     }
-    m_warnings << job->warnings();
-    Q_EMIT jobEnded(job);
-    job->deleteLater();
-
-    dispatch();
+    Q_EMIT jobEnded(engine);
 }
 
-void ConversionRun::maybeFinish()
+void ConversionRun::completeRow(MainEngine* job)
 {
-    if (m_state != State::Running || m_dispatching || !m_running.isEmpty())
-        return;
-    if (m_nextRow < QueueModel::instance().count() && !globalProperties::CancelConverting)
-        return;
-    endBatch();
+    const QString output = job->targetFile();
+    const int index = m_model.indexOfId(job->rowId);
+    m_model.updateRow(index, [&output](QueueRow& r) { JobScheduler::markConverted(r, output); });
+
+    const PrefSettings pref = LiveSettings::pref();
+    if (pref.checked(QStringLiteral("PrefaddiTunes")))
+        SystemActions::instance().addToMusicLibrary(output);
+
+    QString codec = job->command.codec;
+    if (codec.isEmpty() && index >= 0)
+        codec = m_model.row(index).outputCodec();
+    m_scheduler.notify(job->folderfilenaam(), Translations::_Converted() + QLatin1Char(' ') + codec);
+
+    // A CUE track's source is the whole image, which its other tracks read too.
+    if (pref.checked(QStringLiteral("PrefRemoveSourceFile")) && !job->isSplitting)
+        m_scheduler.DeleteFiles({job->sourcepath()});
+}
+
+QString ConversionRun::reportText(int failures, bool warnings) const
+{
+    if (failures == 1)
+        return QStringLiteral("One file could not be converted.");
+    if (failures > 1)
+        return QStringLiteral("%1 files could not be converted.").arg(failures);
+    if (warnings)
+        return QStringLiteral("The conversion finished with problems.");
+    return {};
 }
 
 void ConversionRun::stop()
@@ -310,79 +248,17 @@ void ConversionRun::stop()
     if (m_state != State::Running)
         return;
     m_state = State::Ending;
-    globalProperties::isConverting = false;
-    globalProperties::CancelConverting = true;
-    const QList<QPointer<MainEngine>> running = m_running;
-    m_running.clear();
-    for (const QPointer<MainEngine>& e : running) {
-        if (!e)
-            continue;
-        e->disconnect(this);
-        e->stop();
-        Q_EMIT jobEnded(e);
-        e->deleteLater();
-    }
-    globalProperties::Threadteller = 0;
-    endBatch();
+    m_scheduler.stop();
 }
 
-void ConversionRun::flushProgress()
-{
-    QueueModel& model = QueueModel::instance();
-    for (const QPointer<MainEngine>& e : std::as_const(m_running)) {
-        if (!e || e->isEnded())
-            continue;
-        const int index = model.indexOfId(e->rowId);
-        if (index < 0)
-            continue;
-        const double percent = e->progress();
-        const QString text = ProgressParser::percentText(percent);
-        if (model.row(index)[colProgress] == text)
-            continue;
-        model.updateRow(index, [&](QueueRow& r) {
-            r[colProgress] = text;
-            r.gridItem.progress = percent < 0 ? 0 : int(percent);
-        });
-    }
-}
+void ConversionRun::batchEnding(bool) { m_state = State::Ending; }
 
-QString ConversionRun::composeReport(QString* informative) const
+void ConversionRun::batchEnded()
 {
-    QStringList details;
-    QString text;
-    if (m_writeError) {
-        text = QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r"
-                              "If the error still persists, please send a mail to ")
-               + g_supportAddress;
-    } else if (m_failures.size() == 1) {
-        text = QStringLiteral("One file could not be converted.");
-    } else if (m_failures.size() > 1) {
-        text = QStringLiteral("%1 files could not be converted.").arg(m_failures.size());
-    } else if (!m_warnings.isEmpty()) {
-        text = QStringLiteral("The conversion finished with problems.");
-    }
-    if (!m_failures.isEmpty())
-        details << m_failures.join(QLatin1Char('\n'));
-    if (!m_warnings.isEmpty())
-        details << m_warnings.join(QLatin1Char('\n'));
-    *informative = details.join(QStringLiteral("\n\n"));
-    return text;
-}
-
-void ConversionRun::endBatch()
-{
-    m_state = State::Ending;
-    ++m_generation;
-    m_progressFlush.stop();
-    flushProgress();
-    m_running.clear();
+    m_lastReport = m_scheduler.lastReport();
     m_batch.reset();
-
-    QString informative;
-    const QString text = composeReport(&informative);
-    m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
-    BatchSteps::finish(m_hooks, text, informative);
-
+    m_asking = false;
+    m_answered.reset();
     m_state = State::Idle;
     Q_EMIT batchFinished();
 }

@@ -39,6 +39,21 @@ QString ConvertBatch::pathKey(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+void ConvertBatch::answer(const QString& outputPath, bool overwrite)
+{
+    m_answers.insert(pathKey(outputPath), overwrite);
+}
+
+std::optional<bool> ConvertBatch::answerFor(const QString& outputPath) const
+{
+    if (overwriteAll)
+        return true;
+    const auto it = m_answers.constFind(pathKey(outputPath));
+    if (it == m_answers.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 void ConvertBatch::protectSource(const QString& path)
 {
     if (path.isEmpty())

@@ -1,13 +1,21 @@
 #pragma once
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <optional>
 
-// The values that live for one conversion run: the answer "Overwrite All", the output files claimed by rows
-// already handed out, and the sources of the run, which no output may replace. Created empty when a run starts.
+// The values that live for one conversion run: the answers to the overwrite questions ("Overwrite All" among
+// them), the output files claimed by rows already handed out, and the sources of the run, which no output may
+// replace. Created empty when a run starts.
 class ConvertBatch {
 public:
     // "Overwrite All" was answered in this run: no later row is asked about an existing file.
     bool overwriteAll = false;
+
+    // The user's answer about replacing the existing file at outputPath.
+    void answer(const QString& outputPath, bool overwrite);
+    // The answer given about outputPath in this run (true for every file after "Overwrite All"), if any.
+    std::optional<bool> answerFor(const QString& outputPath) const;
 
     // A source that a row of this run reads. Register every checked row's source when the run starts, so that
     // no output, of any row, can replace a source before its own row has read it.
@@ -30,6 +38,7 @@ private:
     bool sameAsSource(const QString& path, const QString& ownSource) const;
 
     QSet<QString> m_reserved;
+    QHash<QString, bool> m_answers;   // path keys
     QSet<QString> m_sources;          // path keys
     QSet<QString> m_canonicalSources; // resolved paths of sources that exist (links, "..")
 };

@@ -1,11 +1,16 @@
 #include "convert/JobCommand.h"
 
-QStringList JobCommand::arguments(const QString& segmentStart, const QString& segmentLength) const
+QStringList JobCommand::timestart() const
 {
-    QStringList args;
+    QStringList args = inputOptions;
     if (!segmentStart.isEmpty())
         args << QStringLiteral("-ss") << segmentStart;
-    args << QStringLiteral("-i") << sourcePath;
+    return args;
+}
+
+QStringList JobCommand::terminallijn() const
+{
+    QStringList args;
     if (coverInput)
         args << QStringLiteral("-i") << coverPath;
     if (!segmentLength.isEmpty())
@@ -14,15 +19,31 @@ QStringList JobCommand::arguments(const QString& segmentStart, const QString& se
     return args;
 }
 
-void JobCommand::addGainFilter(const QString& gainDb)
+QStringList JobCommand::arguments() const
 {
-    const QString volume = QStringLiteral("volume=%1dB").arg(gainDb);
-    const int filter = branchArguments.indexOf(QStringLiteral("-af"));
-    if (filter >= 0 && filter + 1 < branchArguments.size()) {
-        branchArguments[filter + 1] = volume + QLatin1Char(',') + branchArguments[filter + 1];
-        return;
+    return timestart() << QStringLiteral("-i") << sourcePath << terminallijn();
+}
+
+void JobCommand::addGainFilter(double gainDb)
+{
+    const QString volume = QStringLiteral("volume=") + Measurement::gainText(gainDb) + QStringLiteral("dB");
+    QStringList& args = branchArguments;
+    // An audio filter of the output already there: chain the volume in front of it.
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("-af") || args[i] == QLatin1String("-filter:a")) {
+            args[i + 1] = volume + QLatin1Char(',') + args[i + 1];
+            return;
+        }
     }
-    const int encoder = qMax(0, branchArguments.indexOf(QStringLiteral("-acodec")));
-    branchArguments.insert(encoder, volume);
-    branchArguments.insert(encoder, QStringLiteral("-af"));
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i].compare(QLatin1String("-acodec"), Qt::CaseInsensitive) == 0) {
+            at = i;
+            break;
+        }
+    }
+    if (at < 0)
+        at = std::max<qsizetype>(0, args.size() - 1);
+    args.insert(at, volume);
+    args.insert(at, QStringLiteral("-af"));
 }

@@ -2,13 +2,23 @@
 #include <QString>
 #include <QStringList>
 
-// Everything one row's conversion job needs, as the codec branch built it. The run engine copies these values
-// into its job record, runs the transcoder with arguments(), then runs the post-steps named here and finally
-// removes temporaryFiles.
+#include "convert/Measurement.h"
+
+// One transcoder job, whole: what the codec branch (or the merge) built for it, and all the job engine runs.
+// The engine runs arguments() with this program, after the measuring pass named here when there is one (its
+// gain goes into the list through addGainFilter()), then the post-steps named here, and finally removes
+// temporaryFiles. The golden argument lists and the real-transcoder tests read the same arguments().
 struct JobCommand {
     QString codec;               // the output codec's name ("MP3", "AAC" …)
     QString program;             // the transcoder
     QString sourcePath;          // the transcoder's first input
+
+    // Options of the first input before its seek: the format of a raw stream ("-f s16le -ar 44100 -ac 2").
+    QStringList inputOptions;
+    // One track of a CUE-split file: the seek in the source (an input option) and the track's length.
+    // Empty values add nothing.
+    QString segmentStart;
+    QString segmentLength;
 
     // The codec's part of the argument list: starts with "-acodec" (a loudness or peak gain filter goes in
     // front of it), ends with "-y", any optionsBeforeOutput, and the output path.
@@ -29,15 +39,24 @@ struct JobCommand {
     bool addM4ATrackTotal = false; // AAC, ALAC: write m4ATrackTotal into outputPath after the conversion
     QString m4ATrackTotal;
 
+    // The measuring pass before the conversion (loudness to targetLufs, or peak to 0 dB / -1 dB).
+    Measurement::Kind measurement = Measurement::Kind::None;
+    double targetLufs = -23;
+    int normalizeValue = 1;
+
     // Files written for this job only (the cover JPEG). Keep them until the post-steps have run, then delete them.
     QStringList temporaryFiles;
 
-    // Puts the gain of a loudness or peak measurement ("-3.5" dB) in front of the encoder option. When the branch
-    // already filters the audio ("-af earwax"), the gain joins that filter chain, since the transcoder would
-    // use only one of two "-af" options.
-    void addGainFilter(const QString& gainDb);
+    // Puts the gain of a loudness or peak measurement in front of the encoder option ("-af volume=-3.5dB").
+    // When the branch already filters the audio ("-af earwax"), the gain joins that filter chain, since the
+    // transcoder would use only one of two "-af" options. Without an encoder option it goes in front of the
+    // output path.
+    void addGainFilter(double gainDb);
 
-    // The whole argument list of the transcoder: the seek of a CUE track (input option), the source, the MP3
-    // cover input, the length limit of a CUE track, then branchArguments. Empty segment values add nothing.
-    QStringList arguments(const QString& segmentStart = {}, const QString& segmentLength = {}) const;
+    // The input part: the input options, the seek of a CUE track, then the source as input 0.
+    QStringList timestart() const;
+    // Everything after the source input: the MP3 cover input, the length limit of a CUE track, branchArguments.
+    QStringList terminallijn() const;
+    // The whole argument list of the transcoder: timestart(), "-i" and the source, terminallijn().
+    QStringList arguments() const;
 };

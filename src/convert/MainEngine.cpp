@@ -1,36 +1,14 @@
 #include "convert/MainEngine.h"
-#include "convert/WavPackCover.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-#include "app/Translations.h"
-#include "codecs/LiveSettings.h"
+#include "convert/JobScheduler.h"
 #include "convert/PostSteps.h"
-#include "mainwindow/QueueModel.h"
-#include "platform/Notifications.h"
-#include "platform/SystemActions.h"
+#include "convert/WavPackCover.h"
 #include "platform/ToolPaths.h"
 
 namespace {
-
-// How much of the end of the tool's output is searched for its reason to fail.
-constexpr qsizetype kFailureTail = 4096;
-
-// The transcoder names the file it could not create, then "No such file or directory".
-bool outputCouldNotBeWritten(const QByteArray& output, const QString& outputPath)
-{
-    if (outputPath.isEmpty())
-        return false;
-    const QString tail = QString::fromUtf8(output.right(kFailureTail));
-    const QStringList lines = tail.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
-    for (const QString& line : lines) {
-        if (line.contains(QLatin1String("No such file"), Qt::CaseInsensitive) && line.contains(outputPath))
-            return true;
-    }
-    return false;
-}
 
 bool outputExists(const QString& path)
 {
@@ -38,17 +16,9 @@ bool outputExists(const QString& path)
     return !path.isEmpty() && info.isFile() && info.size() > 0;
 }
 
-MainEngine::NotificationSink& notificationSink()
-{
-    static MainEngine::NotificationSink sink;
-    return sink;
-}
-
 } // namespace
 
-void MainEngine::setNotificationSink(NotificationSink sink) { notificationSink() = std::move(sink); }
-
-MainEngine::MainEngine(QObject* parent) : QObject(parent) {}
+MainEngine::MainEngine(QObject* parent) : SchedulerJob(parent) {}
 
 MainEngine::~MainEngine()
 {
@@ -63,22 +33,13 @@ double MainEngine::progress() const
     return ProgressParser::percent(m_parser.seconds(), progressmax);
 }
 
-QStringList MainEngine::conversionArguments() const
-{
-    QStringList args = timestart;
-    args << QStringLiteral("-i") << sourcepath;
-    args << (m_gain ? Measurement::withVolumeFilter(terminallijn, *m_gain) : terminallijn);
-    return args;
-}
-
 qint64 MainEngine::processId() const { return m_tool && m_tool->isRunning() ? m_tool->processId() : 0; }
 
 void MainEngine::Initialize()
 {
     if (m_phase != Phase::Created)
         return;
-    m_kind = Measurement::kindFor(doscan128, doNormalizing);
-    if (m_kind != Measurement::Kind::None)
+    if (command.measurement != Measurement::Kind::None)
         startMeasuring();
     else
         startConversion();
@@ -98,7 +59,10 @@ void MainEngine::runTool(const QString& program, const QStringList& arguments,
     connect(tool, &ToolProcess::finished, this, [this, tool, done = std::move(done)](const ToolProcess::Result& r) {
         if (tool != m_tool)
             return;
-        done(r);
+        if (m_stopping)
+            stopped();
+        else
+            done(r);
     });
     tool->start(program, arguments);
 }
@@ -107,10 +71,13 @@ void MainEngine::startMeasuring()
 {
     m_phase = Phase::Measuring;
     // The pass reads the whole source: a CUE track's seek and length take no part in it.
-    runTool(userpath, Measurement::arguments(m_kind, sourcepath),
-            [this](const ToolProcess::Result& r) {
-                m_gain = Measurement::gain(m_kind, Measurement::measuredValue(m_kind, r.output), setTargetLUFS,
-                                           NormalizeValue);
+    const Measurement::Kind kind = command.measurement;
+    runTool(command.program, Measurement::arguments(kind, command.sourcePath),
+            [this, kind](const ToolProcess::Result& r) {
+                m_gain = Measurement::gain(kind, Measurement::measuredValue(kind, r.output), command.targetLufs,
+                                           command.normalizeValue);
+                if (m_gain)
+                    command.addGainFilter(*m_gain);
                 startConversion();
             },
             false);
@@ -119,34 +86,35 @@ void MainEngine::startMeasuring()
 void MainEngine::startConversion()
 {
     m_phase = Phase::Converting;
-    m_output.begin(targetFile);
-    runTool(userpath, conversionArguments(), [this](const ToolProcess::Result& r) { conversionEnded(r); }, true);
+    m_output.begin(command.outputPath);
+    runTool(command.program, command.arguments(), [this](const ToolProcess::Result& r) { conversionEnded(r); }, true);
 }
 
 void MainEngine::conversionEnded(const ToolProcess::Result& result)
 {
     m_parser.finish();
     if (!result.ok()) {
-        m_writeError = outputCouldNotBeWritten(result.output, targetFile);
-        fail(ToolProcess::describeFailure(userpath, result));
+        m_writeError = JobScheduler::isWriteError(result.output, command.outputPath);
+        fail(ToolProcess::describeFailure(command.program, result));
         return;
     }
-    if (!outputExists(targetFile)) {
-        fail(QStringLiteral("The conversion wrote no output file (%1).").arg(targetFile));
+    const QString output = command.outputPath;
+    if (!outputExists(output)) {
+        fail(QStringLiteral("The conversion wrote no output file (%1).").arg(output));
         return;
     }
     m_phase = Phase::PostSteps;
-    if (addflacPic)
-        addcoverFLACThread(flacfile, flacpic);
-    if (addM4APic)
-        addcoverM4AThread(targetFile, M4Apic);
-    if (addM4ATrackTotal)
-        addcoverM4ATracktotalThread(targetFile, m4ATrackTotal);
-    if (addWavPackPic) {
+    if (command.addflacPic)
+        addcoverFLACThread(output, command.coverPath);
+    if (command.addM4APic)
+        addcoverM4AThread(output, command.coverPath);
+    if (command.addM4ATrackTotal)
+        addcoverM4ATracktotalThread(output, command.m4ATrackTotal);
+    if (command.addWavPackPic) {
         QString error;
-        if (!writeWavPackCover(targetFile, WavPackPic, &error))
+        if (!writeWavPackCover(output, command.coverPath, &error))
             m_warnings << QStringLiteral("The cover could not be added to %1: %2")
-                              .arg(QFileInfo(targetFile).fileName(), error);
+                              .arg(QFileInfo(output).fileName(), error);
     }
     runNextPostStep();
 }
@@ -161,7 +129,7 @@ void MainEngine::addcoverFLACThread(const QString& flacFile, const QString& pict
         return;
     }
     if (!copy.isEmpty())
-        temporaryFiles << copy;
+        command.temporaryFiles << copy;
     m_postSteps << PostStep{ToolPaths::tool(QStringLiteral("metaflac")),
                             PostSteps::flacPictureArguments(flacFile, usable), QStringLiteral("The cover")};
 }
@@ -191,120 +159,62 @@ void MainEngine::runNextPostStep()
                 // hears about it.
                 if (!r.ok())
                     m_warnings << QStringLiteral("%1 could not be added to %2: %3")
-                                      .arg(step.what, QFileInfo(targetFile).fileName(),
+                                      .arg(step.what, QFileInfo(targetFile()).fileName(),
                                            ToolProcess::describeFailure(step.program, r));
                 runNextPostStep();
             },
             false);
 }
 
-bool MainEngine::sourceStillNeeded() const
-{
-    // Another row of the batch that reads the same file and has not been converted yet (or failed).
-    const QueueModel& model = QueueModel::instance();
-    const QString key = QFileInfo(sourcepath).absoluteFilePath();
-    for (int i = 0; i < model.count(); ++i) {
-        const QueueRow& r = model.row(i);
-        if (r.id != rowId && r.isChecked() && QFileInfo(r.sourcePath).absoluteFilePath() == key)
-            return true;
-    }
-    return false;
-}
-
-bool MainEngine::DeleteFiles(const QString& source)
-{
-    QString error;
-    if (SystemActions::instance().moveToTrash(source, &error))
-        return true;
-    m_warnings << QStringLiteral("%1 could not be moved to the Trash%2")
-                      .arg(QFileInfo(source).fileName(), error.isEmpty() ? QString() : QStringLiteral(": ") + error);
-    return false;
-}
-
 void MainEngine::complete()
 {
-    if (!outputExists(targetFile)) {
-        fail(QStringLiteral("The output file is gone after the conversion (%1).").arg(targetFile));
+    if (!outputExists(command.outputPath)) {
+        fail(QStringLiteral("The output file is gone after the conversion (%1).").arg(command.outputPath));
         return;
     }
-    if (!completesRow) {
-        end(Outcome::Succeeded);
-        return;
-    }
-    QueueModel& model = QueueModel::instance();
-    const int index = model.indexOfId(rowId);
-    model.updateRow(index, [this](QueueRow& r) { markConverted(r, targetFile); });
-
-    const PrefSettings pref = LiveSettings::pref();
-    if (pref.checked(QStringLiteral("PrefaddiTunes")))
-        SystemActions::instance().addToMusicLibrary(targetFile);
-
-    if (showNotification) {
-        QString codec = codecName;
-        if (codec.isEmpty() && index >= 0)
-            codec = model.row(index).outputCodec();
-        const QString text = Translations::_Converted() + QLatin1Char(' ') + codec;
-        if (notificationSink())
-            notificationSink()(QStringLiteral("Quavero"), folderfilenaam, text);
-        else if (Notifications::available())
-            Notifications::post(QStringLiteral("Quavero"), folderfilenaam, text);
-    }
-
-    if (pref.checked(QStringLiteral("PrefRemoveSourceFile")) && !isSplitting && !sourceStillNeeded())
-        DeleteFiles(sourcepath);
-
     end(Outcome::Succeeded);
-}
-
-void MainEngine::markConverted(QueueRow& r, const QString& outputPath)
-{
-    r[colProgress].clear();
-    r[colConverted] = QStringLiteral("1");
-    r[colChecked] = QStringLiteral("0");
-    r[colDone] = QStringLiteral("1");
-    r[colOutputPath] = outputPath;
-    r.gridItem.progress = 100;
-    r.gridItem.finished = true;
-}
-
-void MainEngine::removePartialOutput()
-{
-    // A file the transcoder never opened (it failed or was stopped first) is the user's, not a partial output.
-    m_output.remove();
 }
 
 void MainEngine::fail(const QString& reason)
 {
     m_failure = reason;
-    removePartialOutput();
+    // A file the transcoder never opened (it failed first) is the user's, not a partial output.
+    m_output.remove();
     end(Outcome::Failed);
+}
+
+void MainEngine::stopped()
+{
+    // A file the transcoder never opened (it was stopped first) is the user's, not a partial output.
+    m_output.remove();
+    end(Outcome::Cancelled);
 }
 
 void MainEngine::end(Outcome outcome)
 {
     m_phase = Phase::Ended;
-    m_outcome = outcome;
     m_postSteps.clear();
-    if (outcome != Outcome::Succeeded)
-        QueueModel::instance().setCellById(rowId, colProgress, QString());
-    for (const QString& f : std::as_const(temporaryFiles))
+    for (const QString& f : std::as_const(command.temporaryFiles))
         QFile::remove(f);
-    temporaryFiles.clear();
-    if (outcome != Outcome::Cancelled)
-        Q_EMIT finished(this);
+    command.temporaryFiles.clear();
+    endWith(outcome);
 }
 
-void MainEngine::stop()
+void MainEngine::terminate()
 {
-    if (m_phase == Phase::Ended || m_phase == Phase::Created) {
-        if (m_phase == Phase::Created)
-            end(Outcome::Cancelled);
+    if (m_phase == Phase::Ended || m_stopping)
+        return;
+    if (m_tool && m_tool->isRunning()) {
+        m_stopping = true;
+        m_tool->terminate();
         return;
     }
-    if (m_tool) {
-        m_tool->disconnect(this);
-        m_tool->stop();
-    }
-    removePartialOutput();
-    end(Outcome::Cancelled);
+    // Nothing runs: not started yet.
+    stopped();
+}
+
+void MainEngine::kill()
+{
+    if (m_tool && m_stopping)
+        m_tool->kill();
 }

@@ -103,29 +103,4 @@ QString gainText(double gainDb)
     return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
-QStringList withVolumeFilter(const QStringList& arguments, double gainDb)
-{
-    const QString volume = QStringLiteral("volume=") + gainText(gainDb) + QStringLiteral("dB");
-    QStringList out = arguments;
-    // An audio filter of the output already there: chain the volume in front of it.
-    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
-        if (out[i] == QLatin1String("-af") || out[i] == QLatin1String("-filter:a")) {
-            out[i + 1] = volume + QLatin1Char(',') + out[i + 1];
-            return out;
-        }
-    }
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (out[i].compare(QLatin1String("-acodec"), Qt::CaseInsensitive) == 0) {
-            at = i;
-            break;
-        }
-    }
-    if (at < 0)
-        at = std::max<qsizetype>(0, out.size() - 1);
-    out.insert(at, volume);
-    out.insert(at, QStringLiteral("-af"));
-    return out;
-}
-
 } // namespace Measurement

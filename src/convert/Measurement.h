@@ -33,9 +33,4 @@ std::optional<double> gain(Kind kind, std::optional<double> measured, double tar
 // A gain as the filter takes it: decimal, no exponent, no trailing zeros ("-4.5", "3.2", "0").
 QString gainText(double gainDb);
 
-// The conversion arguments with the gain applied. The volume filter joins an audio filter already present
-// ("-af earwax" becomes "-af volume=-4.5dB,earwax": a second -af would replace the first); otherwise
-// "-af volume=…dB" goes in front of the first "-acodec" (in front of the output path when there is none).
-QStringList withVolumeFilter(const QStringList& arguments, double gainDb);
-
 } // namespace Measurement

@@ -1,7 +1,11 @@
 #include "convert/OutputNaming.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
+
+#include <unistd.h>
 
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
@@ -49,6 +53,18 @@ bool claimedOrExisting(const NamingContext& ctx, const QString& name)
 bool pref(const NamingContext& ctx, const char* control, bool fallback)
 {
     return CodecArguments::isChecked(ctx.pref, QLatin1String(control), fallback);
+}
+
+// A folder name that the target folder's file system can hold.
+QString fitFolder(const QString& name, const NamingContext& ctx)
+{
+    return OutputNaming::fitName(name, OutputNaming::nameLimit(ctx.targetFolder), false);
+}
+
+// A file name that the target folder's file system can hold, with room left for a counter.
+QString fitFile(const QString& name, const NamingContext& ctx)
+{
+    return OutputNaming::fitName(name, OutputNaming::nameLimit(ctx.targetFolder) - OutputNaming::kCounterRoom, true);
 }
 
 } // namespace
@@ -107,9 +123,10 @@ QString constructFolder(const QueueRow& row, const QString& extension, const Nam
         folderName = artistPart + album;
     }
 
-    folderName = without(folderName, ":");
+    folderName = fitFolder(without(folderName, ":"), ctx);
     if (isDotName(folderName))
         folderName.clear();
+    fileName = fitFile(fileName, ctx);
     QString folderPart;
     if (!folderName.isEmpty()) {
         makeFolder(ctx.targetFolder, folderName);
@@ -127,19 +144,19 @@ QString constructFolder1(const QueueRow& row, const QString& extension, const Na
 
     const QString artist = editedOrRead(row, colEditedArtist, colArtist);
     if (artist.isEmpty()) {
-        QString name = changeExtention(cell(row, colFileName), extension);
+        QString name = fitFile(changeExtention(cell(row, colFileName), extension), ctx);
         if (pref(ctx, "PrefSameFolder", false))
             name = ChangeFileNaam(name);
         return name;
     }
 
-    QString artistFolder = without(artist, "/:");
+    QString artistFolder = fitFolder(without(artist, "/:"), ctx);
     // An artist made of nothing but ":" and "/" names no folder: it goes with the unknown ones.
     if (isMarker(artistFolder) || isDotName(artistFolder) || artistFolder.isEmpty())
         artistFolder = QStringLiteral("unknown");
     makeFolder(ctx.targetFolder, artistFolder);
 
-    QString album = without(editedOrRead(row, colEditedAlbum, colAlbum), "/:");
+    QString album = fitFolder(without(editedOrRead(row, colEditedAlbum, colAlbum), "/:"), ctx);
     if (isMarker(album) || isDotName(album))
         album.clear();
     if (!album.isEmpty())
@@ -161,6 +178,7 @@ QString constructFolder1(const QueueRow& row, const QString& extension, const Na
         const int format = CodecArguments::popupIndex(ctx.pref, QStringLiteral("TracknumberFormat"), 0);
         fileName = OutputNaming::trackPrefix(number, format) + title + extension;
     }
+    fileName = fitFile(fileName, ctx);
 
     QString name = artistFolder + QLatin1Char('/');
     if (!album.isEmpty())
@@ -174,7 +192,7 @@ namespace OutputNaming {
 
 QString plainName(const QueueRow& row, const QString& extension, const NamingContext& ctx)
 {
-    QString name = globalFunctions::changeExtention(cell(row, colFileName), extension);
+    QString name = fitFile(globalFunctions::changeExtention(cell(row, colFileName), extension), ctx);
     if (!pref(ctx, "Prefoverwritefiles", false)) {
         if (pref(ctx, "PrefSameFolder", false) || claimedOrExisting(ctx, name))
             name = globalFunctions::ChangeFileNaam(name);
@@ -192,6 +210,48 @@ QString trackPrefix(const QString& number, int formatIndex)
     if ((index == 2 || index == 3) && n.size() == 1)
         n.prepend(QLatin1Char('0'));
     return n + QLatin1String(separators[index]);
+}
+
+int nameLimit(const QString& folder)
+{
+    constexpr int fallback = 255;
+    QString f = folder.isEmpty() ? QDir::currentPath() : QFileInfo(folder).absoluteFilePath();
+    // The folder may not exist yet: its nearest existing ancestor lies on the same file system it will.
+    while (!QFileInfo(f).isDir()) {
+        const QString up = QFileInfo(f).absolutePath();
+        if (up == f)
+            return fallback;
+        f = up;
+    }
+    const long limit = ::pathconf(QFile::encodeName(f).constData(), _PC_NAME_MAX);
+    return limit > 0 && limit < 100000 ? int(limit) : fallback;
+}
+
+QString fitName(const QString& name, int maxBytes, bool keepExtension)
+{
+    if (name.toUtf8().size() <= maxBytes)
+        return name;
+    const int dot = keepExtension ? extensionDot(name) : -1;
+    QString extension = dot < 0 ? QString() : name.mid(dot);
+    QString stem = dot < 0 ? name : name.left(dot);
+    qsizetype budget = maxBytes - extension.toUtf8().size();
+    if (budget <= 0) {
+        // The extension alone is too long: cut the name as a whole.
+        stem = name;
+        extension.clear();
+        budget = maxBytes;
+    }
+    // Whole letters (a base character with its accents) are kept from the start while they fit.
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, stem);
+    qsizetype kept = 0;
+    qsizetype bytes = 0;
+    for (qsizetype end = letters.toNextBoundary(); end > 0; end = letters.toNextBoundary()) {
+        bytes += QStringView(stem).mid(kept, end - kept).toUtf8().size();
+        if (bytes > budget)
+            break;
+        kept = end;
+    }
+    return stem.left(kept) + extension;
 }
 
 } // namespace OutputNaming

@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
-#include "codecs/ControlValues.h"
-#include "mainwindow/QueueRow.h"
+#include "app/ControlValues.h"
+#include "queue/QueueRow.h"
 
 class ConvertBatch;
 
@@ -26,7 +26,8 @@ QString ChangeFileNaam(const QString& name);
 bool checkFileExists(const QString& path);
 
 // The output name relative to the target folder under the "Artist+Album/Title" scheme (or the plain name when
-// names are not built from tags). Makes the folder that the name holds.
+// names are not built from tags). Makes the folder that the name holds. Every part of the name fits the target
+// folder's file system (see OutputNaming::nameLimit), the file name with room for a "-n" counter.
 QString constructFolder(const QueueRow& row, const QString& extension, const NamingContext& ctx);
 // The same under the "Artist/Album/Tracknumber+Title" scheme. Makes the folders that the name holds.
 QString constructFolder1(const QueueRow& row, const QString& extension, const NamingContext& ctx);
@@ -40,5 +41,14 @@ namespace OutputNaming {
 QString plainName(const QueueRow& row, const QString& extension, const NamingContext& ctx);
 // The file-name prefix of a track number in the TracknumberFormat with the given index.
 QString trackPrefix(const QString& number, int formatIndex);
+
+// The longest name, in bytes, that the file system holding folder takes for one file or folder (its NAME_MAX;
+// the nearest existing folder above is asked when folder does not exist yet); 255 when it cannot be asked.
+int nameLimit(const QString& folder);
+// Room kept free in a file name for the "-n" counter that makes it unique ("-" and up to six digits).
+inline constexpr int kCounterRoom = 7;
+// name cut at its end so that its UTF-8 form takes at most maxBytes; with keepExtension the part from the last
+// "." stays whole and the cut falls before it. A cut never splits a character (nor a letter from its accents).
+QString fitName(const QString& name, int maxBytes, bool keepExtension);
 
 } // namespace OutputNaming

@@ -2,8 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "codecs/ControlValues.h"
-#include "mainwindow/QueueRow.h"
+#include "app/ControlValues.h"
+#include "queue/QueueRow.h"
 
 namespace globalFunctions {
 

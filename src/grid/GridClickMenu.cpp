@@ -1,8 +1,8 @@
 #include "grid/GridClickMenu.h"
 
 #include "app/Translations.h"
-#include "mainwindow/QueueList.h"
-#include "mainwindow/QueueRow.h"
+#include "queue/QueueList.h"
+#include "queue/QueueRow.h"
 
 namespace GridClickMenu {
 

@@ -30,7 +30,12 @@ void drawLine(QPainter& p, const QString& text, int x, int baseline, int box)
     p.drawText(x, baseline, shown);
 }
 
-int textWidth(const QFontMetrics& fm, const QString& text) { return int(fm.horizontalAdvance(text)); }
+// The whole points a text needs: its advance is fractional and is rounded up, as the ellipsis test measures the
+// fractional width against the box.
+int textWidth(const QPainter& p, const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(p.font(), p.device()).horizontalAdvance(text)));
+}
 
 // The title, album and artist lines, white and centred.
 void drawTagLines(QPainter& p, const PhotoThumbnail& item, int c)
@@ -41,7 +46,7 @@ void drawTagLines(QPainter& p, const PhotoThumbnail& item, int c)
         int baseline;
     } lines[] = {{item.title, c - 20}, {item.album, c - 30}, {item.artist, c - 40}};
     for (const auto& line : lines) {
-        const int w = std::min(textWidth(p.fontMetrics(), line.text), c);
+        const int w = std::min(textWidth(p, line.text), c);
         drawLine(p, line.text, c / 2 - w / 2, line.baseline, c);
     }
 }
@@ -76,22 +81,27 @@ QPoint PhotoThumbnailCell::coverOrigin(int cellSize, QSize fitted)
 
 bool PhotoThumbnailCell::paintCover(QImage& target, int c)
 {
-    target = QImage(c, c, QImage::Format_ARGB32_Premultiplied);
+    // c points square, with as many pixels per point as the screen has.
+    const qreal dpr = m_devicePixelRatio;
+    target = QImage(qRound(c * dpr), qRound(c * dpr), QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(dpr);
     target.fill(QColor::fromRgb(kCard));
     if (SourceImage.isNull())
         SourceImage = item.cover;
     if (SourceImage.isNull())
         return false;
-    const QImage scaled = ScalePicture(SourceImage, c, c - 50);
-    if (scaled.isNull())
+    const QSize fitted = fittedSize(SourceImage.size(), c, c - 50);
+    QImage scaled = ScalePicture(SourceImage, qRound(c * dpr), qRound((c - 50) * dpr));
+    if (scaled.isNull() || fitted.isEmpty())
         return true;
+    scaled.setDevicePixelRatio(dpr);
     QPainter p(&target);
-    p.drawImage(coverOrigin(c, scaled.size()), scaled);
+    p.drawImage(QRectF(coverOrigin(c, fitted), fitted), scaled);
     if (item.finished)
-        drawPicture(p, c - 24, 1, Resources::finishedmark1());
+        drawPicture(p, c - 24, 1, Resources::finishedmark1(dpr));
     if (UnderMouse) {
-        drawPicture(p, 3, 3, Resources::whiteinfo());
-        drawPicture(p, c - 20, c - 70, Resources::rightclickicon());
+        drawPicture(p, 3, 3, Resources::whiteinfo(dpr));
+        drawPicture(p, c - 20, c - 70, Resources::rightclickicon(dpr));
     }
     return true;
 }
@@ -99,7 +109,16 @@ bool PhotoThumbnailCell::paintCover(QImage& target, int c)
 PhotoThumbnailCell::Shown PhotoThumbnailCell::shownAt(int c) const
 {
     const QImage& cover = SourceImage.isNull() ? item.cover : SourceImage;
-    return {cover.cacheKey(), item.name, item.title, item.album, item.artist, item.finished, UnderMouse, c};
+    return {cover.cacheKey(), item.name, item.title, item.album, item.artist, item.finished, UnderMouse, c,
+            m_devicePixelRatio};
+}
+
+void PhotoThumbnailCell::setDevicePixelRatio(qreal ratio)
+{
+    if (ratio <= 0 || ratio == m_devicePixelRatio)
+        return;
+    m_devicePixelRatio = ratio;
+    NeedUpdate = true;
 }
 
 void PhotoThumbnailCell::Update(int c, bool force)
@@ -115,7 +134,7 @@ void PhotoThumbnailCell::Update(int c, bool force)
         return; // no cover at all: the plain card, no texts
     QPainter p(&MyImage);
     p.setFont(cellFont());
-    const int nameWidth = std::min(textWidth(p.fontMetrics(), item.name), c);
+    const int nameWidth = std::min(textWidth(p, item.name), c);
     p.fillRect(0, c - 50, c, 50, QColor::fromRgb(kCard));
     p.setPen(QColor::fromRgb(kText));
     drawLine(p, item.name, c / 2 - nameWidth / 2 + 2, c - 5, nameWidth);
@@ -134,18 +153,21 @@ QImage PhotoThumbnailCell::SelectedImage()
     NeedUpdate = false;
     m_selectedShown = now;
     paintCover(mSelectedImage, L);
-    QPainter p(&mSelectedImage);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setFont(cellFont());
-    const int nameWidth = std::min(textWidth(p.fontMetrics(), item.name) + 5, L);
-    p.fillRect(0, L - 50, L, 50, QColor::fromRgb(kCard));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgb(kPill));
-    p.drawRoundedRect(QRectF(L / 2 - nameWidth / 2, L - 16, nameWidth, 14), 7, 7);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QColor::fromRgb(kPillText));
-    drawLine(p, item.name, L / 2 - nameWidth / 2 + 2, L - 5, nameWidth);
-    drawTagLines(p, item, L);
+    {
+        // The painter ends before the look is handed out, so the copy handed out is the look that is kept.
+        QPainter p(&mSelectedImage);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setFont(cellFont());
+        const int nameWidth = std::min(textWidth(p, item.name) + 5, L);
+        p.fillRect(0, L - 50, L, 50, QColor::fromRgb(kCard));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(kPill));
+        p.drawRoundedRect(QRectF(L / 2 - nameWidth / 2, L - 16, nameWidth, 14), 7, 7);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QColor::fromRgb(kPillText));
+        drawLine(p, item.name, L / 2 - nameWidth / 2 + 2, L - 5, nameWidth);
+        drawTagLines(p, item, L);
+    }
     return mSelectedImage;
 }
 

@@ -4,7 +4,7 @@
 #include <QSize>
 
 #include "grid/FGThumbnailClass.h"
-#include "grid/PhotoThumbnail.h"
+#include "queue/PhotoThumbnail.h"
 
 // The grid's cell of one queued source: renders the row's PhotoThumbnail as a square picture (the cover on a dark
 // card, up to four text lines below it, the finished mark and, under the pointer, the two button icons), in a
@@ -20,12 +20,16 @@ public:
     // else the selected look.
     QImage Image(bool selected);
     // Renders the normal look for square cells of cellSize. The look is kept while nothing it shows changes (the
-    // cover, the texts, the finished mark, the pointer, the size); force renders it again all the same.
+    // cover, the texts, the finished mark, the pointer, the size, the screen's pixel ratio); force renders it again all the same.
     void Update(int cellSize, bool force);
     bool Visible() const { return mVisible; }
     // Entering the page takes up the cover; leaving it releases the cover and the normal look.
     void Visible(bool value);
     int LastCellSize() const { return m_lastCellSize; }
+    // Pixels per point of the screen the grid shows on: the looks are rendered that much finer (and marked so,
+    // to draw at their size in points). 1 until the grid says otherwise.
+    void setDevicePixelRatio(qreal ratio);
+    qreal devicePixelRatio() const { return m_devicePixelRatio; }
 
     // A cover fitted into w x h: the longer side becomes the smaller of w and h, the aspect ratio is kept
     // (fractions dropped). A picture without size gives no picture.
@@ -48,6 +52,7 @@ private:
         bool finished = false;
         bool underMouse = false;
         int size = 0;
+        qreal devicePixelRatio = 1.0;
         bool operator==(const Shown&) const = default;
     };
     Shown shownAt(int cellSize) const;
@@ -61,4 +66,5 @@ private:
     Shown m_selectedShown;  // what mSelectedImage shows
     bool mVisible = false;
     int m_lastCellSize = 0;
+    qreal m_devicePixelRatio = 1.0;
 };

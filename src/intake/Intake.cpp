@@ -12,8 +12,8 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
-#include "mainwindow/TemporaryCovers.h"
+#include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 
@@ -346,10 +346,25 @@ void AddFiles()
 {
     if (globalProperties::isConverting)
         return;
-    const QStringList files =
-        Dialogs::instance().openFiles(QString(), SpecialFolders::home(), FileTypes1::dialogFilter());
-    if (!files.isEmpty())
-        Intake::instance().take(files);
+    QStringList files = Dialogs::instance().openFiles(QString(), SpecialFolders::home(), FileTypes1::dialogFilter());
+    if (files.isEmpty())
+        return;
+    // The open dialog hands names over as text: a name that is not valid UTF-8 comes back spelled with
+    // replacement characters, which names no file. Such files are named to the user with the way that works.
+    QStringList unreachable;
+    for (qsizetype i = files.size() - 1; i >= 0; --i) {
+        if (files.at(i).contains(QChar::ReplacementCharacter) && !QFileInfo::exists(files.at(i)))
+            unreachable.prepend(QFileInfo(files.takeAt(i)).fileName());
+    }
+    if (!unreachable.isEmpty())
+        Dialogs::instance().message(QStringLiteral("These files cannot be added with Add: their names are not valid "
+                                                   "UTF-8, and the open dialog cannot hand such names over."),
+                                    QStringLiteral("Drop them on the window, or open them with Quavero from the "
+                                                   "file manager, instead.\n\n")
+                                        + unreachable.join(QLatin1Char('\n')));
+    // The window shows the queue after this pass, also when every chosen file is refused.
+    Q_EMIT Intake::instance().filesAdded();
+    Intake::instance().take(files);
 }
 
 } // namespace globalFunctions

@@ -54,6 +54,9 @@ Q_SIGNALS:
     void statusChanged();
     // Every file handed over has been handled (also after an empty hand-over).
     void finished();
+    // The Add command handed files to the intake: the window shows the queue once this pass has finished,
+    // whatever became of them.
+    void filesAdded();
 
 private:
     struct Job {

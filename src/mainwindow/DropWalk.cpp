@@ -1,39 +1,57 @@
 #include "mainwindow/DropWalk.h"
 
-#include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/FileTypes1.h"
 #include "platform/Dialogs.h"
+#include "platform/RawPaths.h"
 
 namespace DropWalk {
 
 namespace {
-QFileInfoList entriesOf(const QString& folder)
+// A folder's entries by their bytes, so a name that is not valid UTF-8 is still found; listed in name order,
+// as a folder listing shows them, hidden files like the others.
+QList<QByteArray> entriesOf(const QByteArray& folder)
 {
-    QDir d(folder);
-    // Listed in name order, as a folder listing shows them; hidden files count like the others.
-    return d.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    QList<QByteArray> names = RawPaths::entries(folder);
+    std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
+        return RawPaths::readableName(a).compare(RawPaths::readableName(b)) < 0;
+    });
+    return names;
 }
+
+QByteArray realFolder(const QString& folder) { return RawPaths::realPath(QFileInfo(folder).absoluteFilePath()); }
 } // namespace
 
-int folderEntryCount(const QString& folder) { return int(entriesOf(folder).size()); }
+int folderEntryCount(const QString& folder) { return int(RawPaths::entries(realFolder(folder)).size()); }
 
 QStringList walk(const QString& folder)
 {
     QStringList files;
-    QStringList stack{folder};
-    while (!stack.isEmpty()) {
-        const QString f = stack.takeLast();
-        const QFileInfo fi(f);
-        if (!fi.isDir()) {
-            files << fi.absoluteFilePath();
+    std::vector<QByteArray> stack{realFolder(folder)};
+    while (!stack.empty()) {
+        const QByteArray f = stack.back();
+        stack.pop_back();
+        struct stat st {};
+        if (::stat(f.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            const QString usable = RawPaths::usablePath(f);
+            // Without a stand-in the name goes on as it reads: the intake then reports it by that name.
+            files << (usable.isEmpty() ? RawPaths::readableName(f) : usable);
             continue;
         }
-        for (const QFileInfo& e : entriesOf(f)) {
-            if (e.isSymLink() || !e.isReadable())
-                continue; // links are never followed; an unreadable entry is left out alone
-            stack << e.absoluteFilePath();
+        for (const QByteArray& name : entriesOf(f)) {
+            const QByteArray entry = f.endsWith('/') ? f + name : f + '/' + name;
+            struct stat est {};
+            // Links are never followed; an unreadable entry is left out alone.
+            if (::lstat(entry.constData(), &est) != 0 || S_ISLNK(est.st_mode) || ::access(entry.constData(), R_OK) != 0)
+                continue;
+            stack.push_back(entry);
         }
     }
     return files;

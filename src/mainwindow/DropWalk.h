@@ -13,6 +13,7 @@ int folderEntryCount(const QString& folder);
 // Walks a dropped folder with an explicit stack: a folder's entries are taken from its last to its first, and a
 // subfolder is expanded where it is met (a folder with a, b, S, c where S holds x, y gives c, y, x, b, a).
 // Symbolic links and unreadable entries are skipped one by one; the rest of their folder is still walked.
+// Entries are read by their bytes: a name that is not valid UTF-8 comes back as a stand-in (RawPaths).
 QStringList walk(const QString& folder);
 
 // The question for a large folder: "The folder contains 27 files." / "Do you want to continue?".

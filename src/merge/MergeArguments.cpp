@@ -1,12 +1,15 @@
 #include "merge/MergeArguments.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
 #include "codecs/CodecDefaults.h"
 #include "convert/CodecArguments.h"
 #include "convert/JobCommand.h"
-#include "mainwindow/QueueRow.h"
+#include "queue/QueueRow.h"
+#include "platform/ToolPaths.h"
+#include "settings/FilterJob.h"
 
 namespace MergeArguments {
 
@@ -77,11 +80,45 @@ QStringList pieceArguments(const MergeStreamFormat& format, double gapSeconds, c
     return a;
 }
 
-QStringList streamInput(const MergeStreamFormat& format, const QString& streamPath)
+JobCommand pieceJob(const QString& source, const QString& segmentStart, const QString& segmentLength,
+                    const MergeStreamFormat& format, double gapSeconds, const QString& piecePath,
+                    const FilterSettings& filter)
 {
-    return {QStringLiteral("-f"),  QStringLiteral("s16le"),          QStringLiteral("-ar"),
-            QString::number(format.sampleRate), QStringLiteral("-ac"), QString::number(format.channels),
-            QStringLiteral("-i"),  streamPath};
+    JobCommand job;
+    job.codec = QStringLiteral("PCM");
+    job.program = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
+    job.sourcePath = source;
+    job.segmentStart = segmentStart;
+    job.segmentLength = segmentLength;
+    job.branchArguments = pieceArguments(format, gapSeconds, piecePath);
+    job.outputPath = piecePath;
+    job.outputName = QFileInfo(piecePath).fileName();
+    const FilterJobValues loudness = filterJobValues(filter);
+    job.measurement = Measurement::kindFor(loudness.doscan128, loudness.doNormalizing);
+    job.targetLufs = loudness.setTargetLUFS;
+    job.normalizeValue = loudness.NormalizeValue;
+    return job;
+}
+
+namespace {
+QStringList streamFormatOptions(const MergeStreamFormat& format)
+{
+    return {QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"), QString::number(format.sampleRate),
+            QStringLiteral("-ac"), QString::number(format.channels)};
+}
+} // namespace
+
+JobCommand encodeJob(const FinalEncode& plan, const MergeStreamFormat& format, const QString& streamPath)
+{
+    JobCommand job;
+    job.codec = plan.codec;
+    job.program = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
+    job.inputOptions = streamFormatOptions(format);
+    job.sourcePath = streamPath;
+    job.branchArguments = plan.arguments;
+    job.outputPath = plan.outputPath;
+    job.outputName = QFileInfo(plan.outputPath).fileName();
+    return job;
 }
 
 QString outputPathFor(const QString& chosenFile, const QString& extension)

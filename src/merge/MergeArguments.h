@@ -2,7 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
+#include "convert/JobCommand.h"
 
 struct QueueRow;
 
@@ -29,8 +30,11 @@ QString secondsText(double seconds);
 // "apad" audio filter, so a loudness or peak gain joins the same filter chain.
 QStringList pieceArguments(const MergeStreamFormat& format, double gapSeconds, const QString& piecePath);
 
-// The merge stream as the final encode's input: its format, then "-i" and the stream's path.
-QStringList streamInput(const MergeStreamFormat& format, const QString& streamPath);
+// The job of one merge piece: source (of a CUE track only its segment; empty texts for a whole file) into the
+// piece at piecePath with pieceArguments(), after the measuring pass the audio processing sheet asks for.
+JobCommand pieceJob(const QString& source, const QString& segmentStart, const QString& segmentLength,
+                    const MergeStreamFormat& format, double gapSeconds, const QString& piecePath,
+                    const FilterSettings& filter);
 
 // The output file of a merge: the chosen file with the codec's extension, unless its name already ends in that
 // extension (in any letter case).
@@ -54,6 +58,9 @@ struct FinalEncode {
 // filter applies as in a conversion. AIFF, OPUS and WAVPACK end with "-threads 8" before the output.
 FinalEncode finalEncode(const QueueRow& firstRow, const CodecSettings& codec, const FilterSettings& filter,
                         const QString& chosenFile);
+
+// The job of the final encode: the stream, its format given as input options, encoded as the plan says.
+JobCommand encodeJob(const FinalEncode& plan, const MergeStreamFormat& format, const QString& streamPath);
 
 // The stream format that suits an encode: its own sample rate and channel count ("-ar", "-ac"); where it sets
 // none, 48000 Hz (the rate the Opus encoder works at) and two channels.

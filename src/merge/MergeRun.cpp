@@ -1,9 +1,8 @@
 #include "merge/MergeRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -11,49 +10,19 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
 #include "convert/MainEngine.h"
-#include "convert/BatchSteps.h"
-#include "mainwindow/QueueModel.h"
+#include "convert/ProgressParser.h"
+#include "queue/QueueModel.h"
+#include "merge/MergeJoin.h"
 #include "platform/Dialogs.h"
-#include "platform/Notifications.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
-#include "platform/ToolPaths.h"
-#include "platform/ToolProcess.h"
-#include "settings/FilterJob.h"
 #include "settings/SettingsFile.h"
-#include "toolbar/ToolbarLinks.h"
-
-using BatchSteps::callHook;
 
 namespace {
-
-// How often the pieces' progress reaches the rows and the overall bar.
-constexpr int kProgressMs = 250;
-// How much of the pieces the join copies between two events.
-constexpr qint64 kJoinChunk = 4 * 1024 * 1024;
-
-MergeRun::NotificationSink& notificationSink()
-{
-    static MergeRun::NotificationSink sink;
-    return sink;
-}
-
-QString displayName(const QueueRow& row)
-{
-    return row[colFileName].isEmpty() ? QFileInfo(row.sourcePath).fileName() : row[colFileName];
-}
-
-// The number at the start of a text ("215.3" → 215.3); 0 when it starts with none.
-double leadingNumber(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?\\d+(?:\\.\\d+)?)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-}
 
 // The file can be written: its folder exists and can be written, and the file, when it exists, can be replaced.
 bool isWritableFile(const QString& path)
@@ -65,42 +34,28 @@ bool isWritableFile(const QString& path)
     return !file.exists() || (file.isFile() && file.isWritable());
 }
 
-QString writeErrorText()
+enum { Overwrite, DoNotOverwrite };
+
+QString existsText(const QString& path) { return QFileInfo(path).fileName() + QStringLiteral(" already exists."); }
+
+const QStringList& overwriteButtons()
 {
-    return QStringLiteral("Error encoding!\rCould not write to folder. Make sure you have write permissions\r"
-                          "If the error still persists, please send a mail to ")
-           + ConversionRun::supportAddress();
+    static const QStringList buttons{QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite")};
+    return buttons;
 }
 
 } // namespace
 
 MergeRun& MergeRun::instance()
 {
-    static MergeRun* run = new MergeRun();
+    static MergeRun* run = new MergeRun(JobScheduler::instance());
     return *run;
 }
 
-MergeRun::MergeRun()
+MergeRun::MergeRun(JobScheduler& scheduler, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
 {
-    m_progressTimer.setInterval(kProgressMs);
-    connect(&m_progressTimer, &QTimer::timeout, this, &MergeRun::updateProgress);
 }
-
-void MergeRun::setHooks(RunHooks hooks)
-{
-    m_hooks = std::move(hooks);
-    m_ownHooks = true;
-}
-
-void MergeRun::clearHooks()
-{
-    m_hooks = {};
-    m_ownHooks = false;
-}
-
-const RunHooks& MergeRun::hooks() const { return m_ownHooks ? m_hooks : ConversionRun::instance().hooks(); }
-
-void MergeRun::setNotificationSink(NotificationSink sink) { notificationSink() = std::move(sink); }
 
 QList<MainEngine*> MergeRun::runningJobs() const
 {
@@ -116,17 +71,17 @@ qint64 MergeRun::encoderProcessId() const { return m_encoder ? m_encoder->proces
 
 void MergeRun::startMerging()
 {
-    if (QueueModel::instance().isEmpty())
+    if (m_model.isEmpty())
         return;
     switch (m_state) {
     case State::Idle:
         // Another batch (a conversion, a CD import) is active: the merge neither starts nor stops it.
-        if (globalProperties::isConverting)
+        if (globalProperties::isConverting || m_scheduler.isActive())
             return;
         startRun();
         return;
     case State::Ending:
-        // The last run is still ending (its report is open): nothing starts meanwhile.
+        // The last run is still ending (its jobs are ending, or its report is open): nothing starts meanwhile.
         return;
     case State::Choosing:
     case State::Pieces:
@@ -139,9 +94,9 @@ void MergeRun::startMerging()
 
 void MergeRun::startRun()
 {
-    QueueModel& model = QueueModel::instance();
-    ++m_generation;
-    const quint64 generation = m_generation;
+    if (!m_scheduler.begin(this))
+        return;
+    const quint64 batch = m_scheduler.batchNumber();
     m_state = State::Choosing;
     m_outcome = Outcome::None;
     m_pieces.clear();
@@ -153,30 +108,29 @@ void MergeRun::startRun()
     m_streamPath.clear();
     m_temporaryFiles.clear();
     m_encoderArguments.clear();
-    m_partialOutput.clear();
-    m_failureText.clear();
-    m_failureDetails.clear();
-    m_warnings.clear();
+    m_join = nullptr;
+    m_joinHandedOut = false;
+    m_encoder = nullptr;
+    m_encoderHandedOut = false;
+    m_encoded = false;
     m_lastReport.clear();
 
-    BatchSteps::begin();
-
     // Each checked row becomes a piece, in queue order.
-    for (int i : BatchSteps::resetRows(model)) {
-        const QueueRow& row = model.row(i);
+    for (int i : m_scheduler.resetRows()) {
+        const QueueRow& row = m_model.row(i);
         Piece p;
         p.rowId = row.id;
-        p.name = displayName(row);
+        p.name = JobScheduler::displayName(row);
         p.source = row.sourcePath;
         p.split = row[colSplitSegment] == QLatin1String("1");
         p.segmentStart = row[colSegmentStart].trimmed();
         p.segmentLength = row[colSegmentLength].trimmed();
-        p.seconds = leadingNumber(row[colDurationSeconds]);
+        p.seconds = JobScheduler::leadingNumber(row[colDurationSeconds]);
         m_pieces << p;
         m_totalProgressValue += 100;
         m_totalProgressValue = int(m_totalProgressValue + globalFunctions::TimeToSeconds3(row[colDuration]));
     }
-    callHook(hooks().setTotalProgressValue, m_totalProgressValue);
+    m_scheduler.setTotalProgress(m_totalProgressValue);
 
     // Nothing to merge: no file is asked for and none is written.
     if (m_pieces.isEmpty()) {
@@ -186,7 +140,7 @@ void MergeRun::startRun()
 
     const QString chosen = Dialogs::instance().saveFile(QStringLiteral("Merging Audio"), Translations::_Choosefilename(),
                                                         QStringLiteral("Merged_File"), SpecialFolders::desktop());
-    if (generation != m_generation)
+    if (!m_scheduler.isCurrent(batch))
         return; // stopped while the dialog was open
     if (chosen.isEmpty()) {
         cancelStart();
@@ -195,14 +149,14 @@ void MergeRun::startRun()
     m_chosenFile = QFileInfo(chosen).absoluteFilePath();
 
     const MergeArguments::FinalEncode plan =
-        MergeArguments::finalEncode(model.row(0), LiveSettings::codec(), LiveSettings::filter(), m_chosenFile);
+        MergeArguments::finalEncode(m_model.row(0), LiveSettings::codec(), LiveSettings::filter(), m_chosenFile);
     if (!plan.isValid()) {
         Dialogs::instance().message(QStringLiteral("The files could not be merged."), plan.error);
         cancelStart();
         return;
     }
-    if (!prepareOutput(plan, true) || generation != m_generation) {
-        if (generation == m_generation)
+    if (!prepareOutput(plan, true) || !m_scheduler.isCurrent(batch)) {
+        if (m_scheduler.isCurrent(batch))
             cancelStart();
         return;
     }
@@ -211,10 +165,11 @@ void MergeRun::startRun()
                                      CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("SilenceGap"), 0)));
 
     m_state = State::Pieces;
-    m_progressTimer.start();
-    dispatch();
+    m_scheduler.dispatch();
 }
 
+// Checks the output the plan writes; true when it may be written. The save dialog asked about the file the
+// user named; a file that the extension makes another one is asked about here, at the start.
 bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atStart)
 {
     if (!isWritableFile(plan.outputPath)) {
@@ -233,15 +188,10 @@ bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atSta
             return false;
         }
     }
-    // The save dialog asked about the file the user named; a file that the extension makes another one is asked
-    // about here.
     const bool asked = atStart && plan.outputPath == m_chosenFile;
-    if (!asked && plan.outputPath != m_confirmedOutput && QFileInfo::exists(plan.outputPath)) {
-        enum { Overwrite, DoNotOverwrite };
-        const int answer = Dialogs::instance().ask(QFileInfo(plan.outputPath).fileName() + QStringLiteral(" already exists."),
-                                                   QStringLiteral("Do you want to overwrite?"),
-                                                   {QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite")},
-                                                   Overwrite, DoNotOverwrite, Dialogs::Caution);
+    if (atStart && !asked && QFileInfo::exists(plan.outputPath)) {
+        const int answer = Dialogs::instance().ask(existsText(plan.outputPath), QStringLiteral("Do you want to overwrite?"),
+                                                   overwriteButtons(), Overwrite, DoNotOverwrite, Dialogs::Caution);
         if (answer != Overwrite)
             return false;
     }
@@ -251,311 +201,248 @@ bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atSta
 
 void MergeRun::cancelStart()
 {
-    ++m_generation;
-    globalProperties::isConverting = false;
-    ToolbarLinks::setRunActive(false);
     m_outcome = Outcome::Cancelled;
-    m_state = State::Idle;
-    Q_EMIT mergeFinished();
+    m_scheduler.cancel();
 }
 
-void MergeRun::dispatch()
+SchedulerJob* MergeRun::nextJob()
 {
-    // A job that fails to start reports at once; the loop that is handing out pieces goes on by itself.
-    if (m_dispatching)
-        return;
-    m_dispatching = true;
-    const quint64 generation = m_generation;
-    while (generation == m_generation && m_state == State::Pieces && !globalProperties::CancelConverting
-           && globalProperties::Threadteller < globalProperties::ThreadsAllowed && m_nextPiece < m_pieces.size())
-        launch(m_nextPiece++);
-    m_dispatching = false;
-
-    if (generation != m_generation || m_state != State::Pieces)
-        return;
-    const bool running = std::any_of(m_pieces.cbegin(), m_pieces.cend(), [](const Piece& p) { return p.job; });
-    if (!running && m_nextPiece >= m_pieces.size())
-        startJoin();
+    switch (m_state) {
+    case State::Pieces:
+        return m_nextPiece < m_pieces.size() ? launchPiece(m_nextPiece++) : nullptr;
+    case State::Joining:
+        if (m_join && !m_joinHandedOut) {
+            m_joinHandedOut = true;
+            return m_join;
+        }
+        return nullptr;
+    case State::Encoding:
+        if (m_encoder && !m_encoderHandedOut) {
+            m_encoderHandedOut = true;
+            return m_encoder;
+        }
+        return nullptr;
+    case State::Idle:
+    case State::Choosing:
+    case State::Ending:
+        break;
+    }
+    return nullptr;
 }
 
-void MergeRun::launch(int index)
+bool MergeRun::exhausted() const { return m_encoded; }
+
+MainEngine* MergeRun::launchPiece(int index)
 {
     Piece& p = m_pieces[index];
     const int n = index + 1;
     const bool last = n == m_pieces.size();
 
-    globalProperties::progresstext = Translations::_PreparingFile() + QLatin1Char(' ') + QString::number(n)
-                                     + QLatin1Char(' ') + Translations::_of() + QLatin1Char(' ')
-                                     + QString::number(m_pieces.size());
-    callHook(hooks().updateCountCanvas);
-    callHook(hooks().showProgressOverlay, QStringLiteral("Initializing.."));
+    m_scheduler.setStatus(Translations::_PreparingFile() + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+                          + Translations::_of() + QLatin1Char(' ') + QString::number(m_pieces.size()));
+    m_scheduler.showOverlay(QStringLiteral("Initializing.."));
 
     p.path = SpecialFolders::uniqueTemporaryFile(QStringLiteral("mergefile") + QString::number(n), QStringLiteral(".pcm"));
     m_temporaryFiles << p.path;
 
-    auto* engine = new MainEngine(this);
-    engine->userpath = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
-    engine->sourcepath = p.source;
-    // A track of a CUE-split file becomes a piece of that track only, as in a conversion.
-    if (p.split && !p.segmentStart.isEmpty())
-        engine->timestart = {QStringLiteral("-ss"), p.segmentStart};
-    if (p.split && !p.segmentLength.isEmpty())
-        engine->terminallijn << QStringLiteral("-t") << p.segmentLength;
-    // The gap separates the files: none follows the last one.
-    engine->terminallijn << MergeArguments::pieceArguments(m_format, last ? 0.0 : m_gapSeconds, p.path);
-    engine->row = QueueModel::instance().indexOfId(p.rowId);
+    auto* engine = new MainEngine();
+    // A track of a CUE-split file becomes a piece of that track only, as in a conversion. The gap separates the
+    // files: none follows the last one.
+    engine->command = MergeArguments::pieceJob(p.source, p.split ? p.segmentStart : QString(),
+                                               p.split ? p.segmentLength : QString(), m_format,
+                                               last ? 0.0 : m_gapSeconds, p.path, LiveSettings::filter());
+    engine->row = m_model.indexOfId(p.rowId);
     engine->rowId = p.rowId;
     engine->progressmax = p.seconds;
-    engine->targetFile = p.path;
-    engine->showNotification = false;
-    engine->completesRow = false;
     engine->isSplitting = p.split;
-    const FilterJobValues filter = filterJobValues(LiveSettings::filter());
-    engine->doscan128 = filter.doscan128;
-    engine->setTargetLUFS = filter.setTargetLUFS;
-    engine->doNormalizing = filter.doNormalizing;
-    engine->NormalizeValue = filter.NormalizeValue;
-
     p.job = engine;
-    ++globalProperties::Threadteller;
-    connect(engine, &MainEngine::finished, this, &MergeRun::pieceFinished);
-    Q_EMIT pieceStarted(engine);
-    engine->Initialize();
+    return engine;
 }
 
-void MergeRun::pieceFinished(MainEngine* job)
+void MergeRun::jobStarting(SchedulerJob* job)
 {
-    const auto it = std::find_if(m_pieces.begin(), m_pieces.end(), [job](const Piece& p) { return p.job == job; });
-    if (it == m_pieces.end())
-        return;
-    it->job = nullptr;
-    globalProperties::Threadteller = std::max(0, globalProperties::Threadteller - 1);
-    job->deleteLater();
-
-    if (job->outcome() != MainEngine::Outcome::Succeeded) {
-        fail(it->name, job->failure());
+    if (job == m_encoder) {
+        Q_EMIT encodeStarted();
         return;
     }
-    it->done = true;
-    it->percent = 100;
+    if (auto* engine = qobject_cast<MainEngine*>(job))
+        Q_EMIT pieceStarted(engine);
+}
+
+void MergeRun::jobFinished(SchedulerJob* job)
+{
+    if (job == m_join) {
+        m_join = nullptr;
+        if (job->outcome() == SchedulerJob::Outcome::Succeeded)
+            startEncode();
+        else if (job->outcome() == SchedulerJob::Outcome::Failed)
+            fail(static_cast<MergeJoin*>(job)->failedFile(), job->failure());
+        return;
+    }
+    if (job == m_encoder) {
+        auto* encoder = static_cast<MainEngine*>(job);
+        m_encoder = nullptr;
+        if (job->outcome() == SchedulerJob::Outcome::Succeeded) {
+            m_encoded = true;
+            m_scheduler.setOverallProgress(m_totalProgressValue);
+        } else if (job->outcome() == SchedulerJob::Outcome::Failed) {
+            fail(QFileInfo(m_outputPath).fileName(), encoder->failure(), encoder->writeError());
+        }
+        return;
+    }
+    const auto it = std::find_if(m_pieces.begin(), m_pieces.end(), [job](const Piece& p) { return p.job == job; });
+    if (it != m_pieces.end())
+        pieceEnded(*it, static_cast<MainEngine*>(job));
+}
+
+void MergeRun::pieceEnded(Piece& piece, MainEngine* job)
+{
+    piece.job = nullptr;
+    if (job->outcome() == SchedulerJob::Outcome::Cancelled)
+        return;
+    if (job->outcome() != SchedulerJob::Outcome::Succeeded) {
+        fail(piece.name, job->failure());
+        return;
+    }
+    piece.done = true;
+    piece.percent = 100;
+    const QString text = ProgressParser::percentText(100);
+    m_model.updateRow(m_model.indexOfId(piece.rowId), [&text](QueueRow& r) {
+        r[colProgress] = text;
+        r.gridItem.progress = 100;
+    });
     updateProgress();
-    dispatch();
+    const bool running = std::any_of(m_pieces.cbegin(), m_pieces.cend(), [](const Piece& p) { return p.job; });
+    if (!running && m_nextPiece >= m_pieces.size())
+        startJoin();
 }
 
 void MergeRun::startJoin()
 {
     m_state = State::Joining;
-    m_progressTimer.stop();
     updateProgress();
-    callHook(hooks().showProgressOverlay, Translations::_Merging());
-    callHook(hooks().updateCountCanvas);
+    m_scheduler.showOverlay(Translations::_Merging());
+    m_scheduler.setStatus(globalProperties::progresstext);
 
     m_streamPath = SpecialFolders::uniqueTemporaryFile(QStringLiteral("mergefilex"), QStringLiteral(".pcm"));
     m_temporaryFiles << m_streamPath;
-    m_streamFile.setFileName(m_streamPath);
-    if (!m_streamFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        fail(QFileInfo(m_streamPath).fileName(), m_streamFile.errorString());
-        return;
-    }
-    m_joinIndex = 0;
-    scheduleJoinStep();
-}
-
-void MergeRun::scheduleJoinStep()
-{
-    const quint64 generation = m_generation;
-    QTimer::singleShot(0, this, [this, generation] { joinStep(generation); });
-}
-
-void MergeRun::joinStep(quint64 generation)
-{
-    if (generation != m_generation || m_state != State::Joining)
-        return;
-    if (!m_pieceFile.isOpen()) {
-        if (m_joinIndex >= m_pieces.size()) {
-            m_streamFile.close();
-            if (m_streamFile.error() != QFileDevice::NoError) {
-                fail(QFileInfo(m_streamPath).fileName(), m_streamFile.errorString());
-                return;
-            }
-            startEncode();
-            return;
-        }
-        m_pieceFile.setFileName(m_pieces.at(m_joinIndex).path);
-        if (!m_pieceFile.open(QIODevice::ReadOnly)) {
-            fail(m_pieces.at(m_joinIndex).name, m_pieceFile.errorString());
-            return;
-        }
-    }
-    const QByteArray chunk = m_pieceFile.read(kJoinChunk);
-    if (chunk.isEmpty()) {
-        const bool failed = m_pieceFile.error() != QFileDevice::NoError;
-        const QString error = m_pieceFile.errorString();
-        m_pieceFile.close();
-        if (failed) {
-            fail(m_pieces.at(m_joinIndex).name, error);
-            return;
-        }
-        // The piece is in the stream: its space is given back at once.
-        QFile::remove(m_pieces.at(m_joinIndex).path);
-        ++m_joinIndex;
-    } else if (m_streamFile.write(chunk) != chunk.size()) {
-        fail(QFileInfo(m_streamPath).fileName(), m_streamFile.errorString());
-        return;
-    }
-    scheduleJoinStep();
+    QList<MergeJoin::Piece> pieces;
+    for (const Piece& p : std::as_const(m_pieces))
+        pieces << MergeJoin::Piece{p.path, p.name};
+    m_join = new MergeJoin(pieces, m_streamPath);
+    m_joinHandedOut = false;
 }
 
 void MergeRun::startEncode()
 {
-    const quint64 generation = m_generation;
     m_state = State::Encoding;
-    callHook(hooks().showProgressOverlay, Translations::_Finalizing());
-    callHook(hooks().updateCountCanvas);
+    m_scheduler.showOverlay(Translations::_Finalizing());
+    m_scheduler.setStatus(globalProperties::progresstext);
 
     // The codec pages are read now: a change made while the pieces were encoded applies.
-    QueueModel& model = QueueModel::instance();
-    const QueueRow firstRow = model.isEmpty() ? QueueRow{} : model.row(0);
+    const QueueRow firstRow = m_model.isEmpty() ? QueueRow{} : m_model.row(0);
     const MergeArguments::FinalEncode plan =
         MergeArguments::finalEncode(firstRow, LiveSettings::codec(), LiveSettings::filter(), m_chosenFile);
     if (!plan.isValid()) {
         fail(QFileInfo(m_chosenFile).fileName(), plan.error);
         return;
     }
-    if (plan.outputPath != m_confirmedOutput) {
-        const bool go = prepareOutput(plan, false);
-        if (generation != m_generation)
-            return;
-        if (!go) {
-            endRun(Outcome::Cancelled);
-            return;
-        }
+    if (plan.outputPath == m_confirmedOutput) {
+        encodeReady(plan);
+        return;
     }
-    m_outputPath = plan.outputPath;
-    m_encoderArguments = MergeArguments::streamInput(m_format, m_streamPath) + plan.arguments;
-    m_encodeProgress = ProgressParser{};
-
-    auto* encoder = new ToolProcess(this);
-    m_encoder = encoder;
-    connect(encoder, &ToolProcess::outputReceived, this, [this, encoder](const QByteArray& chunk) {
-        if (encoder == m_encoder && m_encodeProgress.feed(chunk))
-            updateProgress();
-    });
-    connect(encoder, &ToolProcess::finished, this, [this, generation] { encodeFinished(generation); });
-    m_partialOutput.begin(m_outputPath);
-    Q_EMIT encodeStarted();
-    encoder->start(ToolPaths::tool(QStringLiteral("coreaudiohelper")), m_encoderArguments);
+    // Another codec makes another file of the chosen name: it may not be written, or may replace a file.
+    if (!prepareOutput(plan, false)) {
+        m_outcome = Outcome::Cancelled;
+        m_scheduler.stop();
+        return;
+    }
+    if (!QFileInfo::exists(plan.outputPath)) {
+        encodeReady(plan);
+        return;
+    }
+    // The question does not wait; the encode starts when the answer is "Overwrite".
+    const quint64 batch = m_scheduler.batchNumber();
+    Dialogs::instance().askLater(this, existsText(plan.outputPath), QStringLiteral("Do you want to overwrite?"),
+                                 overwriteButtons(), Overwrite, DoNotOverwrite, Dialogs::Caution,
+                                 [this, batch, plan](int answer) {
+                                     if (!m_scheduler.isCurrent(batch) || m_state != State::Encoding)
+                                         return;
+                                     if (answer != Overwrite) {
+                                         m_outcome = Outcome::Cancelled;
+                                         m_scheduler.stop();
+                                         return;
+                                     }
+                                     m_confirmedOutput = plan.outputPath;
+                                     encodeReady(plan);
+                                     m_scheduler.dispatch();
+                                 });
 }
 
-void MergeRun::encodeFinished(quint64 generation)
+void MergeRun::encodeReady(const MergeArguments::FinalEncode& plan)
 {
-    if (generation != m_generation || m_state != State::Encoding || !m_encoder)
-        return;
-    const ToolProcess::Result r = m_encoder->result();
-    const QString tool = ToolPaths::tool(QStringLiteral("coreaudiohelper"));
-    m_encoder->deleteLater();
-    m_encoder = nullptr;
-    m_encodeProgress.finish();
+    m_outputPath = plan.outputPath;
+    auto* encoder = new MainEngine();
+    encoder->command = MergeArguments::encodeJob(plan, m_format, m_streamPath);
+    m_encoderArguments = encoder->conversionArguments();
+    m_encoder = encoder;
+    m_encoderHandedOut = false;
+}
 
-    const QString name = QFileInfo(m_outputPath).fileName();
-    if (!r.ok()) {
-        const bool writeError = QString::fromUtf8(r.output).contains(QLatin1String("No such file"), Qt::CaseInsensitive);
-        fail(name, ToolProcess::describeFailure(tool, r), writeError);
-        return;
-    }
-    const QFileInfo out(m_outputPath);
-    if (!out.isFile() || out.size() == 0) {
-        fail(name, QStringLiteral("The transcoder wrote no output file."));
-        return;
-    }
-    globalProperties::canvasFileProgress = m_totalProgressValue;
-    callHook(m_repaint);
-    endRun(Outcome::Succeeded);
+void MergeRun::progressFlushed()
+{
+    // Once the merged file is made the overall progress stays full.
+    if ((m_state == State::Pieces || m_state == State::Encoding) && !m_encoded)
+        updateProgress();
 }
 
 void MergeRun::updateProgress()
 {
-    QueueModel& model = QueueModel::instance();
     double done = 0;
     for (Piece& p : m_pieces) {
         if (p.job && !p.job->isEnded())
             p.percent = p.job->progress();
         done += p.done ? 100.0 : std::max(0.0, p.percent);
-
-        const int index = model.indexOfId(p.rowId);
-        if (index < 0 || (!p.job && !p.done))
-            continue;
-        const QString text = ProgressParser::percentText(p.percent);
-        if (model.row(index)[colProgress] == text)
-            continue;
-        const double percent = p.percent;
-        model.updateRow(index, [&text, percent](QueueRow& r) {
-            r[colProgress] = text;
-            r.gridItem.progress = percent < 0 ? 0 : int(percent);
-        });
     }
     int progress = int(done);
-    if (m_state == State::Encoding)
-        progress += int(std::max(0.0, m_encodeProgress.seconds()));
-    globalProperties::canvasFileProgress = std::min(progress, m_totalProgressValue);
-    callHook(m_repaint);
+    if (m_state == State::Encoding && m_encoder)
+        progress += int(std::max(0.0, m_encoder->progressSeconds()));
+    m_scheduler.setOverallProgress(std::min(progress, m_totalProgressValue));
 }
 
 void MergeRun::stop()
 {
-    if (m_state == State::Idle || m_state == State::Ending)
+    switch (m_state) {
+    case State::Idle:
+    case State::Ending:
         return;
-    globalProperties::isConverting = false;
-    globalProperties::CancelConverting = true;
-    if (m_state == State::Choosing) {
+    case State::Choosing:
         // The save dialog is still open: the start ends as cancelled when it returns.
         cancelStart();
-        globalProperties::CancelConverting = false;
         return;
+    case State::Pieces:
+    case State::Joining:
+    case State::Encoding:
+        break;
     }
-    endRun(Outcome::Cancelled);
+    m_outcome = Outcome::Cancelled;
+    m_state = State::Ending;
+    m_scheduler.stop();
 }
 
 void MergeRun::fail(const QString& file, const QString& reason, bool writeError)
 {
-    m_failureText = writeError ? writeErrorText() : QStringLiteral("The files could not be merged.");
-    m_failureDetails = file + QStringLiteral(": ") + reason;
-    endRun(Outcome::Failed);
-}
-
-void MergeRun::abortWork()
-{
-    ++m_generation; // pending join steps and finished reports of this run are dropped
-    m_progressTimer.stop();
-    for (Piece& p : m_pieces) {
-        if (!p.job)
-            continue;
-        MainEngine* job = p.job;
-        p.job = nullptr;
-        job->disconnect(this);
-        job->stop();
-        job->deleteLater();
-    }
-    globalProperties::Threadteller = 0;
-    if (m_encoder) {
-        ToolProcess* encoder = m_encoder;
-        m_encoder = nullptr;
-        encoder->disconnect(this);
-        encoder->stop();
-        encoder->deleteLater();
-    }
-    if (m_pieceFile.isOpen())
-        m_pieceFile.close();
-    if (m_streamFile.isOpen())
-        m_streamFile.close();
+    if (m_outcome != Outcome::None)
+        return;
+    m_outcome = Outcome::Failed;
+    m_scheduler.addFailure(file, reason, writeError);
+    m_scheduler.abort();
 }
 
 void MergeRun::completeRows()
 {
-    QueueModel& model = QueueModel::instance();
-    for (const Piece& p : std::as_const(m_pieces)) {
-        model.updateRow(model.indexOfId(p.rowId), [this](QueueRow& r) { MainEngine::markConverted(r, m_outputPath); });
-    }
+    for (const Piece& p : std::as_const(m_pieces))
+        m_model.updateRow(m_model.indexOfId(p.rowId), [this](QueueRow& r) { JobScheduler::markConverted(r, m_outputPath); });
 
     const PrefSettings pref = LiveSettings::pref();
     if (pref.checked(QStringLiteral("PrefaddiTunes")))
@@ -563,27 +450,11 @@ void MergeRun::completeRows()
     if (!pref.checked(QStringLiteral("PrefRemoveSourceFile")))
         return;
 
-    // Every source once. The source of a CUE-split track is shared with other tracks and stays, and so does a
-    // source that a checked row of the queue has still to read.
-    QSet<QString> keep, moved;
-    for (const Piece& p : std::as_const(m_pieces)) {
-        if (p.split)
-            keep << ConvertBatch::pathKey(p.source);
-    }
-    for (int i = 0; i < model.count(); ++i) {
-        if (model.row(i).isChecked())
-            keep << ConvertBatch::pathKey(model.row(i).sourcePath);
-    }
-    for (const Piece& p : std::as_const(m_pieces)) {
-        const QString key = ConvertBatch::pathKey(p.source);
-        if (keep.contains(key) || moved.contains(key))
-            continue;
-        moved << key;
-        QString error;
-        if (!SystemActions::instance().moveToTrash(p.source, &error))
-            m_warnings << QStringLiteral("%1 could not be moved to the Trash%2")
-                              .arg(QFileInfo(p.source).fileName(), error.isEmpty() ? QString() : QStringLiteral(": ") + error);
-    }
+    // Every source once. The source of a CUE-split track is shared with other tracks and stays.
+    QStringList sources, keep;
+    for (const Piece& p : std::as_const(m_pieces))
+        (p.split ? keep : sources) << p.source;
+    m_scheduler.DeleteFiles(sources, keep);
 }
 
 void MergeRun::removetempAC3()
@@ -596,42 +467,44 @@ void MergeRun::removetempAC3()
     m_temporaryFiles.clear();
 }
 
-void MergeRun::endRun(Outcome outcome)
+void MergeRun::batchEnding(bool stopped)
 {
-    abortWork();
     m_state = State::Ending;
-    m_outcome = outcome;
-
-    if (outcome == Outcome::Succeeded) {
+    // Jobs made but never handed out.
+    delete m_join;
+    if (!m_encoderHandedOut)
+        delete m_encoder;
+    if (m_encoded && !stopped && m_outcome == Outcome::None) {
+        m_outcome = Outcome::Succeeded;
         completeRows();
-        const QString text = Translations::_Converted() + QLatin1Char(' ') + QFileInfo(m_outputPath).fileName();
-        if (notificationSink())
-            notificationSink()(QStringLiteral("Quavero"), QString(), text);
-        else if (Notifications::available())
-            Notifications::post(QStringLiteral("Quavero"), QString(), text);
+        m_scheduler.notify(QString(), Translations::_Converted() + QLatin1Char(' ') + QFileInfo(m_outputPath).fileName());
     } else {
-        // Nothing of the run stays: the rows keep their reset state and the partial output goes.
-        QueueModel& model = QueueModel::instance();
+        if (m_outcome == Outcome::None)
+            m_outcome = Outcome::Cancelled;
+        // Nothing of the run stays: the rows keep their reset state. The final encode has removed what it
+        // began to write; a file it never opened (the user's, agreed to be replaced) stays as it was.
         for (const Piece& p : std::as_const(m_pieces)) {
-            model.updateRow(model.indexOfId(p.rowId), [](QueueRow& r) {
+            m_model.updateRow(m_model.indexOfId(p.rowId), [](QueueRow& r) {
                 r[colProgress].clear();
                 r.gridItem.progress = 0;
             });
         }
-        // A file the final encode never opened (the user's, agreed to be replaced) stays as it was.
-        m_partialOutput.remove();
     }
     removetempAC3();
+}
 
-    QString text = m_failureText;
-    QString informative = m_failureDetails;
-    if (text.isEmpty() && !m_warnings.isEmpty()) {
-        text = QStringLiteral("The files were merged with problems.");
-        informative = m_warnings.join(QLatin1Char('\n'));
-    }
-    m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
-    BatchSteps::finish(hooks(), text, informative);
+QString MergeRun::reportText(int failures, bool warnings) const
+{
+    if (failures > 0)
+        return QStringLiteral("The files could not be merged.");
+    if (warnings)
+        return QStringLiteral("The files were merged with problems.");
+    return {};
+}
 
+void MergeRun::batchEnded()
+{
+    m_lastReport = m_scheduler.lastReport();
     m_state = State::Idle;
     Q_EMIT mergeFinished();
 }

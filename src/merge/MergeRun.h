@@ -1,23 +1,19 @@
 #pragma once
-#include <QFile>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-#include <functional>
 
-#include "convert/ConversionRun.h"
-#include "convert/PartialOutput.h"
-#include "convert/ProgressParser.h"
+#include "convert/JobScheduler.h"
 #include "merge/MergeArguments.h"
 
 class MainEngine;
-class ToolProcess;
+class MergeJoin;
+class QueueModel;
 
 // The merge run: Convert pressed in merge mode turns the checked rows of the queue into one file, pressed again
-// stops it. It is driven by events, like the conversion run:
+// stops it. It hands its jobs to the job scheduler, like the conversion run:
 //   1. the user names the output file in a save dialog;
 //   2. every checked row, in queue order, is encoded by a job of the job engine into a merge piece (raw PCM in
 //      the private temporary folder, followed by the preferred gap of silence unless it is the last piece), at
@@ -30,29 +26,20 @@ class ToolProcess;
 // A failed piece or final encode ends the run at once with a report (which file, the tool's last line): no row is
 // marked, no source is moved, no partial output stays. A stop ends our own processes by their ids and removes
 // the pieces, the stream and any partial output.
-class MergeRun : public QObject {
+class MergeRun : public QObject, private JobScheduler::Run {
     Q_OBJECT
 public:
     enum class State { Idle, Choosing, Pieces, Joining, Encoding, Ending };
     enum class Outcome { None, Succeeded, Failed, Cancelled };
 
+    explicit MergeRun(JobScheduler& scheduler, QObject* parent = nullptr);
     static MergeRun& instance();
-
-    // The window's hooks (count label, overlay, attention). Until they are set, the merge uses those the window
-    // gave the conversion run. The play button's picture goes through ToolbarLinks::setRunActive.
-    void setHooks(RunHooks hooks);
-    void clearHooks();
-    // Called whenever globalProperties::canvasFileProgress changed: repaint the overlay and the list.
-    void setProgressRepaint(std::function<void()> repaint) { m_repaint = std::move(repaint); }
-
-    // Where the "Converted to …" notification goes: the desktop's notifications unless replaced (tests).
-    using NotificationSink = std::function<void(const QString& title, const QString& subtitle, const QString& text)>;
-    static void setNotificationSink(NotificationSink sink);
 
     // The start/stop toggle behind the Convert button in merge mode.
     void startMerging();
     // Stops the active run: no further piece is started, every running piece job and the final encode (our
-    // processes only, by their ids) are ended, the pieces, the stream and the partial output are removed.
+    // processes only, by their ids) are asked to end; the pieces, the stream and the partial output are removed
+    // once they have. Returns at once; the run ends when the last job has ended.
     void stop();
 
     State state() const { return m_state; }
@@ -69,6 +56,7 @@ public:
     MergeStreamFormat streamFormat() const { return m_format; }
     // The temporary files of the run that may exist now (pieces, stream).
     QStringList temporaryFiles() const { return m_temporaryFiles; }
+    // The running piece jobs.
     QList<MainEngine*> runningJobs() const;
     // The final encode's arguments (after the tool) and its process id while it runs (0 otherwise).
     QStringList encoderArguments() const { return m_encoderArguments; }
@@ -94,35 +82,33 @@ private:
         double percent = -1;
     };
 
-    MergeRun();
-
-    const RunHooks& hooks() const;
     void startRun();
     bool prepareOutput(const MergeArguments::FinalEncode& plan, bool atStart);
     void cancelStart();
-    void dispatch();
-    void launch(int index);
-    void pieceFinished(MainEngine* job);
+    MainEngine* launchPiece(int index);
+    void pieceEnded(Piece& piece, MainEngine* job);
     void startJoin();
-    void joinStep(quint64 generation);
     void startEncode();
-    void encodeFinished(quint64 generation);
+    void encodeReady(const MergeArguments::FinalEncode& plan);
     void updateProgress();
     void fail(const QString& file, const QString& reason, bool writeError = false);
-    void abortWork();
     void completeRows();
     void removetempAC3();
-    void endRun(Outcome outcome);
-    void scheduleJoinStep();
 
-    RunHooks m_hooks;
-    bool m_ownHooks = false;
-    std::function<void()> m_repaint;
+    // The run's part of a batch.
+    SchedulerJob* nextJob() override;
+    bool exhausted() const override;
+    void jobStarting(SchedulerJob* job) override;
+    void jobFinished(SchedulerJob* job) override;
+    void progressFlushed() override;
+    QString reportText(int failures, bool warnings) const override;
+    void batchEnding(bool stopped) override;
+    void batchEnded() override;
 
+    JobScheduler& m_scheduler;
+    QueueModel& m_model;
     State m_state = State::Idle;
     Outcome m_outcome = Outcome::None;
-    quint64 m_generation = 0;
-    bool m_dispatching = false;
 
     QList<Piece> m_pieces;
     int m_nextPiece = 0;
@@ -135,19 +121,13 @@ private:
     QString m_streamPath;
     QStringList m_temporaryFiles;
 
-    QFile m_streamFile;
-    QFile m_pieceFile;
-    int m_joinIndex = 0;
-
-    QPointer<ToolProcess> m_encoder;
+    QPointer<MergeJoin> m_join;      // the join, until it is handed out
+    bool m_joinHandedOut = false;
+    QPointer<MainEngine> m_encoder;  // the final encode, from when it is ready
+    bool m_encoderHandedOut = false;
+    bool m_encoded = false;          // the final encode has made the merged file
     QStringList m_encoderArguments;
-    ProgressParser m_encodeProgress;
-    PartialOutput m_partialOutput; // what the final encode may have written at m_outputPath
-
-    QString m_failureText, m_failureDetails;
-    QStringList m_warnings;
     QString m_lastReport;
-    QTimer m_progressTimer;
 };
 
 namespace globalFunctions {

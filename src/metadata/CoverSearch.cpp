@@ -5,10 +5,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
 
+#include "app/ScalePicture.h"
+#include "queue/QueueModel.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
@@ -259,3 +262,53 @@ void OnlineCoverSearch::runStep()
     });
     search->start();
 }
+
+namespace FoundCover {
+
+bool save(const QImage& picture, const QString& file, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (file.isEmpty())
+        return fail(QStringLiteral("There is no private temporary folder to keep it in."));
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    if (!picture.save(&out, "JPEG", 100)) {
+        const QString why = out.error() != QFileDevice::NoError ? out.errorString()
+                                                                 : QStringLiteral("The picture could not be written.");
+        out.cancelWriting();
+        return fail(why);
+    }
+    if (!out.commit())
+        return fail(out.errorString());
+    return true;
+}
+
+QList<int> giveToRows(QueueModel& queue, const QList<quint64>& rowIds, const QImage& picture, const QString& file,
+                      int coverSize)
+{
+    QList<int> given;
+    const QImage listCover = globalFunctions::ScalePicture(picture, coverSize, coverSize);
+    for (const quint64 id : rowIds) {
+        const int i = queue.indexOfId(id);
+        if (!queue.isValidRow(i))
+            continue;
+        queue.setThumbNailCache(i, listCover);
+        queue.updateRow(i, [&](QueueRow& r) { r.gridItem.cover = picture; });
+        queue.setCell(i, colCoverFile, file);
+        given << i;
+    }
+    return given;
+}
+
+QString notSavedMessage(const QString& file, const QString& reason)
+{
+    return QStringLiteral("The cover that was found could not be saved as \"%1\", so the cover was not changed.\r%2")
+        .arg(QDir::toNativeSeparators(file), reason);
+}
+
+} // namespace FoundCover

@@ -10,6 +10,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QueueModel;
 
 // Where the online cover search asks and how long it waits. Read from the file
 // "quavero-releasedatabase.conf" in the preferences folder when it exists (keys ApiBase, ImageBase,
@@ -97,3 +98,22 @@ private:
     bool m_running = false;
     QStringList m_requested;
 };
+
+// What becomes of a cover the online search found.
+namespace FoundCover {
+
+// Writes picture as a JPEG file. An earlier file of that name is replaced only once the new one is whole, so a
+// row that names it never points at a half-written or missing file. Returns whether it was written; when not,
+// *error says why.
+bool save(const QImage& picture, const QString& file, QString* error = nullptr);
+
+// Gives the cover to the rows a search was started for, by their ids, when the sheet shows other rows by the time
+// it ends: each of them still in the queue takes the picture as its list and grid cover (the list's scaled to
+// coverSize) and file as its cover file, together. Returns the indexes of the rows given it.
+QList<int> giveToRows(QueueModel& queue, const QList<quint64>& rowIds, const QImage& picture, const QString& file,
+                      int coverSize);
+
+// The message when the found cover could not be saved (and so was not used).
+QString notSavedMessage(const QString& file, const QString& reason);
+
+} // namespace FoundCover

@@ -4,7 +4,7 @@
 #include <QImageReader>
 
 #include "app/Translations.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 
 namespace MetadataEditor {
 

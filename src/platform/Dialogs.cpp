@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include <QTimer>
+
 #include "platform/Installed.h"
 
 Dialogs& Dialogs::instance()
@@ -9,6 +11,16 @@ Dialogs& Dialogs::instance()
 }
 
 Dialogs* Dialogs::install(Dialogs* d) { return Installed<Dialogs>::install(d); }
+
+void Dialogs::askLater(QObject* context, const QString& text, const QString& informative, const QStringList& buttons,
+                       int defaultButton, int escapeButton, Icon icon, std::function<void(int answer)> answered)
+{
+    // The dialogs installed when the question comes up answer it.
+    QTimer::singleShot(0, context, [text, informative, buttons, defaultButton, escapeButton, icon,
+                                    answered = std::move(answered)] {
+        answered(Dialogs::instance().ask(text, informative, buttons, defaultButton, escapeButton, icon));
+    });
+}
 
 QString Dialogs::saveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
 

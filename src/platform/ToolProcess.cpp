@@ -1,6 +1,11 @@
 #include "platform/ToolProcess.h"
 
 #include <QFileInfo>
+#include <QTimer>
+
+#include "platform/Logging.h"
+
+#include "platform/FailureCause.h"
 
 namespace {
 QString lastNonEmptyLine(const QByteArray& out)
@@ -26,7 +31,9 @@ ToolProcess::ToolProcess(QObject* parent) : QObject(parent) {}
 ToolProcess::~ToolProcess()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {
+        // Killed processes end at once; the wait only collects them.
         m_process->disconnect(this);
+        qCDebug(lcPlatform) << "killed with its owner:" << m_program << m_process->processId();
         m_process->kill();
         m_process->waitForFinished(2000);
     }
@@ -48,6 +55,8 @@ void ToolProcess::start(const QString& program, const QStringList& arguments)
         m_result.started = true;
         m_process->closeWriteChannel();
     });
+    m_program = program;
+    qCDebug(lcPlatform).noquote() << "start:" << render(program, arguments);
     m_process->start(program, arguments, QIODevice::ReadWrite);
 }
 
@@ -59,11 +68,39 @@ void ToolProcess::stop(int graceMs)
 {
     if (!isRunning())
         return;
+    terminate();
+    QTimer::singleShot(graceMs, m_process, [process = m_process] {
+        if (process->state() != QProcess::NotRunning)
+            process->kill();
+    });
+}
+
+void ToolProcess::terminate()
+{
+    if (!isRunning())
+        return;
+    qCDebug(lcPlatform) << "terminate:" << m_program << m_process->processId();
     m_process->terminate();
-    if (!m_process->waitForFinished(graceMs)) {
-        m_process->kill();
-        m_process->waitForFinished(graceMs);
-    }
+}
+
+void ToolProcess::kill()
+{
+    if (!isRunning())
+        return;
+    qCDebug(lcPlatform) << "kill:" << m_program << m_process->processId();
+    m_process->kill();
+}
+
+void ToolProcess::logOutcome() const
+{
+    if (!lcPlatform().isDebugEnabled())
+        return;
+    if (!m_result.started)
+        qCDebug(lcPlatform).noquote() << "not started:" << m_program << m_result.errorString;
+    else if (m_result.crashed)
+        qCDebug(lcPlatform).noquote() << "ended by a signal:" << m_program << m_result.lastLine();
+    else
+        qCDebug(lcPlatform).noquote() << "exit" << m_result.exitCode << m_program << m_result.lastLine();
 }
 
 void ToolProcess::onReadyRead()
@@ -85,6 +122,7 @@ void ToolProcess::onFinished(int exitCode, QProcess::ExitStatus status)
     m_result.crashed = status == QProcess::CrashExit;
     m_result.output = m_output;
     m_reported = true;
+    logOutcome();
     Q_EMIT finished(m_result);
 }
 
@@ -96,6 +134,7 @@ void ToolProcess::onError(QProcess::ProcessError error)
     m_result.errorString = m_process->errorString();
     m_result.output = m_output;
     m_reported = true;
+    logOutcome();
     Q_EMIT finished(m_result);
 }
 
@@ -104,9 +143,11 @@ ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStri
     Result r;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    qCDebug(lcPlatform).noquote() << "run:" << render(program, arguments);
     p.start(program, arguments, QIODevice::ReadWrite);
     if (!p.waitForStarted(10000)) {
         r.errorString = p.errorString();
+        qCDebug(lcPlatform).noquote() << "not started:" << program << r.errorString;
         return r;
     }
     r.started = true;
@@ -119,6 +160,9 @@ ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStri
     r.output = p.readAll();
     r.exitCode = p.exitCode();
     r.crashed = !r.timedOut && p.exitStatus() == QProcess::CrashExit;
+    qCDebug(lcPlatform).noquote() << (r.timedOut ? "timed out:" : r.crashed ? "ended by a signal:" : "exit")
+                               << (r.timedOut || r.crashed ? QString() : QString::number(r.exitCode)) << program
+                               << r.lastLine();
     return r;
 }
 
@@ -148,7 +192,10 @@ QString ToolProcess::describeFailure(const QString& program, const Result& r)
     if (r.crashed)
         return QStringLiteral("The tool \"%1\" stopped unexpectedly.").arg(name);
     const QString last = r.lastLine();
-    if (last.isEmpty())
-        return QStringLiteral("The tool \"%1\" failed (exit code %2).").arg(name).arg(r.exitCode);
-    return QStringLiteral("The tool \"%1\" failed: %2").arg(name, last);
+    const QString tool = last.isEmpty()
+                             ? QStringLiteral("The tool \"%1\" failed (exit code %2).").arg(name).arg(r.exitCode)
+                             : QStringLiteral("The tool \"%1\" failed: %2").arg(name, last);
+    // The last line often hides the reason ("Conversion failed!"); the lines before it may name it.
+    const QString cause = FailureCause::fromToolOutput(r.output);
+    return cause.isEmpty() ? tool : cause + QLatin1Char(' ') + tool;
 }

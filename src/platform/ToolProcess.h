@@ -7,8 +7,9 @@
 
 // The one class that starts outside programs. It takes a program and an argument list (never a shell),
 // merges standard output and error, closes standard input, and reports the exit code, a crash, and the last
-// lines the tool wrote. Asynchronous use is driven by signals on the caller's thread; runBlocking() is for
-// short tools where the caller can wait.
+// lines the tool wrote. Every started tool's argument list and its outcome are logged at debug level in the
+// platform's category (QT_LOGGING_RULES="quavero.platform.debug=true"). Asynchronous use is driven by signals
+// on the caller's thread; runBlocking() is for short tools where the caller can wait.
 class ToolProcess : public QObject {
     Q_OBJECT
 public:
@@ -30,8 +31,13 @@ public:
     void start(const QString& program, const QStringList& arguments);
     bool isRunning() const;
     qint64 processId() const;
-    // Ends this process only: terminate, wait up to graceMs, then kill.
+    // Ends this process only, without waiting: it is asked to terminate now and killed when it has not ended
+    // after graceMs. finished() follows once it has ended.
     void stop(int graceMs = 1500);
+    // Asks this process only to end (SIGTERM); returns at once.
+    void terminate();
+    // Ends this process only at once (SIGKILL); returns at once.
+    void kill();
     QByteArray output() const { return m_output; }
     Result result() const { return m_result; }
 
@@ -42,7 +48,8 @@ public:
     // put in double quotes. Nothing ever executes this text.
     static QString render(const QString& program, const QStringList& arguments);
 
-    // Text a user can read when a tool is missing or failed.
+    // Text a user can read when a tool is missing or failed. When the output names a cause the user can act on
+    // (a full disk, missing rights, a name too long), the text begins with it in plain words.
     static QString describeFailure(const QString& program, const Result& r);
 
 Q_SIGNALS:
@@ -54,7 +61,10 @@ private:
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onError(QProcess::ProcessError error);
 
+    void logOutcome() const;
+
     QProcess* m_process = nullptr;
+    QString m_program;
     QByteArray m_output;
     Result m_result;
     bool m_reported = false;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 
 // What the audio processing sheet hands to each job: the four normalisation values of the job record and the
 // earwax request for the arguments. Controls missing from the snapshot count with their initial state.

@@ -5,9 +5,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <unistd.h>
+
 #include "app/globalProperties.h"
 #include "codecs/CodecPullDown.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
+#include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
@@ -79,21 +83,49 @@ SettingsState currentState()
     return s;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    if (path.isEmpty())
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("No file name was given."));
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return fail(QStringLiteral("It is not a regular file."));
+    QDir().mkpath(target.absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // A failed flush inside commit() is not always noticed, so the data is flushed and checked first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        file.commit(); // removes the temporary file; the old file stays
-        return false;
+        return fail(file.errorString());
+    // Written straight to the temporary file, so that a write the disk refuses (full, too large) is noticed with
+    // the system's own reason; a buffered write that stops half-way reports none.
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file.handle(), data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const QString why = written < 0 ? qt_error_string(errno) : QStringLiteral("Nothing could be written.");
+            file.cancelWriting();
+            file.commit(); // removes the temporary file; the old file stays
+            return fail(why);
+        }
+        data += written;
+        left -= written;
     }
-    return file.commit();
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+QString saveFailedText() { return QStringLiteral("Quavero could not save its settings."); }
+
+QString saveFailedDetail(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The file \"%1\" could not be written: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString codecItemLabel(int page)
@@ -112,7 +144,10 @@ bool Preferences_Save()
     const SettingsState state = Preferences::currentState();
     if (SpecialFolders::preferences().isEmpty())
         return true;
-    Preferences::writeFileAtomically(Preferences::settingsFilePath(), writeSettingsText(state));
+    const QString path = Preferences::settingsFilePath();
+    QString reason;
+    if (!Preferences::writeFileAtomically(path, writeSettingsText(state), &reason))
+        Dialogs::instance().message(Preferences::saveFailedText(), Preferences::saveFailedDetail(path, reason));
     remembered() = state;
     return true;
 }
@@ -121,8 +156,13 @@ bool Preferences_Load()
 {
     if (SpecialFolders::preferences().isEmpty())
         return true;
-    QFile file(Preferences::settingsFilePath());
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    // Only a regular file is opened: a pipe or a device at this path would hold the start until something wrote
+    // to it.
+    const QString path = Preferences::settingsFilePath();
+    if (!QFileInfo(path).isFile())
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return true;
     const QByteArray text = file.readAll();
     file.close();

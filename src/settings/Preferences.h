@@ -31,7 +31,9 @@ Q_SIGNALS:
 };
 
 // The settings file on disk: read once when the main window opens, written when it closes and when a new output
-// folder has been chosen. Both report no failure and always return true.
+// folder has been chosen. Both always return true. Only a regular file is read or replaced (a pipe or a device at
+// the settings path could hold start-up for ever); a save that fails tells the user which file and why, and the
+// earlier file stays as it was.
 namespace globalFunctions {
 
 // Writes the settings file from the live windows (LiveSettings snapshots, the main window's frame through
@@ -59,8 +61,14 @@ void setFrameProvider(std::function<WindowFrame()> provider);
 SettingsState currentState();
 
 // Writes bytes to path atomically (QSaveFile): on any failure the previous file stays as it was. Creates the
-// folder when missing. Returns whether the file was replaced.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// folder when missing. Refuses a path that holds anything but a regular file. Returns whether the file was
+// replaced; when it was not, *error says why.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The message of a settings file that could not be written: the text, and the second line naming the file and
+// the reason.
+QString saveFailedText();
+QString saveFailedDetail(const QString& path, const QString& reason);
 
 // The label of the main toolbar's codec item for a codec page ("Convert To OGG"), as the codec pull-down gives it.
 QString codecItemLabel(int page);

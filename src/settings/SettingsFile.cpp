@@ -4,6 +4,7 @@
 #include "codecs/CodecDefaults.h"
 
 #include <QHash>
+#include <algorithm>
 #include <limits>
 
 namespace SettingsFile {
@@ -343,6 +344,21 @@ SettingsState defaults()
     return s;
 }
 
+WindowFrame fitFrameToScreen(const WindowFrame& frame, const QRect& available, const QSize& chrome)
+{
+    if (available.isEmpty())
+        return frame;
+    WindowFrame f = frame;
+    f.width = std::clamp(f.width, 1, qMax(1, available.width() - chrome.width()));
+    f.height = std::clamp(f.height, 1, qMax(1, available.height() - chrome.height()));
+    // The left and top edges: no further than the window still fits, never before the area's own edges.
+    const int lastLeft = available.x() + available.width() - (f.width + chrome.width());
+    const int lastTop = available.y() + available.height() - (f.height + chrome.height());
+    f.left = std::clamp(f.left, available.x(), qMax(available.x(), lastLeft));
+    f.top = std::clamp(f.top, available.y(), qMax(available.y(), lastTop));
+    return f;
+}
+
 QString escapeValue(const QString& value)
 {
     QString out;
@@ -489,6 +505,13 @@ SettingsState readSettingsText(const QByteArray& bytes, const SettingsState& sta
         }
         if (accepted)
             s.found.insert(k.name);
+    }
+    // The filter sheet never lets both kinds of normalisation be on; a file that has them both keeps the first.
+    const QString peak = QStringLiteral("FilterNormalize");
+    const QString loudness = QStringLiteral("FilterEBU128");
+    if (s.filter.checked(peak) && s.filter.checked(loudness)) {
+        s.filter.setChecked(loudness, false);
+        s.found.remove(loudness);
     }
     return s;
 }

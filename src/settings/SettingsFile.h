@@ -1,11 +1,12 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 
 // The settings file "com.kelmoran.quaver.plist": a text shaped like a property list, one "<key>name value</key>"
 // entry per setting, each followed by " <false/>". This file holds the pure part: the state the file stores, the
@@ -76,10 +77,17 @@ QByteArray writeSettingsText(const SettingsState& state);
 
 // Reads text over start: each key is taken from its own entry, its value checked against its kind and range;
 // a key that is missing or unusable takes its not-found rule (see Key), so a damaged file loses nothing that
-// start holds. Returns start with the entries applied and the accepted keys listed in found.
+// start holds. Returns start with the entries applied and the accepted keys listed in found. Peak and loudness
+// normalisation exclude each other: a file that turns both on keeps the peak normalisation only.
 SettingsState readSettingsText(const QByteArray& text, const SettingsState& start = SettingsFile::defaults());
 
 namespace SettingsFile {
+
+// The stored frame made to fit available (the screen's area free of panels): the window, which is the content
+// plus chrome (its menu bar and borders), is shrunk to at most the area's size and moved so that it lies wholly
+// inside it. A frame from a larger screen, or a damaged one, so never puts the window off screen or makes it
+// larger than the screen. An empty area changes nothing.
+WindowFrame fitFrameToScreen(const WindowFrame& frame, const QRect& available, const QSize& chrome = {});
 
 // Value escaping of text entries (exposed for tests).
 QString escapeValue(const QString& value);

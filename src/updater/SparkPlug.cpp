@@ -22,6 +22,13 @@ const QString kCR = QStringLiteral("\r");
 
 QString key(const char* k) { return QString::fromLatin1(k); }
 
+QString untrustedFeedDetail(const QString& address)
+{
+    return QStringLiteral("The update feed address %1 does not use HTTPS. Over plain HTTP the feed and the digest of "
+                          "the update in it could be changed on the way, so nothing is taken from it.")
+        .arg(address);
+}
+
 QImage applicationIcon()
 {
     QImage icon;
@@ -85,13 +92,22 @@ void SparkPlug::CheckForUpdates()
     }
     endRequest();
     const QUrl url(AppCastURL);
-    m_feedWasHttps = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    Q_EMIT CheckStarted();
+    // The feed names the archive and its digest: it is taken only from where nobody on the way can change it.
+    if (!UpdateFeed::isTrustedAddress(url)) {
+        CheckFailedMethod(key(UpdateFeed::kUntrustedFeed), untrustedFeedDetail(AppCastURL));
+        return;
+    }
     QNetworkRequest request(url);
     request.setTransferTimeout(TransferTimeoutMs);
     m_self = sharedFromThis();
-    m_reply = m_network->get(request);
+    m_reply = getFollowingTrustedRedirects(m_network, request, this, [this] {
+        endRequest();
+        const QSharedPointer<SparkPlug> keep = m_self;
+        m_self.clear();
+        CheckFailedMethod(key(UpdateFeed::kUntrustedFeed), untrustedFeedDetail(AppCastURL));
+    });
     connect(m_reply, &QNetworkReply::finished, this, &SparkPlug::onFeedFinished);
-    Q_EMIT CheckStarted();
 }
 
 void SparkPlug::endRequest() { abandonReply(m_reply, this); }
@@ -131,7 +147,8 @@ void SparkPlug::ContinueCheck()
 {
     const QString platform = VersionDecision::choosePlatform(ApplicationInfo);
     if (platform == QLatin1String(VersionDecision::kNoPlatform)) {
-        CheckFailedMethod(key(VersionDecision::kNoPlatformData));
+        const QString detail = VersionDecision::missingPlatformDetail(ApplicationInfo);
+        CheckFailedMethod(key(VersionDecision::kNoPlatformData) + QLatin1Char(' ') + detail, detail);
         return;
     }
     ApplicationInfo =
@@ -199,11 +216,11 @@ void SparkPlug::CompareVersionsAndDisplayResult()
     Q_EMIT CheckCompleted(false, current, newestVersion, false);
 }
 
-void SparkPlug::CheckFailedMethod(const QString& reason)
+void SparkPlug::CheckFailedMethod(const QString& reason, const QString& detail)
 {
     if (!SilentMode) {
         Q_EMIT progressWindowDone();
-        Dialogs::instance().message(kErrorTitle() + kCR + kCR + kCheckErrorMessage());
+        Dialogs::instance().message(kErrorTitle() + kCR + kCR + kCheckErrorMessage(), detail);
     }
     Q_EMIT CheckFailed(reason);
 }
@@ -297,12 +314,29 @@ void SparkPlug::InvalidSignatureMethod(const QString& computed, const QString& e
     Q_EMIT InvalidSignature(computed, expected);
 }
 
-void SparkPlug::InstallationCancelledMethod(const QString& programFolder, const QString& keptFolder)
+void SparkPlug::InstallationCancelledMethod(const QString& programFolder, const QString& keptFolder,
+                                            UpdateInstaller::KeepReason reason)
 {
     Q_EMIT progressWindowDone();
     Dialogs::instance().message(kInstallCancelledTitle() + kCR + kCR +
-                                kInstallManuallyMessage().arg(programFolder, keptFolder));
+                                keptForUserMessage(reason, programFolder, keptFolder,
+                                                   ApplicationInfo.value(QStringLiteral("Name"))));
     Q_EMIT InstallationCancelled();
+}
+
+QString SparkPlug::keptForUserMessage(UpdateInstaller::KeepReason reason, const QString& programFolder,
+                                      const QString& keptFolder, const QString& applicationName)
+{
+    switch (reason) {
+    case UpdateInstaller::KeepReason::OtherName:
+        return kInstallManuallyOtherNameMessage().arg(programFolder, keptFolder, applicationName);
+    case UpdateInstaller::KeepReason::ParentNotWritable:
+        return kInstallManuallyParentMessage().arg(programFolder, keptFolder);
+    case UpdateInstaller::KeepReason::FolderNotWritable:
+    case UpdateInstaller::KeepReason::None:
+        break;
+    }
+    return kInstallManuallyMessage().arg(programFolder, keptFolder);
 }
 
 void SparkPlug::QuitButtonClickedMethod()
@@ -352,5 +386,13 @@ SPARKPLUG_TEXT(kMoreInformationCaption, "More information")
 SPARKPLUG_TEXT(kInstallManuallyMessage,
                "The program folder %1 cannot be replaced with your rights. The new version has been downloaded and "
                "verified; it is in %2. Put it in place of the program folder to finish the update.")
+SPARKPLUG_TEXT(kInstallManuallyParentMessage,
+               "The program folder %1 cannot be replaced: the folder that holds it cannot be changed with your "
+               "rights. The new version has been downloaded and verified; it is in %2. Put it in place of the "
+               "program folder to finish the update.")
+SPARKPLUG_TEXT(kInstallManuallyOtherNameMessage,
+               "The program runs from %1, a folder not named \"%3\" (such as a build folder), and the updater replaces "
+               "only a folder of that name. The new version has been downloaded and verified; it is in %2. Put it in "
+               "place of the program folder to finish the update.")
 
 #undef SPARKPLUG_TEXT

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "updater/UpdateFeed.h"
+#include "updater/UpdateInstaller.h"
 #include "updater/VersionDecision.h"
 
 class QNetworkAccessManager;
@@ -68,8 +69,6 @@ public:
     void CheckForUpdates();
     // True while the feed request is under way.
     bool isChecking() const { return m_reply != nullptr; }
-    // True when the feed came over HTTPS (the update archive must then too).
-    bool feedWasHttps() const { return m_feedWasHttps; }
 
     // Callbacks of the windows and the install stages.
     void CheckCancelledMethod();
@@ -89,8 +88,9 @@ public:
     void ExtractCompleteMethod();
     void ExtractFailedMethod(const QString& reason);
     void InvalidSignatureMethod(const QString& computed, const QString& expected);
-    // The program folder could not be replaced by this user: keptFolder holds the verified new version.
-    void InstallationCancelledMethod(const QString& programFolder, const QString& keptFolder);
+    // The program folder was not replaced, for the reason given: keptFolder holds the verified new version.
+    void InstallationCancelledMethod(const QString& programFolder, const QString& keptFolder,
+                                     UpdateInstaller::KeepReason reason);
     void LoadSparkPlugPreferences();
     void SaveSparkPlugPreferences();
     void QuitButtonClickedMethod();
@@ -109,8 +109,14 @@ public:
     static QString kDontShowAgainCaption();
     static QString kOKCaption();
     static QString kMoreInformationCaption();
-    // "%1" the program folder, "%2" the folder that holds the verified new version.
+    // "%1" the program folder, "%2" the folder that holds the verified new version; one text per reason the
+    // program folder stayed (the user's rights on it, on the folder that holds it, or its name, "%3").
     static QString kInstallManuallyMessage();
+    static QString kInstallManuallyParentMessage();
+    static QString kInstallManuallyOtherNameMessage();
+    // The text of the box that says where the verified update was left, and why.
+    static QString keptForUserMessage(UpdateInstaller::KeepReason reason, const QString& programFolder,
+                                      const QString& keptFolder, const QString& applicationName);
 
 Q_SIGNALS:
     // The windows: the progress window in a mode for this checker (and the mode's stage started); the progress
@@ -150,7 +156,8 @@ private:
     void ContinueCheck();
     bool UpdateIsAvailable();
     void CompareVersionsAndDisplayResult();
-    void CheckFailedMethod(const QString& reason);
+    // detail: words for the user on what went wrong, shown below the failure message; empty shows none.
+    void CheckFailedMethod(const QString& reason, const QString& detail = {});
     void DisplayNotification(const QString& title, const QString& message, const QString& address);
     void stageFailure(const QString& message);
     QString newest() const { return ApplicationInfo.value(QStringLiteral("NewestVersion")); }
@@ -159,5 +166,4 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QSharedPointer<SparkPlug> m_self; // held while the request is under way
-    bool m_feedWasHttps = false;
 };

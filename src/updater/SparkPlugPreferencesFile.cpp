@@ -57,6 +57,9 @@ QByteArray render(const UpdateFeed::Record& preferences)
 
 UpdateFeed::Record load(const QString& file)
 {
+    // Only a regular file: reading a pipe or a device would hold the check at start-up until something wrote.
+    if (!QFileInfo(file).isFile())
+        return {};
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};

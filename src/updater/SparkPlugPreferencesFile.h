@@ -26,7 +26,8 @@ UpdateFeed::Record parse(const QByteArray& content);
 // The file's content: one line per entry, in the dictionary's order.
 QByteArray render(const UpdateFeed::Record& preferences);
 
-// Reads the file; a missing or unreadable file gives an empty dictionary. Never fails.
+// Reads the file; a missing or unreadable file, or anything but a regular file, gives an empty dictionary. Never
+// fails.
 UpdateFeed::Record load(const QString& file);
 // Replaces the file with the dictionary (written whole, atomically). False when it could not be written; the
 // old file is then left as it was.

@@ -1,5 +1,6 @@
 #include "updater/UpdateFeed.h"
 
+#include <QHostAddress>
 #include <QStringDecoder>
 
 namespace UpdateFeed {
@@ -109,6 +110,22 @@ Reading find(const QString& body, const QString& applicationName)
     }
     r.failure = QString::fromLatin1(kNoBlock);
     return r;
+}
+
+bool isTrustedAddress(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
 }
 
 } // namespace UpdateFeed

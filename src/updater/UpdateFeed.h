@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QUrl>
 
 // Reading the update feed: a UTF-8 text that begins with "<sparkplug>" and holds one block per application,
 // each block a set of tagged values per platform. The reading is a plain text search: only the literal tags
@@ -54,5 +55,11 @@ inline constexpr const char* kInvalidFeed = "Invalid AppCast data returned by th
 inline constexpr const char* kNoBlock = "No AppCast data returned by the server.";
 
 Reading find(const QString& body, const QString& applicationName);
+
+// Whether the updater takes anything from an address: HTTPS, or plain HTTP to this computer's own loopback
+// address (127.0.0.0/8, ::1, "localhost"). Over plain HTTP to anywhere else a feed and the archive's digest in it
+// could be changed on the way, so neither the feed nor the archive is fetched from there.
+bool isTrustedAddress(const QUrl& url);
+inline constexpr const char* kUntrustedFeed = "The update feed is not offered over HTTPS.";
 
 } // namespace UpdateFeed

@@ -106,12 +106,27 @@ UpdateInstaller::UpdateInstaller(QObject* parent) : QObject(parent), m_network(n
 {
 }
 
-UpdateInstaller::~UpdateInstaller()
+UpdateInstaller::~UpdateInstaller() { abandon(); }
+
+void UpdateInstaller::abandon()
 {
     cancelDownload();
-    if (m_unzip)
-        m_unzip->stop();
+    stopUnzip();
     removeArchive();
+    removeExtractFolder();
+}
+
+void UpdateInstaller::stopUnzip()
+{
+    if (m_unzipGuard)
+        m_unzipGuard->stop();
+    if (!m_unzip)
+        return;
+    // Its end no longer matters: no stage result may follow.
+    m_unzip->disconnect(this);
+    m_unzip->stop();
+    m_unzip->deleteLater();
+    m_unzip = nullptr;
 }
 
 QString UpdateInstaller::programFolder() const
@@ -141,9 +156,13 @@ void UpdateInstaller::startDownload()
     const QString address = value("DownloadURL");
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    const bool schemeOk = scheme == QLatin1String("https") || (scheme == QLatin1String("http") && !m_requireHttps);
-    if (address.isEmpty() || !url.isValid() || !schemeOk || url.host().isEmpty()) {
+    const bool web = scheme == QLatin1String("https") || scheme == QLatin1String("http");
+    if (address.isEmpty() || !url.isValid() || !web || url.host().isEmpty()) {
         Q_EMIT downloadFailed(QString::fromLatin1(kInvalidDownloadURL));
+        return;
+    }
+    if (!UpdateFeed::isTrustedAddress(url)) {
+        Q_EMIT downloadFailed(QString::fromLatin1(kUntrustedDownload));
         return;
     }
     // Without a digest to check it against, nothing is worth downloading.
@@ -163,10 +182,11 @@ void UpdateInstaller::startDownload()
     }
 
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(10);
     request.setTransferTimeout(m_transferTimeoutMs);
-    m_reply = m_network->get(request);
+    // A redirect is followed only to an address the archive may come from.
+    m_reply = getFollowingTrustedRedirects(m_network, request, this,
+                                           [this] { failDownload(QString::fromLatin1(kUntrustedDownload)); });
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateInstaller::onReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64 total) { Q_EMIT downloadProgress(received, total < 0 ? 0 : total); });
@@ -193,12 +213,18 @@ void UpdateInstaller::onDownloadFinished()
     m_reply = nullptr;
     reply->deleteLater();
     m_file.close();
+    // Only a successful answer is the archive: an error page, or a redirect that was not followed to its end, is not.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool successful = status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
     if (reply->error() != QNetworkReply::NoError) {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && status.toInt() >= 400)
             failDownload(QStringLiteral("HTTP status %1.").arg(status.toInt()));
         else
             failDownload(QStringLiteral("Socket error code %1.").arg(int(reply->error())));
+        return;
+    }
+    if (!successful) {
+        failDownload(QStringLiteral("HTTP status %1.").arg(status.toInt()));
         return;
     }
     Q_EMIT downloadComplete();
@@ -314,7 +340,16 @@ void UpdateInstaller::onUnzipped(bool ok)
 void UpdateInstaller::failExtract(const QString& reason)
 {
     removeArchive();
+    // Whatever unzip wrote is no use now: it goes at once, not when the program ends.
+    removeExtractFolder();
     Q_EMIT extractFailed(reason);
+}
+
+void UpdateInstaller::removeExtractFolder()
+{
+    if (!m_extractFolder.isEmpty())
+        QDir(m_extractFolder).removeRecursively();
+    m_extractFolder.clear();
 }
 
 QString UpdateInstaller::checkExtracted() const
@@ -355,9 +390,9 @@ UpdateInstaller::InstallOutcome UpdateInstaller::install()
     }
 
     const QFileInfo parent(installedInfo.absolutePath());
-    const bool replaceable = installedInfo.fileName().compare(name, Qt::CaseInsensitive) == 0 &&
-                             installedInfo.isWritable() && parent.isDir() && parent.isWritable();
-    if (!replaceable) {
+    const KeepReason blocker = keepReason(installedInfo.fileName(), name, installedInfo.isWritable(),
+                                          parent.isDir() && parent.isWritable());
+    if (blocker != KeepReason::None) {
         // Leave the verified update where the user can take it.
         const QString keep = keepFolder();
         QDir().mkpath(keep);
@@ -369,6 +404,8 @@ UpdateInstaller::InstallOutcome UpdateInstaller::install()
         }
         out.kind = InstallOutcome::KeptForUser;
         out.path = kept;
+        out.keptBecause = blocker;
+        removeExtractFolder();
         return out;
     }
 
@@ -395,8 +432,7 @@ UpdateInstaller::InstallOutcome UpdateInstaller::install()
     staging.setAutoRemove(false);
     // The old version goes to the Trash; where that is not possible it stays beside the new one.
     SystemActions::instance().moveToTrash(backup);
-    QDir(m_extractFolder).removeRecursively();
-    m_extractFolder.clear();
+    removeExtractFolder();
 
     out.kind = InstallOutcome::Installed;
     out.path = QDir(installed).filePath(executableName());
@@ -404,6 +440,18 @@ UpdateInstaller::InstallOutcome UpdateInstaller::install()
 }
 
 // ---- Helpers ----
+
+UpdateInstaller::KeepReason UpdateInstaller::keepReason(const QString& folderName, const QString& applicationName,
+                                                        bool folderWritable, bool parentWritable)
+{
+    if (folderName.compare(applicationName, Qt::CaseInsensitive) != 0)
+        return KeepReason::OtherName;
+    if (!folderWritable)
+        return KeepReason::FolderNotWritable;
+    if (!parentWritable)
+        return KeepReason::ParentNotWritable;
+    return KeepReason::None;
+}
 
 QString UpdateInstaller::md5OfFile(const QString& path)
 {

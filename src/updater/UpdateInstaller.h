@@ -16,7 +16,8 @@ class ToolProcess;
 // the feed and unzip it, and put the new program folder in place of the running one.
 //
 // Nothing downloaded is unpacked before its digest matched, and a digest that is missing or malformed refuses
-// the update before anything is downloaded. The archive lives in the program's private temporary folder under
+// the update before anything is downloaded. The archive comes over HTTPS only (or from this computer's loopback
+// address), redirects included: see UpdateFeed::isTrustedAddress. The archive lives in the program's private temporary folder under
 // a name of our own; its listing is checked before unzip runs, and entries with absolute paths or ".." refuse
 // the whole archive. unzip extracts into a fresh private folder.
 //
@@ -24,7 +25,10 @@ class ToolProcess;
 // executable in it; that folder replaces the program folder (the folder of the running executable). The
 // running folder is replaced only when it is named like the application and the user may write it and its
 // parent; otherwise the verified folder is moved to a place the user can reach (the Downloads folder) and the
-// caller tells the user where it is.
+// caller tells the user where it is and why the program folder stayed.
+//
+// Whatever the installer leaves in the private temporary folder (the archive, the unzipped folder) goes as soon as
+// a stage fails, and when the installer is abandoned or destroyed.
 class UpdateInstaller : public QObject {
     Q_OBJECT
 public:
@@ -34,8 +38,6 @@ public:
     // The application-info record of the update ("DownloadURL", "Signature", "Name", "CurrentVersion",
     // "NewestVersion").
     void setUpdate(const UpdateFeed::Record& applicationInfo) { m_info = applicationInfo; }
-    // When true (the feed itself came over HTTPS) the archive must come over HTTPS too.
-    void setRequireHttps(bool require) { m_requireHttps = require; }
     // The time without any data after which the download gives up.
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
     // The program folder to replace and the executable in it. Default: the running program's.
@@ -58,16 +60,32 @@ public:
     void startDownload();
     // Stops a download under way and removes the partial archive. No signal follows.
     void cancelDownload();
+    // Stops whatever stage runs (the download, the unzip) and removes the archive and the unzipped folder. No
+    // signal follows.
+    void abandon();
     bool downloading() const { return m_reply != nullptr; }
 
     // Verification and unzip: starts and returns at once. Ends in extractComplete(), invalidSignature() or
     // extractFailed(). The archive is removed in every case.
     void startExtract();
 
+    // Why the program folder is not replaced.
+    enum class KeepReason {
+        None,
+        OtherName,         // the folder is not named like the application (a build folder, say)
+        FolderNotWritable, // the user may not change the folder
+        ParentNotWritable, // the user may not change the folder that holds it
+    };
+    // The first reason that keeps a program folder with this name, and these rights on it and its parent, from
+    // being replaced by the application named applicationName; None when it can be replaced.
+    static KeepReason keepReason(const QString& folderName, const QString& applicationName, bool folderWritable,
+                                 bool parentWritable);
+
     struct InstallOutcome {
         enum Kind { Installed, KeptForUser, Failed } kind = Failed;
         QString path;   // Installed: the new executable; KeptForUser: the verified program folder
         QString reason; // Failed: why
+        KeepReason keptBecause = KeepReason::None; // KeptForUser: why
     };
     // Installs synchronously (the caller shows its installing display first).
     InstallOutcome install();
@@ -87,6 +105,7 @@ public:
 
     // Reasons the stages give.
     static constexpr const char* kInvalidDownloadURL = "Invalid download URL.";
+    static constexpr const char* kUntrustedDownload = "The update archive is not offered over HTTPS.";
     static constexpr const char* kMissingDownload = "Could not find the downloaded update in the Temporary folder.";
     static constexpr const char* kMissingExtracted = "Could not find the extracted update in the Temporary folder.";
     static constexpr const char* kMissingForInstall =
@@ -110,11 +129,12 @@ private:
     void onUnzipped(bool ok);
     void failExtract(const QString& reason);
     void removeArchive();
+    void removeExtractFolder();
+    void stopUnzip();
     QString checkExtracted() const;
     QString value(const char* key) const { return m_info.value(QString::fromLatin1(key)); }
 
     UpdateFeed::Record m_info;
-    bool m_requireHttps = false;
     int m_transferTimeoutMs = 60000;
     QString m_programFolder, m_executableName, m_keepFolder;
 

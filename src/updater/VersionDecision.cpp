@@ -66,6 +66,28 @@ QString choosePlatform(const UpdateFeed::Record& block)
     return QString::fromLatin1(kNoPlatform);
 }
 
+QString missingPlatformDetail(const UpdateFeed::Record& block)
+{
+    // The other systems' version tags, as the feed spells them.
+    static const struct {
+        const char* key;
+        const char* tag;
+    } others[] = {{"UBVersion", "<ub_version>"}, {"IntelVersion", "<intel_version>"}, {"PPCVersion", "<ppc_version>"}};
+    QStringList offered;
+    for (const auto& o : others) {
+        if (!block.value(QLatin1String(o.key)).isEmpty())
+            offered << QString::fromLatin1(o.tag);
+    }
+    const QString name = block.value(QStringLiteral("Name"));
+    QString text = QStringLiteral("The update feed's entry for %1 has no <linux_version>, so it offers no version for "
+                                  "this system.")
+                       .arg(name);
+    if (!offered.isEmpty())
+        text += QStringLiteral(" It offers only %1, which belong to builds for other systems.")
+                    .arg(offered.join(QStringLiteral(", ")));
+    return text;
+}
+
 UpdateFeed::Record applicationInfo(const UpdateFeed::Record& block, const QString& platform,
                                    const QString& currentVersion)
 {

@@ -38,6 +38,9 @@ bool isNewer(const QString& newest, const AppVersion& current);
 inline constexpr const char* kNoPlatform = "None";
 QString choosePlatform(const UpdateFeed::Record& block);
 inline constexpr const char* kNoPlatformData = "No AppCast data returned by the server for the current platform.";
+// What a block without this platform's version lacks, in words for the user: the missing "<linux_version>" tag,
+// and the other systems' versions the block offers instead.
+QString missingPlatformDetail(const UpdateFeed::Record& block);
 
 // The application-info record of the chosen platform: "Name", "NewestVersion", "CurrentVersion",
 // "WebpageURL", "ReleasenotesURL", "DownloadURL", "Signature", "NotificationTitle", "NotificationMessage",

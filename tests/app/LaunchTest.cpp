@@ -1,14 +1,10 @@
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
-#include <atomic>
-#include <thread>
 #include <gtest/gtest.h>
 
 #include "app/Launch.h"
-#include "app/SingleInstance.h"
 #include "platform/SystemVersion.h"
 
 namespace {
@@ -36,30 +32,69 @@ TEST(Launch, SystemVersionRefusalAndLion)
     EXPECT_TRUE(Launch::systemVersionAccepted()); // this platform's own answer
 }
 
-TEST(Launch, DesktopEntryInstalledOnceAndNeverReplaced)
-{
+namespace {
+struct DataHome {
     QTemporaryDir data;
-    const QByteArray old = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", data.filePath("fresh/share").toUtf8()); // the applications folder does not exist yet
-    const QString entry = Launch::desktopEntryPath();
-    EXPECT_TRUE(entry.startsWith(data.path()));
+    QByteArray old = qgetenv("XDG_DATA_HOME");
+    DataHome() { qputenv("XDG_DATA_HOME", data.filePath("fresh/share").toUtf8()); } // no applications folder yet
+    ~DataHome() { qputenv("XDG_DATA_HOME", old); }
+};
 
-    EXPECT_EQ(Launch::installDesktopEntry("/opt/Quavero $1/quavero"), Launch::EntryResult::Installed);
-    QFile f(entry);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray first = f.readAll();
-    f.close();
-    EXPECT_TRUE(first.contains("Name=Open with Quavero\n"));
-    EXPECT_TRUE(first.contains("Exec=\"/opt/Quavero \\\\$1/quavero\" %F\n"));
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
-    // A user's own edit survives later starts.
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Desktop Entry]\nName=Mine\n");
-    f.close();
-    EXPECT_EQ(Launch::installDesktopEntry("/usr/bin/quavero"), Launch::EntryResult::AlreadyInstalled);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("[Desktop Entry]\nName=Mine\n"));
-    qputenv("XDG_DATA_HOME", old);
+    f.write(bytes);
+}
+} // namespace
+
+TEST(Launch, DesktopEntryIsInstalledAndRewrittenOnlyWhenItRunsAnotherProgram)
+{
+    DataHome home;
+    // The running program: a real file, reached once through a link, as an installed program often is.
+    const QString program = home.data.filePath("opt/Quavero $1/quavero");
+    QDir().mkpath(QFileInfo(program).absolutePath());
+    writeAll(program, "#!/bin/sh\n");
+    const QString viaLink = home.data.filePath("bin/quavero");
+    QDir().mkpath(QFileInfo(viaLink).absolutePath());
+    ASSERT_TRUE(QFile::link(program, viaLink));
+
+    const QString entry = Launch::desktopEntryPath();
+    EXPECT_TRUE(entry.startsWith(home.data.path()));
+    EXPECT_EQ(Launch::installDesktopEntry(program), Launch::EntryResult::Installed);
+    const QByteArray written = readAll(entry);
+    EXPECT_TRUE(written.contains("Name=Open with Quavero\n"));
+    EXPECT_TRUE(written.contains("Exec=\"" + home.data.filePath("opt/Quavero \\\\$1/quavero").toUtf8() + "\" %F\n"));
+    EXPECT_EQ(Launch::desktopEntryProgram(written), program);
+
+    struct Case {
+        const char* what;
+        QByteArray entry;
+        Launch::EntryResult result;
+    };
+    const QByteArray edited = "[Desktop Entry]\nName=Mine\nExec=" + Launch::desktopExecQuote(program).toUtf8() + " %F\n";
+    const Case cases[] = {
+        {"the user's own edit of an entry that runs this program", edited, Launch::EntryResult::AlreadyInstalled},
+        {"an entry that runs this program through a link", "[Desktop Entry]\nExec=" + viaLink.toUtf8() + " %F\n",
+         Launch::EntryResult::AlreadyInstalled},
+        {"an entry of a program that moved away", Launch::desktopEntryText("/gone/old/quavero"), Launch::EntryResult::Replaced},
+        {"an entry without Exec", "[Desktop Entry]\nName=Mine\n", Launch::EntryResult::Replaced},
+        {"an Exec of another group only", "[Other]\nExec=" + program.toUtf8() + "\n", Launch::EntryResult::Replaced},
+    };
+    for (const Case& c : cases) {
+        writeAll(entry, c.entry);
+        EXPECT_EQ(Launch::installDesktopEntry(program), c.result) << c.what;
+        if (c.result == Launch::EntryResult::AlreadyInstalled)
+            EXPECT_EQ(readAll(entry), c.entry) << c.what;
+        else
+            EXPECT_EQ(readAll(entry), Launch::desktopEntryText(program)) << c.what;
+    }
 }
 
 TEST(Launch, DesktopEntryKeepsEveryProgramPathInsideItsOwnKeys)
@@ -86,44 +121,17 @@ TEST(Launch, DesktopEntryKeepsEveryProgramPathInsideItsOwnKeys)
         }
         ASSERT_EQ(execLines.size(), 1) << c.program.toStdString();
         EXPECT_EQ(execLines.first(), c.exec) << c.program.toStdString();
+        // Read back, the entry names the same program, so a later start does not take it for stale.
+        EXPECT_EQ(Launch::desktopEntryProgram(Launch::desktopEntryText(c.program)), c.program) << c.program.toStdString();
         EXPECT_EQ(iconLines.size(), 1) << c.program.toStdString();
         EXPECT_EQ(lines.size(), 10) << c.program.toStdString(); // nine keys and the end of the last line
     }
 }
 
-TEST(Launch, DocumentsFromArgumentsAreAbsoluteAndOnce)
+TEST(Launch, DocumentsFromArgumentsAreAbsoluteOnceAndKeepTheirBytes)
 {
-    const QStringList got = Launch::documentsFromArguments({"a.flac", "/x/b.mp3", "a.flac", "", "../c d.wav"}, "/home/u/music");
-    EXPECT_EQ(got, (QStringList{"/home/u/music/a.flac", "/x/b.mp3", "/home/u/c d.wav"}));
-}
-
-TEST(SingleInstance, SecondStartHandsItsFilesOver)
-{
-    const QString name = QStringLiteral("quavero-test-%1").arg(QCoreApplication::applicationPid());
-    SingleInstance running(name);
-    ASSERT_TRUE(running.listen());
-    QSignalSpy spy(&running, &SingleInstance::filesReceived);
-
-    QStringList received;
-    QObject::connect(&running, &SingleInstance::filesReceived, [&](const QStringList& f) { received = f; });
-    // The second copy is another process in real life; here a thread, so the server can answer it.
-    std::atomic<bool> handed = false;
-    std::thread second([&] {
-        SingleInstance other(name);
-        handed = other.handOver({"/m/one.flac", "/m/two \"x\".mp3"}, 3000);
-    });
-    spy.wait(5000);
-    QElapsedTimer t;
-    t.start();
-    while (!handed && t.elapsed() < 4000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    second.join();
-    EXPECT_TRUE(handed);
-    EXPECT_EQ(received, (QStringList{"/m/one.flac", "/m/two \"x\".mp3"}));
-}
-
-TEST(SingleInstance, NoRunningCopyMeansNoHandOver)
-{
-    SingleInstance lone(QStringLiteral("quavero-test-nobody-%1").arg(QCoreApplication::applicationPid()));
-    EXPECT_FALSE(lone.handOver({"/m/a.flac"}, 300));
+    const QList<QByteArray> got = Launch::documentsFromArguments(
+        {"a.flac", "/x/b.mp3", "a.flac", "", "../c d.wav", "./caf\xE9.wav", "/x//y/../z\xFF.ogg"}, "/home/u/music");
+    EXPECT_EQ(got, (QList<QByteArray>{"/home/u/music/a.flac", "/x/b.mp3", "/home/u/c d.wav", "/home/u/music/caf\xE9.wav",
+                                      "/x/z\xFF.ogg"}));
 }

@@ -171,3 +171,64 @@ INSTANTIATE_TEST_SUITE_P(Resources, ResourceTemplate, ::testing::ValuesIn(kTempl
                          [](const auto& info) { return caseName(info.param.file); });
 
 } // namespace
+
+namespace {
+
+struct DoublePicture {
+    const char* file; // the plain picture; the double one is NAME@2x.png beside it
+    QImage (*plain)();
+    QImage (*atScale)(qreal);
+};
+
+void PrintTo(const DoublePicture& r, std::ostream* os)
+{
+    *os << r.file;
+}
+
+const DoublePicture kDoubles[] = {
+    {"BlackDot.png", &Resources::BlackDot, &Resources::BlackDot},
+    {"GreenDot.png", &Resources::finishedmark, &Resources::finishedmark},
+    {"OpenButton.png", &Resources::OpenButton, &Resources::OpenButton},
+    {"bottom_action2.png", &Resources::bottom_action2, &Resources::bottom_action2},
+    {"detailsCheckOff.png", &Resources::detailsCheckOff, &Resources::detailsCheckOff},
+    {"detailsCheckOn.png", &Resources::detailsCheckOn, &Resources::detailsCheckOn},
+    {"finishedmark.png", &Resources::finishedmark1, &Resources::finishedmark1},
+    {"play.png", &Resources::play, &Resources::play},
+    {"rightclickicon.png", &Resources::rightclickicon, &Resources::rightclickicon},
+    {"smallprogressbarleftx.png", &Resources::smallprogressbarleftx, &Resources::smallprogressbarleftx},
+    {"smallprogressbarmidx.png", &Resources::smallprogressbarmidx, &Resources::smallprogressbarmidx},
+    {"smallprogressbarrightx.png", &Resources::smallprogressbarrightx, &Resources::smallprogressbarrightx},
+    {"smallprogressbarx.png", &Resources::smallprogressbarx, &Resources::smallprogressbarx},
+    {"stop1.png", &Resources::stop2, &Resources::stop2},
+    {"whiteinfo.png", &Resources::whiteinfo, &Resources::whiteinfo},
+};
+
+} // namespace
+
+class ResourceDoublePicture : public ::testing::TestWithParam<DoublePicture> {};
+
+// The pictures of the list's rows and the grid's cells come at twice their size too; a screen at twice the scale
+// gets those, drawn at the plain picture's size, and any other screen the plain ones.
+TEST_P(ResourceDoublePicture, ComesAtTwiceTheSizeForScreensAtTwiceTheScale)
+{
+    Resources::resetForTests();
+    QString file = QString::fromUtf8(GetParam().file);
+    file.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+    const QString path = resourcePath(file.toUtf8().constData());
+    QImage sharp;
+    ASSERT_TRUE(sharp.load(path)) << path.toStdString();
+    const QImage plain = GetParam().plain();
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(sharp.size(), plain.size() * 2) << path.toStdString();
+
+    EXPECT_EQ(GetParam().atScale(1.0), plain);
+    const QImage picked = GetParam().atScale(2.0);
+    EXPECT_EQ(picked.devicePixelRatio(), 2.0);
+    EXPECT_EQ(picked.size(), sharp.size());
+    EXPECT_EQ(picked.deviceIndependentSize(), QSizeF(plain.size()));
+    EXPECT_EQ(picked.convertToFormat(QImage::Format_ARGB32), sharp.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(GetParam().atScale(1.5).devicePixelRatio(), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, ResourceDoublePicture, ::testing::ValuesIn(kDoubles),
+                         [](const auto& info) { return caseName(info.param.file); });

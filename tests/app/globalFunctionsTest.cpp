@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/globalFunctions.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 
 using namespace globalFunctions;
 

@@ -24,7 +24,8 @@
 #include "cdimport/ui/sheetSelectingCD.h"
 #include "convert/ConvertBatch.h"
 #include "convert/ConvertFixtures.h"
-#include "mainwindow/QueueModel.h"
+#include "intake/MediaProbe.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/NetworkState.h"
 #include "platform/ToolPaths.h"
@@ -35,12 +36,15 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // Answers CDDB read requests with a canned reply per category (401 for the others) and records what it was
-// asked. A silent server accepts connections and never answers.
+// asked. Like the service, it answers in UTF-8 to protocol level 6 and up and in ISO 8859-1 below (characters
+// outside it become "?"). A silent server accepts connections and never answers; with holdUntil set, no request
+// is answered before that many have arrived.
 class CddbTestServer : public QObject {
 public:
-    QMap<QString, QByteArray> replies; // category -> body
+    QMap<QString, QByteArray> replies; // category -> body, written as UTF-8
     QStringList requests;              // request targets, in order
     bool silent = false;
+    int holdUntil = 0;
 
     CddbTestServer()
     {
@@ -54,14 +58,12 @@ public:
     }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
 
-    // The categories asked, in order.
+    // The categories asked, in the order the requests arrived.
     QStringList categories() const
     {
         QStringList c;
-        for (const QString& target : requests) {
-            const QUrlQuery q(QUrl(target).query());
-            c << q.queryItemValue("cmd").split('+').value(2);
-        }
+        for (const QString& target : requests)
+            c << QUrlQuery(QUrl(target).query()).queryItemValue("cmd").split('+').value(2);
         return c;
     }
 
@@ -76,17 +78,36 @@ private:
         requests << target;
         if (silent)
             return;
-        const QString category = QUrlQuery(QUrl(target).query()).queryItemValue("cmd").split('+').value(2);
-        const QByteArray body =
-            replies.value(category, "401 " + category.toLatin1() + " 00000000 No such CD entry in database.\r\n");
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=ISO-8859-1\r\nConnection: close\r\n"
-                      "Content-Length: "
-                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        held.append({socket, target});
+        if (requests.size() < holdUntil)
+            return;
+        for (const auto& [s, t] : std::exchange(held, {}))
+            answer(s, t);
+    }
+
+    void answer(QTcpSocket* socket, const QString& target)
+    {
+        const QUrlQuery query(QUrl(target).query());
+        const QString category = query.queryItemValue("cmd").split('+').value(2);
+        const QString text = QString::fromUtf8(
+            replies.value(category, "401 " + category.toLatin1() + " 00000000 No such CD entry in database.\r\n"));
+        const bool utf8 = query.queryItemValue("proto").toInt() >= 6;
+        QByteArray body;
+        if (utf8) {
+            body = text.toUtf8();
+        } else {
+            for (const QChar c : text)
+                body += c.unicode() < 256 ? char(c.unicode()) : '?';
+        }
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=" + QByteArray(utf8 ? "UTF-8" : "ISO-8859-1")
+                      + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+                      + body);
         socket->disconnectFromHost();
     }
 
     QTcpServer server;
     QMap<QTcpSocket*, QByteArray> pending;
+    QList<std::pair<QTcpSocket*, QString>> held;
 };
 
 QByteArray entry(const QString& category, const QString& discTitle, const QStringList& titles,
@@ -185,27 +206,28 @@ protected:
         s.host = server.address();
         CddbLookup::setServer(s);
 
-        CdImportHooks hooks;
-        hooks.showOverlay = [this](const QString& t) { events << "show: " + t; };
-        hooks.setOverlayText = [this](const QString& t) { events << "text: " + t; };
-        hooks.hideOverlay = [this] { events << "hide"; };
-        hooks.updateCountCanvas = [this] { ++countUpdates; };
-        hooks.repaintList = [this] { events << "repaint list"; };
-        hooks.changeMainPanel = [this](int page) { events << QStringLiteral("page %1").arg(page); };
-        hooks.chooseMatch = [this](const QStringList& titles, std::function<void()> closed) {
+        // What the window shows of the import, through its signals.
+        CdImportRun* run = &CdImportRun::instance();
+        QObject::connect(run, &CdImportRun::overlayShown, &scope, [this](const QString& t) { events << "show: " + t; });
+        QObject::connect(run, &CdImportRun::overlayTextChanged, &scope,
+                         [this](const QString& t) { events << "text: " + t; });
+        QObject::connect(run, &CdImportRun::overlayHidden, &scope, [this] { events << "hide"; });
+        QObject::connect(run, &CdImportRun::countChanged, &scope, [this] { ++countUpdates; });
+        QObject::connect(run, &CdImportRun::listRepaintNeeded, &scope, [this] { events << "repaint list"; });
+        QObject::connect(run, &CdImportRun::mainPanelRequested, &scope,
+                         [this](int page) { events << QStringLiteral("page %1").arg(page); });
+        chooser = QObject::connect(run, &CdImportRun::matchChoiceNeeded, &scope, [this](const QStringList& titles) {
             offered = titles;
             events << "chooser";
             globalProperties::userchoose = choice;
-            QTimer::singleShot(0, closed);
-        };
-        CdImportRun::instance().setHooks(hooks);
+            QTimer::singleShot(0, [] { CdImportRun::instance().matchChosen(); });
+        });
     }
 
     void TearDown() override
     {
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
-        CdImportRun::instance().setHooks({});
         CddbLookup::setServer(CddbServer());
         CdDrive::install(previousDrive);
         QueueModel::instance().clear();
@@ -244,6 +266,9 @@ protected:
     QStringList offered;
     QStringList events;
     int countUpdates = 0;
+    // Receiver of the test's connections to the import (which outlives the test): they end with the test.
+    QObject scope;
+    QMetaObject::Connection chooser;
 };
 
 TEST_F(CdImportFlow, RefusedWhileABatchRuns)
@@ -292,11 +317,15 @@ TEST_F(CdImportFlow, OneMatchNamesTheTracks)
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_EQ(CdImportRun::instance().discId(), discId);
 
-    // Ten requests, one per category in order, all for this disc.
-    EXPECT_EQ(server.categories(), CddbReply::categories());
+    // Ten requests, one per category, all for this disc.
+    QStringList asked = server.categories();
+    asked.sort();
+    QStringList all = CddbReply::categories();
+    all.sort();
+    EXPECT_EQ(asked, all);
     for (const QString& target : server.requests)
         EXPECT_TRUE(target.startsWith("/~cddb/cddb.cgi?cmd=cddb+read+")
-                    && target.contains("+" + discId + "&hello=quavero+localhost+xmcd+2.1&proto=5"))
+                    && target.contains("+" + discId + "&hello=quavero+localhost+xmcd+2.1&proto=6"))
             << target.toStdString();
     EXPECT_TRUE(offered.isEmpty());
 
@@ -395,11 +424,10 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
     server.replies["misc"] = entry("misc", "Second / Disc", {"b1", "b2"});
 
     // The real sheet, answered as a user would.
-    CdImportHooks hooks = CdImportRun::instance().hooks();
-    hooks.chooseMatch = [](const QStringList& titles, std::function<void()> closed) {
-        sheetSelectingCD::chooseAmong(nullptr, titles, std::move(closed));
-    };
-    CdImportRun::instance().setHooks(hooks);
+    QObject::disconnect(chooser);
+    QObject::connect(&CdImportRun::instance(), &CdImportRun::matchChoiceNeeded, &scope, [](const QStringList& titles) {
+        sheetSelectingCD::chooseAmong(nullptr, titles, [] { CdImportRun::instance().matchChosen(); });
+    });
     QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
     globalFunctions::Process_AudioCD();
     ASSERT_TRUE(QTest::qWaitFor([] { return sheetSelectingCD::existing() && sheetSelectingCD::existing()->isVisible(); },
@@ -461,13 +489,50 @@ TEST_F(CdImportFlow, AServerThatDoesNotAnswerCostsOnlyTheTimeOut)
 {
     server.silent = true;
     CddbServer s = CddbLookup::server();
-    s.timeoutMs = 100;
+    s.timeoutMs = 1000;
     CddbLookup::setServer(s);
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 1);
     import();
     EXPECT_EQ(server.requests.size(), 10);
     EXPECT_EQ(statusTexts().value(1), "No CDDB data found on line.");
     EXPECT_EQ(QueueModel::instance().count(), 1);
+}
+
+TEST_F(CdImportFlow, TheTenCategoriesAreAskedTogether)
+{
+    // No answer comes before all ten questions are in: asked one after the other, the first would wait out the
+    // time-out and the lookup would find nothing.
+    server.holdUntil = 10;
+    CddbServer s = CddbLookup::server();
+    s.timeoutMs = 5000;
+    CddbLookup::setServer(s);
+    server.replies["misc"] = entry("misc", "First / Disc", {"a1"});
+    server.replies["soundtrack"] = entry("soundtrack", "Second / Disc", {"b1"});
+    choice = 1;
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 1);
+    import();
+    EXPECT_EQ(server.requests.size(), 10);
+    // Both matches are offered in category order, whatever order the answers came in.
+    EXPECT_EQ(offered, (QStringList{"First / Disc", "Second / Disc"}));
+    ASSERT_EQ(QueueModel::instance().count(), 1);
+    EXPECT_EQ(QueueModel::instance().row(0)[colTitle], "b1");
+}
+
+TEST_F(CdImportFlow, TitlesInAnyScriptArriveWhole)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 3);
+    server.replies["rock"] =
+        entry("rock", "Кино / Группа крови", {"Звезда по имени Солнце", "東京の夜", "Ελλάδα"}, "1988", "Рок");
+    import();
+    const QStringList titles{"Звезда по имени Солнце", "東京の夜", "Ελλάδα"};
+    ASSERT_EQ(QueueModel::instance().count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QueueRow& r = QueueModel::instance().row(i);
+        EXPECT_EQ(r[colArtist], "Кино");
+        EXPECT_EQ(r[colEditedAlbum], "Группа крови");
+        EXPECT_EQ(r[colTitle], titles.at(i));
+        EXPECT_EQ(r[colGenre], "Рок");
+    }
 }
 
 TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)

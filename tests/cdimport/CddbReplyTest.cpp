@@ -25,7 +25,7 @@ TEST(CddbRequest, BuildsTheReadRequest)
     server.host = "cddb.example.test";
     const QUrl url = CddbReply::requestUrl(server, "jazz", "14032003");
     EXPECT_EQ(url.toString(), "http://cddb.example.test/~cddb/cddb.cgi?cmd=cddb+read+jazz+14032003"
-                              "&hello=quavero+localhost+xmcd+2.1&proto=5");
+                              "&hello=quavero+localhost+xmcd+2.1&proto=6");
 }
 
 TEST(CddbRequest, SettingsCannotChangeWhatIsAsked)
@@ -39,7 +39,7 @@ TEST(CddbRequest, SettingsCannotChangeWhatIsAsked)
     EXPECT_EQ(url.port(), 8080);
     EXPECT_EQ(url.toString(QUrl::FullyEncoded),
               "http://127.0.0.1:8080/~cddb/cddb.cgi?cmd=cddb+read+rock+14032003"
-              "&hello=me%26cmd%3Dx+a%20b%2Bc+xmcd+2.1&proto=5");
+              "&hello=me%26cmd%3Dx+a%20b%2Bc+xmcd+2.1&proto=6");
 
     // A host setting that would add a user, a path or a query to the address makes no request.
     for (const char* host : {"evil@cddb.example.test", "cddb.example.test/other", "cddb.example.test?cmd=x", ""}) {

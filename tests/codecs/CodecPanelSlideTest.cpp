@@ -106,6 +106,47 @@ TEST_F(CodecPanelSlideTest, SlideInNeitherTestsNorSetsTheLock)
     EXPECT_EQ(rects(), shownLayout());
 }
 
+// The pull-down's slide-in takes no lock, so the toggle can come while it runs, and the other way round. Whatever
+// the order, the controls must end exactly in the layout of the last command, never short of it.
+class CodecPanelSlideRace : public CodecSlideFixture {
+protected:
+    // Runs the moves under way for half a second.
+    void halfWay()
+    {
+        const double t0 = now;
+        AKCore::Frame();
+        for (double t = t0 + 3'000; t <= t0 + 500'000; t += 3'000)
+            tickAt(t);
+        ASSERT_GT(panel->x(), -170);
+        ASSERT_LT(panel->x(), 0);
+    }
+    void expectEndState(bool shown)
+    {
+        runMoves();
+        EXPECT_EQ(rects(), shown ? shownLayout() : hiddenLayout());
+        EXPECT_EQ(globalProperties::showCodecPanel, shown);
+        EXPECT_EQ(sider->property("backdrop").toString(), shown ? "button_left" : "button_right");
+    }
+};
+
+TEST_F(CodecPanelSlideRace, ToggleDuringThePullDownsSlideInHidesThePanelAgain)
+{
+    slide->putHidden();
+    globalProperties::showCodecPanel = false;
+    slide->slideIn();
+    halfWay();
+    slide->buttonSider_MouseUp();
+    expectEndState(false);
+}
+
+TEST_F(CodecPanelSlideRace, PullDownDuringTheToggleShowsThePanelAgain)
+{
+    slide->buttonSider_MouseUp();
+    halfWay();
+    slide->slideIn();
+    expectEndState(true);
+}
+
 TEST_F(CodecPanelSlideTest, EasingMenuIsHiddenAndChoosesTheQuarticCurve)
 {
     QComboBox* menu = slide->AnimMethodMenu();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -8,10 +9,12 @@
 #include <QLayout>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include "app/Resources.h"
 #include "codecs/CodecDefaults.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "codecs/ui/CodecPanel.h"
 #include "platform/ToolPaths.h"
 
@@ -209,3 +212,68 @@ TEST(CodecPanel, PaintsRuleAndPicturesAndToleratesMissingOnes)
 }
 
 } // namespace
+
+namespace {
+// Contrast of two colours as screen readability guides measure it: 1 (same) to 21 (black on white).
+double contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A dark desktop theme: light text on dark surfaces, for as long as the object lives.
+struct DarkTheme {
+    QPalette previous = QApplication::palette();
+    DarkTheme()
+    {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+        dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
+        dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x90, 0x90, 0x90));
+        QApplication::setPalette(dark);
+    }
+    ~DarkTheme() { QApplication::setPalette(previous); }
+};
+} // namespace
+
+TEST(CodecPanel, TextsOnThePanelStayReadableUnderADarkTheme)
+{
+    DarkTheme theme;
+    CodecPanel panel;
+    panel.resize(CodecPanel::PanelWidth, 421);
+    panel.show();
+    int texts = 0;
+    for (int page = 0; page < panel.count(); ++page) {
+        panel.setCurrentIndex(page);
+        QWidget* canvas = panel.widget(page);
+        canvas->layout()->activate();
+        // The surface the panel paints under its controls.
+        QImage surface(canvas->size(), QImage::Format_RGB32);
+        canvas->render(&surface, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        for (QWidget* w : canvas->findChildren<QWidget*>()) {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            auto* label = qobject_cast<QLabel*>(w);
+            if (!(button || label) || (button && qobject_cast<QComboBox*>(w->parentWidget())))
+                continue;
+            if ((button ? button->text() : label->text()).isEmpty())
+                continue;
+            ++texts;
+            const QPalette::ColorGroup group = w->isEnabled() ? QPalette::Active : QPalette::Disabled;
+            const QColor ink = w->palette().color(group, w->foregroundRole());
+            const QPoint middle = w->mapTo(canvas, w->rect().center());
+            const QColor under = surface.pixelColor(middle);
+            EXPECT_GE(contrast(ink, under), w->isEnabled() ? 4.5 : 2.5)
+                << "page " << page << ": " << w->objectName().toStdString() << " " << ink.name().toStdString()
+                << " on " << under.name().toStdString();
+        }
+    }
+    EXPECT_GT(texts, 0);
+}

@@ -6,8 +6,8 @@
 #include "app/Translations.h"
 #include "codecs/CodecPullDown.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
-#include "mainwindow/QueueModel.h"
-#include "toolbar/ui/FadeTransition.h"
+#include "queue/QueueModel.h"
+#include "animation/ui/FadeTransition.h"
 
 namespace {
 

@@ -126,10 +126,21 @@ TEST_F(CodecArgumentsTest, Mp3CachedCoverIsTheSecondInput)
     EXPECT_TRUE(job.coverPath.startsWith(temp.path() + "/01 Rain.flac"));
     EXPECT_EQ(QImageReader(job.coverPath).format(), "jpeg");
 
-    // The source is input 0, the cover input 1, with the segment options of a CUE track around them.
-    EXPECT_EQ(job.arguments("120.5", "200").mid(0, 8),
-              (QStringList{"-ss", "120.5", "-i", job.sourcePath, "-i", job.coverPath, "-t", "200"}));
+    // The source is input 0, the cover input 1.
+    EXPECT_EQ(job.arguments().mid(0, 4), (QStringList{"-i", job.sourcePath, "-i", job.coverPath}));
     EXPECT_EQ(job.arguments().mid(4), job.branchArguments);
+
+    // A CUE track: the segment options of the row around them.
+    r[colSplitSegment] = "1";
+    r[colSegmentStart] = " 120.5";
+    r[colSegmentLength] = "200 ";
+    const BranchResult track = build(0);
+    EXPECT_EQ(track.job.arguments().mid(0, 8),
+              (QStringList{"-ss", "120.5", "-i", track.job.sourcePath, "-i", track.job.coverPath, "-t", "200"}));
+    EXPECT_EQ(track.job.arguments().mid(8), track.job.branchArguments);
+    // Segment cells of a row that is not split play no part.
+    r[colSplitSegment] = "0";
+    EXPECT_EQ(build(0).job.arguments().mid(0, 4).first(), "-i");
 }
 
 TEST_F(CodecArgumentsTest, Mp3CoverVariants)
@@ -348,12 +359,12 @@ TEST_F(CodecArgumentsTest, PathsWithShellCharactersStayOneArgument)
 TEST_F(CodecArgumentsTest, GainFilterJoinsTheEarwaxFilter)
 {
     BranchResult res = build(1);
-    res.job.addGainFilter("-3.5");
+    res.job.addGainFilter(-3.5);
     EXPECT_EQ(res.job.branchArguments.mid(0, 4), (QStringList{"-af", "volume=-3.5dB", "-acodec", "aac"}));
 
     settings.filter.setChecked("FilterEARWax", true);
     res = build(1);
-    res.job.addGainFilter("2");
+    res.job.addGainFilter(2);
     EXPECT_EQ(res.job.branchArguments.count("-af"), 1);
     const int af = res.job.branchArguments.indexOf("-af");
     EXPECT_EQ(res.job.branchArguments.at(af + 1), "volume=2dB,earwax");

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 #include "codecs/CodecDefaults.h"
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 #include "convert/CodecArguments.h"
-#include "mainwindow/QueueRow.h"
+#include "queue/QueueRow.h"
 
 // Settings and rows shared by the conversion tests.
 namespace ConvertFixtures {

@@ -240,3 +240,79 @@ TEST(OutputNaming, SourceReachedThroughALinkIsStillTheSource)
     ConvertBatch batch;
     EXPECT_EQ(batch.uniqueOutputName(dir.filePath("link"), "song.mp3", dir.filePath("real/song.mp3")), "song-1.mp3");
 }
+
+TEST(OutputNaming, FitNameCutsWholeCharactersAndKeepsTheExtension)
+{
+    const QString ue(QChar(0xDC));             // Ü: 2 bytes
+    const QString east = QStringLiteral("東"); // 3 bytes
+    const QString note = QStringLiteral("🎵"); // 4 bytes, two UTF-16 units
+    const QString accented = QStringLiteral("e\u0301"); // e and a combining accent: one letter, 3 bytes
+    struct FitCase {
+        const char* what;
+        QString name;
+        int maxBytes;
+        bool keepExtension;
+        QString expected;
+    };
+    const FitCase cases[] = {
+        {"short enough stays", "Rain.mp3", 8, true, "Rain.mp3"},
+        {"ascii stem cut before the extension", "Raindrops.mp3", 8, true, "Rain.mp3"},
+        {"two-byte letters: an odd budget leaves the half letter out", ue.repeated(10) + ".mp3", 11, true,
+         ue.repeated(3) + ".mp3"},
+        {"three-byte letters", east.repeated(10) + ".flac", 13, true, east.repeated(2) + ".flac"},
+        {"four-byte letters are never split between their two halves", note.repeated(5) + ".ogg", 15, true,
+         note.repeated(2) + ".ogg"},
+        {"a letter keeps its accent", accented.repeated(5) + ".wav", 10, true, accented.repeated(2) + ".wav"},
+        {"the last dot starts the extension", "a.b.cdefgh.mp3", 9, true, "a.b.c.mp3"},
+        {"a folder name has no extension", "Mr. Smith-Greatest Hits", 10, false, "Mr. Smith-"},
+        {"an extension longer than the limit: the name is cut as a whole", "ab.abcdefghij", 6, true, "ab.abc"},
+    };
+    for (const FitCase& c : cases) {
+        const QString fitted = OutputNaming::fitName(c.name, c.maxBytes, c.keepExtension);
+        EXPECT_EQ(fitted, c.expected) << c.what;
+        EXPECT_LE(fitted.toUtf8().size(), c.maxBytes) << c.what;
+        EXPECT_EQ(QString::fromUtf8(fitted.toUtf8()), fitted) << c.what; // whole characters only
+    }
+}
+
+TEST(OutputNaming, TagsTooLongForTheFileSystemGiveNamesItCanHold)
+{
+    QTemporaryDir target;
+    const int limit = OutputNaming::nameLimit(target.path());
+    EXPECT_GE(limit, 14);
+    EXPECT_EQ(OutputNaming::nameLimit(target.filePath("not/made/yet")), limit);
+
+    const QString longText = QString(200, QChar(0xDC)); // 400 bytes
+    QueueRow r = taggedRow("/music/source");
+    r[colArtist] = longText;
+    r[colAlbum] = longText;
+    r[colTitle] = longText;
+    r[colFileName] = longText + ".flac";
+    for (const int scheme : {0, 1}) {
+        for (const bool tagNames : {true, false}) {
+            PrefSettings p = defaultPref();
+            p.setChecked("PrefChangeFIleName", tagNames);
+            ConvertBatch batch;
+            const NamingContext ctx{p, target.path(), &batch};
+            QStringList made;
+            // Two rows with the same tags: the second is numbered and still fits.
+            for (int copy = 0; copy < 2; ++copy) {
+                QString name = scheme == 0 ? globalFunctions::constructFolder1(r, ".mp3", ctx)
+                                           : globalFunctions::constructFolder(r, ".mp3", ctx);
+                name = batch.uniqueOutputName(target.path(), name, r.sourcePath);
+                const QString path = target.filePath(name);
+                batch.reserve(path);
+                made << name;
+                for (const QString& part : name.split('/'))
+                    EXPECT_LE(part.toUtf8().size(), limit) << scheme << tagNames << part.toStdString();
+                EXPECT_TRUE(name.endsWith(".mp3"));
+                QFile f(path);
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << f.errorString().toStdString();
+                f.close();
+                f.remove();
+            }
+            EXPECT_NE(made.at(0), made.at(1));
+            EXPECT_TRUE(made.at(1).endsWith("-1.mp3")) << made.at(1).toStdString();
+        }
+    }
+}

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <memory>
+#include <optional>
+
 #include "ConvertFixtures.h"
 #include "convert/ConvertBatch.h"
 #include "platform/Dialogs.h"
 
 using namespace ConvertFixtures;
-using CodecArguments::buildBranch;
 
 namespace {
 
@@ -30,11 +33,40 @@ protected:
         return r;
     }
 
+    // "Rain" with a cached cover (the job would write a temporary JPEG of it); its output exists.
+    QueueRow coveredRowWhoseOutputExists()
+    {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QueueRow r = tagged("Rain");
+        r.coverArtFile = temp.filePath("cache.png");
+        EXPECT_TRUE(img.save(r.coverArtFile));
+        touch(target + "/Nova/North/Rain.mp3");
+        return r;
+    }
+
+    // The row's job as the conversion run prepares it. An overwrite question does not wait: the scripted
+    // dialogs answer it from the event loop, and then the job comes.
+    BranchResult prepare(const QueueRow& r, const std::shared_ptr<ConvertBatch>& batch, const QString& folder = {})
+    {
+        std::optional<BranchResult> answered;
+        const std::optional<BranchResult> now = CodecArguments::prepareJob(
+            r, settings, folder.isEmpty() ? target : folder, batch, &context,
+            [&answered](const BranchResult& b) { answered = b; });
+        if (now)
+            return *now;
+        const int asked = dialogs.countOf("ask");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }, 10000));
+        EXPECT_EQ(dialogs.countOf("ask"), asked + 1);
+        return answered.value_or(BranchResult{});
+    }
+
     QTemporaryDir temp;
     QTemporaryDir out;
     QString target;
     ConvertSettings settings;
     ScopedScriptedDialogs dialogs;
+    QObject context;
 };
 
 } // namespace
@@ -58,10 +90,10 @@ TEST_F(OverwritePromptTest, AnswersForOneRow)
         SCOPED_TRACE(c.what);
         dialogs.log.clear();
         dialogs.askAnswers = {c.answer};
-        ConvertBatch batch;
-        const BranchResult res = buildBranch(tagged("Rain"), settings, target, batch);
+        auto batch = std::make_shared<ConvertBatch>();
+        const BranchResult res = prepare(tagged("Rain"), batch);
         EXPECT_EQ(res.outcome, c.outcome);
-        EXPECT_EQ(batch.overwriteAll, c.overwriteAll);
+        EXPECT_EQ(batch->overwriteAll, c.overwriteAll);
         ASSERT_EQ(dialogs.countOf("ask"), 1);
         const Dialogs::Request& q = dialogs.log.first();
         EXPECT_EQ(q.text, "Nova/North/Rain.mp3 already exists.");
@@ -72,25 +104,20 @@ TEST_F(OverwritePromptTest, AnswersForOneRow)
             EXPECT_EQ(res.job.outputPath, target + "/Nova/North/Rain.mp3");
             EXPECT_EQ(res.job.branchArguments.mid(res.job.branchArguments.size() - 2),
                       (QStringList{"-y", res.job.outputPath}));
-            EXPECT_TRUE(batch.isReserved(res.job.outputPath));
+            EXPECT_TRUE(batch->isReserved(res.job.outputPath));
         } else {
             EXPECT_TRUE(res.job.branchArguments.isEmpty());
-            EXPECT_FALSE(batch.isReserved(target + "/Nova/North/Rain.mp3"));
+            EXPECT_FALSE(batch->isReserved(target + "/Nova/North/Rain.mp3"));
         }
     }
 }
 
 TEST_F(OverwritePromptTest, DeclinedRowLeavesNoCoverFile)
 {
-    QImage img(8, 8, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    QueueRow r = tagged("Rain");
-    r.coverArtFile = temp.filePath("cache.png");
-    ASSERT_TRUE(img.save(r.coverArtFile));
-    touch(target + "/Nova/North/Rain.mp3");
+    const QueueRow r = coveredRowWhoseOutputExists();
     dialogs.askAnswers = {DoNotOverwrite};
-    ConvertBatch batch;
-    EXPECT_EQ(buildBranch(r, settings, target, batch).outcome, BranchResult::Declined);
+    auto batch = std::make_shared<ConvertBatch>();
+    EXPECT_EQ(prepare(r, batch).outcome, BranchResult::Declined);
     EXPECT_EQ(QDir(temp.path()).entryList({"*.jpg"}, QDir::Files), QStringList{});
 }
 
@@ -100,16 +127,16 @@ TEST_F(OverwritePromptTest, OverwriteAllHoldsForTheRestOfTheRun)
     touch(target + "/Nova/North/B.m4a");
     touch(target + "/Nova/North/C.m4a");
     dialogs.askAnswers = {OverwriteAll};
-    ConvertBatch batch;
-    EXPECT_EQ(buildBranch(tagged("A"), settings, target, batch).outcome, BranchResult::Ready);
-    EXPECT_EQ(buildBranch(tagged("B", "AAC"), settings, target, batch).outcome, BranchResult::Ready);
-    EXPECT_EQ(buildBranch(tagged("C", "ALAC"), settings, target, batch).outcome, BranchResult::Ready);
+    auto batch = std::make_shared<ConvertBatch>();
+    EXPECT_EQ(prepare(tagged("A"), batch).outcome, BranchResult::Ready);
+    EXPECT_EQ(prepare(tagged("B", "AAC"), batch).outcome, BranchResult::Ready);
+    EXPECT_EQ(prepare(tagged("C", "ALAC"), batch).outcome, BranchResult::Ready);
     EXPECT_EQ(dialogs.countOf("ask"), 1);
 
     // A new run asks again.
-    ConvertBatch next;
+    auto next = std::make_shared<ConvertBatch>();
     dialogs.askAnswers = {Overwrite};
-    EXPECT_EQ(buildBranch(tagged("A"), settings, target, next).outcome, BranchResult::Ready);
+    EXPECT_EQ(prepare(tagged("A"), next).outcome, BranchResult::Ready);
     EXPECT_EQ(dialogs.countOf("ask"), 2);
 }
 
@@ -118,21 +145,21 @@ TEST_F(OverwritePromptTest, DeclineTheSecondOfThree)
     for (const char* t : {"A", "B", "C"})
         touch(target + "/Nova/North/" + t + ".mp3");
     dialogs.askAnswers = {Overwrite, DoNotOverwrite, Overwrite};
-    ConvertBatch batch;
+    auto batch = std::make_shared<ConvertBatch>();
     QList<BranchResult::Outcome> outcomes;
     for (const char* t : {"A", "B", "C"})
-        outcomes << buildBranch(tagged(t), settings, target, batch).outcome;
+        outcomes << prepare(tagged(t), batch).outcome;
     EXPECT_EQ(outcomes, (QList<BranchResult::Outcome>{BranchResult::Ready, BranchResult::Declined,
                                                       BranchResult::Ready}));
 }
 
 TEST_F(OverwritePromptTest, NoPromptWhenOverwritingIsOnOrNothingExists)
 {
-    ConvertBatch batch;
-    EXPECT_EQ(buildBranch(tagged("Rain"), settings, target, batch).outcome, BranchResult::Ready);
+    auto batch = std::make_shared<ConvertBatch>();
+    EXPECT_EQ(prepare(tagged("Rain"), batch).outcome, BranchResult::Ready);
     touch(target + "/Nova/North/Snow.mp3");
     settings.pref.setChecked("Prefoverwritefiles", true);
-    EXPECT_EQ(buildBranch(tagged("Snow"), settings, target, batch).outcome, BranchResult::Ready);
+    EXPECT_EQ(prepare(tagged("Snow"), batch).outcome, BranchResult::Ready);
     EXPECT_EQ(dialogs.countOf("ask"), 0);
 }
 
@@ -140,15 +167,15 @@ TEST_F(OverwritePromptTest, PlainNameAsksOnlyWhenTheSuffixedNameExistsToo)
 {
     settings.pref.setChecked("PrefChangeFIleName", false);
     touch(target + "/01 Rain.mp3");
-    ConvertBatch batch;
-    BranchResult res = buildBranch(row("/music/source"), settings, target, batch);
+    auto batch = std::make_shared<ConvertBatch>();
+    BranchResult res = prepare(row("/music/source"), batch);
     EXPECT_EQ(res.job.outputName, "01 Rain-1.mp3");
     EXPECT_EQ(dialogs.countOf("ask"), 0);
 
     touch(target + "/01 Rain-1.mp3");
     dialogs.askAnswers = {Overwrite};
-    ConvertBatch second;
-    res = buildBranch(row("/music/source"), settings, target, second);
+    auto second = std::make_shared<ConvertBatch>();
+    res = prepare(row("/music/source"), second);
     EXPECT_EQ(res.job.outputName, "01 Rain-1.mp3");
     ASSERT_EQ(dialogs.countOf("ask"), 1);
     EXPECT_EQ(dialogs.log.first().text, "01 Rain-1.mp3 already exists.");
@@ -156,20 +183,20 @@ TEST_F(OverwritePromptTest, PlainNameAsksOnlyWhenTheSuffixedNameExistsToo)
 
 TEST_F(OverwritePromptTest, RowsOfOneRunNeverShareAnOutput)
 {
-    ConvertBatch batch;
+    auto batch = std::make_shared<ConvertBatch>();
     // Same tags from two sources.
     QueueRow a = tagged("Rain");
     QueueRow b = tagged("Rain");
     b[colFileName] = "Rain.wav";
     b.sourcePath = "/music/source/Rain.wav";
-    EXPECT_EQ(buildBranch(a, settings, target, batch).job.outputName, "Nova/North/Rain.mp3");
-    EXPECT_EQ(buildBranch(b, settings, target, batch).job.outputName, "Nova/North/Rain-1.mp3");
+    EXPECT_EQ(prepare(a, batch).job.outputName, "Nova/North/Rain.mp3");
+    EXPECT_EQ(prepare(b, batch).job.outputName, "Nova/North/Rain-1.mp3");
 
     // Plain names from sources of different formats.
     settings.pref.setChecked("PrefChangeFIleName", false);
     QStringList names;
     for (const char* f : {"Song.flac", "Song.wav", "Song.ogg"})
-        names << buildBranch(row("/music/source", f), settings, target, batch).job.outputName;
+        names << prepare(row("/music/source", f), batch).job.outputName;
     EXPECT_EQ(names, (QStringList{"Song.mp3", "Song-1.mp3", "Song-2.mp3"}));
     EXPECT_EQ(dialogs.countOf("ask"), 0);
 }
@@ -184,23 +211,38 @@ TEST_F(OverwritePromptTest, SameFolderMp3ToMp3NeverReplacesItsSource)
     settings.pref.setChecked("PrefSameFolder", true);
 
     // Overwriting off: the same-folder rule adds "-1".
-    ConvertBatch batch;
-    EXPECT_EQ(buildBranch(r, settings, folder, batch).job.outputName, "song-1.mp3");
+    auto batch = std::make_shared<ConvertBatch>();
+    EXPECT_EQ(prepare(r, batch, folder).job.outputName, "song-1.mp3");
 
     // Overwriting on: the plain name would be the source itself.
     settings.pref.setChecked("Prefoverwritefiles", true);
-    ConvertBatch run;
-    BranchResult res = buildBranch(r, settings, folder, run);
+    auto run = std::make_shared<ConvertBatch>();
+    BranchResult res = prepare(r, run, folder);
     EXPECT_EQ(res.outcome, BranchResult::Ready);
     EXPECT_EQ(res.job.outputName, "song-1.mp3");
     EXPECT_NE(res.job.outputPath, r.sourcePath);
 
     // Nor another source of the same run that has not been converted yet.
     touch(folder + "/song-1.mp3");
-    ConvertBatch withSources;
-    withSources.protectSource(r.sourcePath);
-    withSources.protectSource(folder + "/song-1.mp3");
-    res = buildBranch(r, settings, folder, withSources);
+    auto withSources = std::make_shared<ConvertBatch>();
+    withSources->protectSource(r.sourcePath);
+    withSources->protectSource(folder + "/song-1.mp3");
+    res = prepare(r, withSources, folder);
     EXPECT_EQ(res.job.outputName, "song-2.mp3");
     EXPECT_EQ(dialogs.countOf("ask"), 0);
+}
+
+// The argument builder itself never asks: an existing output without an answer leaves the row waiting for one,
+// with nothing of its job made yet (no temporary cover).
+TEST_F(OverwritePromptTest, TheBuilderAsksNobody)
+{
+    const QueueRow r = coveredRowWhoseOutputExists();
+    ConvertBatch batch;
+    const BranchResult res = CodecArguments::buildBranch(r, settings, target, batch);
+    EXPECT_EQ(res.outcome, BranchResult::NeedsAnswer);
+    EXPECT_EQ(res.job.outputName, "Nova/North/Rain.mp3");
+    EXPECT_TRUE(res.job.branchArguments.isEmpty());
+    EXPECT_EQ(dialogs.countOf("ask"), 0);
+    EXPECT_EQ(QDir(temp.path()).entryList({"*.jpg"}, QDir::Files), QStringList{});
+    EXPECT_FALSE(batch.isReserved(target + "/Nova/North/Rain.mp3"));
 }

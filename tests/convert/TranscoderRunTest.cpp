@@ -193,9 +193,14 @@ TEST_F(TranscoderRunTest, CueTrackSegment)
     ConvertSettings settings = defaultSettings(0);
     settings.temporaryFolder = work.path();
     ConvertBatch batch;
-    const BranchResult res = CodecArguments::buildBranch(toneRow(true), settings, out.path(), batch);
+    QueueRow track = toneRow(true);
+    track[colSplitSegment] = "1";
+    track[colSegmentStart] = "0.25";
+    track[colSegmentLength] = "0.5";
+    const BranchResult res = CodecArguments::buildBranch(track, settings, out.path(), batch);
     ASSERT_EQ(res.outcome, BranchResult::Ready);
-    const QStringList args = res.job.arguments("0.25", "0.5");
+    const QStringList args = res.job.arguments();
+    ASSERT_EQ(args.mid(0, 2), (QStringList{"-ss", "0.25"}));
     const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, args, 60000);
     ASSERT_TRUE(run.ok()) << run.output.toStdString();
     const double seconds = probeJson(res.job.outputPath).value("format").toObject().value("duration").toString().toDouble();
@@ -211,9 +216,11 @@ TEST_F(TranscoderRunTest, GainWithEarwaxRuns)
         settings.temporaryFolder = work.path();
         settings.filter.setChecked("FilterEARWax", true);
         ConvertBatch batch;
-        BranchResult res = CodecArguments::buildBranch(toneRow(false), settings, out.path(), batch);
+        // AAC and ALAC both make ".m4a" files: each page writes into a folder of its own.
+        BranchResult res =
+            CodecArguments::buildBranch(toneRow(false), settings, out.path() + QStringLiteral("/%1").arg(page), batch);
         ASSERT_EQ(res.outcome, BranchResult::Ready);
-        res.job.addGainFilter("-6.5");
+        res.job.addGainFilter(-6.5);
         const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, res.job.arguments(), 60000);
         ASSERT_TRUE(run.ok()) << run.output.toStdString();
         EXPECT_FALSE(QString::fromUtf8(run.output).contains("Multiple -filter"));

@@ -1,6 +1,10 @@
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "app/Resources.h"
 #include "grid/PhotoThumbnailCell.h"
 
 namespace {
@@ -150,4 +154,79 @@ TEST(CoverCell, SelectedLookDiffersOnlyInTheNameLine)
         for (int x = 0; x < 150 && !pill; ++x)
             pill = (selected.pixel(x, y) & 0xFFFFFF) == 0x999AA0;
     EXPECT_TRUE(pill);
+}
+
+namespace {
+// The part of the given rows that differs from the background, cut to its bounding box.
+QImage inkIn(const QImage& image, int top, int bottom, QRgb background)
+{
+    int left = image.width(), right = -1, first = bottom, last = top - 1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+    return right < 0 ? QImage() : image.copy(left, first, right - left + 1, last - first + 1);
+}
+} // namespace
+
+TEST(CoverCell, NamesThatFitAreDrawnWhole)
+{
+    // Text widths are fractional: a name a fraction of a point wider than a whole number still fits its line and
+    // must not lose its end to an ellipsis.
+    QFont font;
+    font.setPixelSize(11);
+    const int c = 160;
+    for (const char* name : {"piano 1.mp3", "01 Intro.wav", "Rain on the roof.flac", "Symphony No. 5.ogg",
+                             "a.mp3", "Wind & Waves.m4a", "take 7 (live).aiff", "ffffiiiilll.opus"}) {
+        PhotoThumbnailCell cell;
+        cell.item = PhotoThumbnail::create(solid(100, 100, kRed), "/music/x", name, "", "", "");
+        cell.Visible(true);
+        cell.Update(c, false);
+        ASSERT_LT(QFontMetricsF(font).horizontalAdvance(name), c - 10) << name;
+
+        // The same name drawn whole by itself, in the cell's font and colours.
+        QImage whole(c, c, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(kCard);
+        {
+            QPainter p(&whole);
+            p.setFont(font);
+            p.setPen(QColor::fromRgb(PhotoThumbnailCell::kText));
+            p.drawText(10, c - 5, QString::fromUtf8(name));
+        }
+        const QImage drawn = inkIn(cell.Image(false), c - 17, c, kCard);
+        ASSERT_FALSE(drawn.isNull()) << name;
+        const QImage expected = inkIn(whole, c - 17, c, kCard);
+        EXPECT_EQ(drawn.width(), expected.width()) << name;
+        EXPECT_TRUE(drawn == expected) << name;
+    }
+}
+
+TEST(CoverCell, ScreensAtTwiceTheScaleGetLooksOfTwiceThePixels)
+{
+    PhotoThumbnailCell cell = cellWith(solid(600, 600, kRed));
+    cell.setDevicePixelRatio(2.0);
+    cell.UnderMouse = true;
+    cell.Visible(true);
+    cell.Update(150, false);
+    const QImage look = cell.Image(false);
+    EXPECT_EQ(look.size(), QSize(300, 300));
+    EXPECT_EQ(look.devicePixelRatio(), 2.0);
+    EXPECT_EQ(cell.Image(true).size(), QSize(300, 300));
+    // The info button at (3, 3): the double-size picture, pixel for pixel where it is opaque.
+    const QImage sharp = Resources::whiteinfo(2.0).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(sharp.width(), 2 * Resources::whiteinfo().width());
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            if (qAlpha(sharp.pixel(x, y)) == 255)
+                ASSERT_EQ(look.pixel(6 + x, 6 + y), sharp.pixel(x, y)) << x << "," << y;
+    // The cover takes the same place as at the plain scale (100 x 100 at (25, 0)), in twice the pixels.
+    EXPECT_EQ(look.pixel(49, 100), kCard);
+    EXPECT_EQ(look.pixel(50, 100), kRed);
+    EXPECT_EQ(look.pixel(249, 199), kRed);
+    EXPECT_EQ(look.pixel(250, 100), kCard);
+    EXPECT_EQ(look.pixel(150, 200), kCard);
 }

@@ -9,7 +9,7 @@
 #include "app/globalProperties.h"
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "grid/ui/GridHandlers.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 
 // A queue of n rows, each store telling which source it belongs to, shown in a grid of the given size with
 // cells of 160 (800 x 400 gives 4 columns and 2 rows; 1000 x 700 gives 5 columns and 4 rows).

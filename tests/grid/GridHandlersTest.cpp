@@ -6,7 +6,7 @@
 
 #include "GridFixture.h"
 #include "TestSupport.h"
-#include "app/FinderActions.h"
+#include "queue/PreviewPlayer.h"
 #include "app/Translations.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"

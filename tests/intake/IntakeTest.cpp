@@ -14,8 +14,8 @@
 #include "TestSupport.h"
 #include "app/globalProperties.h"
 #include "intake/Intake.h"
-#include "mainwindow/QueueModel.h"
-#include "mainwindow/TemporaryCovers.h"
+#include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/globalProperties.h"
 #include "mainwindow/CountLabel.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MainWindowFunctions.h"
 

@@ -1,11 +1,15 @@
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
+#include "app/Resources.h"
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/ProgressOverlay.h"
 #include "platform/Dialogs.h"
@@ -31,6 +35,12 @@ struct ListFixture {
     }
     QPoint inRow(int row, int x, int y) const { return QPoint(x, (row - list.firstVisibleRow()) * 83 + y); }
     void click(int row, int x, int y) { QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, inRow(row, x, y)); }
+    // A click as the pointer makes it: sent to the window at that place, Qt finds the widget under it.
+    void clickThroughWindow(int row, int x, int y)
+    {
+        QWidget* top = list.window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, list.viewport()->mapTo(top, inRow(row, x, y)));
+    }
 };
 } // namespace
 
@@ -62,6 +72,126 @@ TEST(ListboxCanvas, PaintRecordsTheRowWidthAndClicksHitTheZones)
     f.click(0, f.list.realX() - 10, 65);
     EXPECT_TRUE(f.model.isSelected(0));
     EXPECT_TRUE(actions.revealed.size() == 1);
+}
+
+TEST(ListboxCanvas, RightHandButtonsTakeClicksUnderTheFadedScroller)
+{
+    ScopedRecordingSystemActions actions;
+    ListFixture f(10);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.list));
+    f.model.setCell(3, colOutputPath, QStringLiteral("/out/f3.mp3"));
+    int menus = 0;
+    f.list.setCodecMenuChooser([&](int) {
+        ++menus;
+        return -1;
+    });
+    f.list.ListboxCanvas_MouseWheel(249); // rows 3 on at the top; the scroller shows
+    ASSERT_EQ(f.list.firstVisibleRow(), 3);
+    QMetaObject::invokeMethod(f.list.TimerScrollbar(), "timeout"); // … and fades a second later
+    ASSERT_EQ(f.list.scrollercanvas1()->alpha(), 0.0);
+
+    // Both buttons, at points under the scroller's strip along the right edge.
+    const int underScroller = f.list.realX() - 4;
+    ASSERT_GE(underScroller, f.list.scrollercanvas1()->x());
+    f.clickThroughWindow(3, underScroller, 12); // codec pop-up
+    EXPECT_EQ(menus, 1);
+    f.clickThroughWindow(3, underScroller, 65); // reveal the converted file
+    EXPECT_EQ(actions.revealed, QStringList{"/out/f3.mp3"});
+    EXPECT_EQ(f.list.firstVisibleRow(), 3); // the list did not jump
+    EXPECT_EQ(f.model.selectedCount(), 0);
+
+    // While it shows, the scroller takes presses on its strip: a press near its bottom scrolls down.
+    f.list.ListboxCanvas_MouseWheel(0);
+    ASSERT_GT(f.list.scrollercanvas1()->alpha(), 0.0);
+    f.clickThroughWindow(3 + 3, underScroller, 70);
+    EXPECT_EQ(menus, 1);
+    EXPECT_GT(f.list.firstVisibleRow(), 3);
+}
+
+TEST(ListboxCanvas, ScrollerWithNothingToScrollLetsClicksThrough)
+{
+    ListFixture f(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.list));
+    int menus = 0;
+    f.list.setCodecMenuChooser([&](int) {
+        ++menus;
+        return -1;
+    });
+    f.list.flashScroller(); // shown, but the rows fit
+    f.clickThroughWindow(1, f.list.realX() - 4, 12);
+    EXPECT_EQ(menus, 1);
+}
+
+TEST(ListboxCanvas, RowsReachScreenReadersAndTooltipsByTheirDescription)
+{
+    ListFixture f(4);
+    f.model.setCell(1, colArtist, "Nova");
+    f.model.setCell(1, colTitle, "Rain");
+    f.model.setCell(2, colChecked, "0");
+    f.model.setCell(2, colConverted, "1");
+    f.model.setCell(3, colPlaying, "1");
+    f.model.setCell(3, colProgress, "42");
+    f.model.setSelected(2, true);
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&f.list);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), "Queue");
+    ASSERT_EQ(list->childCount(), 4);
+    const QString texts[] = {
+        "f0.flac. No tags. FLAC to MP3. Checked.",
+        "f1.flac. Artist: Nova, Title: Rain. FLAC to MP3. Checked.",
+        "f2.flac. No tags. FLAC to MP3. Not checked, Converted.",
+        "f3.flac. No tags. FLAC to MP3. Checked, 42 % done, Playing.",
+    };
+    for (int i = 0; i < 4; ++i) {
+        QAccessibleInterface* row = list->child(i);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->role(), QAccessible::ListItem);
+        EXPECT_EQ(row->text(QAccessible::Name), texts[i]);
+        EXPECT_EQ(row->state().selected, i == 2);
+        EXPECT_EQ(row->parent(), list);
+        EXPECT_EQ(list->indexOfChild(row), i);
+        // Where the row is drawn, and what the pointer finds there.
+        const QRect drawn(f.list.viewport()->mapToGlobal(QPoint(0, i * 83)), QSize(f.list.viewport()->width(), 83));
+        EXPECT_EQ(row->rect(), drawn);
+        EXPECT_EQ(list->childAt(drawn.center().x(), drawn.center().y()), row);
+
+        // The tooltip says the same.
+        QHelpEvent tip(QEvent::ToolTip, f.inRow(i, 300, 40), f.list.viewport()->mapToGlobal(f.inRow(i, 300, 40)));
+        QCoreApplication::sendEvent(f.list.viewport(), &tip);
+        EXPECT_EQ(QToolTip::text(), texts[i]);
+    }
+
+    // A reader's handle stays with its row when rows above it go.
+    QAccessibleInterface* second = list->child(1);
+    f.model.removeRowAt(0);
+    EXPECT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->indexOfChild(second), 0);
+    EXPECT_EQ(second->text(QAccessible::Name), texts[1]);
+    f.model.removeRowAt(0);
+    EXPECT_FALSE(second->isValid());
+    QToolTip::hideText();
+}
+
+TEST(ListboxCanvas, ScreensAtTwiceTheScaleGetTheDoubleSizePictures)
+{
+    ListFixture f(1);
+    QImage shot(f.list.viewport()->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    shot.setDevicePixelRatio(2.0);
+    shot.fill(Qt::black);
+    f.list.viewport()->render(&shot);
+    // The source's reveal button at (6, 12): every opaque pixel of the double-size picture lands one to one.
+    const QImage sharp = Resources::OpenButton(2.0).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(sharp.width(), 2 * Resources::OpenButton().width());
+    int opaque = 0;
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            if (qAlpha(sharp.pixel(x, y)) == 255) {
+                ++opaque;
+                ASSERT_EQ(QColor(shot.pixel(12 + x, 24 + y)), QColor(sharp.pixel(x, y))) << x << "," << y;
+            }
+    EXPECT_GT(opaque, 100); // the button itself, not just a few pixels
 }
 
 TEST(ListboxCanvas, CodecChosenWhileRowsGoReachesTheClickedRow)

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
@@ -15,12 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "codecs/ui/CodecPanel.h"
-#include "convert/ConversionRun.h"
+#include "convert/JobScheduler.h"
 #include "grid/ui/FGThumbnailCanvas.h"
-#include "mainwindow/QueueModel.h"
-#include "mainwindow/TemporaryCovers.h"
+#include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MainWindowFunctions.h"
@@ -629,6 +631,52 @@ TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
     w.CodecPanel()->setCurrentIndex(0);
 }
 
+TEST_F(MainWindowTest, AStoredFrameIsFittedToTheScreen)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QApplication::processEvents();
+    const QSize chrome = w.size() - contentSize(w);
+    const QRect screen = w.screen()->availableGeometry();
+    const QByteArray files[] = {
+        "<key>Window_Pos_Left 5000</key>\r",
+        "<key>Window_Pos_Top 2147483647</key>\r",
+        "<key>Window_Height 32000</key><key>Window_Width 32000</key>\r",
+        "<key>Window_Height 32000</key><key>Window_Width 32000</key><key>Window_Pos_Top 2147483647</key>"
+        "<key>Window_Pos_Left 5000</key>\r",
+    };
+    for (const QByteArray& text : files) {
+        Preferences::resetRemembered();
+        w.resize(QSize(650, 350) + chrome);
+        w.move(0, 0);
+        QFile f(Preferences::settingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        globalFunctions::Preferences_Load();
+        QApplication::processEvents();
+        // The whole window lies on the screen, and is no larger than it.
+        const QRect window = w.frameGeometry();
+        EXPECT_TRUE(screen.contains(window)) << text.constData() << " " << window.x() << "," << window.y() << " "
+                                             << window.width() << "x" << window.height();
+    }
+    // A stored frame that fits is used as it is.
+    Preferences::resetRemembered();
+    QFile f(Preferences::settingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<key>Window_Height 300</key><key>Window_Width 660</key><key>Window_Pos_Top 20</key>"
+            "<key>Window_Pos_Left 10</key>\r");
+    f.close();
+    globalFunctions::Preferences_Load();
+    QApplication::processEvents();
+    EXPECT_EQ(w.pos(), QPoint(10, 20));
+    EXPECT_EQ(contentSize(w).width(), 660);
+
+    QFile::remove(Preferences::settingsFilePath());
+    Preferences::resetRemembered();
+    w.resize(QSize(898, 445) + chrome);
+}
+
 TEST_F(MainWindowTest, AControlMovedByOtherCodeKeepsItsNewPlaceOnResize)
 {
     MainWindow w;
@@ -652,18 +700,17 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
     MainWindow& w = *MainWindow::instance();
     w.show();
     QApplication::processEvents();
-    const RunHooks& run = ConversionRun::instance().hooks();
-    ASSERT_TRUE(run.showProgressOverlay && run.setProgressTimerRunning && run.setTotalProgressValue);
-
-    run.setTotalProgressValue(300);
+    // What the scheduler announces of a batch.
+    JobScheduler& run = JobScheduler::instance();
+    run.setTotalProgress(300);
     EXPECT_EQ(w.totalprogressvalue, 300);
-    run.showProgressOverlay("Converting..");
+    run.showOverlay("Converting..");
     EXPECT_TRUE(w.ProgressCanvas()->isVisible());
     EXPECT_EQ(w.ProgressCanvas()->text(), "Converting..");
     const QRect cp = w.CoverPanel()->geometry();
     EXPECT_EQ(w.ProgressCanvas()->geometry().topLeft(),
               QPoint(int(cp.left() + cp.width() / 2.0 - 175), int(cp.top() + cp.height() / 2.0 - 40)));
-    run.setProgressTimerRunning(true);
+    run.startProgressDisplay();
     EXPECT_EQ(w.CanvasProgressTimer()->mode(), WindowTimer::ModeMultiple);
 
     // Every tick: each checked row's progress plus 100 for each row done.
@@ -679,10 +726,16 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
     w.CanvasProgressTimer_Action();
     EXPECT_EQ(gp::canvasFileProgress, 140);
 
-    run.setProgressTimerRunning(false);
+    Q_EMIT run.progressDisplayRunning(false);
     EXPECT_FALSE(w.CanvasProgressTimer()->isActive());
-    run.hideProgressOverlay();
+    Q_EMIT run.overlayHidden();
     EXPECT_FALSE(w.ProgressCanvas()->isVisible());
+
+    // The play button shows the stop picture while a batch is active.
+    Q_EMIT run.runActiveChanged(true);
+    EXPECT_EQ(w.MainToolbar()->BtPlay()->imageForSegment(0).size(), QSize(18, 16));
+    Q_EMIT run.runActiveChanged(false);
+    EXPECT_EQ(w.MainToolbar()->BtPlay()->imageForSegment(0).size(), QSize(15, 14));
 }
 
 TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
@@ -730,4 +783,28 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
     w.Event_DropObject({big});
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_FALSE(w.spinner()->isVisible());
+}
+
+TEST_F(MainWindowTest, EveryControlHasANameForScreenReaders)
+{
+    MainWindow& w = *MainWindow::instance();
+    w.show();
+    QStringList unnamed;
+    int looked = 0;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QAbstractSlider*>(c)
+            || qobject_cast<QComboBox*>(c) || c == w.ToolbarButtonUtils();
+        if (!control || !c->isVisibleTo(&w))
+            continue;
+        ++looked;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << c->metaObject()->className() + QStringLiteral(" ") + c->objectName();
+    }
+    EXPECT_GT(looked, 20);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.ZoomSlider())->text(QAccessible::Name), "Cover Size");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.buttonSider())->text(QAccessible::Name),
+              "Show or Hide Codec Panel");
+    w.hide();
 }

@@ -12,7 +12,7 @@
 #include "app/globalProperties.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/Quavero.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/WindowTimer.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codecs/CodecDefaults.h"
-#include "mainwindow/QueueRow.h"
+#include "queue/QueueRow.h"
 #include "merge/MergeArguments.h"
 #include "merge/MergeRun.h"
 #include "platform/ToolProcess.h"
@@ -260,8 +260,9 @@ TEST(MergeStreamTest, StreamFormatFollowsTheEncode)
     EXPECT_EQ(f.channels, 6);
     EXPECT_EQ(f.bytesPerSecond(), 48000 * 6 * 2);
 
-    EXPECT_EQ(MergeArguments::streamInput(f, QStringLiteral("/t/s.pcm")),
-              L(QStringLiteral("-f s16le -ar 48000 -ac 6 -i /t/s.pcm")));
+    const JobCommand encode =
+        MergeArguments::encodeJob(MergeArguments::finalEncode(QueueRow{}, opus, {}, chosen), f, QStringLiteral("/t/s.pcm"));
+    EXPECT_EQ(encode.arguments().mid(0, 8), L(QStringLiteral("-f s16le -ar 48000 -ac 6 -i /t/s.pcm")));
 }
 
 TEST(MergeStreamTest, PieceArguments)
@@ -310,11 +311,11 @@ TEST(MergeFinalEncodeTest, TranscoderAcceptsEveryFinalEncode)
                                           format.channels));
         ASSERT_EQ(QFileInfo(stream).size() % (format.channels * MergeStreamFormat::bytesPerSample), 0);
 
-        const QString tool = TestSupport::transcoder();
-        const ToolProcess::Result r =
-            ToolProcess::runBlocking(tool, MergeArguments::streamInput(format, stream) + e.arguments, 60000);
-        ASSERT_TRUE(r.ok()) << ToolProcess::render(tool, MergeArguments::streamInput(format, stream) + e.arguments).toStdString()
-                            << "\n" << r.lastLine().toStdString();
+        // The job the merge hands to the job engine.
+        const JobCommand job = MergeArguments::encodeJob(e, format, stream);
+        const ToolProcess::Result r = ToolProcess::runBlocking(job.program, job.arguments(), 60000);
+        ASSERT_TRUE(r.ok()) << ToolProcess::render(job.program, job.arguments()).toStdString() << "\n"
+                            << r.lastLine().toStdString();
         EXPECT_EQ(TestSupport::probeValue(e.outputPath, QStringLiteral("codec_name")), QLatin1String(c.decodedAs));
     }
 }

@@ -55,7 +55,6 @@ bool decodes(const QString& path)
 class MergeRunTest : public RunFixture {
 protected:
     QStringList overlayTexts;
-    QList<Notice> mergeNotices;
     QString chosen; // the name given in the save dialog
 
     MergeRun& merge() { return MergeRun::instance(); }
@@ -63,16 +62,10 @@ protected:
     void SetUp() override
     {
         RunFixture::SetUp();
-        // The conversion run's hooks serve the merge too; the overlay's texts are recorded here.
-        RunHooks hooks = run().hooks();
-        hooks.showProgressOverlay = [this](const QString& text) {
+        // The merge announces through the same scheduler as the conversion; the overlay's texts are recorded here.
+        QObject::connect(&scheduler(), &JobScheduler::overlayShown, &scope, [this](const QString& text) {
             if (overlayTexts.isEmpty() || overlayTexts.last() != text)
                 overlayTexts << text;
-        };
-        run().setHooks(hooks);
-        merge().clearHooks();
-        MergeRun::setNotificationSink([this](const QString& t, const QString& s, const QString& x) {
-            mergeNotices << Notice{t, s, x};
         });
         codec = CodecDefaults::defaults();
         pref.setIndex(QStringLiteral("SilenceGap"), 0, QStringLiteral("No Gap"));
@@ -84,7 +77,6 @@ protected:
     {
         if (merge().isActive())
             merge().stop();
-        MergeRun::setNotificationSink({});
         RunFixture::TearDown();
     }
 
@@ -216,12 +208,12 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
         codec.page = c.page;
         for (int i = 0; i < 3; ++i)
             model().setCell(i, colChecked, QStringLiteral("1"));
-        mergeNotices.clear();
+        notices.clear();
         statusLines.clear();
         overlayTexts.clear();
         QStringList pieces;
         QObject::connect(&merge(), &MergeRun::pieceStarted, &scope,
-                         [&pieces](MainEngine* job) { pieces << job->targetFile; });
+                         [&pieces](MainEngine* job) { pieces << job->targetFile(); });
         answerSaveDialog(chosen);
 
         ASSERT_TRUE(mergeNow());
@@ -247,8 +239,8 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
             EXPECT_TRUE(r.gridItem.finished);
             EXPECT_TRUE(QFile::exists(tones.at(i)));
         }
-        ASSERT_EQ(mergeNotices.size(), 1);
-        EXPECT_EQ(mergeNotices.first().text, QStringLiteral("Converted to Merged") + QLatin1String(c.extension));
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.first().text, QStringLiteral("Converted to Merged") + QLatin1String(c.extension));
         // The label keeps the last piece's status while the pieces are joined and the stream is encoded.
         statusLines.removeDuplicates();
         EXPECT_EQ(statusLines, (QStringList{QStringLiteral("Preparing File 1 of 3"), QStringLiteral("Preparing File 2 of 3"),
@@ -305,7 +297,7 @@ TEST_F(MergeRunTest, FailingPieceIsReportedAndLeavesNothing)
         EXPECT_TRUE(model().row(i)[colProgress].isEmpty());
     }
     EXPECT_TRUE(actions.trashed.isEmpty());
-    EXPECT_TRUE(mergeNotices.isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_FALSE(globalProperties::CancelConverting);
     EXPECT_EQ(globalProperties::Threadteller, 0);
@@ -328,7 +320,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
         [&] {
             pids.clear();
             for (MainEngine* job : merge().runningJobs()) {
-                if (job->processId() == 0 || !QFile::exists(job->targetFile))
+                if (job->processId() == 0 || !QFile::exists(job->targetFile()))
                     return false;
                 pids << job->processId();
             }
@@ -338,6 +330,8 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
     EXPECT_FALSE(mergeFilesLeft().isEmpty());
 
     globalFunctions::startMerging(); // the stop
+    EXPECT_EQ(merge().state(), MergeRun::State::Ending);
+    ASSERT_TRUE(ended.wait(30000));
 
     EXPECT_EQ(ended.size(), 1);
     EXPECT_EQ(merge().state(), MergeRun::State::Idle);
@@ -347,7 +341,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
     EXPECT_TRUE(mergeFilesLeft().isEmpty()) << mergeFilesLeft().join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFile::exists(chosen + QStringLiteral(".mp3")));
     EXPECT_EQ(messages(), 0);
-    EXPECT_TRUE(mergeNotices.isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
     EXPECT_FALSE(globalProperties::isConverting);
@@ -375,13 +369,15 @@ TEST_F(MergeRunTest, StopDuringTheFinalEncodeRemovesThePartialOutput)
     ASSERT_TRUE(QTest::qWaitFor([&] { return merge().encoderProcessId() != 0 && QFile::exists(out); }, 30000));
     const qint64 pid = merge().encoderProcessId();
 
+    QSignalSpy ended(&merge(), &MergeRun::mergeFinished);
     globalFunctions::startMerging();
+    ASSERT_TRUE(ended.wait(30000));
 
     EXPECT_EQ(merge().state(), MergeRun::State::Idle);
     EXPECT_FALSE(processAlive(pid));
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(mergeFilesLeft().isEmpty()) << mergeFilesLeft().join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(mergeNotices.isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
     EXPECT_EQ(messages(), 0);
     EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("0"));
 }
@@ -403,13 +399,13 @@ TEST_F(MergeRunTest, FinalEncodeWriteErrorIsReported)
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
     ASSERT_EQ(messages(), 1);
     EXPECT_TRUE(dialogs.log.last().text.startsWith(
-        QStringLiteral("Error encoding!\rCould not write to folder. Make sure you have write permissions\r")));
+        QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r")));
     EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("Merged.mp3: ")));
     EXPECT_TRUE(dialogs.log.last().informative.endsWith(QStringLiteral("No such file or directory")));
     EXPECT_TRUE(QFile::exists(a));
     EXPECT_TRUE(actions.trashed.isEmpty());
     EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("0"));
-    EXPECT_TRUE(mergeNotices.isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
     EXPECT_TRUE(mergeFilesLeft().isEmpty());
 }
 
@@ -553,8 +549,7 @@ TEST_F(MergeRunTest, NormalisedPiecesKeepTheirGap)
     filter.setIndex(QStringLiteral("FilterEBUValue"), 1, QStringLiteral("-16 LUFS"));
     QList<QStringList> pieceArgs;
     QObject::connect(&merge(), &MergeRun::pieceStarted, &scope, [&pieceArgs, this](MainEngine* job) {
-        QObject::connect(job, &MainEngine::finished, &scope,
-                         [&pieceArgs](MainEngine* j) { pieceArgs << j->conversionArguments(); });
+        QObject::connect(job, &SchedulerJob::finished, &scope, [&pieceArgs, job] { pieceArgs << job->conversionArguments(); });
     });
     answerSaveDialog(chosen);
 

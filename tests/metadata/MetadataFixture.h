@@ -1,13 +1,15 @@
 #pragma once
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <utility>
 #include <zlib.h>
 
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 
 namespace MetadataTest {
 
@@ -111,6 +113,16 @@ public:
     // target: the path with its query, exactly as the client sends it ("/database/search?artist=...").
     void reply(const QByteArray& target, Reply r) { m_replies.insert(target, std::move(r)); }
     void silent(const QByteArray& target) { m_silent << target; }
+    // Requests for target wait unanswered until release().
+    void hold(const QByteArray& target) { m_held << target; }
+    void release()
+    {
+        m_held.clear();
+        for (const auto& [socket, target] : std::exchange(m_waiting, {})) {
+            if (socket)
+                answer(socket, target);
+        }
+    }
     // Replies to any target that starts with prefix (after exact targets were tried).
     void replyPrefix(const QByteArray& prefix, Reply r) { m_prefixes.append({prefix, std::move(r)}); }
     const QList<QByteArray>& requests() const { return m_requests; }
@@ -130,6 +142,15 @@ private:
         m_requests << target;
         if (m_silent.contains(target))
             return;
+        if (m_held.contains(target)) {
+            m_waiting.append({s, target});
+            return;
+        }
+        answer(s, target);
+    }
+
+    void answer(QTcpSocket* s, const QByteArray& target)
+    {
         Reply r{404, {}, "text/plain"};
         if (m_replies.contains(target)) {
             r = m_replies.value(target);
@@ -151,6 +172,8 @@ private:
     QHash<QByteArray, Reply> m_replies;
     QList<QPair<QByteArray, Reply>> m_prefixes;
     QList<QByteArray> m_silent;
+    QList<QByteArray> m_held;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_waiting;
     QList<QByteArray> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };

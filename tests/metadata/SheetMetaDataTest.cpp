@@ -66,6 +66,26 @@ protected:
         network.emplace(true);
     }
 
+    // The release database finds picture for any artist: search, resource and image requests.
+    static void serveCover(LocalHttpServer& server, const QImage& picture)
+    {
+        server.replyPrefix("/database/search?artist=",
+                           {200, QStringLiteral("{\"results\": [{\"thumb\": \"t\", \"title\": "
+                                                "\"X - ACDC Live\", \"resource_url\": \"%1/r\"}]}")
+                                     .arg(server.base())
+                                     .toUtf8()});
+        server.reply("/r", {200, gzip(QStringLiteral("{\"images\": [{\"uri\": \"%1/i.jpg\"}]}").arg(server.base()).toUtf8())});
+        server.reply("/i.jpg", {200, jpegBytes(picture), "image/jpeg"});
+    }
+    static QImage bluePicture()
+    {
+        QImage picture(300, 300, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 0, 250));
+        return picture;
+    }
+    // Where the search for "AC/DC: Live" keeps its cover.
+    static QString foundFile() { return QDir(SpecialFolders::temporary()).filePath(QStringLiteral("ACDC Live.jpg")); }
+
     QTemporaryDir dir;
     ScopedScriptedDialogs dialogs;
     std::optional<ScopedNetworkState> network; // the system's answer unless a test fixes one
@@ -357,14 +377,7 @@ TEST_F(SheetTest, DownloadPictureFindsACoverForEverySelectedRow)
 {
     LocalHttpServer server;
     searchOnline(server, 20000);
-    QImage picture(300, 300, QImage::Format_RGB32);
-    picture.fill(qRgb(0, 0, 250));
-    server.replyPrefix("/database/search?artist=", {200, QStringLiteral("{\"results\": [{\"thumb\": \"t\", \"title\": "
-                                                                         "\"X - ACDC Live\", \"resource_url\": \"%1/r\"}]}")
-                                                             .arg(server.base())
-                                                             .toUtf8()});
-    server.reply("/r", {200, gzip(QStringLiteral("{\"images\": [{\"uri\": \"%1/i.jpg\"}]}").arg(server.base()).toUtf8())});
-    server.reply("/i.jpg", {200, jpegBytes(picture), "image/jpeg"});
+    serveCover(server, bluePicture());
 
     fill(3);
     select({0, 2});
@@ -372,7 +385,7 @@ TEST_F(SheetTest, DownloadPictureFindsACoverForEverySelectedRow)
     s->sheetmetadataArtist()->setText(QStringLiteral("X"));
     s->sheetmetadataAlbum()->setText(QStringLiteral("AC/DC: Live"));
     // An older file of the same name goes first.
-    const QString expectedFile = QDir(SpecialFolders::temporary()).filePath(QStringLiteral("ACDC Live.jpg"));
+    const QString expectedFile = foundFile();
     QFile old(expectedFile);
     old.open(QIODevice::WriteOnly);
     old.write("old");
@@ -442,4 +455,77 @@ TEST_F(SheetTest, ClosingTheSheetWhileASearchWaitsEndsTheSearchQuietly)
     EXPECT_EQ(dialogs.log.size(), 0);
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_FALSE(globalProperties::coverartIsChanged);
+}
+
+TEST_F(SheetTest, AResultArrivingAfterNextGoesToTheRowItWasFor)
+{
+    LocalHttpServer server;
+    searchOnline(server, 20000);
+    serveCover(server, bluePicture());
+    server.hold("/i.jpg");
+    fill(3);
+    select({0});
+    sheetMetaData* s = open();
+    const QImage secondCover = queue().ThumbNailCache(1);
+    s->sheetmetadataArtist()->setText(QStringLiteral("X"));
+    s->sheetmetadataAlbum()->setText(QStringLiteral("AC/DC: Live"));
+    QSignalSpy done(s, &sheetMetaData::coverSearchFinished);
+    s->MetaCoverButton1_Action(); // the button itself stays hidden
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().contains("/i.jpg"); }, 20000));
+
+    // The user goes on to the next row while the picture is on its way.
+    QTest::mouseClick(s->pushbuttonnext(), Qt::LeftButton);
+    ASSERT_EQ(s->selectedRow, 1);
+    server.release();
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_TRUE(done.first().first().toBool());
+
+    // The first row has the cover, its file and picture together; the row on show keeps its own.
+    EXPECT_EQ(queue().cell(0, colCoverFile), foundFile());
+    EXPECT_EQ(queue().ThumbNailCache(0).size(), QSize(128, 128));
+    EXPECT_EQ(queue().ThumbNailCache(0).pixel(64, 64), qRgb(0, 0, 250));
+    EXPECT_EQ(queue().row(0).gridItem.cover.size(), QSize(300, 300));
+    EXPECT_EQ(queue().cell(1, colCoverFile), QString());
+    EXPECT_EQ(s->sheetmetadataCover()->Backdrop(), secondCover);
+    EXPECT_FALSE(globalProperties::coverartIsChanged);
+
+    // OK stores the row on show with its own cover.
+    QTest::mouseClick(s->PushButton1(), Qt::LeftButton);
+    EXPECT_EQ(queue().ThumbNailCache(1), secondCover);
+    EXPECT_EQ(queue().cell(1, colCoverFile), QString());
+    EXPECT_EQ(queue().cell(0, colCoverFile), foundFile());
+    EXPECT_EQ(dialogs.log.size(), 0);
+}
+
+TEST_F(SheetTest, AFoundCoverThatCannotBeSavedChangesNothing)
+{
+    LocalHttpServer server;
+    searchOnline(server, 20000);
+    serveCover(server, bluePicture());
+    fill(1);
+    select({0});
+    const QString earlier = writeJpeg(QStringLiteral("earlier.jpg"), QSize(40, 40));
+    queue().setCell(0, colCoverFile, earlier);
+    const QImage ownCover = queue().ThumbNailCache(0);
+    // A folder stands where the found cover would be written.
+    QDir().mkpath(foundFile());
+
+    sheetMetaData* s = open();
+    s->sheetmetadataArtist()->setText(QStringLiteral("X"));
+    s->sheetmetadataAlbum()->setText(QStringLiteral("AC/DC: Live"));
+    QSignalSpy done(s, &sheetMetaData::coverSearchFinished);
+    s->MetaCoverButton1_Action(); // the button itself stays hidden
+    ASSERT_TRUE(done.wait(20000));
+    QDir(foundFile()).removeRecursively();
+
+    // The user is told; the row's file and the picture on show stay the earlier ones, together.
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log.first().text.startsWith("The cover that was found could not be saved as \"" + foundFile()))
+        << dialogs.log.first().text.toStdString();
+    EXPECT_EQ(queue().cell(0, colCoverFile), earlier);
+    EXPECT_EQ(s->sheetmetadataCover()->Backdrop(), ownCover);
+    EXPECT_FALSE(globalProperties::coverartIsChanged);
+    QTest::mouseClick(s->PushButton1(), Qt::LeftButton);
+    EXPECT_EQ(queue().ThumbNailCache(0), ownCover);
+    EXPECT_EQ(queue().cell(0, colCoverFile), earlier);
 }

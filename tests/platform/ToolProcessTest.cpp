@@ -1,4 +1,8 @@
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -60,4 +64,62 @@ TEST(ToolProcess, RenderQuotesArgumentsWithBlanks)
 {
     EXPECT_EQ(ToolProcess::render("/r/coreaudiohelper", {"-i", "/a b/c.flac", "-y"}),
               "/r/coreaudiohelper -i \"/a b/c.flac\" -y");
+}
+
+// Stop asks the tool to end and returns at once; a tool that ignores the request is killed after the grace time.
+TEST(ToolProcess, StopDoesNotWaitForTheTool)
+{
+    QTemporaryDir dir;
+    const QString script = TestSupport::writeScript(dir.filePath("stubborn"),
+                                                    "trap '' TERM\necho ready\nwhile :; do sleep 0.05; done\n");
+    ToolProcess p;
+    QSignalSpy ready(&p, &ToolProcess::outputReceived);
+    QSignalSpy finished(&p, &ToolProcess::finished);
+    p.start(script, {});
+    ASSERT_TRUE(ready.wait(10000));
+    const qint64 pid = p.processId();
+
+    QElapsedTimer clock;
+    clock.start();
+    p.stop(300);
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
+
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(p.result().crashed);
+    EXPECT_FALSE(p.isRunning());
+}
+
+namespace {
+QStringList g_logged;
+void recordToolLog(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (QLatin1String(context.category) == QLatin1String("quavero.platform"))
+        g_logged << text;
+}
+} // namespace
+
+// Each started tool's whole argument list and its outcome reach the debug log.
+TEST(ToolProcess, StartAndOutcomeAreLogged)
+{
+    QTemporaryDir dir;
+    const QString script = TestSupport::writeScript(dir.filePath("fail"), "echo 'Invalid argument' >&2\nexit 3\n");
+    QLoggingCategory::setFilterRules(QStringLiteral("quavero.platform.debug=true"));
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordToolLog);
+    {
+        ToolProcess p;
+        QSignalSpy finished(&p, &ToolProcess::finished);
+        p.start(script, {"-i", "a b.wav"});
+        EXPECT_TRUE(finished.wait(10000));
+    }
+    ToolProcess::runBlocking(script, {"-y"});
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    EXPECT_TRUE(g_logged.contains("start: " + ToolProcess::render(script, {"-i", "a b.wav"}))) << g_logged.join('\n').toStdString();
+    EXPECT_TRUE(g_logged.contains("run: " + ToolProcess::render(script, {"-y"}))) << g_logged.join('\n').toStdString();
+    EXPECT_EQ(g_logged.filter(QRegularExpression("^exit 3 .*fail Invalid argument$")).size(), 2)
+        << g_logged.join('\n').toStdString();
 }

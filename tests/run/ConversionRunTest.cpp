@@ -327,7 +327,7 @@ TEST_F(ConversionRunTest, MissingOutputFolderEndsTheBatchWithTheWriteMessage)
     EXPECT_EQ(dialogs.log.last().text,
               QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r"
                              "If the error still persists, please send a mail to ")
-                  + ConversionRun::supportAddress());
+                  + JobScheduler::supportAddress());
     // Which file it was, and what the tool said.
     EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("1.wav: ")));
     EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("No such file or directory")));
@@ -369,7 +369,7 @@ TEST_F(ConversionRunTest, NeverMoreJobsThanTheLimitAndRowsStartInOrder)
     QStringList started;
     QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine* job) {
         mostRunning = std::max(mostRunning, int(run().runningJobs().size()));
-        started << job->sourcepath;
+        started << job->sourcepath();
     });
     ASSERT_TRUE(convert());
 
@@ -517,14 +517,16 @@ TEST_F(ConversionRunTest, StopEndsOurJobsOnlyAndRemovesTheirPartialOutputs)
 
     // A press during the end of the stopped batch must not start another batch.
     int startedAfterStop = 0;
-    RunHooks hooks = run().hooks();
-    hooks.requestAttention = [&] {
+    QObject::connect(&scheduler(), &JobScheduler::attentionRequested, &scope, [&] {
         QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine*) { ++startedAfterStop; });
         run().startConverting();
-    };
-    run().setHooks(hooks);
+    });
 
+    QSignalSpy ended(&run(), &ConversionRun::batchFinished);
     run().startConverting(); // the same command again: stop
+    // Nor a press while the stopped jobs are ending.
+    run().startConverting();
+    ASSERT_TRUE(ended.wait(30000));
 
     EXPECT_EQ(run().state(), ConversionRun::State::Idle);
     EXPECT_EQ(startedAfterStop, 0);
@@ -602,7 +604,9 @@ TEST_F(ConversionRunTest, StopRemovesOnlyAnOutputTheJobBeganToWrite)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return run().runningJobs().size() == 2 && contents(spoilt) == QByteArray("partial\n"); }, 30000));
 
+    QSignalSpy ended(&run(), &ConversionRun::batchFinished);
     run().startConverting(); // stop
+    ASSERT_TRUE(ended.wait(30000));
 
     EXPECT_EQ(run().state(), ConversionRun::State::Idle);
     EXPECT_EQ(contents(untouched), QByteArray("the user's own file"));
@@ -647,8 +651,14 @@ TEST_F(ConversionRunQuestionTest, StopWhileTheOverwriteQuestionIsOpen)
 
     StopWhileAsking stopper;
     Dialogs* previous = Dialogs::install(&stopper);
+    QSignalSpy ended(&run(), &ConversionRun::batchFinished);
     run().startConverting();
+    // The question does not wait inside the start: the first row's job runs while it is open.
+    EXPECT_EQ(stopper.countOf(QStringLiteral("ask")), 0);
+    EXPECT_EQ(run().runningJobs().size(), 1);
+    const bool endedInTime = ended.wait(30000);
     Dialogs::install(previous);
+    ASSERT_TRUE(endedInTime);
 
     ASSERT_EQ(stopper.countOf(QStringLiteral("ask")), 1);
     EXPECT_EQ(started, 1); // the row being asked about got no job
@@ -743,6 +753,57 @@ TEST_F(ConversionRunToolsTest, TwoRowsOfOneSourceTrashItOnlyAfterBoth)
     EXPECT_TRUE(QFile::exists(output + QStringLiteral("/both.mp3")));
     EXPECT_TRUE(QFile::exists(output + QStringLiteral("/both.m4a")));
     EXPECT_EQ(actions.trashed, QStringList{src});
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+}
+
+} // namespace
+
+namespace {
+
+class ConversionRunStopTest : public RunFixture {};
+
+// Eight jobs whose tools ignore the request to end: Stop returns while they still run, the batch ends only
+// once they have been killed, and their partial outputs go then.
+TEST_F(ConversionRunStopTest, StopWithEightStubbornJobsDoesNotWaitForThem)
+{
+    useFakeTranscoder(QStringLiteral("trap '' TERM\n"
+                                     "echo partial > \"$out\"\n"
+                                     "while :; do sleep 0.05; done\n"));
+    pref.setIndex(QStringLiteral("PrefAllowedThreads"), 8, QStringLiteral("8"));
+    QStringList partials;
+    for (int i = 0; i < 8; ++i) {
+        addRow(placeholder(QStringLiteral("s%1.wav").arg(i)), QStringLiteral("MP3"), 1);
+        partials << output + QStringLiteral("/s%1.mp3").arg(i);
+    }
+    run().startConverting();
+    QList<qint64> pids;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return run().runningJobs().size() == 8
+                   && std::all_of(partials.begin(), partials.end(), [](const QString& p) { return QFile::exists(p); });
+        },
+        30000));
+    for (MainEngine* job : run().runningJobs())
+        pids << job->processId();
+
+    QSignalSpy ended(&run(), &ConversionRun::batchFinished);
+    run().startConverting(); // stop
+
+    // Back at once: nothing has ended yet, the batch is ending.
+    EXPECT_EQ(run().state(), ConversionRun::State::Ending);
+    EXPECT_TRUE(ended.isEmpty());
+    for (const qint64 pid : pids)
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) << pid;
+    EXPECT_TRUE(globalProperties::isConverting);
+
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_EQ(run().state(), ConversionRun::State::Idle);
+    for (const qint64 pid : pids)
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) << pid;
+    for (const QString& p : partials)
+        EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_EQ(globalProperties::Threadteller, 0);
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
 }
 

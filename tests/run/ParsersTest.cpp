@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "convert/ConversionRun.h"
+#include "convert/JobCommand.h"
 #include "convert/Measurement.h"
 #include "convert/PostSteps.h"
 #include "convert/ProgressParser.h"
@@ -150,16 +151,20 @@ TEST(MeasurementTest, LoudnessWinsOverPeak)
 
 TEST(MeasurementTest, VolumeFilterGoesBeforeTheCodec)
 {
-    const QStringList args{"-acodec", "libmp3lame", "-ab", "128k", "-vn", "-y", "/out/a.mp3"};
-    EXPECT_EQ(Measurement::withVolumeFilter(args, -4.5),
+    JobCommand job;
+    job.branchArguments = QStringList{"-acodec", "libmp3lame", "-ab", "128k", "-vn", "-y", "/out/a.mp3"};
+    job.addGainFilter(-4.5);
+    EXPECT_EQ(job.branchArguments,
               (QStringList{"-af", "volume=-4.5dB", "-acodec", "libmp3lame", "-ab", "128k", "-vn", "-y", "/out/a.mp3"}));
 }
 
 TEST(MeasurementTest, VolumeAndEarwaxFormOneFilterChain)
 {
     // Two -af options would leave only the last one in force.
-    const QStringList args{"-acodec", "aac", "-map_metadata", "-1", "-af", "earwax", "-vn", "-y", "/out/a.m4a"};
-    const QStringList out = Measurement::withVolumeFilter(args, 3.2);
+    JobCommand job;
+    job.branchArguments = QStringList{"-acodec", "aac", "-map_metadata", "-1", "-af", "earwax", "-vn", "-y", "/out/a.m4a"};
+    job.addGainFilter(3.2);
+    const QStringList out = job.branchArguments;
     EXPECT_EQ(out.count(QStringLiteral("-af")), 1);
     EXPECT_EQ(out, (QStringList{"-acodec", "aac", "-map_metadata", "-1", "-af", "volume=3.2dB,earwax", "-vn", "-y",
                                 "/out/a.m4a"}));
@@ -169,7 +174,10 @@ TEST(MeasurementTest, TagValuesDoNotLookLikeOptions)
 {
     // A tag whose text reads like an option is a value of its own "-metadata" pair and is left alone.
     const QStringList args{"-acodec", "aac", "-metadata", "title=-af", "-vn", "-y", "/out/-acodec.m4a"};
-    const QStringList out = Measurement::withVolumeFilter(args, 1);
+    JobCommand job;
+    job.branchArguments = args;
+    job.addGainFilter(1);
+    const QStringList out = job.branchArguments;
     EXPECT_EQ(out.mid(0, 3), (QStringList{"-af", "volume=1dB", "-acodec"}));
     EXPECT_EQ(out.mid(3), args.mid(1));
 }
@@ -221,7 +229,7 @@ class JobLimitTest : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(JobLimitTest, Limit)
 {
     const LimitCase c = GetParam();
-    EXPECT_EQ(ConversionRun::jobLimit(c.index, c.processors, c.cd), c.limit);
+    EXPECT_EQ(JobScheduler::jobLimit(c.index, c.processors, c.cd), c.limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JobLimitTest,

@@ -16,14 +16,14 @@
 
 #include "TestSupport.h"
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "convert/ConversionRun.h"
+#include "convert/JobScheduler.h"
 #include "convert/MainEngine.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
-#include "toolbar/ToolbarLinks.h"
 
 // Readable failure output for Qt texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -50,6 +50,7 @@ protected:
     QObject scope;
 
     ConversionRun& run() { return ConversionRun::instance(); }
+    JobScheduler& scheduler() { return JobScheduler::instance(); }
     QueueModel& model() { return QueueModel::instance(); }
 
     void SetUp() override
@@ -68,34 +69,39 @@ protected:
         LiveSettings::setPrefProvider([this] { return pref; });
         LiveSettings::setCodecProvider([this] { return codec; });
         LiveSettings::setFilterProvider([this] { return filter; });
-        MainEngine::setNotificationSink([this](const QString& t, const QString& s, const QString& x) {
-            notices << Notice{t, s, x};
-        });
-        RunHooks hooks;
-        hooks.updateCountCanvas = [this] {
+        // What the window shows of a batch, through the scheduler's signals.
+        QObject::connect(&scheduler(), &JobScheduler::notified, &scope,
+                         [this](const QString& t, const QString& s, const QString& x) { notices << Notice{t, s, x}; });
+        QObject::connect(&scheduler(), &JobScheduler::statusChanged, &scope, [this] {
             if (!globalProperties::progresstext.isEmpty())
                 statusLines << globalProperties::progresstext;
-        };
-        hooks.requestAttention = [this] { ++attentionRequests; };
-        run().setHooks(hooks);
-        ToolbarLinks::Members toolbar;
-        toolbar.runActive = [this](bool running) { runningStates << running; };
-        ToolbarLinks::connectMembers(toolbar);
+        });
+        QObject::connect(&scheduler(), &JobScheduler::attentionRequested, &scope, [this] { ++attentionRequests; });
+        QObject::connect(&scheduler(), &JobScheduler::runActiveChanged, &scope,
+                         [this](bool running) { runningStates << running; });
     }
 
     void TearDown() override
     {
-        if (run().state() == ConversionRun::State::Running)
-            run().stop();
-        run().setHooks({});
-        ToolbarLinks::disconnectMembers();
+        stopAndWait();
         model().clear();
         ToolPaths::clearToolOverrides();
         LiveSettings::setPrefProvider({});
         LiveSettings::setCodecProvider({});
         LiveSettings::setFilterProvider({});
-        MainEngine::setNotificationSink({});
         globalProperties::targetFolder.clear();
+    }
+
+    // Stops whatever batch is active and waits until it has ended: its jobs' processes have gone.
+    void stopAndWait()
+    {
+        if (!scheduler().isActive())
+            return;
+        QSignalSpy ended(&scheduler(), &JobScheduler::batchFinished);
+        run().stop();
+        scheduler().stop();
+        if (scheduler().isActive())
+            EXPECT_TRUE(ended.wait(30000));
     }
 
     // A generated tone in the sources folder (or in folder).

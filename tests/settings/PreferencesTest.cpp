@@ -2,12 +2,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include "TestSupport.h"
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
+#include "platform/Dialogs.h"
 #include "settings/Preferences.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -214,16 +221,18 @@ TEST_F(Preferences, EmptyOrDamagedFileGivesDefaultsAndTheNextSaveIsWhole)
     }
 }
 
-TEST_F(Preferences, AFailedWriteKeepsTheOldFile)
+TEST_F(Preferences, AFailedWriteKeepsTheOldFileAndSaysWhy)
 {
+    ScopedScriptedDialogs dialogs;
     FakeWindows w;
     w.shown.pref.setText("PrefDefaultComment", QString(2000, 'x'));
     w.install();
     globalFunctions::Preferences_Save();
     const QByteArray old = readAll(path());
     ASSERT_GT(old.size(), 2000);
+    EXPECT_TRUE(dialogs.log.isEmpty());
 
-    // Files may grow to 512 bytes only: the new text cannot be written.
+    // Files may grow to 512 bytes only: the new text cannot be written, as on a full disk.
     w.shown.pref.setText("PrefDefaultComment", QString(3000, 'y'));
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -235,22 +244,76 @@ TEST_F(Preferences, AFailedWriteKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_TRUE(result); // the writer reports nothing
+    EXPECT_TRUE(result);
     EXPECT_EQ(readAll(path()), old);
     // No half-written file is left beside it.
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files),
               QStringList{"com.kelmoran.quaver.plist"});
+    // The user is told which file and why.
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log.first().text, "Quavero could not save its settings.");
+    EXPECT_EQ(dialogs.log.first().informative,
+              "The file \"" + path() + "\" could not be written: File too large");
 }
 
-TEST_F(Preferences, UnreadableFileChangesNothing)
+// Something other than a regular file at the settings path, or no folder that could hold it.
+struct OddPathCase {
+    const char* what;
+    std::function<void(const QString& path)> make;
+    const char* reason;
+};
+
+TEST_F(Preferences, OnlyARegularFileIsReadOrReplaced)
 {
-    QDir().mkpath(path()); // a folder where the file should be
-    FakeWindows w;
-    w.install();
-    EXPECT_TRUE(globalFunctions::Preferences_Load());
-    EXPECT_EQ(w.prefApplied, 0);
-    EXPECT_TRUE(globalFunctions::Preferences_Save()); // cannot replace a folder; no failure reported
-    QDir().rmdir(path());
+    const OddPathCase cases[] = {
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }, "It is not a regular file."},
+        {"a pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "It is not a regular file."},
+        {"a link to a pipe",
+         [](const QString& p) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(p + ".pipe").constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(p + ".pipe", p));
+         },
+         "It is not a regular file."},
+    };
+    for (const OddPathCase& c : cases) {
+        newRun();
+        ScopedScriptedDialogs dialogs;
+        c.make(path());
+        FakeWindows w;
+        w.install();
+
+        // A pipe opened for reading would wait for a writer for ever: the load must not open it at all.
+        EXPECT_FALSE(TestSupport::pipeOpenedDuring(path(), [] { EXPECT_TRUE(globalFunctions::Preferences_Load()); }))
+            << c.what;
+        EXPECT_EQ(w.prefApplied + w.frameApplied, 0) << c.what;
+
+        EXPECT_TRUE(globalFunctions::Preferences_Save());
+        ASSERT_EQ(dialogs.log.size(), 1) << c.what;
+        EXPECT_EQ(dialogs.log.first().informative,
+                  "The file \"" + path() + "\" could not be written: " + c.reason)
+            << c.what;
+        EXPECT_FALSE(QFileInfo(path()).isFile()) << c.what; // left as it was
+        QDir(path()).removeRecursively();
+        QFile::remove(path());
+        QFile::remove(path() + ".pipe");
+    }
+}
+
+TEST_F(Preferences, AFolderThatCannotBeMadeIsNamed)
+{
+    ScopedScriptedDialogs dialogs;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir other;
+    writeAll(other.filePath("file"), "a file where the folder should be");
+    qputenv("XDG_CONFIG_HOME", other.filePath("file/config").toLocal8Bit());
+    EXPECT_TRUE(globalFunctions::Preferences_Save());
+    const QString expectedPath = other.filePath("file/config/com.kelmoran.quaver.plist");
+    qputenv("XDG_CONFIG_HOME", saved);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log.first().informative.startsWith("The file \"" + expectedPath + "\" could not be written: "))
+        << dialogs.log.first().informative.toStdString();
+    EXPECT_GT(dialogs.log.first().informative.size(), ("The file \"" + expectedPath + "\" could not be written: ").size());
 }
 
 TEST_F(Preferences, CodecPageEntryRelabelsTheToolbarItemOnce)

@@ -320,6 +320,19 @@ TEST(SettingsFile, ReaderRulesPerKey)
          [](const SettingsState& s) {
              EXPECT_EQ(s.frame, (WindowFrame{445, 898, 12, 1}));
          }},
+        {"both normalisations on: the peak normalisation stays, the loudness one is cleared",
+         {"FilterNormalize 1", "FilterEBU128 1"},
+         [](const SettingsState& s) {
+             EXPECT_TRUE(s.filter.checked("FilterNormalize"));
+             EXPECT_FALSE(s.filter.checked("FilterEBU128"));
+             EXPECT_TRUE(s.found.contains("FilterNormalize"));
+             EXPECT_FALSE(s.found.contains("FilterEBU128"));
+         }},
+        {"loudness normalisation alone stays on", {"FilterEBU128 1"},
+         [](const SettingsState& s) {
+             EXPECT_FALSE(s.filter.checked("FilterNormalize"));
+             EXPECT_TRUE(s.filter.checked("FilterEBU128"));
+         }},
         {"an empty comment and an empty folder are read back empty",
          {"PrefDefaultCommentText ", "OutputPath *#*"},
          [](const SettingsState& s) {
@@ -343,6 +356,35 @@ TEST(SettingsFile, ReaderRulesPerKey)
         SCOPED_TRACE(c.name);
         c.check(readSettingsText(fileOf(c.entries), d));
     }
+}
+
+TEST(SettingsFile, AStoredFrameIsFittedToTheScreen)
+{
+    // A screen of 1280 x 800 whose top 30 points hold a panel; the window adds 24 points of menu bar.
+    const QRect area(0, 30, 1280, 770);
+    const QSize chrome(0, 24);
+    struct FrameCase {
+        const char* what;
+        WindowFrame stored; // height, width, top, left
+        WindowFrame expected;
+    };
+    const FrameCase cases[] = {
+        {"a frame that fits stays", {445, 898, 50, 1}, {445, 898, 50, 1}},
+        {"larger than the screen", {32000, 32000, 50, 1}, {746, 1280, 30, 0}},
+        {"below the screen", {445, 898, 2147483647, 1}, {445, 898, 800 - 445 - 24, 1}},
+        {"right of the screen", {445, 898, 50, 5000}, {445, 898, 50, 1280 - 898}},
+        {"above and left of the area", {445, 898, 0, -300}, {445, 898, 30, 0}},
+        {"everything at once", {32000, 32000, 2147483647, 5000}, {746, 1280, 30, 0}},
+    };
+    for (const FrameCase& c : cases)
+        EXPECT_EQ(SettingsFile::fitFrameToScreen(c.stored, area, chrome), c.expected) << c.what;
+
+    // A second screen right of the first: its own area counts.
+    const QRect right(1280, 0, 1920, 1080);
+    EXPECT_EQ(SettingsFile::fitFrameToScreen({445, 898, 50, 2000}, right), (WindowFrame{445, 898, 50, 2000}));
+    EXPECT_EQ(SettingsFile::fitFrameToScreen({445, 898, 50, 1}, right), (WindowFrame{445, 898, 50, 1280}));
+    // Without a screen nothing changes.
+    EXPECT_EQ(SettingsFile::fitFrameToScreen({32000, 32000, 5, 5}, QRect()), (WindowFrame{32000, 32000, 5, 5}));
 }
 
 TEST(SettingsFile, MissingKeysKeepTheStartOrTakeTheInitialState)

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/globalProperties.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "settings/FilterJob.h"
@@ -459,7 +459,7 @@ TEST_F(SettingsWindows, ANewRunGetsTheWindowsBack)
     EXPECT_TRUE(sheet()->FilterEARWax()->isChecked());
 }
 
-TEST_F(SettingsWindows, LoudnessLoadedOnEnablesItsTargetAndBothOnPassBoth)
+TEST_F(SettingsWindows, LoudnessLoadedOnEnablesItsTargetAndBothOnKeepOnlyThePeak)
 {
     QFile f(Preferences::settingsFilePath());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -476,9 +476,14 @@ TEST_F(SettingsWindows, LoudnessLoadedOnEnablesItsTargetAndBothOnPassBoth)
     f.write("<key>FilterNormalize 1</key><key>FilterEBU128 1</key>\r");
     f.close();
     globalFunctions::Preferences_Load();
+    // The sheet never lets both be on: the peak normalisation is kept, and the sheet is as after checking it.
+    EXPECT_TRUE(sheet()->FilterNormalize()->isChecked());
+    EXPECT_FALSE(sheet()->FilterEBU128()->isChecked());
+    EXPECT_FALSE(sheet()->FilterEBU128()->isEnabled());
+    EXPECT_TRUE(sheet()->FilterPeakZerodb()->isEnabled());
     const FilterJobValues job = filterJobValues(LiveSettings::filter());
     EXPECT_TRUE(job.doNormalizing);
-    EXPECT_TRUE(job.doscan128);
+    EXPECT_FALSE(job.doscan128);
 }
 
 TEST_F(SettingsWindows, ShowingTheWindowsIsRefusedDuringABatch)

@@ -4,8 +4,8 @@
 #include <QRect>
 #include <QTimer>
 
-#include "toolbar/AKCore.h"
-#include "toolbar/AKMoveTask.h"
+#include "animation/AKCore.h"
+#include "animation/AKMoveTask.h"
 
 // The animation kit on a clock the test moves by hand; frames are given by calling AKCore::Frame().
 class AKFakeClock : public ::testing::Test {

@@ -3,7 +3,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/RawPaths.h"
 #include "platform/ToolPaths.h"
 
 namespace TestSupport {
@@ -62,6 +71,42 @@ QString writeScript(const QString& path, const QString& body)
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return path;
+}
+
+bool pipeOpenedDuring(const QString& path, const std::function<void()>& action)
+{
+    std::atomic<bool> done = false, opened = false;
+    std::thread watch([&] {
+        const QByteArray name = QFile::encodeName(path);
+        while (!done) {
+            // Opening the writing end succeeds only while a reader has the pipe open.
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    action();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    done = true;
+    watch.join();
+    return opened;
+}
+
+void removeContentsByBytes(const QByteArray& folder)
+{
+    for (const QByteArray& name : RawPaths::entries(folder)) {
+        const QByteArray p = folder + '/' + name;
+        struct stat st {};
+        if (::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            removeContentsByBytes(p);
+            ::rmdir(p.constData());
+        } else {
+            ::unlink(p.constData());
+        }
+    }
 }
 
 } // namespace TestSupport

@@ -1,7 +1,9 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 // Helpers shared by the tests: generated audio, the transcoder's own reading of a file.
 namespace TestSupport {
@@ -20,7 +22,15 @@ QString probe(const QString& path);
 // One value from the ffprobe report, such as "codec_name", "sample_rate", "channels", "TAG:title".
 QString probeValue(const QString& path, const QString& key);
 
+// Empties a folder by the bytes of its entries' names, links not followed: QTemporaryDir cannot remove a name
+// that is not valid UTF-8.
+void removeContentsByBytes(const QByteArray& folder);
+
 // Writes an executable script (a fake tool) and returns its path.
 QString writeScript(const QString& path, const QString& body);
+
+// Runs action while watching the named pipe at path: whoever opens it for reading (and would wait there for a
+// writer for ever) is released at once. Returns whether that happened.
+bool pipeOpenedDuring(const QString& path, const std::function<void()>& action);
 
 } // namespace TestSupport

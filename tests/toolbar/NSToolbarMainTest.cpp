@@ -1,10 +1,11 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QListWidget>
 #include <QSettings>
 #include <QToolButton>
 
 #include "ToolbarFixture.h"
-#include "toolbar/ToolbarLinks.h"
+#include "app/ToolbarLinks.h"
 #include "app/Translations.h"
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
@@ -224,4 +225,31 @@ TEST_F(ToolbarTest, CodecPullDownRelabelsItsItem)
     // A relabelling through the action's own text shows under the view as well.
     toolbar->BtOptionItem()->setText("Convert To OPUS");
     EXPECT_EQ(toolbar->BtOptionItem()->labelWidget()->text(), "Convert To OPUS");
+}
+
+TEST_F(ToolbarTest, EveryItemIsNamedAfterItsLabelForScreenReaders)
+{
+    const QList<NSToolbarItem*> items{toolbar->BtOptionItem(),   toolbar->BtAddItem(),     toolbar->BtRemoveAllItem(),
+                                      toolbar->BtCDItem(),       toolbar->BtEjectCDItem(), toolbar->BtDisplayItem(),
+                                      toolbar->BtMetaDataItem(), toolbar->BtFilterItem(),  toolbar->BtPlayItem()};
+    for (NSToolbarItem* item : items) {
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(item->view());
+        ASSERT_NE(view, nullptr) << item->label().toStdString();
+        EXPECT_EQ(view->text(QAccessible::Name), item->label());
+        EXPECT_EQ(item->view()->toolTip(), item->label());
+    }
+    // The segments of the two switches have names of their own.
+    const struct {
+        NSSegmentedControl* control;
+        QStringList names;
+    } switches[] = {{toolbar->BtPlay(), {"Convert", "Merge"}}, {toolbar->BtDisplay(), {"List", "Cover Grid"}}};
+    for (const auto& s : switches) {
+        QStringList names;
+        for (int i = 0; i < s.control->segmentCount(); ++i)
+            names << QAccessible::queryAccessibleInterface(s.control->segmentButton(i))->text(QAccessible::Name);
+        EXPECT_EQ(names, s.names);
+    }
+    // A relabelled item is renamed with it.
+    toolbar->setCodecLabel("FLAC");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(toolbar->BtOption())->text(QAccessible::Name), "Convert To FLAC");
 }

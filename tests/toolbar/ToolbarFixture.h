@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "settings/ui/sheetFilter.h"
 #include "toolbar/DriveCommands.h"

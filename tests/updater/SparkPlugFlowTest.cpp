@@ -1,5 +1,7 @@
 // Whole update checks against a feed served on 127.0.0.1, with the real updater windows (offscreen), scripted
 // message boxes and a recording stand-in for quitting, relaunching and opening addresses.
+#include <QApplication>
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -11,10 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "UpdaterFixtures.h"
 #include "app/globalFunctions.h"
+#include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
@@ -188,6 +192,15 @@ TEST_F(SparkPlugFlow, ANewerVersionOpensTheUpdateWindow)
     EXPECT_EQ(d->lblSubtitle()->text(), "A new version of Quavero is available!");
     EXPECT_EQ(d->lblDescription()->text(),
               "Quavero 2.1.0 is now available--you have version 1.0.0. Would you like to download it now?");
+    // Both sentences show whole, at the smallest size too: the description is as tall as its lines need and the
+    // release notes begin below it.
+    for (const QSize size : {d->size(), d->minimumSize()}) {
+        d->resize(size);
+        const QLabel* description = d->lblDescription();
+        EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+        EXPECT_LE(description->geometry().bottom(), d->lblReleasenotes()->geometry().top());
+        EXPECT_LE(d->lblReleasenotes()->geometry().bottom(), d->hvReleasenotes()->geometry().top());
+    }
     // This program's checks: "Quit" and "Install Update", no skipping.
     EXPECT_FALSE(d->pbSkipThisVersion()->isVisibleTo(d));
     EXPECT_EQ(d->pbRemindMeLater()->text(), "Quit");
@@ -281,6 +294,12 @@ TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
                                                          "An error occurred while checking for updates.\r"
                                                          "Please contact the developer. Thank you."})
                     << k.label;
+                // A feed without this system's version says what it lacks.
+                if (k.reasonStart == VersionDecision::kNoPlatformData)
+                    EXPECT_EQ(dialogs.log.first().informative,
+                              "The update feed's entry for Quavero has no <linux_version>, so it offers no version "
+                              "for this system. It offers only <ub_version>, which belong to builds for other "
+                              "systems.");
             } else {
                 EXPECT_TRUE(dialogs.log.isEmpty()) << k.label;
             }
@@ -402,9 +421,13 @@ TEST_F(SparkPlugFlow, AProgramFolderThatCannotBeReplacedLeavesTheUpdateWithTheUs
 
     EXPECT_TRUE(system.relaunched.isEmpty());
     EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+    // The box says why: the folder is not named like the program, whatever the user's rights.
     EXPECT_EQ(messages(dialogs),
               QStringList{"message:Installation cancelled\r\r" +
-                          SparkPlug::kInstallManuallyMessage().arg(folder, keep.filePath("Quavero 2.1.0"))});
+                          SparkPlug::kInstallManuallyOtherNameMessage().arg(folder, keep.filePath("Quavero 2.1.0"),
+                                                                           "Quavero")});
+    EXPECT_TRUE(dialogs.log.first().text.contains("not named \"Quavero\""));
+    EXPECT_FALSE(dialogs.log.first().text.contains("rights"));
     EXPECT_TRUE(QFileInfo(keep.filePath("Quavero 2.1.0/quavero")).isExecutable());
 }
 
@@ -530,4 +553,117 @@ TEST_F(SparkPlugFlow, UpdateWindowButtonsFollowTheCheckersSettings)
     EXPECT_EQ(system.opened, QStringList{"https://quavero.example/"});
     EXPECT_EQ(SparkPlugProgress::current(), nullptr);
     EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST_F(SparkPlugFlow, FeedsAreTakenOnlyOverHttpsOrFromThisComputer)
+{
+    // A plain address elsewhere is never asked; the user who asked is told why.
+    for (const bool userAsked : {true, false}) {
+        dialogs.log.clear();
+        QSharedPointer<SparkPlug> c = SparkPlug::create();
+        c->AppCastURL = "http://192.0.2.7/Quavero.appcast";
+        c->SilentMode = !userAsked;
+        QSignalSpy failed(c.data(), &SparkPlug::CheckFailed);
+        c->CheckForUpdates();
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed.first().first().toString(), UpdateFeed::kUntrustedFeed);
+        EXPECT_FALSE(c->isChecking());
+        EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+        if (userAsked) {
+            ASSERT_EQ(dialogs.log.size(), 1);
+            EXPECT_TRUE(dialogs.log.first().informative.contains("http://192.0.2.7/Quavero.appcast"));
+            EXPECT_TRUE(dialogs.log.first().informative.contains("does not use HTTPS"));
+        } else {
+            EXPECT_TRUE(dialogs.log.isEmpty());
+        }
+    }
+
+    // A feed on this computer that sends the check elsewhere over plain HTTP is not followed.
+    server.route("/Quavero.appcast",
+                 TestHttpServer::Answer{301, {}, {{"Location", "http://192.0.2.7/Quavero.appcast"}}});
+    dialogs.log.clear();
+    QSharedPointer<SparkPlug> c = check(true);
+    QSignalSpy completed(c.data(), &SparkPlug::CheckCompleted), failed(c.data(), &SparkPlug::CheckFailed);
+    ASSERT_TRUE(answered(c, completed, failed));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.first().first().toString(), UpdateFeed::kUntrustedFeed);
+    EXPECT_EQ(server.requests, QStringList{"/Quavero.appcast"});
+    EXPECT_EQ(SparkPlugProgress::current(), nullptr);
+}
+
+namespace {
+
+// File › Quit on the program's window, inside the application's own event loop; true when the program then ended
+// by itself (a refused quit leaves the loop running until a time limit ends it).
+bool quitThroughTheMenu()
+{
+    MainWindow* w = MainWindow::instance();
+    // As the program is started: closing its window ends it.
+    const QMetaObject::Connection ends = QObject::connect(w, &MainWindow::windowClosed, qApp, &QCoreApplication::quit);
+    w->show();
+    QTimer::singleShot(0, w, [w] { w->FileQuit()->trigger(); });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    limit.start(15000);
+    const bool ended = QApplication::exec() == 0;
+    QObject::disconnect(ends);
+    return ended;
+}
+
+} // namespace
+
+TEST_F(SparkPlugFlow, QuitClosesTheUpdaterAndLeavesNothingBehind)
+{
+    enum { UpdateOffered = 0, Downloading = 1, ReadyToInstall = 3 };
+    const struct {
+        const char* what;
+        int stage;
+    } stages[] = {{"update offered", UpdateOffered}, {"downloading", Downloading}, {"ready to install", ReadyToInstall}};
+    for (const auto& st : stages) {
+        const QByteArray zip = programArchive();
+        offerUpdate(zip, md5(zip));
+        if (st.stage == Downloading)
+            server.route("/q.zip", TestHttpServer::Answer{200, QByteArray(200000, 'z'), {}, false, true});
+        dialogs.log.clear();
+        QSharedPointer<SparkPlug> c = check(false);
+        ASSERT_TRUE(QTest::qWaitFor([] { return SparkPlugDialog::current() && SparkPlugDialog::current()->isVisible(); },
+                                    15000))
+            << st.what;
+        QString archive, unzipped;
+        if (st.stage != UpdateOffered) {
+            SparkPlugDialog::current()->pbInstallUpdate()->click();
+            SparkPlugProgress* p = SparkPlugProgress::current();
+            ASSERT_NE(p, nullptr);
+            p->installer()->setExecutableName("quavero");
+            if (st.stage == Downloading) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(p->installer()->archivePath()).size() > 0; }, 10000));
+                archive = p->installer()->archivePath();
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return p->DisplayMode() == ReadyToInstall; }, 15000));
+                unzipped = p->installer()->extractFolder();
+                ASSERT_TRUE(QFileInfo(unzipped).isDir());
+            }
+        }
+        const QWeakPointer<SparkPlug> checker = c;
+        c.reset();
+
+        EXPECT_TRUE(quitThroughTheMenu()) << st.what << ": the program did not end";
+
+        // No window is left on screen, and no updater window is left at all.
+        EXPECT_EQ(SparkPlugDialog::current(), nullptr) << st.what;
+        EXPECT_EQ(SparkPlugProgress::current(), nullptr) << st.what;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible()) << st.what << ": " << w->objectName().toStdString();
+        QTest::qWait(50);
+        EXPECT_TRUE(checker.isNull()) << st.what;
+        // The partial download and the unzipped update are gone; nothing was said on the way out.
+        if (!archive.isEmpty())
+            EXPECT_FALSE(QFileInfo::exists(archive)) << st.what;
+        if (!unzipped.isEmpty())
+            EXPECT_FALSE(QFileInfo::exists(unzipped)) << st.what;
+        EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << st.what;
+        EXPECT_TRUE(dialogs.log.isEmpty()) << st.what;
+        EXPECT_TRUE(system.relaunched.isEmpty()) << st.what;
+    }
 }

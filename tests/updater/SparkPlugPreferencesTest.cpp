@@ -2,7 +2,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "TestSupport.h"
 #include "platform/SpecialFolders.h"
 #include "updater/SparkPlugPreferencesFile.h"
 
@@ -84,4 +86,13 @@ TEST(SparkPlugPreferences, AFailedSaveIsReported)
     write(dir.filePath("plain"), "x");
     EXPECT_FALSE(PF::save(dir.filePath("plain/Quavero_SparkPlug"), {{"k", "v"}}));
     EXPECT_EQ(readAll(dir.filePath("plain")), "x");
+}
+
+TEST(SparkPlugPreferences, OnlyARegularFileIsRead)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Quavero_SparkPlug");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    // Opening the pipe for reading would wait for a writer: the read must not open it at all.
+    EXPECT_FALSE(TestSupport::pipeOpenedDuring(file, [&] { EXPECT_TRUE(PF::load(file).isEmpty()); }));
 }

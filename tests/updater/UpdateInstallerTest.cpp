@@ -9,6 +9,7 @@
 #include "UpdaterFixtures.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
+#include "platform/ToolPaths.h"
 #include "updater/UpdateInstaller.h"
 
 using namespace UpdaterFixtures;
@@ -124,24 +125,65 @@ TEST(UpdateInstaller, UnusableAddressesFailAtOnce)
 {
     struct Case {
         QString address;
-        bool requireHttps;
+        QString reason;
     };
+    const QString invalid = UpdateInstaller::kInvalidDownloadURL;
+    const QString untrusted = UpdateInstaller::kUntrustedDownload;
     const Case cases[] = {
-        {"", false},
-        {"ftp://127.0.0.1/q.zip", false},
-        {"file:///etc/passwd", false},
-        {"q.zip", false},
-        {"http://127.0.0.1/q.zip", true}, // the feed came over HTTPS: no plain download
+        {"", invalid},
+        {"ftp://127.0.0.1/q.zip", invalid},
+        {"file:///etc/passwd", invalid},
+        {"q.zip", invalid},
+        // Plain HTTP only from this computer: anywhere else the archive could be swapped on the way.
+        {"http://192.0.2.7/q.zip", untrusted},
+        {"http://updates.quavero.example/q.zip", untrusted},
+        {"http://127.0.0.1.example/q.zip", untrusted},
     };
     for (const Case& c : cases) {
         UpdateInstaller installer;
         installer.setUpdate(info(c.address, md5("x")));
-        installer.setRequireHttps(c.requireHttps);
         StageLog run;
         record(installer, run);
         installer.startDownload();
-        EXPECT_EQ(run.events, QStringList{"download failed:Invalid download URL."}) << c.address.toStdString();
+        EXPECT_EQ(run.events, QStringList{"download failed:" + c.reason}) << c.address.toStdString();
+        EXPECT_FALSE(installer.downloading());
+        EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
     }
+}
+
+TEST(UpdateInstaller, TrustedAddresses)
+{
+    const struct {
+        const char* address;
+        bool trusted;
+    } cases[] = {
+        {"https://updates.quavero.example/q.zip", true},
+        {"https://192.0.2.7:8443/q.zip", true},
+        {"http://127.0.0.1:8080/q.zip", true},
+        {"http://127.3.4.5/q.zip", true},
+        {"http://[::1]:8080/q.zip", true},
+        {"http://localhost/q.zip", true},
+        {"http://updates.quavero.example/q.zip", false},
+        {"http://192.0.2.7/q.zip", false},
+        {"http://localhost.example/q.zip", false},
+        {"ftp://127.0.0.1/q.zip", false},
+        {"https:///q.zip", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdateFeed::isTrustedAddress(QUrl(QString::fromLatin1(c.address))), c.trusted) << c.address;
+}
+
+TEST(UpdateInstaller, ARedirectToAPlainAddressElsewhereIsRefused)
+{
+    TestHttpServer server;
+    server.route("/latest", TestHttpServer::Answer{302, "moved", {{"Location", "http://192.0.2.7/q.zip"}}});
+    UpdateInstaller installer;
+    installer.setUpdate(info(server.url("/latest"), md5("x")));
+    const StageLog run = downloadAndExtract(installer);
+    EXPECT_EQ(run.events, QStringList{"download failed:" + QString(UpdateInstaller::kUntrustedDownload)});
+    EXPECT_EQ(server.requests, QStringList{"/latest"});
+    EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
 }
 
 TEST(UpdateInstaller, ServerFailuresEndTheDownloadAndLeaveNoFile)
@@ -158,7 +200,7 @@ TEST(UpdateInstaller, ServerFailuresEndTheDownloadAndLeaveNoFile)
     const Case cases[] = {
         {"/gone.zip", "HTTP status 404."},
         {"/hang.zip", "Socket error code "}, // time-out
-        {"/loop", "Socket error code "},     // a redirect loop ends
+        {"/loop", "HTTP status "},          // a redirect loop ends without the archive
     };
     for (const Case& c : cases) {
         UpdateInstaller installer;
@@ -166,7 +208,7 @@ TEST(UpdateInstaller, ServerFailuresEndTheDownloadAndLeaveNoFile)
         installer.setTransferTimeout(QByteArray(c.path) == "/hang.zip" ? 300 : 15000);
         installer.setUpdate(info(server.url(c.path), md5("x")));
         const StageLog run = downloadAndExtract(installer);
-        ASSERT_EQ(run.events.size(), 1) << c.path;
+        ASSERT_EQ(run.events.size(), 1) << c.path << " " << run.events.join("|").toStdString();
         EXPECT_TRUE(run.events.first().startsWith("download failed:" + c.reasonStart)) << run.events.first().toStdString();
         EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << c.path;
     }
@@ -242,6 +284,10 @@ TEST(UpdateInstaller, UnsafeOrIncompleteArchivesAreRefused)
                                                                                     << run.events.at(1).toStdString();
         EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << c.label;
         EXPECT_TRUE(temporaryFiles("evil").isEmpty()) << c.label;
+        // Whatever unzip wrote is gone with the failure, not at the program's end.
+        EXPECT_TRUE(installer.extractFolder().isEmpty()) << c.label;
+        EXPECT_TRUE(QDir(SpecialFolders::temporary()).entryList({"update-*"}, QDir::Dirs | QDir::Hidden).isEmpty())
+            << c.label;
         EXPECT_FALSE(QFileInfo::exists(QDir(SpecialFolders::temporary()).filePath("../evil"))) << c.label;
         EXPECT_FALSE(QFileInfo::exists("/tmp/quavero-evil")) << c.label;
     }
@@ -343,7 +389,11 @@ TEST(UpdateInstaller, AFolderThatCannotBeReplacedKeepsTheVerifiedUpdateForTheUse
 
     const UpdateInstaller::InstallOutcome out = installer.install();
     ASSERT_EQ(out.kind, UpdateInstaller::InstallOutcome::KeptForUser);
+    EXPECT_EQ(out.keptBecause, UpdateInstaller::KeepReason::OtherName);
     EXPECT_EQ(out.path, keep.filePath("Quavero 2.1.0"));
+    // Nothing of it is left in the private temporary folder.
+    EXPECT_TRUE(installer.extractFolder().isEmpty());
+    EXPECT_TRUE(QDir(SpecialFolders::temporary()).entryList({"update-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
     EXPECT_EQ(readAll(out.path + "/quavero"), "#!/bin/sh\necho new\n");
     EXPECT_TRUE(QFileInfo(out.path + "/quavero").isExecutable());
     EXPECT_EQ(readAll(folder + "/quavero"), "#!/bin/sh\necho old\n");
@@ -367,4 +417,65 @@ TEST(UpdateInstaller, InstallWithoutAnExtractedUpdateFails)
     EXPECT_EQ(out.kind, UpdateInstaller::InstallOutcome::Failed);
     EXPECT_EQ(out.reason, UpdateInstaller::kMissingForInstall);
     EXPECT_EQ(readAll(dir.filePath("Quavero/quavero")), "#!/bin/sh\necho old\n");
+}
+
+TEST(UpdateInstaller, WhyAProgramFolderIsNotReplaced)
+{
+    using R = UpdateInstaller::KeepReason;
+    const struct {
+        const char* folder;
+        bool folderWritable, parentWritable;
+        R reason;
+    } cases[] = {
+        {"Quavero", true, true, R::None},
+        {"quavero", true, true, R::None},
+        {"build", true, true, R::OtherName},
+        {"build", false, false, R::OtherName}, // the name decides first: rights would not help
+        {"Quavero", false, true, R::FolderNotWritable},
+        {"Quavero", false, false, R::FolderNotWritable},
+        {"Quavero", true, false, R::ParentNotWritable},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdateInstaller::keepReason(c.folder, "Quavero", c.folderWritable, c.parentWritable), c.reason)
+            << c.folder << c.folderWritable << c.parentWritable;
+}
+
+TEST(UpdateInstaller, AbandonStopsTheUnzipAndRemovesEverything)
+{
+    TestHttpServer server;
+    const QByteArray zip = programArchive();
+    server.route("/q.zip", zip);
+    UpdateInstaller installer;
+    installer.setUpdate(info(server.url("/q.zip"), md5(zip)));
+    installer.setExecutableName("quavero");
+    StageLog run;
+    record(installer, run);
+    installer.startDownload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run.events.isEmpty(); }, 15000));
+    ASSERT_EQ(run.events, QStringList{"downloaded"});
+    // An unzip that takes its time: it is still running when the update is abandoned.
+    QTemporaryDir tools;
+    const QString slowUnzip = tools.filePath("unzip");
+    QFile script(slowUnzip);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ncase \"$1\" in -Z1) exec /usr/bin/unzip \"$@\";; esac\n"
+                 "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 30\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ToolPaths::setToolOverride("unzip", slowUnzip);
+    installer.startExtract();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(tools.filePath("pid")); }, 15000));
+    const QString folder = installer.extractFolder();
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+
+    installer.abandon();
+    ToolPaths::clearToolOverrides();
+    QTest::qWait(100);
+    EXPECT_EQ(run.events, QStringList{"downloaded"}); // no stage result follows
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
+    QFile pidFile(tools.filePath("pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const QByteArray pid = pidFile.readAll().trimmed();
+    EXPECT_FALSE(QFileInfo::exists("/proc/" + QString::fromLatin1(pid))) << "the unzip still runs";
 }

@@ -6,7 +6,7 @@
 #include "app/globalProperties.h"
 #include "app/Launch.h"
 #include "cdimport/CdDrive.h"
-#include "intake/Intake.h"
+#include "mainwindow/OpenDocuments.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
@@ -70,8 +70,8 @@ bool Quavero::Event_Open()
     return true;
 }
 
-void Quavero::Event_OpenDocument(const QString& item)
+void Quavero::Event_OpenDocument(const QByteArray& item)
 {
-    globalProperties::bestanden.append(item);
-    globalFunctions::parseDroppedFiles();
+    // Taken in like a drop (a folder is walked); while a batch runs it waits until the batch has ended.
+    OpenDocuments::instance().openHandedOver({item});
 }

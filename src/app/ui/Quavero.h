@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -29,8 +30,9 @@ public:
     // Runs once after start-up: system check, scroll-bar style, notifications, update check, file-manager entry.
     // Returns false when the program must quit (the system is too old).
     bool Event_Open();
-    // A file handed over by the desktop or the command line: queued for intake.
-    void Event_OpenDocument(const QString& item);
+    // A file or folder handed over by the desktop, the command line or a later start (its path as the system
+    // spells it): taken in like a drop.
+    void Event_OpenDocument(const QByteArray& item);
 
     // The menu commands. Each returns true when it handled the command. All but About and Check for update do
     // nothing while a batch runs.

@@ -9,7 +9,7 @@
 #include "app/ui/Quavero.h"
 #include "cdimport/CdImport.h"
 #include "intake/Intake.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/WindowTimer.h"
 #include "metadata/ui/sheetMetaData.h"

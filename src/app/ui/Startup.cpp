@@ -1,7 +1,8 @@
 #include "app/ui/Startup.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QIcon>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,6 +12,9 @@
 #include "app/SingleInstance.h"
 #include "app/ui/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "platform/RawPaths.h"
+#include "platform/ToolPaths.h"
+#include "platform/ui/WidgetDialogs.h"
 #include "settings/ui/Prefwindow.h"
 
 namespace Startup {
@@ -21,13 +25,38 @@ int run(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quavero"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quavero"));
 
-    const QStringList documents = Launch::documentsFromArguments(QApplication::arguments().mid(1), QDir::currentPath());
+    // The window is known to the desktop by the installed entry, and shows the program's icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(Launch::kDesktopEntryName));
+    QApplication::setWindowIcon(QIcon(ToolPaths::resource(QStringLiteral("quavero.png"))));
 
-    // A second start hands its files to the running copy and ends.
-    SingleInstance instance(SingleInstance::defaultName());
-    if (instance.handOver(documents, 1500))
+    // The files named on the command line, by their bytes (Qt has taken its own options out of argv).
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    const QList<QByteArray> documents = Launch::documentsFromArguments(arguments, RawPaths::currentFolder());
+
+    // A later start in the same desktop session hands its files to the running copy and ends.
+    SingleInstance instance(SingleInstance::endpoint(QProcessEnvironment::systemEnvironment()));
+    switch (instance.start(documents)) {
+    case SingleInstance::Role::HandedOver:
         return 0;
-    instance.listen();
+    case SingleInstance::Role::NoAnswer: {
+        // This start makes no window: its one message stands alone.
+        QStringList names;
+        for (const QByteArray& d : documents)
+            names << RawPaths::readableName(d);
+        WidgetDialogs().message(QStringLiteral("Quavero is already running, but it does not answer."),
+                                names.isEmpty() ? QString()
+                                                : QStringLiteral("These files were not handed to it:\n")
+                                                      + names.join(QLatin1Char('\n')));
+        return 1;
+    }
+    case SingleInstance::Role::Alone:
+        qWarning("No private runtime folder: this copy runs on its own, and later starts do not hand over to it.");
+        break;
+    case SingleInstance::Role::Running:
+        break;
+    }
 
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
@@ -44,17 +73,17 @@ int run(int argc, char** argv)
     if (!app.Event_Open())
         return 0;
 
-    QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QStringList& files) {
+    QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& files) {
         // An open question stays in front: the window comes forward only when none is waiting.
         QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                        : static_cast<QWidget*>(MainWindow::instance());
         w->raise();
         w->activateWindow();
-        for (const QString& f : files)
+        for (const QByteArray& f : files)
             app.Event_OpenDocument(f);
     });
     QTimer::singleShot(0, &app, [&app, documents] {
-        for (const QString& f : documents)
+        for (const QByteArray& f : documents)
             app.Event_OpenDocument(f);
     });
 

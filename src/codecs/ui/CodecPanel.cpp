@@ -16,7 +16,7 @@
 #include "app/Resources.h"
 #include "app/globalFunctions.h"
 #include "codecs/CodecDefaults.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 
 namespace {
 
@@ -118,6 +118,13 @@ CodecPanel::CodecPanel(QWidget* parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("CodecPanel"));
     setFixedWidth(PanelWidth);
+    // The pages paint their own light grey surface: the texts on it keep dark colours whatever the desktop's
+    // theme, or a dark theme's light text would vanish on it. The controls' own faces keep the theme's colours.
+    QPalette onLightSurface = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        onLightSurface.setColor(group, QPalette::WindowText, Qt::black);
+    onLightSurface.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x6e, 0x6e, 0x6e));
+    setPalette(onLightSurface);
     for (int page = 0; page < CodecDefaults::pageCount; ++page)
         buildPage(page);
     setCurrentIndex(0);

@@ -3,7 +3,7 @@
 #include <QStackedWidget>
 
 #include "codecs/CodecSlide.h"
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 
 class QAbstractButton;
 class QComboBox;

@@ -8,8 +8,8 @@
 
 #include "app/Resources.h"
 #include "app/globalProperties.h"
-#include "toolbar/AKEasing.h"
-#include "toolbar/ui/AKWidgets.h"
+#include "animation/AKEasing.h"
+#include "animation/ui/AKWidgets.h"
 
 CodecPanelSlide::CodecPanelSlide(const Widgets& widgets, QObject* parent) : QObject(parent), m_w(widgets)
 {
@@ -41,7 +41,9 @@ int CodecPanelSlide::easingMethod() const
     return m_menu ? m_menu->currentIndex() : AKEasing::easeInOutQuartNumber;
 }
 
-bool CodecPanelSlide::isPanelHidden() const { return m_w.CodecPanel && m_w.CodecPanel->x() < 0; }
+// A slide that is still under way counts as done: the toggle and the pull-down decide by, and compute from, where
+// the controls are going, so a click during a slide never builds on half-moved rectangles.
+bool CodecPanelSlide::isPanelHidden() const { return m_w.CodecPanel && AKCore::EndRect(m_w.CodecPanel).x() < 0; }
 
 void CodecPanelSlide::buttonSider_MouseUp()
 {
@@ -60,10 +62,10 @@ void CodecPanelSlide::AnimationPauzeTimer_Action()
 
 void CodecPanelSlide::slideIn() { slide(true); }
 
-CodecSlide::Rects CodecPanelSlide::presentRects() const
+CodecSlide::Rects CodecPanelSlide::endRects() const
 {
-    return {AKCore::ContentRect(m_w.TopBar), AKCore::ContentRect(m_w.CoverPanel), AKCore::ContentRect(m_w.CodecPanel),
-            AKCore::ContentRect(m_w.ToolbarButtonUtils)};
+    return {AKCore::EndRect(m_w.TopBar), AKCore::EndRect(m_w.CoverPanel), AKCore::EndRect(m_w.CodecPanel),
+            AKCore::EndRect(m_w.ToolbarButtonUtils)};
 }
 
 void CodecPanelSlide::move(QWidget* widget, const QRect& target)
@@ -75,7 +77,7 @@ void CodecPanelSlide::move(QWidget* widget, const QRect& target)
 void CodecPanelSlide::slide(bool toShown)
 {
     setSiderPicture(toShown);
-    const CodecSlide::Rects now = presentRects();
+    const CodecSlide::Rects now = endRects();
     const CodecSlide::Rects to = toShown ? CodecSlide::shownTargets(now) : CodecSlide::hiddenTargets(now);
     move(m_w.TopBar, to.TopBar);
     move(m_w.CoverPanel, to.CoverPanel);
@@ -87,7 +89,7 @@ void CodecPanelSlide::slide(bool toShown)
 void CodecPanelSlide::putHidden()
 {
     setSiderPicture(false);
-    const CodecSlide::Rects to = CodecSlide::hiddenTargets(presentRects());
+    const CodecSlide::Rects to = CodecSlide::hiddenTargets(endRects());
     AKCore::setContentRect(m_w.TopBar, to.TopBar);
     AKCore::setContentRect(m_w.CoverPanel, to.CoverPanel);
     AKCore::setContentRect(m_w.CodecPanel, to.CodecPanel);

@@ -36,7 +36,8 @@ public:
     // Also creates the hidden easing menu (a child of the panel's parent) and fills it.
     CodecPanelSlide(const Widgets& widgets, QObject* parent = nullptr);
 
-    // The toggle: shows the panel when its left is below 0, else hides it. Ignored while busyAnimating.
+    // The toggle: shows the panel when its left is (or is sliding to) below 0, else hides it. Ignored while
+    // busyAnimating.
     void buttonSider_MouseUp();
     // The pull-down's slide-in: the show movement without the click lock.
     void slideIn();
@@ -55,7 +56,8 @@ public:
     void AnimationPauzeTimer_Action();
 
 private:
-    CodecSlide::Rects presentRects() const;
+    // Where the four controls will be once their moves have ended.
+    CodecSlide::Rects endRects() const;
     // Starts the four moves towards the shown or the hidden state.
     void slide(bool toShown);
     void setSiderPicture(bool panelShown);

@@ -9,8 +9,8 @@
 #include "codecs/CodecPullDown.h"
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/CodecPanelSlide.h"
-#include "mainwindow/QueueModel.h"
-#include "toolbar/ui/FadeTransition.h"
+#include "queue/QueueModel.h"
+#include "animation/ui/FadeTransition.h"
 
 namespace {
 

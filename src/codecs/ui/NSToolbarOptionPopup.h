@@ -4,7 +4,7 @@
 
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/CodecPanelSlide.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 
 // The toolbar's codec pull-down ("Convert To"): a gear button whose menu lists the twelve output codecs in page
 // order. Choosing one shows that codec's page of the codec panel (under a 1.5 s cross-fade of the window while

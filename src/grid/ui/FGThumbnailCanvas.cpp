@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueModel.h"
 
 namespace {
 
@@ -300,6 +300,7 @@ void FGThumbnailCanvas::UpdateVisibles(bool force)
     for (int i = range.first; !range.isEmpty() && i <= range.last; ++i) {
         PhotoThumbnailCell& cell = cellAt(i);
         cell.Visible(true);
+        cell.setDevicePixelRatio(devicePixelRatioF());
         cell.Update(mCellSize, force);
         visibles << i;
         onPage.insert(i);

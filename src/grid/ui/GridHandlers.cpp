@@ -7,10 +7,11 @@
 #include <QSlider>
 
 #include "app/FinderActions.h"
+#include "queue/PreviewPlayer.h"
 #include "app/globalProperties.h"
 #include "grid/ui/FGThumbnailCanvas.h"
-#include "mainwindow/QueueList.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueList.h"
+#include "queue/QueueModel.h"
 
 GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, QObject* parent)
     : QObject(parent), m_canvas(canvas), m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)

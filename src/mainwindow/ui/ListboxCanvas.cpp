@@ -1,19 +1,24 @@
 #include "mainwindow/ui/ListboxCanvas.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
 #include "app/FinderActions.h"
+#include "queue/PreviewPlayer.h"
 #include "app/Resources.h"
 #include "app/globalProperties.h"
-#include "mainwindow/QueueList.h"
-#include "mainwindow/QueueModel.h"
+#include "queue/QueueList.h"
+#include "queue/QueueModel.h"
+#include "mainwindow/ui/ListboxAccessible.h"
 
 namespace {
 const QColor kBackground(84, 84, 84);
@@ -46,8 +51,13 @@ ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel* model)
     f.setPixelSize(11);
     setFont(f);
 
+    // Screen readers see the rows as list items.
+    ListboxAccessible::install();
+    setAccessibleName(QStringLiteral("Queue"));
+
     m_scroller = new NSScrollerCanvas(this);
     m_scroller->setObjectName(QStringLiteral("scrollercanvas1"));
+    m_scroller->setAccessibleName(QStringLiteral("Queue scroller"));
     m_hideTimer = new QTimer(this);
     m_hideTimer->setObjectName(QStringLiteral("TimerScrollbar"));
     m_hideTimer->setSingleShot(true);
@@ -124,6 +134,21 @@ void ListboxCanvas::resizeEvent(QResizeEvent* event)
     updateScrollRange();
 }
 
+bool ListboxCanvas::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // A row's tooltip is its description: untagged rows show the same empty tag lines.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = rowAt(help->pos().y());
+        if (row >= 0)
+            QToolTip::showText(help->globalPos(), QueueList::rowDescription(m_model->row(row)), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 void ListboxCanvas::scrollContentsBy(int, int)
 {
     if (m_standardScrollBar)
@@ -196,22 +221,28 @@ void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
     p.setPen(kRoute);
     p.drawText(W - 110, 15, route);
 
-    drawImage(p, W - 29, 5, Resources::bottom_action2());
+    // The pictures at the scale of the pixels painted (the window's backing store, or an image the list is
+    // rendered into): twice as many on a screen at twice the scale.
+    const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : p.device();
+    const qreal dpr = target ? target->devicePixelRatioF() : 1.0;
+    drawImage(p, W - 29, 5, Resources::bottom_action2(dpr));
     if (!r[colOutputPath].isEmpty())
-        drawImage(p, W - 28, 57, Resources::OpenButton());
-    drawImage(p, 6, 12, Resources::OpenButton());
-    drawImage(p, 1, 55, r[colPlaying] == QLatin1String("0") ? Resources::play() : Resources::stop2());
-    drawImage(p, 6, 32, r[colChecked] == QLatin1String("0") ? Resources::detailsCheckOff() : Resources::detailsCheckOn());
-    drawImage(p, W - 30, 32, r[colConverted] == QLatin1String("0") ? Resources::BlackDot() : Resources::finishedmark());
+        drawImage(p, W - 28, 57, Resources::OpenButton(dpr));
+    drawImage(p, 6, 12, Resources::OpenButton(dpr));
+    drawImage(p, 1, 55, r[colPlaying] == QLatin1String("0") ? Resources::play(dpr) : Resources::stop2(dpr));
+    drawImage(p, 6, 32,
+              r[colChecked] == QLatin1String("0") ? Resources::detailsCheckOff(dpr) : Resources::detailsCheckOn(dpr));
+    drawImage(p, W - 30, 32,
+              r[colConverted] == QLatin1String("0") ? Resources::BlackDot(dpr) : Resources::finishedmark(dpr));
 
     const int fill = QueueList::progressFill(r[colProgress]);
     if (fill >= 0) {
-        drawImage(p, W - 55, 58, Resources::smallprogressbarx());
-        drawImage(p, W - 54, 59, Resources::smallprogressbarleftx());
-        const QImage mid = Resources::smallprogressbarmidx();
+        drawImage(p, W - 55, 58, Resources::smallprogressbarx(dpr));
+        drawImage(p, W - 54, 59, Resources::smallprogressbarleftx(dpr));
+        const QImage mid = Resources::smallprogressbarmidx(dpr);
         if (fill > 0 && !mid.isNull())
-            p.drawImage(QRect(W - 51, 59, fill, 7), mid, QRect(0, 0, 1, 7));
-        drawImage(p, W - 52 + fill, 59, Resources::smallprogressbarrightx());
+            p.drawImage(QRectF(W - 51, 59, fill, 7), mid, QRectF(0, 0, mid.width(), mid.height()));
+        drawImage(p, W - 52 + fill, 59, Resources::smallprogressbarrightx(dpr));
     }
 }
 
@@ -385,6 +416,14 @@ NSScrollerCanvas::NSScrollerCanvas(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::ArrowCursor);
+    followVisibility();
+}
+
+void NSScrollerCanvas::followVisibility()
+{
+    // The scroller lies over the rows' right-hand buttons: while it is faded out, or has nothing to scroll, the
+    // pointer reaches the rows through it.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !(m_alpha > 0 && m_max > 0));
 }
 
 void NSScrollerCanvas::setValue(double v)
@@ -405,12 +444,14 @@ void NSScrollerCanvas::setMaxValue(double v)
     m_max = std::max(0.0, v);
     if (m_value > m_max)
         m_value = m_max;
+    followVisibility();
     update();
 }
 
 void NSScrollerCanvas::setAlpha(double a)
 {
     m_alpha = a;
+    followVisibility();
     update();
 }
 

@@ -54,6 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void paintRow(QPainter& p, int row, const QRect& cell);
@@ -70,7 +71,8 @@ private:
     std::function<int(int)> m_codecChooser;
 };
 
-// The overlay scroller beside the list: a thin translucent bar that shows while the list scrolls.
+// The overlay scroller beside the list: a thin translucent bar that shows while the list scrolls. It takes the
+// pointer only while it shows and has something to scroll; otherwise presses reach the rows beneath.
 class NSScrollerCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -96,6 +98,7 @@ protected:
 private:
     QRectF knobRect() const;
     void valueFromY(double y);
+    void followVisibility();
 
     double m_value = 0;
     double m_max = 0;

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/MainWindow.h"
 
+#include <utility>
+
 #include "app/FileTypes1.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
@@ -29,6 +32,8 @@
 #include "cdimport/ui/sheetSelectingCD.h"
 #include "codecs/ui/CodecPanel.h"
 #include "convert/ConversionRun.h"
+#include "convert/JobScheduler.h"
+#include "merge/MergeRun.h"
 #include "codecs/ui/CodecPanelSlide.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
 #include "grid/ui/FGThumbnailCanvas.h"
@@ -36,9 +41,9 @@
 #include "intake/Intake.h"
 #include "mainwindow/DropWalk.h"
 #include "mainwindow/OutputFolder.h"
-#include "mainwindow/QueueList.h"
-#include "mainwindow/QueueModel.h"
-#include "mainwindow/TemporaryCovers.h"
+#include "queue/QueueList.h"
+#include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "mainwindow/ui/Anchors.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindowFunctions.h"
@@ -47,14 +52,14 @@
 #include "mainwindow/ui/WindowCanvas.h"
 #include "mainwindow/ui/WindowTimer.h"
 #include "platform/Dialogs.h"
+#include "platform/RawPaths.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Preferences.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
-#include "merge/MergeRun.h"
 #include "metadata/ui/sheetMetaData.h"
 #include "toolbar/ui/NSToolbarButtons.h"
-#include "toolbar/ui/FadeTransition.h"
+#include "animation/ui/FadeTransition.h"
 #include "toolbar/ui/NSToolbarMain.h"
 #include "toolbar/ui/NSToolbarSegments.h"
 
@@ -155,6 +160,8 @@ void MainWindow::_CreateControls0()
     m_ZoomSlider->setValue(150);
     m_ZoomSlider->setSingleStep(1);
     m_ZoomSlider->setPageStep(20);
+    m_ZoomSlider->setAccessibleName(QStringLiteral("Cover Size"));
+    m_ZoomSlider->setToolTip(QStringLiteral("Cover Size"));
     m_ZoomSlider->setTracking(true);
     m_ZoomSlider->setTickPosition(QSlider::NoTicks);
     m_anchors->place(m_ZoomSlider, QRect(730, 429, 125, 16), L::Right | L::Bottom, window);
@@ -190,16 +197,19 @@ void MainWindow::_CreateControls0()
     m_MyScrollBar->setPageStep(20);
     m_MyScrollBar->setTracking(true);
     m_MyScrollBar->setFocusPolicy(Qt::StrongFocus);
+    m_MyScrollBar->setAccessibleName(QStringLiteral("Cover Grid Scroll Bar"));
     m_anchors->place(m_MyScrollBar, QRect(5, 0, 15, 384), L::Top | L::Right | L::Bottom, QSize(22, 384));
     m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &QueueModel::instance());
     m_MyCanvas->setObjectName(QStringLiteral("MyCanvas"));
     m_MyCanvas->setCellSize(150);
+    m_MyCanvas->setAccessibleName(QStringLiteral("Cover Grid"));
     m_anchors->place(m_MyCanvas, QRect(0, 0, 714, 384), L::Left | L::Top | L::Right | L::Bottom, page);
     m_RightBackgroundFix->raise();
 
     // The drop view.
     m_DragCanvas = new WindowCanvas(QStringLiteral("DragCanvas"), m_PageDrop);
     m_DragCanvas->paintHandler = [this](QPainter& g) { DragCanvas_Paint(g); };
+    m_DragCanvas->setAccessibleName(Translations::_dropmediahere());
     m_anchors->place(m_DragCanvas, QRect(0, 0, 729, 384), L::Left | L::Top | L::Right | L::Bottom, page);
 
     // The queue list starts two points left of the page panel and carries its overlay scroller.
@@ -234,6 +244,8 @@ void MainWindow::_CreateControls0()
     sider->setFocusPolicy(Qt::NoFocus);
     sider->setIconSize(QSize(18, 15));
     sider->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; background: transparent; }"));
+    sider->setAccessibleName(QStringLiteral("Show or Hide Codec Panel"));
+    sider->setToolTip(QStringLiteral("Show or Hide Codec Panel"));
     m_buttonSider = sider;
     m_anchors->place(m_buttonSider, QRect(19, 425, 18, 15), L::Left | L::Bottom, window);
 
@@ -270,6 +282,8 @@ void MainWindow::_CreateControls4()
 
     m_ToolbarButtonUtils = new WindowCanvas(QStringLiteral("ToolbarButtonUtils"), m_content);
     m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action());
+    m_ToolbarButtonUtils->setAccessibleName(QStringLiteral("Selection Actions"));
+    m_ToolbarButtonUtils->setToolTip(QStringLiteral("Selection Actions"));
     m_ToolbarButtonUtils->mouseDownHandler = [this](int x, int y) { return ToolbarButtonUtils_MouseDown(x, y); };
     m_anchors->place(m_ToolbarButtonUtils, QRect(176, 426, 25, 16), L::Left | L::Bottom, window);
 }
@@ -299,9 +313,11 @@ void MainWindow::connectIntake()
 {
     Intake& intake = Intake::instance();
     connect(&intake, &Intake::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&intake, &Intake::filesAdded, this, [this] { m_showQueueAfterIntake = true; });
     connect(&intake, &Intake::finished, this, [this] {
         m_spinner->hide();
-        if (!QueueModel::instance().isEmpty())
+        const bool added = std::exchange(m_showQueueAfterIntake, false);
+        if (added || !QueueModel::instance().isEmpty())
             ChangeMainPanel(globalProperties::activeView);
         globalFunctions::updateCountCanvas();
     });
@@ -334,50 +350,37 @@ void MainWindow::connectToolbar()
     followRows();
 }
 
-// What a conversion or merge run shows in the window: the status line, the progress overlay and its timer.
+// What the batches of the job scheduler (a conversion, a merge) show in the window: the status line, the
+// progress overlay and its timer, the play button, the notifications and the user's attention.
 void MainWindow::connectConversionRun()
 {
-    RunHooks h;
-    h.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
-    h.setTotalProgressValue = [](int value) {
-        MainWindow* self = MainWindow::existing();
-        if (!self)
-            return;
-        self->totalprogressvalue = value;
-        self->m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, value);
-    };
-    h.setProgressTimerRunning = [](bool on) {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff);
-    };
-    h.showProgressOverlay = [](const QString& text) {
-        MainWindow* self = MainWindow::existing();
-        if (!self)
-            return;
-        self->ProgressCanvasText = text;
-        self->m_ProgressCanvas->setText(text);
-        self->centreProgressCanvas();
-        self->m_ProgressCanvas->show();
-        self->m_ProgressCanvas->raise();
-    };
-    h.hideProgressOverlay = [] {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            self->m_ProgressCanvas->hide();
-    };
-    h.requestAttention = [] {
-        MainWindow* self = MainWindow::existing();
-        if (self)
-            QApplication::alert(self);
-    };
-    ConversionRun::instance().setHooks(std::move(h));
-    // The merge uses the same hooks; it repaints the overlay and the list whenever its progress moves.
-    MergeRun::instance().setProgressRepaint([] {
-        if (MainWindow* self = MainWindow::existing()) {
-            self->m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, self->totalprogressvalue);
-            self->m_ListboxCanvas->viewport()->update();
-        }
+    JobScheduler& scheduler = JobScheduler::instance();
+    connect(&scheduler, &JobScheduler::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&scheduler, &JobScheduler::totalProgressChanged, this, [this](int value) {
+        totalprogressvalue = value;
+        m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, value);
+    });
+    connect(&scheduler, &JobScheduler::progressDisplayRunning, this, [this](bool on) {
+        m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff);
+    });
+    connect(&scheduler, &JobScheduler::overlayShown, this, [this](const QString& text) {
+        ProgressCanvasText = text;
+        m_ProgressCanvas->setText(text);
+        centreProgressCanvas();
+        m_ProgressCanvas->show();
+        m_ProgressCanvas->raise();
+    });
+    connect(&scheduler, &JobScheduler::overlayHidden, this, [this] { m_ProgressCanvas->hide(); });
+    connect(&scheduler, &JobScheduler::attentionRequested, this, [this] { QApplication::alert(this); });
+    // The merge moves the overall progress itself: the overlay and the list repaint with it.
+    connect(&scheduler, &JobScheduler::overallProgressChanged, this, [this] {
+        m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, totalprogressvalue);
+        m_ListboxCanvas->viewport()->update();
+    });
+    // The play button shows the stop picture while a batch is active.
+    connect(&scheduler, &JobScheduler::runActiveChanged, this, [this](bool active) {
+        if (m_MainToolbar)
+            m_MainToolbar->BtPlay()->showRunActive(active);
     });
 }
 
@@ -385,44 +388,29 @@ void MainWindow::connectConversionRun()
 // chooser among several database matches.
 void MainWindow::connectCdImport()
 {
-    CdImportHooks h;
-    h.showOverlay = [](const QString& text) {
-        MainWindow* self = MainWindow::existing();
-        if (!self)
-            return;
-        self->ProgressCanvasText = text;
-        self->m_progressCanvasCD->setText(text);
-        const QRect cp = self->m_CoverPanel->geometry();
+    CdImportRun& import = CdImportRun::instance();
+    connect(&import, &CdImportRun::overlayShown, this, [this](const QString& text) {
+        ProgressCanvasText = text;
+        m_progressCanvasCD->setText(text);
+        const QRect cp = m_CoverPanel->geometry();
         const int top = int(cp.top() + cp.height() / 2.0 - 30);
-        const int left = int(cp.left() + cp.width() / 2.0 - self->m_progressCanvasCD->width() / 2.0);
-        self->setControlGeometry(self->m_progressCanvasCD, QRect(QPoint(left, top), self->m_progressCanvasCD->size()));
-        self->m_progressCanvasCD->show();
-        self->m_progressCanvasCD->raise();
-    };
-    h.setOverlayText = [](const QString& text) {
-        if (MainWindow* self = MainWindow::existing()) {
-            self->ProgressCanvasText = text;
-            self->m_progressCanvasCD->setText(text);
-            self->m_progressCanvasCD->repaint();
-        }
-    };
-    h.hideOverlay = [] {
-        if (MainWindow* self = MainWindow::existing())
-            self->m_progressCanvasCD->hide();
-    };
-    h.updateCountCanvas = [] { globalFunctions::updateCountCanvas(); };
-    h.repaintList = [] {
-        if (MainWindow* self = MainWindow::existing())
-            self->m_ListboxCanvas->viewport()->update();
-    };
-    h.changeMainPanel = [](int page) {
-        if (MainWindow* self = MainWindow::existing())
-            self->ChangeMainPanel(page);
-    };
-    h.chooseMatch = [](const QStringList& titles, std::function<void()> closed) {
-        sheetSelectingCD::chooseAmong(MainWindow::existing(), titles, std::move(closed));
-    };
-    CdImportRun::instance().setHooks(std::move(h));
+        const int left = int(cp.left() + cp.width() / 2.0 - m_progressCanvasCD->width() / 2.0);
+        setControlGeometry(m_progressCanvasCD, QRect(QPoint(left, top), m_progressCanvasCD->size()));
+        m_progressCanvasCD->show();
+        m_progressCanvasCD->raise();
+    });
+    connect(&import, &CdImportRun::overlayTextChanged, this, [this](const QString& text) {
+        ProgressCanvasText = text;
+        m_progressCanvasCD->setText(text);
+        m_progressCanvasCD->repaint();
+    });
+    connect(&import, &CdImportRun::overlayHidden, this, [this] { m_progressCanvasCD->hide(); });
+    connect(&import, &CdImportRun::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&import, &CdImportRun::listRepaintNeeded, this, [this] { m_ListboxCanvas->viewport()->update(); });
+    connect(&import, &CdImportRun::mainPanelRequested, this, [this](int page) { ChangeMainPanel(page); });
+    connect(&import, &CdImportRun::matchChoiceNeeded, this, [this](const QStringList& titles) {
+        sheetSelectingCD::chooseAmong(this, titles, [] { CdImportRun::instance().matchChosen(); });
+    });
 }
 
 QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMethodMenu(); }
@@ -446,9 +434,16 @@ void MainWindow::connectSettings()
     });
     SettingsLoader& loader = SettingsLoader::instance();
     connect(&loader, &SettingsLoader::frameLoaded, this, [this](const WindowFrame& f) {
+        // Around the content: the menu bar, and with the window's borders the whole window.
         const QSize chrome = size() - m_content->size();
-        move(f.left, f.top);
-        resize(QSize(f.width, f.height) + chrome);
+        const QSize outside = frameGeometry().size() - m_content->size();
+        // A stored frame may come from a larger screen, or be damaged: the window stays on the screen it opens on.
+        QScreen* screen = QGuiApplication::screenAt(QPoint(f.left, f.top));
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const WindowFrame fit = screen ? SettingsFile::fitFrameToScreen(f, screen->availableGeometry(), outside) : f;
+        move(fit.left, fit.top);
+        resize(QSize(fit.width, fit.height) + chrome);
     });
     connect(&loader, &SettingsLoader::codecLoaded, m_CodecPanel, &::CodecPanel::apply);
 }
@@ -563,11 +558,19 @@ namespace {
 QStringList localPaths(const QMimeData* data)
 {
     QStringList paths;
-    if (data)
-        for (const QUrl& url : data->urls())
-            // The window takes the accepted media types and folders only.
-            if (url.isLocalFile() && FileTypes1::accepts(url.toLocalFile()))
-                paths << url.toLocalFile();
+    if (!data)
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // The URL keeps a name's bytes percent-encoded; a name that is not valid UTF-8 is reached through a
+        // stand-in.
+        const QString path =
+            RawPaths::usablePath(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+        // The window takes the accepted media types and folders only.
+        if (FileTypes1::accepts(path))
+            paths << path;
+    }
     return paths;
 }
 } // namespace

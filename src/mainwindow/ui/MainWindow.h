@@ -191,6 +191,7 @@ private:
     Anchors* m_anchors = nullptr;
     QWidget* m_content = nullptr;
     bool m_opened = false;
+    bool m_showQueueAfterIntake = false; // the Add command fed the running intake pass
 
     NSToolbarMain* m_MainToolbar = nullptr;
     QMenu* m_MyMenu2 = nullptr;

@@ -5,8 +5,8 @@
 
 #include "app/globalProperties.h"
 #include "mainwindow/CountLabel.h"
-#include "mainwindow/QueueModel.h"
-#include "mainwindow/TemporaryCovers.h"
+#include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "mainwindow/ui/MainWindow.h"
 
 namespace globalFunctions {

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "mainwindow/QueueList.h"
+#include "queue/QueueList.h"
 
 ProgressOverlay::ProgressOverlay(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
 {

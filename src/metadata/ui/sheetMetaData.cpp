@@ -17,8 +17,8 @@
 #include "app/ScalePicture.h"
 #include "app/Translations.h"
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
-#include "mainwindow/TemporaryCovers.h"
+#include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "metadata/CoverSearch.h"
 #include "metadata/ui/CoverWell.h"
 #include "metadata/ui/ProgressWheel.h"
@@ -432,8 +432,9 @@ void sheetMetaData::sheetmetadataCover_DropObject(const QString& file)
     };
     const quint64 request = ++m_coverRequest;
     const QString path = QFileInfo(file).absoluteFilePath();
+    const QList<quint64> rowIds = targetRowIds();
     auto* watcher = new QFutureWatcher<Loaded>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, path] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, path, rowIds] {
         const Loaded loaded = watcher->result();
         watcher->deleteLater();
         if (request != m_coverRequest)
@@ -443,7 +444,10 @@ void sheetMetaData::sheetmetadataCover_DropObject(const QString& file)
             Q_EMIT coverLoaded(false);
             return;
         }
-        takePendingCover(loaded.picture, loaded.shown, path);
+        if (targetRowIds() == rowIds)
+            takePendingCover(loaded.picture, loaded.shown, path);
+        else // the sheet has moved on: the rows the picture was dropped for take it themselves
+            FoundCover::giveToRows(QueueModel::instance(), rowIds, loaded.picture, path, kCoverSize);
         Q_EMIT coverLoaded(true);
     });
     watcher->setFuture(QtConcurrent::run([path] {
@@ -487,29 +491,44 @@ void sheetMetaData::MetaCoverButton1_Action()
     m_MetaCoverButton1->setText(Translations::_buttonPleasewait());
 
     const QString term = coverSearchTerm(album, title);
+    // The result belongs to the rows the search is for, whichever rows the sheet shows when it ends.
+    const QList<quint64> rows = targetRowIds();
     auto* search = new OnlineCoverSearch(artist, term, this);
     m_coverSearch = search;
-    connect(search, &OnlineCoverSearch::finished, this, [this, search, artist, term](const QImage& picture) {
+    connect(search, &OnlineCoverSearch::finished, this, [this, search, artist, term, rows](const QImage& picture) {
         search->deleteLater();
-        coverSearchEnded(picture, artist, term);
+        coverSearchEnded(picture, artist, term, rows);
     });
     search->start();
 }
 
-void sheetMetaData::coverSearchEnded(const QImage& picture, const QString& artist, const QString& term)
+QList<quint64> sheetMetaData::targetRowIds() const
 {
-    // The found cover is kept under a name made from the term, in this run's private temporary folder; a file of
-    // that name from an earlier search goes first.
-    const QString file = TemporaryCovers::fixed(coverSearchFileName(term));
-    if (!file.isEmpty())
-        QFile::remove(file);
+    const QueueModel& queue = QueueModel::instance();
+    QList<quint64> ids;
+    for (const int i : targetRows(queue, editedRow()))
+        ids << queue.idAt(i);
+    return ids;
+}
 
+void sheetMetaData::coverSearchEnded(const QImage& picture, const QString& artist, const QString& term,
+                                     const QList<quint64>& rowIds)
+{
+    // The found cover is kept under a name made from the term, in this run's private temporary folder, replacing a
+    // file of that name from an earlier search.
     const bool found = !picture.isNull();
     if (found) {
-        // The rows name the file only when it was written, so the conversion never looks for a missing cover.
-        const bool saved = !file.isEmpty() && picture.save(file, "JPEG", 100);
-        takePendingCover(picture, globalFunctions::ScalePicture(picture, kCoverSize, kCoverSize),
-                         saved ? file : QString());
+        const QString file = TemporaryCovers::fixed(coverSearchFileName(term));
+        QString reason;
+        if (!FoundCover::save(picture, file, &reason)) {
+            // A row shows a cover only together with its file: without the file the cover stays as it was.
+            Dialogs::instance().message(FoundCover::notSavedMessage(file, reason));
+        } else if (targetRowIds() == rowIds) {
+            takePendingCover(picture, globalFunctions::ScalePicture(picture, kCoverSize, kCoverSize), file);
+        } else {
+            // The sheet has moved on: the rows the search was for take the cover themselves.
+            FoundCover::giveToRows(QueueModel::instance(), rowIds, picture, file, kCoverSize);
+        }
     }
     m_ProgressWheel1->setVisible(false);
     m_ProgressWheel1->setEnabled(false);

@@ -137,7 +137,11 @@ private:
     void takePendingCover(const QImage& picture, const QImage& shown, const QString& coverFile);
     // Pictures are read and scaled off the main thread; only the latest request's result is taken.
     quint64 m_coverRequest = 0;
-    void coverSearchEnded(const QImage& picture, const QString& artist, const QString& term);
+    // rowIds: the rows the search was started for.
+    void coverSearchEnded(const QImage& picture, const QString& artist, const QString& term,
+                          const QList<quint64>& rowIds);
+    // The ids of the rows the form's edits and cover go to now.
+    QList<quint64> targetRowIds() const;
     void moveTo(int leave, int enter);
     QString* loadedValue(MetadataEditor::TagField field);
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -23,6 +24,20 @@ void prepare(QMessageBox& box, const QString& text, const QString& informative, 
     box.setIcon(icon == Dialogs::Caution ? QMessageBox::Warning : QMessageBox::NoIcon);
     box.setText(displayText(text));
     box.setInformativeText(displayText(informative));
+}
+// The question's buttons, in order; the default one and the one Escape presses.
+QList<QAbstractButton*> addButtons(QMessageBox& box, const QStringList& buttons, int defaultButton, int escapeButton)
+{
+    QList<QAbstractButton*> made;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = box.addButton(buttons.at(i), QMessageBox::ActionRole);
+        made << b;
+        if (i == defaultButton)
+            box.setDefaultButton(b);
+    }
+    if (escapeButton >= 0 && escapeButton < made.size())
+        box.setEscapeButton(made.at(escapeButton));
+    return made;
 }
 } // namespace
 
@@ -48,18 +63,28 @@ int WidgetDialogs::ask(const QString& text, const QString& informative, const QS
 {
     QMessageBox box(owner());
     prepare(box, text, informative, icon);
-    QList<QAbstractButton*> made;
-    for (int i = 0; i < buttons.size(); ++i) {
-        QPushButton* b = box.addButton(buttons.at(i), QMessageBox::ActionRole);
-        made << b;
-        if (i == defaultButton)
-            box.setDefaultButton(b);
-    }
-    if (escapeButton >= 0 && escapeButton < made.size())
-        box.setEscapeButton(made.at(escapeButton));
+    const QList<QAbstractButton*> made = addButtons(box, buttons, defaultButton, escapeButton);
     box.exec();
     const int chosen = made.indexOf(box.clickedButton());
     return chosen >= 0 ? chosen : escapeButton;
+}
+
+void WidgetDialogs::askLater(QObject* context, const QString& text, const QString& informative,
+                             const QStringList& buttons, int defaultButton, int escapeButton, Icon icon,
+                             std::function<void(int answer)> answered)
+{
+    auto* box = new QMessageBox(owner());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    prepare(*box, text, informative, icon);
+    const QList<QAbstractButton*> made = addButtons(*box, buttons, defaultButton, escapeButton);
+    QPointer<QObject> alive(context);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, made, escapeButton, alive, answered = std::move(answered)](int) {
+                         const int chosen = made.indexOf(box->clickedButton());
+                         if (alive)
+                             answered(chosen >= 0 ? chosen : escapeButton);
+                     });
+    box->open();
 }
 
 QStringList WidgetDialogs::openFiles(const QString& title, const QString& startFolder, const QString& filter)

@@ -15,6 +15,9 @@ public:
     void message(const QString& text, const QString& informative = {}, Icon icon = Plain) override;
     int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
             int escapeButton = -1, Icon icon = Plain) override;
+    // Opens the question over its window and returns; the answer comes from the box's own signal.
+    void askLater(QObject* context, const QString& text, const QString& informative, const QStringList& buttons,
+                  int defaultButton, int escapeButton, Icon icon, std::function<void(int answer)> answered) override;
     QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) override;
     QString selectFolder(const QString& title, const QString& startFolder, const QString& acceptCaption = {},
                          const QString& prompt = {}) override;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 
 // Reads a window's named controls into a snapshot, and sets them from one. Pop-up menus (QComboBox) give their
 // index and text, check boxes and radio buttons their state, text fields and text areas their text. Setting a

@@ -19,7 +19,7 @@
 #include "app/globalProperties.h"
 #include "app/Resources.h"
 #include "app/Translations.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"

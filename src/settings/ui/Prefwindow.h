@@ -2,7 +2,7 @@
 #include <QMainWindow>
 #include <QToolBar>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 
 class QAction;
 class QCheckBox;

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/Translations.h"
-#include "codecs/LiveSettings.h"
+#include "app/LiveSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/Preferences.h"
 #include "settings/ui/ControlSnapshot.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "codecs/ControlValues.h"
+#include "app/ControlValues.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -37,8 +37,10 @@ void NSToolbarItem::setLabel(const QString& label) { setText(label); }
 
 bool NSToolbarItem::event(QEvent* event)
 {
-    if (event->type() == QEvent::ActionChanged && m_label->text() != text())
+    if (event->type() == QEvent::ActionChanged && m_label->text() != text()) {
         m_label->setText(text());
+        nameView();
+    }
     return QWidgetAction::event(event);
 }
 
@@ -54,4 +56,14 @@ void NSToolbarItem::setView(QWidget* view)
         view->setParent(m_cell);
         layout->insertWidget(0, view, 0, Qt::AlignHCenter);
     }
+    nameView();
+}
+
+void NSToolbarItem::nameView()
+{
+    // The view shows a picture only: screen readers and tooltips take the item's label.
+    if (!m_view)
+        return;
+    m_view->setAccessibleName(text());
+    m_view->setToolTip(text());
 }

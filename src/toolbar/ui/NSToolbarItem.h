@@ -31,6 +31,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void nameView();
+
     QString m_identifier;
     QString m_paletteLabel;
     QPointer<QWidget> m_view;

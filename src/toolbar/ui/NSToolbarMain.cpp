@@ -8,7 +8,7 @@
 #include "app/globalFunctions.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
 #include "toolbar/ToolbarArrangement.h"
-#include "toolbar/ToolbarLinks.h"
+#include "app/ToolbarLinks.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarCustomizeDialog.h"
 #include "toolbar/ui/NSToolbarSegments.h"

@@ -1,9 +1,12 @@
 #include "toolbar/ui/NSToolbarSegments.h"
 
+#include <QRegularExpression>
+
 #include "app/Resources.h"
+#include "app/Translations.h"
 #include "app/globalProperties.h"
-#include "mainwindow/QueueModel.h"
-#include "toolbar/ui/FadeTransition.h"
+#include "queue/QueueModel.h"
+#include "animation/ui/FadeTransition.h"
 
 NSToolbarPlayButton::NSToolbarPlayButton(QWidget* parent) : NSSegmentedControl(0, 0, 84, 25, parent)
 {
@@ -17,6 +20,12 @@ NSToolbarPlayButton::NSToolbarPlayButton(QWidget* parent) : NSSegmentedControl(0
     setImageForSegment(1, mergeOffImage());
     setTagForSegment(1, 1);
     setWidthForSegment(1, 24);
+    // The item's label names both segments, "Convert" and "Merge", apart by a run of blanks.
+    const QStringList names = Translations::_buttonConvert().split(QRegularExpression(QStringLiteral("\\s{2,}")));
+    for (int i = 0; i < segmentCount() && i < names.size(); ++i) {
+        segmentButton(i)->setAccessibleName(names.at(i));
+        segmentButton(i)->setToolTip(names.at(i));
+    }
 }
 
 ToolbarImage NSToolbarPlayButton::playImage()
@@ -78,6 +87,11 @@ NSToolbarDisplaySegment::NSToolbarDisplaySegment(QWidget* parent) : NSSegmentedC
     setImageForSegment(1, ToolbarImage::fromTemplateData(Resources::PresentationGridViewTemplate(), QSize(20, 18)));
     setTagForSegment(1, 1);
     setWidthForSegment(1, 32);
+    const QString names[] = {QStringLiteral("List"), QStringLiteral("Cover Grid")};
+    for (int i = 0; i < 2; ++i) {
+        segmentButton(i)->setAccessibleName(names[i]);
+        segmentButton(i)->setToolTip(names[i]);
+    }
 }
 
 void NSToolbarDisplaySegment::Event_Action()

@@ -1,6 +1,7 @@
 #include "updater/ui/SparkPlugDialog.h"
 
 #include <QFrame>
+#include <algorithm>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -75,9 +76,10 @@ SparkPlugDialog::SparkPlugDialog() : UpdaterWindow(Qt::WindowMinMaxButtonsHint),
 
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("lblSubtitle"));
+    // The layout's points are logical pixels here, for places and text sizes alike, so the texts fit their places.
     QFont bold13 = m_subtitle->font();
     bold13.setBold(true);
-    bold13.setPointSize(13);
+    bold13.setPixelSize(13);
     m_subtitle->setFont(bold13);
 
     m_description = new QLabel(this);
@@ -85,7 +87,7 @@ SparkPlugDialog::SparkPlugDialog() : UpdaterWindow(Qt::WindowMinMaxButtonsHint),
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont plain11 = m_description->font();
-    plain11.setPointSize(11);
+    plain11.setPixelSize(11);
     m_description->setFont(plain11);
 
     m_releaseNotesLabel = new QLabel(kReleaseNotes(), this);
@@ -131,6 +133,11 @@ SparkPlugDialog::SparkPlugDialog() : UpdaterWindow(Qt::WindowMinMaxButtonsHint),
 void SparkPlugDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    relayout();
+}
+
+void SparkPlugDialog::relayout()
+{
     // Positions of the 586 x 369 layout; each control keeps its distance to the edges it is locked to.
     const int w = width();
     const int h = height();
@@ -138,13 +145,20 @@ void SparkPlugDialog::resizeEvent(QResizeEvent* event)
     const int bottom = kHeight - 312;  // margin below the viewer
     m_icon->setGeometry(21, 20, 64, 64);
     m_subtitle->setGeometry(108, 14, w - 108 - right, 20);
-    m_description->setGeometry(108, 40, w - 108 - right, 29);
-    m_releaseNotesLabel->setGeometry(108, 80, w - 108 - right, 17);
-    m_viewer->setGeometry(109, 102, w - 109 - right, h - 102 - bottom);
-    m_sepLeft->setGeometry(108, 102, 1, h - 102 - bottom);
+    // The description takes the lines its text needs (a longer version name or another language may need a
+    // third); what lies below it moves down by as much.
+    const int textWidth = w - 108 - right;
+    const int descriptionHeight = std::max(29, m_description->heightForWidth(textWidth));
+    const int down = descriptionHeight - 29;
+    m_description->setGeometry(108, 40, textWidth, descriptionHeight);
+    m_releaseNotesLabel->setGeometry(108, 80 + down, textWidth, 17);
+    const int viewerTop = 102 + down;
+    const int viewerHeight = std::max(0, h - viewerTop - bottom);
+    m_viewer->setGeometry(109, viewerTop, w - 109 - right, viewerHeight);
+    m_sepLeft->setGeometry(108, viewerTop, 1, viewerHeight);
     m_sepBottom->setGeometry(108, h - bottom, w - 108 - (kWidth - 566), 1);
-    m_sepRight->setGeometry(w - right, 102, 1, h - 102 - bottom);
-    m_sepTop->setGeometry(108, 101, w - 108 - (kWidth - 566), 1);
+    m_sepRight->setGeometry(w - right, viewerTop, 1, viewerHeight);
+    m_sepTop->setGeometry(108, viewerTop - 1, w - 108 - (kWidth - 566), 1);
     m_install->setGeometry(w - (kWidth - 439), h - (kHeight - 329), 127, 20);
     m_remind->setGeometry(w - (kWidth - 281), h - (kHeight - 329), 146, 20);
     m_skip->setGeometry(108, h - (kHeight - 329), 146, 20);
@@ -162,6 +176,7 @@ void SparkPlugDialog::ShowFromObject(const QSharedPointer<SparkPlug>& checker)
     m_description->setText(name + QLatin1Char(' ') + info.value(QStringLiteral("NewestVersion")) + QLatin1Char(' ') +
                            kDescriptionPart1() + QLatin1Char(' ') + info.value(QStringLiteral("CurrentVersion")) +
                            QStringLiteral(". ") + kDescriptionPart2());
+    relayout();
     m_releaseNotesAddress = QUrl(info.value(QStringLiteral("ReleasenotesURL")));
     load(m_releaseNotesAddress);
     m_skip->setVisible(checker->AllowVersionSkip);

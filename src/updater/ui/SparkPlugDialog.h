@@ -77,6 +77,8 @@ protected:
 private:
     SparkPlugDialog();
     void load(const QUrl& address);
+    // Places the controls for the window's size and the description's length.
+    void relayout();
 
     QLabel* m_icon = nullptr;
     QLabel* m_subtitle = nullptr;

@@ -198,7 +198,6 @@ void SparkPlugProgress::StartDownload()
     const QSharedPointer<SparkPlug> checker = m_calledFrom;
     checker->DownloadStartedMethod();
     m_installer->setUpdate(checker->ApplicationInfo);
-    m_installer->setRequireHttps(checker->feedWasHttps());
     m_installer->startDownload();
 }
 
@@ -218,7 +217,7 @@ void SparkPlugProgress::StartInstall()
         checker->InstallationCompleteMethod(outcome.path);
         break;
     case UpdateInstaller::InstallOutcome::KeptForUser:
-        checker->InstallationCancelledMethod(m_installer->programFolder(), outcome.path);
+        checker->InstallationCancelledMethod(m_installer->programFolder(), outcome.path, outcome.keptBecause);
         break;
     case UpdateInstaller::InstallOutcome::Failed:
         checker->InstallationFailedMethod(outcome.reason);
@@ -230,7 +229,8 @@ void SparkPlugProgress::aboutToClose()
 {
     if (openWindow() == this)
         openWindow() = nullptr;
-    m_installer->cancelDownload();
+    // Nothing of the update stays behind the window: no download, no unzip, no files.
+    m_installer->abandon();
 }
 
 #define SPARKPLUGPROGRESS_TEXT(name, english) \

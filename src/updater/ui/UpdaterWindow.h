@@ -2,11 +2,18 @@
 #include <QDialog>
 
 // What the updater's two windows share: modeless, no close box (the window manager's close and Escape do
-// nothing), closed only by the updater, and destroyed when closed.
+// nothing), closed only by the updater or by the program's quitting, and destroyed when closed.
+//
+// The program cannot end while a window refuses to close, so when it is asked to quit every updater window
+// closes first, ending whatever its stage was doing.
 class UpdaterWindow : public QDialog {
     Q_OBJECT
 public:
     explicit UpdaterWindow(Qt::WindowFlags buttons);
+    ~UpdaterWindow() override;
+
+    // Closes every open updater window.
+    static void closeAll();
 
     // Closes and destroys the window (later, once control is back in the event loop).
     void closeWindow();

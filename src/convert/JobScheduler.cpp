@@ -1,0 +1,394 @@
+#include "convert/JobScheduler.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <algorithm>
+
+#include "app/globalProperties.h"
+#include "app/LiveSettings.h"
+#include "convert/CodecArguments.h"
+#include "convert/ConvertBatch.h"
+#include "convert/ProgressParser.h"
+#include "convert/SchedulerJob.h"
+#include "queue/QueueModel.h"
+#include "platform/Dialogs.h"
+#include "platform/Notifications.h"
+#include "platform/SystemActions.h"
+
+namespace {
+
+// The list repaints at most this often however many jobs report progress.
+constexpr int kProgressFlushMs = 250;
+// How long a stopped job may take to end before it is killed.
+constexpr int kKillAfterMs = 3000;
+// How much of the end of the tool's output is searched for its reason to fail.
+constexpr qsizetype kFailureTail = 4096;
+
+QString g_supportAddress = QStringLiteral("support@quavero.example");
+
+} // namespace
+
+JobScheduler::JobScheduler(QueueModel& model, QObject* parent) : QObject(parent), m_model(model)
+{
+    m_progressFlush.setInterval(kProgressFlushMs);
+    connect(&m_progressFlush, &QTimer::timeout, this, &JobScheduler::flushProgress);
+    m_killTimer.setSingleShot(true);
+    m_killTimer.setInterval(kKillAfterMs);
+    connect(&m_killTimer, &QTimer::timeout, this, &JobScheduler::killLeftovers);
+}
+
+JobScheduler::~JobScheduler() = default;
+
+JobScheduler& JobScheduler::instance()
+{
+    static JobScheduler* scheduler = new JobScheduler(QueueModel::instance());
+    return *scheduler;
+}
+
+QString JobScheduler::supportAddress() { return g_supportAddress; }
+void JobScheduler::setSupportAddress(const QString& address) { g_supportAddress = address; }
+
+int JobScheduler::jobLimit(int allowedThreadsIndex, int processorCount, bool anyCdTrack)
+{
+    if (anyCdTrack)
+        return 1;
+    if (allowedThreadsIndex >= 1 && allowedThreadsIndex <= 8)
+        return allowedThreadsIndex;
+    return std::max(1, processorCount / 2);
+}
+
+bool JobScheduler::isWriteError(const QByteArray& toolOutput, const QString& outputPath)
+{
+    if (outputPath.isEmpty())
+        return false;
+    // Another file the tool could not find (a missing source, a cover) is no write error.
+    const QString tail = QString::fromUtf8(toolOutput.right(kFailureTail));
+    const QStringList lines = tail.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
+    return std::any_of(lines.cbegin(), lines.cend(), [&outputPath](const QString& line) {
+        return line.contains(QLatin1String("No such file"), Qt::CaseInsensitive) && line.contains(outputPath);
+    });
+}
+
+QString JobScheduler::writeErrorText()
+{
+    return QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r"
+                          "If the error still persists, please send a mail to ")
+           + g_supportAddress;
+}
+
+void JobScheduler::markConverted(QueueRow& r, const QString& outputPath)
+{
+    r[colProgress].clear();
+    r[colConverted] = QStringLiteral("1");
+    r[colChecked] = QStringLiteral("0");
+    r[colDone] = QStringLiteral("1");
+    r[colOutputPath] = outputPath;
+    r.gridItem.progress = 100;
+    r.gridItem.finished = true;
+}
+
+QString JobScheduler::displayName(const QueueRow& row)
+{
+    return row[colFileName].isEmpty() ? QFileInfo(row.sourcePath).fileName() : row[colFileName];
+}
+
+double JobScheduler::leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    bool dot = false;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
+        ++end;
+    while (end < t.size() && (t[end].isDigit() || (t[end] == QLatin1Char('.') && !dot))) {
+        dot |= t[end] == QLatin1Char('.');
+        ++end;
+    }
+    bool ok = false;
+    const double v = t.left(end).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QList<int> JobScheduler::resetRows()
+{
+    QList<int> checkedRows;
+    for (int i = 0; i < m_model.count(); ++i) {
+        const bool checked = m_model.row(i).isChecked();
+        m_model.updateRow(i, [checked](QueueRow& r) {
+            r[colDone].clear();
+            if (checked) {
+                r[colConverted] = QStringLiteral("0");
+                r[colOutputPath].clear();
+                r.gridItem.finished = false;
+            }
+        });
+        if (checked)
+            checkedRows << i;
+    }
+    return checkedRows;
+}
+
+QList<SchedulerJob*> JobScheduler::runningJobs() const
+{
+    QList<SchedulerJob*> out;
+    for (const QPointer<SchedulerJob>& j : m_running) {
+        if (j)
+            out << j.data();
+    }
+    return out;
+}
+
+bool JobScheduler::begin(Run* run, Kind kind, int jobLimit)
+{
+    if (m_run || !run)
+        return false;
+    m_run = run;
+    m_kind = kind;
+    ++m_batch;
+    m_stopping = false;
+    m_ending = false;
+    m_running.clear();
+    m_failures.clear();
+    m_warnings.clear();
+    m_writeError = false;
+    m_lastReport.clear();
+    globalProperties::Threadteller = 0;
+    globalProperties::CancelConverting = false;
+    if (kind == Kind::Quiet) {
+        globalProperties::ThreadsAllowed = std::max(1, jobLimit);
+        return true;
+    }
+    globalProperties::pathoffile.clear();
+    globalProperties::canvasFileProgress = 0;
+    const PrefSettings pref = LiveSettings::pref();
+    globalProperties::ThreadsAllowed =
+        JobScheduler::jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
+                               QThread::idealThreadCount(), m_model.hasCdTrack());
+    globalProperties::isConverting = true;
+    Q_EMIT runActiveChanged(true);
+    m_progressFlush.start();
+    return true;
+}
+
+void JobScheduler::cancel()
+{
+    if (!m_run || !m_running.isEmpty())
+        return;
+    Run* run = m_run;
+    m_run = nullptr;
+    ++m_batch;
+    m_progressFlush.stop();
+    if (m_kind == Kind::UserBatch) {
+        globalProperties::isConverting = false;
+        Q_EMIT runActiveChanged(false);
+    }
+    run->batchEnded();
+}
+
+void JobScheduler::dispatch()
+{
+    // A job that fails to start reports at once; the loop that is handing out jobs goes on by itself.
+    if (m_dispatching || !m_run || m_ending)
+        return;
+    m_dispatching = true;
+    const quint64 batch = m_batch;
+    while (isCurrent(batch) && !m_stopping && !globalProperties::CancelConverting
+           && globalProperties::Threadteller < globalProperties::ThreadsAllowed) {
+        SchedulerJob* job = m_run->nextJob();
+        if (!job)
+            break;
+        launch(job);
+    }
+    m_dispatching = false;
+    if (batch == m_batch)
+        maybeEnd();
+}
+
+void JobScheduler::launch(SchedulerJob* job)
+{
+    job->setParent(this);
+    m_running << job;
+    ++globalProperties::Threadteller;
+    connect(job, &SchedulerJob::finished, this, &JobScheduler::onJobFinished);
+    m_run->jobStarting(job);
+    Q_EMIT jobStarted(job);
+    job->start();
+}
+
+void JobScheduler::onJobFinished(SchedulerJob* job)
+{
+    const qsizetype at = m_running.indexOf(job);
+    if (at < 0)
+        return;
+    m_running.removeAt(at);
+    globalProperties::Threadteller = std::max(0, globalProperties::Threadteller - 1);
+    job->disconnect(this);
+    m_warnings << job->warnings();
+    m_run->jobFinished(job);
+    Q_EMIT jobEnded(job);
+    job->deleteLater();
+
+    if (m_stopping) {
+        maybeEnd();
+        return;
+    }
+    dispatch();
+}
+
+void JobScheduler::stop()
+{
+    if (!m_run || m_stopping || m_ending)
+        return;
+    m_stopping = true;
+    globalProperties::CancelConverting = true;
+    const QList<SchedulerJob*> running = runningJobs();
+    if (!running.isEmpty())
+        m_killTimer.start();
+    // A job with nothing running ends at once, from inside terminate().
+    for (SchedulerJob* job : running)
+        job->terminate();
+    maybeEnd();
+}
+
+void JobScheduler::killLeftovers()
+{
+    for (SchedulerJob* job : runningJobs())
+        job->kill();
+}
+
+void JobScheduler::maybeEnd()
+{
+    if (!m_run || m_dispatching || m_ending || !m_running.isEmpty())
+        return;
+    if (!m_stopping && !globalProperties::CancelConverting && !m_run->exhausted())
+        return;
+    endBatch();
+}
+
+void JobScheduler::flushProgress()
+{
+    for (SchedulerJob* job : runningJobs()) {
+        if (job->isEnded() || job->rowId == 0)
+            continue;
+        const int index = m_model.indexOfId(job->rowId);
+        if (index < 0)
+            continue;
+        const double percent = job->progress();
+        const QString text = ProgressParser::percentText(percent);
+        if (m_model.row(index)[colProgress] == text)
+            continue;
+        m_model.updateRow(index, [&](QueueRow& r) {
+            r[colProgress] = text;
+            r.gridItem.progress = percent < 0 ? 0 : int(percent);
+        });
+    }
+    if (m_run)
+        m_run->progressFlushed();
+}
+
+void JobScheduler::setStatus(const QString& text)
+{
+    globalProperties::progresstext = text;
+    Q_EMIT statusChanged();
+}
+
+void JobScheduler::showOverlay(const QString& text) { Q_EMIT overlayShown(text); }
+
+void JobScheduler::setTotalProgress(int total) { Q_EMIT totalProgressChanged(total); }
+
+void JobScheduler::setOverallProgress(int value)
+{
+    globalProperties::canvasFileProgress = value;
+    Q_EMIT overallProgressChanged();
+}
+
+void JobScheduler::startProgressDisplay() { Q_EMIT progressDisplayRunning(true); }
+
+void JobScheduler::notify(const QString& subtitle, const QString& text)
+{
+    const QString title = QStringLiteral("Quavero");
+    Q_EMIT notified(title, subtitle, text);
+    if (Notifications::available())
+        Notifications::post(title, subtitle, text);
+}
+
+void JobScheduler::addFailure(const QString& name, const QString& reason, bool writeError)
+{
+    m_failures << QStringLiteral("%1: %2").arg(name, reason);
+    m_writeError = m_writeError || writeError;
+}
+
+void JobScheduler::addWarnings(const QStringList& warnings) { m_warnings << warnings; }
+
+void JobScheduler::DeleteFiles(const QStringList& sources, const QStringList& keep)
+{
+    QSet<QString> kept, moved;
+    for (const QString& k : keep)
+        kept << ConvertBatch::pathKey(k);
+    for (int i = 0; i < m_model.count(); ++i) {
+        if (m_model.row(i).isChecked())
+            kept << ConvertBatch::pathKey(m_model.row(i).sourcePath);
+    }
+    for (const QString& source : sources) {
+        const QString key = ConvertBatch::pathKey(source);
+        if (kept.contains(key) || moved.contains(key))
+            continue;
+        moved << key;
+        QString error;
+        if (!SystemActions::instance().moveToTrash(source, &error))
+            m_warnings << QStringLiteral("%1 could not be moved to the Trash%2")
+                              .arg(QFileInfo(source).fileName(), error.isEmpty() ? QString() : QStringLiteral(": ") + error);
+    }
+}
+
+void JobScheduler::endBatch()
+{
+    m_ending = true;
+    m_killTimer.stop();
+    m_progressFlush.stop();
+    flushProgress();
+    Run* run = m_run;
+    run->batchEnding(m_stopping);
+
+    QString text;
+    if (m_writeError)
+        text = writeErrorText();
+    else
+        text = run->reportText(int(m_failures.size()), !m_warnings.isEmpty());
+    QStringList details;
+    if (!m_failures.isEmpty())
+        details << m_failures.join(QLatin1Char('\n'));
+    if (!m_warnings.isEmpty())
+        details << m_warnings.join(QLatin1Char('\n'));
+    const QString informative = details.join(QStringLiteral("\n\n"));
+    m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
+
+    globalProperties::CancelConverting = false;
+    globalProperties::Threadteller = 0;
+    if (m_kind == Kind::UserBatch) {
+        Q_EMIT progressDisplayRunning(false);
+        Q_EMIT overlayHidden();
+        globalProperties::isConverting = false;
+        globalProperties::progresstext.clear();
+        Q_EMIT statusChanged();
+        Q_EMIT runActiveChanged(false);
+        Q_EMIT attentionRequested();
+
+        if (!text.isEmpty())
+            Dialogs::instance().message(text, informative);
+
+        const int whenFinished = CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("WhenFinished"), 0);
+        if (whenFinished == 1)
+            SystemActions::instance().sleep();
+        else if (whenFinished == 2)
+            SystemActions::instance().shutDown();
+    }
+
+    ++m_batch;
+    m_run = nullptr;
+    m_stopping = false;
+    m_ending = false;
+    run->batchEnded();
+    Q_EMIT batchFinished();
+}

@@ -1,0 +1,81 @@
+#include "mainwindow/OpenDocuments.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include "app/globalProperties.h"
+#include "cdimport/CdImport.h"
+#include "convert/ConversionRun.h"
+#include "intake/Intake.h"
+#include "mainwindow/DropWalk.h"
+#include "merge/MergeRun.h"
+#include "platform/Dialogs.h"
+#include "platform/RawPaths.h"
+
+namespace {
+// Quiet unless asked for ("quavero.open.debug=true" in QT_LOGGING_RULES).
+Q_LOGGING_CATEGORY(lcOpen, "quavero.open", QtInfoMsg)
+} // namespace
+
+OpenDocuments& OpenDocuments::instance()
+{
+    static OpenDocuments* documents = new OpenDocuments();
+    return *documents;
+}
+
+OpenDocuments::OpenDocuments(QObject* parent) : QObject(parent)
+{
+    // Each end is looked at once the run has finished its own clean-up.
+    const auto later = [this] { QTimer::singleShot(0, this, &OpenDocuments::takeWaiting); };
+    connect(&ConversionRun::instance(), &ConversionRun::batchFinished, this, later);
+    connect(&MergeRun::instance(), &MergeRun::mergeFinished, this, later);
+    connect(&CdImportRun::instance(), &CdImportRun::finished, this, later);
+}
+
+bool OpenDocuments::batchRuns()
+{
+    return globalProperties::isConverting || ConversionRun::instance().isActive() || MergeRun::instance().isActive()
+        || CdImportRun::instance().isRunning();
+}
+
+void OpenDocuments::open(const QString& item)
+{
+    if (item.isEmpty())
+        return;
+    qCDebug(lcOpen).noquote() << "handed over:" << item;
+    m_waiting << item;
+    takeWaiting();
+}
+
+void OpenDocuments::openHandedOver(const QList<QByteArray>& items)
+{
+    QStringList unusable;
+    for (const QByteArray& raw : items) {
+        const QString path = RawPaths::usablePath(raw);
+        if (path.isEmpty())
+            unusable << RawPaths::readableName(raw);
+        else
+            open(path);
+    }
+    if (!unusable.isEmpty())
+        Dialogs::instance().message(QStringLiteral("These files cannot be opened: their names are not valid UTF-8, "
+                                                   "and there is no private temporary folder to reach them through."),
+                                    unusable.join(QLatin1Char('\n')));
+}
+
+void OpenDocuments::takeWaiting()
+{
+    // A folder question lets events run: an item handed over meanwhile joins the list this loop works through.
+    if (m_taking)
+        return;
+    m_taking = true;
+    while (!m_waiting.isEmpty() && !batchRuns()) {
+        const QString item = m_waiting.takeFirst();
+        const QStringList files = DropWalk::filesForDrop({item});
+        if (files.isEmpty())
+            continue;
+        globalProperties::bestanden += files;
+        globalFunctions::parseDroppedFiles();
+    }
+    m_taking = false;
+}

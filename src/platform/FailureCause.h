@@ -1,0 +1,18 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// What a failed tool's output says about the cause, in the user's words. Tools report the system's reason on a
+// line of their own ("out.mp3: No space left on device", "av_interleaved_write_frame(): Permission denied") and
+// often end with a line that hides it ("Conversion failed!"); this looks at the last lines for a reason the user
+// can act on.
+namespace FailureCause {
+
+// How many of the output's last lines are searched.
+inline constexpr int kLinesSearched = 20;
+
+// A plain sentence naming the cause found in the output's last lines, the line nearest the end winning; empty
+// when none of them gives a known cause.
+QString fromToolOutput(const QByteArray& output);
+
+} // namespace FailureCause

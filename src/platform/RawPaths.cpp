@@ -1,0 +1,222 @@
+#include "platform/RawPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/SpecialFolders.h"
+
+namespace RawPaths {
+
+namespace {
+
+struct Registry {
+    QMutex lock;
+    QHash<QByteArray, QString> byRaw;
+    QHash<QString, QByteArray> byStandIn;
+    int next = 0;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+// Length of the UTF-8 sequence a lead byte starts (0 for a byte that cannot start one).
+int sequenceLength(uchar lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+QByteArray baseName(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QByteArray parentOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash <= 0)
+        return QByteArrayLiteral("/");
+    return path.left(slash);
+}
+
+// A name as a file name may hold it: at most 255 bytes, the extension kept.
+QString fittingName(QString name)
+{
+    if (name.isEmpty())
+        name = QStringLiteral("file");
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+    QString stem = name.left(name.size() - extension.size());
+    while (!stem.isEmpty() && (stem + extension).toUtf8().size() > 255)
+        stem.chop(1);
+    return stem + extension;
+}
+
+// Where the stand-ins live: one numbered folder each.
+QString standInRoot()
+{
+    const QString temporary = SpecialFolders::temporary();
+    return temporary.isEmpty() ? QString() : temporary + QStringLiteral("/names/");
+}
+
+} // namespace
+
+bool isValidUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    return !decoder.hasError() && text.toUtf8() == bytes;
+}
+
+QString readableName(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const int n = sequenceLength(uchar(bytes.at(i)));
+        if (n > 0 && i + n <= bytes.size()) {
+            const QByteArray sequence = bytes.mid(i, n);
+            if (isValidUtf8(sequence)) {
+                out += QString::fromUtf8(sequence);
+                i += n;
+                continue;
+            }
+        }
+        out += QChar(uchar(bytes.at(i))); // read as Latin-1
+        ++i;
+    }
+    return out;
+}
+
+QString usablePath(const QByteArray& raw)
+{
+    if (isValidUtf8(raw))
+        return QString::fromUtf8(raw);
+    Registry& r = registry();
+    QMutexLocker locker(&r.lock);
+    if (const auto it = r.byRaw.constFind(raw); it != r.byRaw.constEnd())
+        return it.value();
+    const QString root = standInRoot();
+    if (root.isEmpty())
+        return {};
+    // One folder per stand-in, so two files whose names read alike never meet.
+    const QString folder = root + QString::number(++r.next);
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString link = folder + QLatin1Char('/') + fittingName(readableName(baseName(raw)));
+    if (::symlink(raw.constData(), QFile::encodeName(link).constData()) != 0)
+        return {};
+    r.byRaw.insert(raw, link);
+    r.byStandIn.insert(link, raw);
+    return link;
+}
+
+bool isStandIn(const QString& path)
+{
+    Registry& r = registry();
+    QMutexLocker locker(&r.lock);
+    return r.byStandIn.contains(QDir::cleanPath(path));
+}
+
+QByteArray realPath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QString root = standInRoot();
+    if (root.isEmpty() || !clean.startsWith(root))
+        return QFile::encodeName(clean);
+    // "<root><n>/<name>" is a stand-in; a path below it lies inside the real folder it stands for.
+    const qsizetype numberEnd = clean.indexOf(QLatin1Char('/'), root.size());
+    if (numberEnd < 0)
+        return QFile::encodeName(clean);
+    const qsizetype nameEnd = clean.indexOf(QLatin1Char('/'), numberEnd + 1);
+    const QString standIn = nameEnd < 0 ? clean : clean.left(nameEnd);
+    Registry& r = registry();
+    QMutexLocker locker(&r.lock);
+    const auto it = r.byStandIn.constFind(standIn);
+    if (it == r.byStandIn.constEnd())
+        return QFile::encodeName(clean);
+    return it.value() + QFile::encodeName(clean.mid(standIn.size()));
+}
+
+QString folderOf(const QString& path)
+{
+    const QByteArray real = realPath(path);
+    if (real == QFile::encodeName(QDir::cleanPath(path)))
+        return QFileInfo(path).absolutePath();
+    return usablePath(parentOf(real));
+}
+
+QString realUrl(const QString& path)
+{
+    return QStringLiteral("file://") + QString::fromLatin1(realPath(path).toPercentEncoding("/"));
+}
+
+QByteArray absolute(const QByteArray& raw, const QByteArray& cwd)
+{
+    const QByteArray full = raw.startsWith('/') ? raw : cwd + '/' + raw;
+    std::vector<QByteArray> parts;
+    for (const QByteArray& part : full.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    QByteArray out;
+    for (const QByteArray& part : parts)
+        out += '/' + part;
+    return out.isEmpty() ? QByteArrayLiteral("/") : out;
+}
+
+QByteArray currentFolder()
+{
+    QByteArray buffer(4096, '\0');
+    while (!::getcwd(buffer.data(), size_t(buffer.size()))) {
+        if (errno != ERANGE)
+            return QFile::encodeName(QDir::currentPath());
+        buffer.resize(buffer.size() * 2);
+    }
+    return QByteArray(buffer.constData());
+}
+
+QList<QByteArray> entries(const QByteArray& folder)
+{
+    QList<QByteArray> out;
+    DIR* d = ::opendir(folder.constData());
+    if (!d)
+        return out;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..")
+            out << name;
+    }
+    ::closedir(d);
+    return out;
+}
+
+} // namespace RawPaths

@@ -1,0 +1,37 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class ToolProcess;
+
+namespace globalFunctions {
+
+// Starts the preview of row's source with mplayer, or stops the preview that plays. Refused while a batch runs.
+void PlayMediaFile(const QString& path, int row);
+
+} // namespace globalFunctions
+
+// The preview player: at most one mplayer that this program started. It never waits: the row's playing mark
+// is cleared when the player ends, found by the row's identity, so removed or moved rows are safe.
+class PreviewPlayer : public QObject {
+    Q_OBJECT
+public:
+    static PreviewPlayer& instance();
+
+    bool isPlaying() const;
+    // Process id of the running player (0 when none).
+    qint64 processId() const;
+    void play(const QString& path, quint64 rowId);
+    void stop();
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    PreviewPlayer() = default;
+    // The player has ended or was stopped: no row plays any more.
+    void stopped();
+
+    ToolProcess* m_process = nullptr;
+    quint64 m_rowId = 0;
+};

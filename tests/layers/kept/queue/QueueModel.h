@@ -1,0 +1,3 @@
+#pragma once
+#include "app/Helpers.h"
+#include "queue/QueueRow.h"

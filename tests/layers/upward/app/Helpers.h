@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/ToolProcess.h"
+#include "queue/QueueModel.h"

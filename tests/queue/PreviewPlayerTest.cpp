@@ -1,0 +1,108 @@
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include "TestSupport.h"
+#include "app/globalProperties.h"
+#include "platform/ToolPaths.h"
+#include "queue/PreviewPlayer.h"
+#include "queue/QueueModel.h"
+
+namespace {
+struct FakePlayer {
+    QTemporaryDir dir;
+    FakePlayer()
+    {
+        ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"),
+                                                                       "echo \"$@\" > \"$(dirname \"$0\")/args\"\nexec sleep 30\n"));
+    }
+    ~FakePlayer()
+    {
+        PreviewPlayer::instance().stop();
+        ToolPaths::clearToolOverrides();
+    }
+};
+
+bool processAlive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
+
+void addRows(int n)
+{
+    QueueModel& m = QueueModel::instance();
+    m.clear();
+    for (int i = 0; i < n; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QStringLiteral("f%1.flac").arg(i);
+        m.appendRow(r);
+    }
+}
+} // namespace
+
+TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
+{
+    FakePlayer fake;
+    addRows(4);
+    QueueModel& m = QueueModel::instance();
+
+    // An unrelated process with the same name must survive.
+    QDir().mkpath(fake.dir.filePath("other"));
+    QProcess other;
+    other.start(TestSupport::writeScript(fake.dir.filePath("other/mplayer"), "exec sleep 30\n"), {"unrelated"});
+    ASSERT_TRUE(other.waitForStarted());
+
+    m.setCell(3, colPlaying, "1");
+    globalFunctions::PlayMediaFile("/music/f3 \"x\".flac", 3);
+    ASSERT_TRUE(globalProperties::mplayerPlaying);
+    const qint64 pid = PreviewPlayer::instance().processId();
+    ASSERT_TRUE(processAlive(pid));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(fake.dir.filePath("args")); }, 30000));
+
+    // Rows before the playing one go away: it is now row 1.
+    m.removeRowAt(0);
+    m.removeRowAt(0);
+    ASSERT_EQ(m.cell(1, colFileName), "f3.flac");
+    EXPECT_EQ(m.cell(1, colPlaying), "1");
+
+    // A second click, on another row, stops the player and starts nothing.
+    globalFunctions::PlayMediaFile("/music/f2.flac", 0);
+    EXPECT_FALSE(globalProperties::mplayerPlaying);
+    EXPECT_EQ(m.cell(1, colPlaying), "0");
+    EXPECT_EQ(m.cell(0, colPlaying), "0");
+    EXPECT_EQ(globalProperties::textPlay, "Play Track");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(pid); }, 30000));
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished();
+
+    QFile args(fake.dir.filePath("args"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), QByteArray("/music/f3 \"x\".flac\n"));
+}
+
+TEST(Preview, RefusedWhileABatchRuns)
+{
+    FakePlayer fake;
+    addRows(1);
+    globalProperties::isConverting = true;
+    globalFunctions::PlayMediaFile("/music/f0.flac", 0);
+    globalProperties::isConverting = false;
+    EXPECT_FALSE(globalProperties::mplayerPlaying);
+    EXPECT_EQ(PreviewPlayer::instance().processId(), 0);
+}
+
+TEST(Preview, PlayerThatEndsByItselfClearsItsRow)
+{
+    QTemporaryDir dir;
+    ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"), "exit 0\n"));
+    addRows(2);
+    globalFunctions::PlayMediaFile("/music/f1.flac", 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !globalProperties::mplayerPlaying; }, 30000));
+    EXPECT_EQ(QueueModel::instance().cell(1, colPlaying), "0");
+    EXPECT_EQ(globalProperties::textPlay, "Play Track");
+    ToolPaths::clearToolOverrides();
+}

@@ -1,0 +1,268 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/globalProperties.h"
+#include "mainwindow/DropWalk.h"
+#include "queue/QueueList.h"
+#include "queue/QueueModel.h"
+#include "platform/Dialogs.h"
+
+using QueueList::Zone;
+
+namespace {
+QueueRow row(const QString& name)
+{
+    QueueRow r = QueueRow::blank();
+    r[colFileName] = name;
+    return r;
+}
+
+QStringList names(const QueueModel& m)
+{
+    QStringList out;
+    for (int i = 0; i < m.count(); ++i)
+        out << m.cell(i, colFileName);
+    return out;
+}
+
+void touch(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+} // namespace
+
+TEST(QueueList, HotZoneBoundariesAreStrict)
+{
+    const int realX = 731;
+    struct Case {
+        int x, y;
+        Zone zone;
+    };
+    const Case cases[] = {
+        {realX - 24, 60, Zone::RevealOutput}, {realX - 1, 72, Zone::RevealOutput},
+        {realX - 25, 65, Zone::None},         {realX, 65, Zone::None},
+        {realX - 10, 59, Zone::None},         {realX - 10, 73, Zone::None},
+        {realX - 24, 9, Zone::CodecPopup},    {realX - 1, 18, Zone::CodecPopup},
+        {realX - 10, 8, Zone::None},          {realX - 10, 19, Zone::None},
+        {13, 38, Zone::CheckBox},             {21, 48, Zone::CheckBox},
+        {12, 40, Zone::None},                 {22, 40, Zone::None},
+        {13, 16, Zone::RevealSource},         {22, 26, Zone::RevealSource},
+        {23, 20, Zone::None},                 {12, 65, Zone::Preview},
+        {22, 72, Zone::Preview},              {11, 70, Zone::None},
+        {17, 64, Zone::None},                 {17, 73, Zone::None},
+        {300, 40, Zone::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QueueList::zoneAt(c.x, c.y, realX), c.zone) << c.x << "," << c.y;
+    // Before the first paint realX is 0: the right-hand zones cannot be hit.
+    for (int x = 0; x < 40; ++x)
+        EXPECT_NE(QueueList::zoneAt(x, 65, 0), Zone::RevealOutput);
+}
+
+TEST(QueueList, CheckBoxCycle)
+{
+    QString v;
+    QStringList seen;
+    for (int i = 0; i < 3; ++i)
+        seen << (v = QueueList::toggledCheck(v));
+    EXPECT_EQ(seen, (QStringList{"1", "0", "1"}));
+}
+
+TEST(QueueList, CodecRouteAndPopupMarks)
+{
+    QueueRow r = row("a.mp3");
+    r[colSourceCodec] = "MP3";
+    r[colDefaultCodec] = "AAC";
+    EXPECT_EQ(QueueList::codecRoute(r), "MP3->AAC");
+    EXPECT_EQ(QueueList::checkedCodecMenuItem(r), 0);
+    r[colCodecOverride] = "FLAC";
+    EXPECT_EQ(QueueList::codecRoute(r), "MP3->FLAC");
+    r[colCodecOverride] = "WAVPACK";
+    EXPECT_EQ(QueueList::codecMenuItems().at(QueueList::checkedCodecMenuItem(r)), "WAVPACK");
+    EXPECT_EQ(QueueList::overrideForMenuItem(0), "");
+    EXPECT_EQ(QueueList::overrideForMenuItem(5), "OGG");
+    EXPECT_EQ(QueueList::codecMenuItems().size(), 13);
+}
+
+TEST(QueueList, ProgressFill)
+{
+    EXPECT_EQ(QueueList::progressFill(""), -1);
+    EXPECT_EQ(QueueList::progressFill("0"), 0);
+    EXPECT_EQ(QueueList::progressFill("100"), 31);
+    EXPECT_EQ(QueueList::progressFill("39.52380952"), 12);
+    EXPECT_EQ(QueueList::progressFill("250"), 31);
+}
+
+TEST(QueueList, OverallProgressAndBar)
+{
+    QueueModel m;
+    for (int i = 0; i < 4; ++i)
+        m.appendRow(row(QString::number(i)));
+    m.setCell(0, colChecked, "0");
+    m.setCell(0, colDone, "1");
+    EXPECT_EQ(QueueList::overallProgress(m), 100);
+    EXPECT_EQ(QueueList::overallBarLength(100, 400, 300), 75);
+    m.setCell(1, colProgress, "50.7");
+    EXPECT_EQ(QueueList::overallProgress(m), 150);
+    EXPECT_EQ(QueueList::overallBarLength(0, 400, 300), 0);
+    EXPECT_EQ(QueueList::overallBarLength(10, 0, 300), 0); // no division by a zero total
+    EXPECT_EQ(QueueList::overallBarLength(900, 400, 300), 300);
+}
+
+TEST(QueueList, BackspaceKeepsPlayingRowsWithOneMessageEach)
+{
+    ScopedScriptedDialogs dialogs;
+    QueueModel m;
+    for (const char* n : {"r0", "r1", "r2", "r3", "r4"})
+        m.appendRow(row(n));
+    for (int i : {0, 2, 4})
+        m.setSelected(i, true);
+    m.setCell(2, colPlaying, "1");
+    const QStringList msgs = QueueList::removeSelectedKeepingPlaying(m);
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_EQ(msgs[0], QStringLiteral("\"r2\" cannot be removed!\rYou cannot remove a file while it is playing."));
+    EXPECT_EQ(dialogs.countOf("message"), 1);
+    EXPECT_EQ(names(m), (QStringList{"r1", "r2", "r3"}));
+    EXPECT_EQ(m.cell(1, colPlaying), "1");
+    EXPECT_FALSE(m.isSelected(1));
+}
+
+TEST(QueueList, TwoPlayingRowsAreReportedFromTheBottomUp)
+{
+    ScopedScriptedDialogs dialogs;
+    QueueModel m;
+    for (const char* n : {"r0", "r1", "r2"}) {
+        m.appendRow(row(n));
+    }
+    m.selectAll();
+    m.setCell(0, colPlaying, "1");
+    m.setCell(2, colPlaying, "1");
+    const QStringList msgs = QueueList::removeSelectedKeepingPlaying(m);
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_TRUE(msgs[0].startsWith("\"r2\""));
+    EXPECT_TRUE(msgs[1].startsWith("\"r0\""));
+    EXPECT_EQ(names(m), (QStringList{"r0", "r2"}));
+}
+
+TEST(QueueList, RemoveAllConvertedNeverRemovesAPlayingRow)
+{
+    QueueModel m;
+    for (const char* n : {"r0", "r1", "r2", "r3", "r4"})
+        m.appendRow(row(n));
+    for (int i : {0, 2, 3})
+        m.setCell(i, colConverted, "1");
+    EXPECT_EQ(QueueList::removeAllConverted(m), 3);
+    EXPECT_EQ(names(m), (QStringList{"r1", "r4"}));
+
+    m.setCell(0, colConverted, "1");
+    m.setCell(0, colPlaying, "1");
+    EXPECT_EQ(QueueList::removeAllConverted(m), 0);
+    EXPECT_EQ(m.count(), 2);
+}
+
+TEST(QueueList, ScrollerRangeAndFirstRow)
+{
+    EXPECT_EQ(QueueList::scrollerMaximum(10, 384), 529);
+    EXPECT_EQ(QueueList::firstVisibleRow(249, 10), 3);
+    EXPECT_EQ(QueueList::firstVisibleRow(248, 10), 2);
+    EXPECT_EQ(QueueList::firstVisibleRow(99999, 10), 9);
+    EXPECT_EQ(QueueList::firstVisibleRow(-50, 10), 0);
+    EXPECT_EQ(QueueList::scrollerMaximum(1, 384), 0);
+}
+
+TEST(DropWalk, WalkOrderIsLastEntryFirstWithSubfoldersExpanded)
+{
+    QTemporaryDir d;
+    const QString top = d.filePath("top");
+    QDir().mkpath(top + "/S");
+    for (const char* f : {"a", "b", "c"})
+        touch(top + "/" + f);
+    touch(top + "/S/x");
+    touch(top + "/S/y");
+    // names order: S, a, b, c (upper case first) -> walked from c back to S
+    QStringList got;
+    for (const QString& p : DropWalk::walk(top))
+        got << QDir(top).relativeFilePath(p);
+    EXPECT_EQ(got, (QStringList{"c", "b", "a", "S/y", "S/x"}));
+}
+
+TEST(DropWalk, SymlinkIsSkippedAloneAndTheFolderGoesOn)
+{
+    QTemporaryDir d;
+    const QString top = d.filePath("top");
+    QDir().mkpath(top);
+    touch(top + "/a");
+    ASSERT_TRUE(QFile::link(top + "/a", top + "/b_link"));
+    touch(top + "/c");
+    QDir().mkpath(d.filePath("elsewhere"));
+    touch(d.filePath("elsewhere/secret"));
+    ASSERT_TRUE(QFile::link(d.filePath("elsewhere"), top + "/d_dirlink"));
+    QStringList got;
+    for (const QString& p : DropWalk::walk(top))
+        got << QDir(top).relativeFilePath(p);
+    EXPECT_EQ(got, (QStringList{"c", "a"}));
+}
+
+TEST(DropWalk, LargeFolderAsksFirst)
+{
+    QTemporaryDir d;
+    const QString top = d.filePath("big");
+    QDir().mkpath(top);
+    for (int i = 0; i < 26; ++i)
+        touch(QStringLiteral("%1/f%2.mp3").arg(top).arg(i, 2, 10, QLatin1Char('0')));
+    {
+        ScopedScriptedDialogs dialogs;
+        EXPECT_EQ(DropWalk::filesForDrop({top}).size(), 26);
+        EXPECT_EQ(dialogs.countOf("ask"), 0);
+    }
+    touch(top + "/f26.mp3");
+    {
+        ScopedScriptedDialogs dialogs;
+        dialogs.askAnswers = {1};
+        bool cancelled = false;
+        EXPECT_TRUE(DropWalk::filesForDrop({top}, &cancelled).isEmpty());
+        EXPECT_TRUE(cancelled);
+        ASSERT_EQ(dialogs.log.size(), 1);
+        EXPECT_EQ(dialogs.log[0].text, "The folder contains 27 files.");
+        EXPECT_EQ(dialogs.log[0].informative, "Do you want to continue?");
+        EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"Continue", "Cancel"}));
+        EXPECT_EQ(dialogs.log[0].icon, Dialogs::Caution);
+    }
+    {
+        ScopedScriptedDialogs dialogs;
+        dialogs.askAnswers = {0};
+        EXPECT_EQ(DropWalk::filesForDrop({top}).size(), 27);
+    }
+    {
+        ScopedScriptedDialogs dialogs;
+        dialogs.askAnswers = {ScriptedDialogs::Escape};
+        EXPECT_TRUE(DropWalk::filesForDrop({top}).isEmpty());
+    }
+}
+
+TEST(DropWalk, FolderFilesOfOtherTypesStayBehind)
+{
+    QTemporaryDir d;
+    const QString top = d.filePath("album");
+    QDir().mkpath(top + "/CD2");
+    for (const char* f : {"01.flac", "cover.jpg", "notes.txt", "rip.log", "album.cue", "README", "02.MP3"})
+        touch(top + "/" + f);
+    touch(top + "/CD2/01.wav");
+    touch(top + "/CD2/desktop.ini");
+    QStringList got;
+    for (const QString& p : DropWalk::filesForDrop({top}))
+        got << QDir(top).relativeFilePath(p);
+    EXPECT_EQ(got, (QStringList{"CD2/01.wav", "02.MP3", "01.flac"}));
+}
+
+TEST(DropWalk, FilesFirstAreTakenAsTheyAre)
+{
+    QTemporaryDir d;
+    touch(d.filePath("one.mp3"));
+    QDir().mkpath(d.filePath("folder"));
+    const QStringList dropped{d.filePath("one.mp3"), d.filePath("folder")};
+    EXPECT_EQ(DropWalk::filesForDrop(dropped), dropped);
+}
