@@ -413,9 +413,8 @@ TEST_F(MergeRunTest, FinalEncodeWriteErrorIsReported)
 // decides, and the second row's override plays no part.
 TEST_F(MergeRunTest, FinalEncodeReadsTheCodecPageWhenItRuns)
 {
-    useFakeTranscoder(QStringLiteral("printf x > \"$out\"\n"));
-    addRow(placeholder(QStringLiteral("a.wav")), {}, 1.0);
-    addRow(placeholder(QStringLiteral("b.wav")), QStringLiteral("OGG"), 1.0);
+    addRow(tone(QStringLiteral("a.wav"), 0.5), {}, 0.5);
+    addRow(tone(QStringLiteral("b.wav"), 0.5), QStringLiteral("OGG"), 0.5);
     codec.page = 0;
     QObject::connect(&merge(), &MergeRun::pieceStarted, &scope, [this](MainEngine*) { codec.page = 2; });
     answerSaveDialog(chosen);
@@ -464,7 +463,8 @@ TEST_F(MergeRunTest, ExistingOutputIsNotReplacedUnasked)
 // The user agreed to replace an existing file, but the final encode failed before it opened it: the file stays.
 TEST_F(MergeRunTest, FailedFinalEncodeLeavesTheFileItNeverOpened)
 {
-    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) printf x > \"$out\"; exit 0;; esac\n"
+    // Pieces of two seconds of silence (44100 Hz stereo), then a final encode that fails.
+    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) head -c 352800 /dev/zero > \"$out\"; exit 0;; esac\n"
                                      "echo 'Invalid data found when processing input' >&2\nexit 1\n"));
     addRow(placeholder(QStringLiteral("a.wav")), {}, 1.0);
     addRow(placeholder(QStringLiteral("b.wav")), {}, 1.0);
@@ -510,7 +510,11 @@ TEST_F(MergeRunTest, OutputMayNotReplaceOneOfTheSources)
 // Trash, the other sources only once the merged file exists.
 TEST_F(MergeRunTest, SplitTrackPieceAndSourcesAfterSuccess)
 {
-    useFakeTranscoder(QStringLiteral("printf x > \"$out\"\n"));
+    // Pieces of silence as long as the longest row (a sparse file), encoded for real into the merged file.
+    const QString real = TestSupport::transcoder();
+    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) truncate -s 10760400 \"$out\"; exit 0;; esac\n"
+                                     "exec '%1' \"$@\"\n")
+                          .arg(real));
     pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
     const QString image = placeholder(QStringLiteral("image.wav"));
     const QString plain = placeholder(QStringLiteral("plain.wav"));
