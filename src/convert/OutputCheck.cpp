@@ -75,10 +75,9 @@ QString secondsText(double seconds)
 
 QString problem(const Reading& reading, double expected)
 {
-    if (!reading.opened)
-        return QStringLiteral("The output cannot be read as audio (%1).").arg(reading.error);
-    // A file with no audio stream, or one of no length (a container holding no audio frame), holds no audio.
-    if (!reading.audio || reading.seconds <= 0)
+    // A file that does not open as media, one with no audio stream, or one of no length (a container that holds
+    // no audio frame) holds no audio.
+    if (!reading.opened || !reading.audio || reading.seconds <= 0)
         return QStringLiteral("The output holds no audio.");
     if (isTooShort(reading.seconds, expected))
         return QStringLiteral("Only %1 of %2 could be read.").arg(secondsText(reading.seconds), secondsText(expected));

@@ -17,7 +17,7 @@ struct Reading {
     bool opened = false;  // the file opens as a media file
     bool audio = false;   // it holds an audio stream
     double seconds = -1;  // its duration; -1 when it states none
-    QString error;        // why it did not open (libavformat's words)
+    QString error;        // why it did not open (libavformat's words, for logs)
 };
 
 Reading read(const QString& path);
