@@ -1,17 +1,23 @@
-// Intake of 500 generated files, against the bare transcoder probing the same files with the same parallelism.
-// Prints both wall times and their ratio (the intake's time over the bare probes' time).
+// Intake of generated files (mixed WAV, FLAC and MP3, every fourth with an embedded cover), against running the
+// transcoder's "-i FILE" on each of the same files with the same parallelism. Run by hand:
 //
-//   bench_intake [resources-folder] [file-count]
+//   bench_intake [resources-folder] [file-count] [--no-tool]
+//
+// The last line reads "intake: N files in T ms (R files/s); tool-per-file: T2 ms; ratio X", X being T2 / T.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "intake/Intake.h"
 #include "queue/QueueModel.h"
@@ -33,8 +39,8 @@ QString findResources(const QString& given)
     return {};
 }
 
-// The bare probes: "-i FILE" on every file, `jobs` at a time, each started as the previous one ends.
-qint64 bareProbes(const QString& tool, const QStringList& files, int jobs)
+// The tool per file: "-i FILE" on every file, `jobs` at a time, each started as the previous one ends.
+qint64 toolPerFile(const QString& tool, const QStringList& files, int jobs)
 {
     QElapsedTimer t;
     t.start();
@@ -54,8 +60,7 @@ qint64 bareProbes(const QString& tool, const QStringList& files, int jobs)
                     launch();
             });
             ++running;
-            p->start(tool, {"-i", files.at(next++)});
-            p->closeWriteChannel();
+            p->start(tool, {"-nostdin", "-i", files.at(next++)});
         }
     };
     launch();
@@ -70,13 +75,32 @@ qint64 intake(const QStringList& files, int jobs)
     QElapsedTimer t;
     t.start();
     QEventLoop loop;
-    QObject::connect(&Intake::instance(), &Intake::finished, &loop, &QEventLoop::quit);
+    const auto c = QObject::connect(&Intake::instance(), &Intake::finished, &loop, &QEventLoop::quit);
     Intake::instance().take(files);
     loop.exec();
+    QObject::disconnect(c);
     const qint64 ms = t.elapsed();
     if (QueueModel::instance().count() != files.size())
         std::fprintf(stderr, "intake queued %d of %d files\n", QueueModel::instance().count(), int(files.size()));
     return ms;
+}
+
+// The probes alone, on the probe workers, without the rows: what the intake's main thread adds shows against it.
+qint64 workersAlone(const QStringList& files)
+{
+    QElapsedTimer t;
+    t.start();
+    QtConcurrent::blockingMap(MediaProbe::pool(), files, [](const QString& f) {
+        const MediaProbe::Outcome o = MediaProbe::run(f, true, 25000, nullptr);
+        if (!o.cover.file.isEmpty())
+            QFile::remove(o.cover.file);
+    });
+    return t.elapsed();
+}
+
+bool make(const QString& tool, const QStringList& args)
+{
+    return QProcess::execute(tool, QStringList{"-nostdin", "-v", "error", "-y"} + args) == 0;
 }
 
 } // namespace
@@ -91,35 +115,69 @@ int main(int argc, char** argv)
         return 2;
     }
     ToolPaths::setResourcesFolder(resources);
-    const int count = args.size() > 2 ? args.at(2).toInt() : 500;
+    const int count = args.size() > 2 ? args.at(2).toInt() : 1000;
     const QString tool = ToolPaths::tool("coreaudiohelper");
     ScopedScriptedDialogs dialogs;
 
     QTemporaryDir dir;
-    const QString tone = dir.filePath("tone.mp3");
-    if (QProcess::execute(tool, {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=2", "-metadata",
-                                 "title=Bench", "-metadata", "artist=Someone", tone}) != 0) {
-        std::fprintf(stderr, "could not make the test tone\n");
-        return 2;
+    QImage cover(600, 600, QImage::Format_RGB32);
+    cover.fill(QColor(40, 90, 160));
+    const QString jpg = dir.filePath("cover.jpg");
+    cover.save(jpg, "JPEG", 90);
+    const QString tone = "sine=duration=2";
+    const QStringList lavfi{"-f", "lavfi", "-i", tone, "-metadata", "title=Bench", "-metadata", "artist=Someone"};
+    const QStringList withCover{"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v",
+                                "attached_pic"};
+    struct Kind {
+        QString name;
+        QStringList args;
+    };
+    const QList<Kind> kinds = {
+        {"plain.wav", lavfi},
+        {"plain.flac", lavfi + QStringList{"-c:a", "flac"}},
+        {"plain.mp3", lavfi},
+        {"cover.mp3", QStringList{"-f", "lavfi", "-i", tone} + withCover + QStringList{"-id3v2_version", "3"}},
+    };
+    QList<QString> made;
+    for (const Kind& k : kinds) {
+        made << dir.filePath(k.name);
+        if (!make(tool, k.args + QStringList{made.last()})) {
+            std::fprintf(stderr, "could not make %s\n", qPrintable(k.name));
+            return 2;
+        }
     }
+    // A FLAC with a picture block as well.
+    const QString flacCover = dir.filePath("cover.flac");
+    QFile::copy(made[1], flacCover);
+    QProcess::execute("metaflac", {"--import-picture-from=" + jpg, flacCover});
+    made << flacCover;
+
+    // wav, flac, mp3, mp3 with cover, flac with cover, in turn
     QStringList files;
     for (int i = 0; i < count; ++i) {
-        files << dir.filePath(QStringLiteral("track %1.mp3").arg(i, 4, 10, QLatin1Char('0')));
-        QFile::copy(tone, files.last());
+        const QString& from = made.at(i % made.size());
+        files << dir.filePath(QStringLiteral("track %1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(QFileInfo(from).suffix()));
+        QFile::copy(from, files.last());
     }
 
     const int jobs = qMax(1, QThread::idealThreadCount());
-    QList<qint64> bare, ours;
+    QList<qint64> tools, ours;
+    const bool withTool = !args.contains("--no-tool");
     for (int round = 0; round < 3; ++round) {
-        bare << bareProbes(tool, files, jobs);
         ours << intake(files, jobs);
+        if (round == 0)
+            tools << (withTool ? toolPerFile(tool, files, jobs) : 0);
     }
-    std::sort(bare.begin(), bare.end());
+    const qint64 alone = workersAlone(files);
     std::sort(ours.begin(), ours.end());
-    const double ratio = double(ours.at(1)) / double(qMax<qint64>(1, bare.at(1)));
-    std::printf("files %d, jobs %d\n", count, jobs);
-    std::printf("bare probes: %lld ms (median of 3)\n", static_cast<long long>(bare.at(1)));
-    std::printf("intake:      %lld ms (median of 3)\n", static_cast<long long>(ours.at(1)));
-    std::printf("ratio %.2f (aim <= 1.30)\n", ratio);
+    const qint64 t = ours.at(1);
+    const qint64 t2 = tools.at(0);
+    std::printf("files %d, jobs %d, intake rounds (ms): %lld %lld %lld\n", count, jobs,
+                static_cast<long long>(ours.at(0)), static_cast<long long>(ours.at(1)),
+                static_cast<long long>(ours.at(2)));
+    std::printf("probe workers alone: %lld ms\n", static_cast<long long>(alone));
+    std::printf("intake: %d files in %lld ms (%.0f files/s); tool-per-file: %lld ms; ratio %.1f\n", count,
+                static_cast<long long>(t), count * 1000.0 / double(qMax<qint64>(1, t)), static_cast<long long>(t2),
+                double(t2) / double(qMax<qint64>(1, t)));
     return 0;
 }

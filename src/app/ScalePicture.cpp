@@ -1,5 +1,46 @@
 #include "app/ScalePicture.h"
 
+#include <algorithm>
+
+#include <vector>
+
+namespace {
+
+// Averages blocks of fx x fy pixels, each channel on its own (transparency apart from colour, as the stretch
+// below keeps them), into a picture of ceil(w / fx) x ceil(h / fy). One cheap pass over the source.
+QImage boxReduce(const QImage& argb, int fx, int fy)
+{
+    const int w = argb.width(), h = argb.height();
+    const int ow = (w + fx - 1) / fx, oh = (h + fy - 1) / fy;
+    QImage out(ow, oh, QImage::Format_ARGB32);
+    std::vector<quint32> sums(size_t(ow) * 4);
+    for (int oy = 0; oy < oh; ++oy) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        const int y0 = oy * fy, y1 = std::min(h, y0 + fy);
+        for (int y = y0; y < y1; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                quint32* s = &sums[size_t(x / fx) * 4];
+                const QRgb p = in[x];
+                s[0] += qRed(p);
+                s[1] += qGreen(p);
+                s[2] += qBlue(p);
+                s[3] += qAlpha(p);
+            }
+        }
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(oy));
+        for (int ox = 0; ox < ow; ++ox) {
+            const quint32 n = quint32((std::min(w, (ox + 1) * fx) - ox * fx) * (y1 - y0));
+            const quint32* s = &sums[size_t(ox) * 4];
+            line[ox] = qRgba(int((s[0] + n / 2) / n), int((s[1] + n / 2) / n), int((s[2] + n / 2) / n),
+                             int((s[3] + n / 2) / n));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 namespace globalFunctions {
 
 QImage ScalePicture(const QImage& picture, int width, int height)
@@ -9,7 +50,15 @@ QImage ScalePicture(const QImage& picture, int width, int height)
 
     // Colour and transparency are stretched apart, so that a transparent pixel gives its colour to the
     // result as well (a premultiplied stretch would turn it black).
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage source = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
+        ? picture
+        : picture.convertToFormat(QImage::Format_ARGB32);
+    // A large picture is first brought down by whole-block averages to between once and twice the target, so
+    // the smooth stretch below works on a small picture whatever the source's size.
+    const int fx = (source.width() + 2 * width - 1) / (2 * width);
+    const int fy = (source.height() + 2 * height - 1) / (2 * height);
+    if (fx > 1 || fy > 1)
+        source = boxReduce(source, fx, fy);
     QImage colour(source.size(), QImage::Format_RGB32);
     QImage mask(source.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < source.height(); ++y) {

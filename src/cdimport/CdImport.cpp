@@ -69,7 +69,7 @@ private:
             if (isEnded())
                 return;
             if (!outcome.completed) {
-                m_failure = ToolProcess::describeFailure(QStringLiteral("coreaudiohelper"), outcome.tool);
+                m_failure = QStringLiteral("The track could not be examined in time.");
                 endWith(Outcome::Failed);
                 return;
             }

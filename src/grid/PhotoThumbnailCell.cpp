@@ -106,6 +106,13 @@ bool PhotoThumbnailCell::paintCover(QImage& target, int c)
     return true;
 }
 
+PhotoThumbnailCell::Shown PhotoThumbnailCell::shownAt(int c) const
+{
+    const QImage& cover = SourceImage.isNull() ? item.cover : SourceImage;
+    return {cover.cacheKey(), item.name, item.title, item.album, item.artist, item.finished, UnderMouse, c,
+            m_devicePixelRatio};
+}
+
 void PhotoThumbnailCell::setDevicePixelRatio(qreal ratio)
 {
     if (ratio <= 0 || ratio == m_devicePixelRatio)
@@ -114,10 +121,15 @@ void PhotoThumbnailCell::setDevicePixelRatio(qreal ratio)
     NeedUpdate = true;
 }
 
-void PhotoThumbnailCell::Update(int c, bool /*force*/)
+void PhotoThumbnailCell::Update(int c, bool force)
 {
     if (c <= 0)
         return;
+    // A grid paints its page often (scrolling, hover, selection): a look that would come out the same is kept.
+    const Shown now = shownAt(c);
+    if (!force && !MyImage.isNull() && now == m_shown)
+        return;
+    m_shown = now;
     if (!paintCover(MyImage, c))
         return; // no cover at all: the plain card, no texts
     QPainter p(&MyImage);
@@ -133,25 +145,29 @@ void PhotoThumbnailCell::Update(int c, bool /*force*/)
 QImage PhotoThumbnailCell::SelectedImage()
 {
     const int L = m_lastCellSize;
-    if (!NeedUpdate && !mSelectedImage.isNull() && mSelectedImage.deviceIndependentSize() == QSizeF(L, L)
-        && mSelectedImage.devicePixelRatio() == m_devicePixelRatio)
+    const Shown now = shownAt(L);
+    if (!NeedUpdate && !mSelectedImage.isNull() && now == m_selectedShown)
         return mSelectedImage;
-    NeedUpdate = true;
     if (L <= 0)
         return mSelectedImage;
+    NeedUpdate = false;
+    m_selectedShown = now;
     paintCover(mSelectedImage, L);
-    QPainter p(&mSelectedImage);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setFont(cellFont());
-    const int nameWidth = std::min(textWidth(p, item.name) + 5, L);
-    p.fillRect(0, L - 50, L, 50, QColor::fromRgb(kCard));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgb(kPill));
-    p.drawRoundedRect(QRectF(L / 2 - nameWidth / 2, L - 16, nameWidth, 14), 7, 7);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QColor::fromRgb(kPillText));
-    drawLine(p, item.name, L / 2 - nameWidth / 2 + 2, L - 5, nameWidth);
-    drawTagLines(p, item, L);
+    {
+        // The painter ends before the look is handed out, so the copy handed out is the look that is kept.
+        QPainter p(&mSelectedImage);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setFont(cellFont());
+        const int nameWidth = std::min(textWidth(p, item.name) + 5, L);
+        p.fillRect(0, L - 50, L, 50, QColor::fromRgb(kCard));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(kPill));
+        p.drawRoundedRect(QRectF(L / 2 - nameWidth / 2, L - 16, nameWidth, 14), 7, 7);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QColor::fromRgb(kPillText));
+        drawLine(p, item.name, L / 2 - nameWidth / 2 + 2, L - 5, nameWidth);
+        drawTagLines(p, item, L);
+    }
     return mSelectedImage;
 }
 

@@ -19,7 +19,8 @@ public:
     // The normal look when selected is false (null before the first Update and after the cell left the page),
     // else the selected look.
     QImage Image(bool selected);
-    // Renders the normal look for square cells of cellSize; force changes nothing (every call renders).
+    // Renders the normal look for square cells of cellSize. The look is kept while nothing it shows changes (the
+    // cover, the texts, the finished mark, the pointer, the size, the screen's pixel ratio); force renders it again all the same.
     void Update(int cellSize, bool force);
     bool Visible() const { return mVisible; }
     // Entering the page takes up the cover; leaving it releases the cover and the normal look.
@@ -44,11 +45,25 @@ public:
     static constexpr unsigned kPillText = 0x111111;
 
 private:
+    // What a rendered look shows; equal values give equal pictures.
+    struct Shown {
+        qint64 cover = 0;
+        QString name, title, album, artist;
+        bool finished = false;
+        bool underMouse = false;
+        int size = 0;
+        qreal devicePixelRatio = 1.0;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownAt(int cellSize) const;
+
     QImage SelectedImage();
     // Card, cover, finished mark and hover icons; false when there is no cover to draw.
     bool paintCover(QImage& target, int c);
 
     QImage MyImage;
+    Shown m_shown;          // what MyImage shows
+    Shown m_selectedShown;  // what mSelectedImage shows
     bool mVisible = false;
     int m_lastCellSize = 0;
     qreal m_devicePixelRatio = 1.0;

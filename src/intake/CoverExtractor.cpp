@@ -1,6 +1,8 @@
 #include "intake/CoverExtractor.h"
 #include "app/ScalePicture.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -18,26 +20,36 @@ int g_timeoutMs = 25000;
 
 bool isFlac(const QString& path) { return path.endsWith(QLatin1String(".flac"), Qt::CaseInsensitive); }
 
+// The covers of a decoded picture whose file is imagePath (already written, or written here as JPEG). The grid
+// never draws a cover larger than its largest cell: the row keeps the picture at most that large (the file keeps
+// it whole), so a long queue does not hold every cover at full size.
+IntakeCover finish(const QImage& picture, const QString& imagePath)
+{
+    IntakeCover c;
+    c.file = imagePath;
+    const int largest = PhotoThumbnail::kLargestCover;
+    QImage shown = picture;
+    if (shown.width() > 2 * largest || shown.height() > 2 * largest)
+        shown = shown.scaled(2 * largest, 2 * largest, Qt::KeepAspectRatio, Qt::FastTransformation);
+    if (shown.width() > largest || shown.height() > largest)
+        shown = shown.scaled(largest, largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    c.rowPicture = shown;
+    c.thumbnail = globalFunctions::ScalePicture(picture, 128, 128);
+    return c;
+}
+
 // Reads the picture a tool wrote; stores it as JPEG when it is in another format. Runs on a worker thread.
 IntakeCover readCover(const QString& imagePath)
 {
-    IntakeCover c;
     QImageReader reader(imagePath);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
     QImage picture = reader.read();
-    if (picture.isNull()) {
+    if (picture.isNull() || (format != "jpeg" && !picture.save(imagePath, "JPEG", 95))) {
         QFile::remove(imagePath);
-        return c;
+        return {};
     }
-    if (format != "jpeg" && !picture.save(imagePath, "JPEG", 95)) {
-        QFile::remove(imagePath);
-        return c;
-    }
-    c.file = imagePath;
-    c.rowPicture = picture;
-    c.thumbnail = globalFunctions::ScalePicture(picture, 128, 128);
-    return c;
+    return finish(picture, imagePath);
 }
 } // namespace
 
@@ -65,6 +77,36 @@ QStringList CoverExtractor::argumentsFor(const QString& mediaPath, const QString
 {
     return isFlac(mediaPath) ? ProbeReport::flacPictureArguments(mediaPath, imagePath)
                              : ProbeReport::coverFrameArguments(mediaPath, imagePath);
+}
+
+IntakeCover CoverExtractor::fromPicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+    const QString imagePath = SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"), QStringLiteral(".jpg"));
+    if (imagePath.isEmpty())
+        return {};
+    bool stored = false;
+    if (format == "jpeg") {
+        // A JPEG is kept as it is, byte for byte.
+        QFile f(imagePath);
+        stored = f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(bytes) == bytes.size() && f.flush();
+    } else {
+        stored = picture.save(imagePath, "JPEG", 95);
+    }
+    if (!stored) {
+        QFile::remove(imagePath);
+        return {};
+    }
+    IntakeCover c = finish(picture, imagePath);
+    c.pictureKey = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    return c;
 }
 
 void CoverExtractor::start(const QString& mediaPath)

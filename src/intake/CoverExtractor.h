@@ -7,11 +7,14 @@
 class QTimer;
 class ToolProcess;
 
-// Takes the embedded cover out of a media file into its own new file in the private temporary folder:
-// metaflac exports the picture block of a file whose name ends in ".flac", the transcoder writes the first
-// video frame of any other file. The picture is decoded off the main thread; a cover that is no JPEG is stored
-// as one, so the file always holds a JPEG. The file is kept (the row's full-size cover); the 128 x 128 display
-// cover is made from it. A tool that fails, finds no picture or outlasts the time-out gives no cover.
+// The cover of a media file in its own new file in the private temporary folder ("cover-N.jpg"), always a JPEG:
+// a picture that is no JPEG is stored as one. The file is kept (the row's full-size cover); the 128 x 128 display
+// cover is made from it.
+//
+// An embedded picture comes from the probe's own look at the file (fromPicture, on the probe's worker). Only a
+// file whose picture is a real video stream needs a tool: start() has the transcoder write its first frame
+// (metaflac the picture block of a file named ".flac"), decoded off the main thread. A tool that fails, finds no
+// picture or outlasts the time-out gives no cover.
 class CoverExtractor : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +25,9 @@ public:
     void cancel();
 
     // The tool and its argument list for a media file and a target image file.
+    // The covers of an embedded picture's bytes (JPEG, PNG, ...); empty when they hold no picture. Any thread.
+    static IntakeCover fromPicture(const QByteArray& bytes);
+
     static QString toolFor(const QString& mediaPath);
     static QStringList argumentsFor(const QString& mediaPath, const QString& imagePath);
 

@@ -13,9 +13,9 @@
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
 #include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
-#include "platform/ToolPaths.h"
 
 namespace {
 
@@ -80,6 +80,7 @@ void Intake::cancelAll()
     }
     m_jobs.clear();
     m_waiting.clear();
+    m_refused.clear();
     if (m_passActive)
         endPass();
 }
@@ -103,6 +104,7 @@ void Intake::startProbe(Job* job)
 {
     job->stage = Job::Probing;
     job->prober = new MediaProbe(this);
+    job->prober->setTakeCover(true);
     connect(job->prober, &MediaProbe::finished, this,
             [this, job](const MediaProbe::Outcome& o) { onProbed(job, o); });
     job->prober->start(job->path);
@@ -111,11 +113,11 @@ void Intake::startProbe(Job* job)
 void Intake::onProbed(Job* job, const MediaProbe::Outcome& outcome)
 {
     job->probe = outcome;
+    job->cover = outcome.cover;
     job->prober->deleteLater();
     job->prober = nullptr;
-    const ProbeResult& r = outcome.result;
-    // At most one cover extraction per file, and only for a file that can become a row.
-    if (outcome.completed && r.hasAudio() && r.coverAvailable && r.isEncrypted.isEmpty()) {
+    // The probe took out an embedded picture itself; only a real video stream needs the tool for its frame.
+    if (outcome.coverNeedsFrame) {
         job->stage = Job::Extracting;
         job->extractor = new CoverExtractor(this);
         connect(job->extractor, &CoverExtractor::finished, this,
@@ -173,12 +175,8 @@ void Intake::commit(Job& job)
                         Translations::_warningPossiblecorruptedfile() + QStringLiteral("\n\n") + job.path);
         return;
     }
-    if (!o.tool.started) {
-        // Every further file would fail the same way: say it once per intake.
-        if (!m_toolFailureShown)
-            dialogs.message(QStringLiteral("Media files cannot be read."),
-                            ToolProcess::describeFailure(ToolPaths::tool(QStringLiteral("coreaudiohelper")), o.tool));
-        m_toolFailureShown = true;
+    if (!o.refusal.isEmpty()) {
+        m_refused.append({job.path, o.refusal});
         return;
     }
     globalFunctions::copyToGlobalProperties(o.result);
@@ -188,16 +186,24 @@ void Intake::commit(Job& job)
         return;
     }
     if (!o.result.inputRead) {
-        dialogs.message(QStringLiteral("\"%1\" could not be read.").arg(name), o.tool.lastLine());
+        m_refused.append({job.path, o.error.isEmpty() ? QStringLiteral("cannot be read")
+                                                       : QStringLiteral("cannot be read: ") + o.error});
         return;
     }
-    if (!o.result.hasAudio())
+    if (!o.result.hasAudio()) {
+        m_refused.append({job.path, QStringLiteral("no audio stream")});
         return;
+    }
 
     IntakeCover cover = job.cover;
+    // From here the cover file belongs to the queue: it goes with the last row that shows it.
+    job.cover.file.clear();
+    TemporaryCovers::adopt(cover.file);
     if (cover.rowPicture.isNull()) {
         cover.rowPicture = Resources::emptyaudio();
-        cover.thumbnail = globalFunctions::ScalePicture(cover.rowPicture, 128, 128);
+        cover.thumbnail = placeholderThumbnail();
+    } else {
+        shareEqualCover(cover);
     }
     const QString codec = globalFunctions::getDefaultCodecName();
 
@@ -209,6 +215,38 @@ void Intake::commit(Job& job)
             return;
     }
     QueueModel::instance().appendRow(IntakeRows::wholeFileRow(job.path, o.result, cover, codec));
+}
+
+QImage Intake::placeholderThumbnail()
+{
+    // Stretched once; every row without a cover shares it.
+    const QImage placeholder = Resources::emptyaudio();
+    if (m_placeholderThumbnail.isNull() || m_placeholderKey != placeholder.cacheKey()) {
+        m_placeholderThumbnail = globalFunctions::ScalePicture(placeholder, 128, 128);
+        m_placeholderKey = placeholder.cacheKey();
+    }
+    return m_placeholderThumbnail;
+}
+
+void Intake::shareEqualCover(IntakeCover& cover)
+{
+    // The tracks of an album mostly carry the same picture: their rows share one copy of each picture in memory.
+    if (cover.pictureKey.isEmpty())
+        return;
+    for (const IntakeCover& seen : std::as_const(m_recentCovers)) {
+        if (seen.pictureKey == cover.pictureKey) {
+            cover.rowPicture = seen.rowPicture;
+            cover.thumbnail = seen.thumbnail;
+            return;
+        }
+    }
+    IntakeCover kept;
+    kept.pictureKey = cover.pictureKey;
+    kept.rowPicture = cover.rowPicture;
+    kept.thumbnail = cover.thumbnail;
+    m_recentCovers.prepend(kept);
+    if (m_recentCovers.size() > kRecentCovers)
+        m_recentCovers.removeLast();
 }
 
 bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& cover, const QString& codec)
@@ -266,12 +304,32 @@ void Intake::setStatus(const QString& text)
     Q_EMIT statusChanged();
 }
 
+QString Intake::refusalMessage(const QList<Refusal>& refused, QString* informative)
+{
+    QStringList lines;
+    const int shown = refused.size() > kListedRefusals ? kListedRefusals - 1 : int(refused.size());
+    for (int i = 0; i < shown; ++i)
+        lines << QStringLiteral("%1: %2").arg(QFileInfo(refused[i].path).fileName(), refused[i].reason);
+    if (shown < refused.size())
+        lines << QStringLiteral("and %1 more").arg(refused.size() - shown);
+    *informative = lines.join(QLatin1Char('\n'));
+    if (refused.size() == 1)
+        return QStringLiteral("\"%1\" was not added.").arg(QFileInfo(refused[0].path).fileName());
+    return QStringLiteral("%1 files were not added.").arg(refused.size());
+}
+
 void Intake::endPass()
 {
     m_passActive = false;
     m_done = 0;
     m_total = 0;
-    m_toolFailureShown = false;
+    if (!m_refused.isEmpty()) {
+        // One message for the whole pass, however many files it turned away.
+        const QList<Refusal> refused = std::exchange(m_refused, {});
+        QString informative;
+        const QString text = refusalMessage(refused, &informative);
+        Dialogs::instance().message(text, informative);
+    }
     if (!m_status.isEmpty() && globalProperties::progresstext == m_status) {
         globalProperties::progresstext.clear();
         Q_EMIT statusChanged();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -11,16 +12,17 @@
 #include "intake/IntakeRows.h"
 #include "intake/MediaProbe.h"
 
-// Takes handed-over media files into the queue. Files are taken in the order they arrive; their probes and
-// cover extractions run in parallel (up to the number of cores) on the tools' own processes, while the rows are
-// added strictly in arrival order on the main thread. Nothing here waits in a loop: every step runs from a
-// tool's or a worker's signal, so the window stays responsive. Files handed over while an intake runs join it
-// and are taken after the ones before them. A file is taken once, however often it is handed over meanwhile.
+// Takes handed-over media files into the queue. Files are taken in the order they arrive; their probes, each
+// with its cover, run in parallel on worker threads (one per core), while the rows are added strictly in arrival
+// order on the main thread. Nothing here waits in a loop: every step runs from a worker's signal, so the window
+// stays responsive. Files handed over while an intake runs join it and are taken after the ones before them. A
+// file is taken once, however often it is handed over meanwhile.
 //
-// For each file, in order: a probe the tool could not finish in time, a protected file, a file the transcoder
-// cannot open and a missing transcoder are each reported in a message box and the intake goes on with the
-// next file; a file without an audio stream is passed over silently; a FLAC, WavPack or APE image with a CUE
-// sheet beside it is offered the split into one row per track; every other file becomes one row.
+// For each file, in order: a probe that could not finish in time and a protected file are each reported in a
+// message box; a path that is no regular file (or missing, or empty), a file that cannot be read and a file
+// without an audio stream are turned away and named, with the reason, in one message when the pass ends; a
+// FLAC, WavPack or APE image with a CUE sheet beside it is offered the split into one row per track; every other
+// file becomes one row. Its cover file then belongs to the queue and goes with the last row that shows it.
 class Intake : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +38,16 @@ public:
 
     // Ends every running tool and forgets the waiting files (when the program quits).
     void cancelAll();
+
+    // A file the intake turned away, and why in plain words ("not found", "empty", "no audio stream" ...).
+    struct Refusal {
+        QString path;
+        QString reason;
+    };
+    // The closing message of a pass that turned files away (its text, and the list as the informative text):
+    // one line per file, at most kListedRefusals lines with "and N more" as the last.
+    static constexpr int kListedRefusals = 12;
+    static QString refusalMessage(const QList<Refusal>& refused, QString* informative);
 
 Q_SIGNALS:
     // globalProperties::progresstext changed ("Importing File 3 of 10", or empty at the end).
@@ -64,6 +76,8 @@ private:
     void onCovered(Job* job, const IntakeCover& cover);
     void commit(Job& job);
     bool split(const Job& job, const QString& sheetPath, const IntakeCover& cover, const QString& codec);
+    QImage placeholderThumbnail();
+    void shareEqualCover(IntakeCover& cover);
     void showProgress();
     void setStatus(const QString& text);
     void endPass();
@@ -76,7 +90,11 @@ private:
     bool m_passActive = false;
     bool m_committing = false;
     bool m_pumpQueued = false;
-    bool m_toolFailureShown = false;
+    QList<Refusal> m_refused;
+    QImage m_placeholderThumbnail;
+    qint64 m_placeholderKey = 0;
+    static constexpr int kRecentCovers = 16;
+    QList<IntakeCover> m_recentCovers;
     QString m_status;
 };
 

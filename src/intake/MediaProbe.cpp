@@ -1,17 +1,32 @@
 #include "intake/MediaProbe.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
-#include <utility>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "app/globalProperties.h"
-#include "platform/ToolPaths.h"
+#include "intake/AvProbe.h"
+#include "intake/CoverExtractor.h"
 
 namespace {
 int g_timeoutMs = 25000;
 
-QString transcoderPath() { return ToolPaths::tool(QStringLiteral("coreaudiohelper")); }
+// What a probe made that nobody takes any more.
+void discard(const MediaProbe::Outcome& o)
+{
+    if (!o.cover.file.isEmpty())
+        QFile::remove(o.cover.file);
+}
 } // namespace
+
+struct MediaProbe::Running {
+    std::atomic_bool cancelled{false};
+};
 
 MediaProbe::MediaProbe(QObject* parent) : QObject(parent)
 {
@@ -25,57 +40,86 @@ MediaProbe::~MediaProbe() { cancel(); }
 int MediaProbe::timeoutMs() { return g_timeoutMs; }
 void MediaProbe::setTimeoutMs(int ms) { g_timeoutMs = ms; }
 
+QThreadPool* MediaProbe::pool()
+{
+    static QThreadPool* workers = [] {
+        auto* p = new QThreadPool();
+        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        return p;
+    }();
+    return workers;
+}
+
+MediaProbe::Outcome MediaProbe::run(const QString& mediaPath, bool takeCover, int timeoutMs,
+                                    const std::atomic_bool* cancel)
+{
+    Outcome o;
+    const AvProbe::Report report =
+        AvProbe::probe(mediaPath, AvProbe::Clock::now() + std::chrono::milliseconds(timeoutMs), cancel);
+    if (!report.completed)
+        return o;
+    o.completed = true;
+    o.refusal = report.refusal;
+    o.error = report.error;
+    o.result = ProbeReport::parse(QString::fromUtf8(report.text));
+    const ProbeResult& r = o.result;
+    // At most one cover per file, and only for a file that can become a row.
+    if (takeCover && r.hasAudio() && r.coverAvailable && r.isEncrypted.isEmpty()) {
+        if (!report.picture.isEmpty())
+            o.cover = CoverExtractor::fromPicture(report.picture);
+        else
+            o.coverNeedsFrame = report.videoWithoutPicture;
+    }
+    if (cancel && cancel->load()) {
+        discard(o);
+        return {};
+    }
+    return o;
+}
+
 void MediaProbe::start(const QString& mediaPath)
 {
     cancel();
-    m_tool = new ToolProcess(this);
-    connect(m_tool, &ToolProcess::finished, this, &MediaProbe::onToolFinished);
-    m_keepscanningMediaInfo = true;
-    m_timer->start(g_timeoutMs);
-    m_tool->start(transcoderPath(), ProbeReport::probeArguments(QFileInfo(mediaPath).absoluteFilePath()));
+    auto running = std::make_shared<Running>();
+    m_running = running;
+    const QString path = QFileInfo(mediaPath).absoluteFilePath();
+    const bool takeCover = m_takeCover;
+    const int timeout = g_timeoutMs;
+
+    // The watcher belongs to no probe: it may outlive a probe that gave up, to throw away what the worker made.
+    auto* watcher = new QFutureWatcher<Outcome>();
+    QPointer<MediaProbe> self(this);
+    connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, running, self] {
+        const Outcome o = watcher->result();
+        watcher->deleteLater();
+        if (!self || running->cancelled.load() || self->m_running != running) {
+            discard(o);
+            return;
+        }
+        self->m_timer->stop();
+        self->m_running.reset();
+        Q_EMIT self->finished(o);
+    });
+    m_timer->start(timeout);
+    watcher->setFuture(QtConcurrent::run(
+        pool(), [path, takeCover, timeout, running] { return run(path, takeCover, timeout, &running->cancelled); }));
 }
 
-bool MediaProbe::isRunning() const { return m_tool && m_tool->isRunning(); }
-
-qint64 MediaProbe::processId() const { return m_tool ? m_tool->processId() : 0; }
+bool MediaProbe::isRunning() const { return m_running != nullptr; }
 
 void MediaProbe::cancel()
 {
     m_timer->stop();
-    if (!m_tool)
-        return;
-    ToolProcess* tool = std::exchange(m_tool, nullptr);
-    tool->disconnect(this);
-    tool->stop(200);
-    tool->deleteLater();
-}
-
-void MediaProbe::onToolFinished(const ToolProcess::Result& r)
-{
-    m_timer->stop();
-    if (!m_keepscanningMediaInfo)
-        return;
-    Outcome o;
-    o.completed = true;
-    o.tool = r;
-    o.result = ProbeReport::parse(QString::fromUtf8(r.output));
-    if (m_tool) {
-        m_tool->disconnect(this);
-        m_tool->deleteLater();
-        m_tool = nullptr;
+    if (m_running) {
+        m_running->cancelled.store(true);
+        m_running.reset();
     }
-    Q_EMIT finished(o);
 }
 
 void MediaProbe::onTimeout()
 {
-    m_keepscanningMediaInfo = false;
-    Outcome o;
-    if (m_tool)
-        o.tool = m_tool->result();
-    o.tool.timedOut = true;
     cancel();
-    Q_EMIT finished(o);
+    Q_EMIT finished(Outcome{});
 }
 
 namespace globalFunctions {
@@ -83,13 +127,13 @@ namespace globalFunctions {
 bool scanMedia(const QString& mediaPath)
 {
     globalProperties::keepscanningMediaInfo = true;
-    const ToolProcess::Result r = ToolProcess::runBlocking(
-        transcoderPath(), ProbeReport::probeArguments(QFileInfo(mediaPath).absoluteFilePath()), g_timeoutMs);
-    if (r.timedOut) {
+    const MediaProbe::Outcome o =
+        MediaProbe::run(QFileInfo(mediaPath).absoluteFilePath(), false, g_timeoutMs, nullptr);
+    if (!o.completed) {
         globalProperties::keepscanningMediaInfo = false;
         return false;
     }
-    copyToGlobalProperties(ProbeReport::parse(QString::fromUtf8(r.output)));
+    copyToGlobalProperties(o.result);
     return true;
 }
 

@@ -1,48 +1,62 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <atomic>
+#include <memory>
 
+#include "intake/IntakeRows.h"
 #include "intake/ProbeReport.h"
-#include "platform/ToolProcess.h"
 
 class QTimer;
+class QThreadPool;
 
-// One probe of one media file: "coreaudiohelper -i FILE" with its standard input closed, read into a
-// ProbeResult. The probe gives up after its time-out: it ends its own tool (no other process) and reports
-// completed = false, so the caller leaves every probe property as it was.
+// One probe of one media file, in this process on a worker thread (AvProbe), read into a ProbeResult. Asked for
+// it, the same worker also takes out the file's embedded cover (see takeCover). The probe gives up after its
+// time-out and reports completed = false, so the caller leaves every probe property as it was; a worker that is
+// still busy then is left to end on its own, and whatever it still makes is thrown away.
 class MediaProbe : public QObject {
     Q_OBJECT
 public:
     struct Outcome {
-        bool completed = false;     // false: given up on the time-out
-        ToolProcess::Result tool;   // how the transcoder ran (started, exit code, its report)
+        bool completed = false;  // false: given up on the time-out
+        QString refusal;         // why the path was not opened at all ("not found", "not a regular file", "empty")
+        QString error;           // why an opened file could not be read, else empty
         ProbeResult result;
+        IntakeCover cover;       // the embedded cover, when asked for and found (cover.file empty: none)
+        bool coverNeedsFrame = false;  // the only picture is a real video stream: its first frame is the cover
     };
 
     explicit MediaProbe(QObject* parent = nullptr);
     ~MediaProbe() override;
 
+    // Also take out the embedded cover of a file that can become a row (an audio stream, not protected).
+    void setTakeCover(bool take) { m_takeCover = take; }
+
     void start(const QString& mediaPath);
     bool isRunning() const;
-    // Ends the tool without reporting.
+    // Forgets the running probe without reporting.
     void cancel();
-    qint64 processId() const;
 
     // 25 s in the program; tests shorten it.
     static int timeoutMs();
     static void setTimeoutMs(int ms);
 
+    // The worker threads of every probe: one per core.
+    static QThreadPool* pool();
+
+    // The whole probe of one file on the calling thread (what each worker runs).
+    static Outcome run(const QString& mediaPath, bool takeCover, int timeoutMs, const std::atomic_bool* cancel);
+
 Q_SIGNALS:
     void finished(const MediaProbe::Outcome& outcome);
 
 private:
-    void onToolFinished(const ToolProcess::Result& r);
     void onTimeout();
 
-    ToolProcess* m_tool = nullptr;
+    struct Running;
+    std::shared_ptr<Running> m_running;
     QTimer* m_timer = nullptr;
-    // The probe may go on waiting for its tool; cleared when the time-out fires.
-    bool m_keepscanningMediaInfo = false;
+    bool m_takeCover = false;
 };
 
 namespace globalFunctions {

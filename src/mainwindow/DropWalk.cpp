@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/FileTypes1.h"
 #include "platform/Dialogs.h"
 #include "platform/RawPaths.h"
 
@@ -82,7 +83,10 @@ QStringList filesForDrop(const QStringList& dropped, bool* cancelled)
     }
     if (!first.exists())
         return {};
-    return walk(first.absoluteFilePath());
+    // A folder's files pass the same type check as files dropped on their own.
+    QStringList files = walk(first.absoluteFilePath());
+    files.removeIf([](const QString& f) { return !FileTypes1::accepts(f); });
+    return files;
 }
 
 } // namespace DropWalk

@@ -21,7 +21,8 @@ QString questionText(int count);
 QString questionInformative();
 
 // Handles one drop of paths in drag order: a first item that is a folder is walked (the other items are
-// ignored), asking first when it holds more than 26 entries; otherwise every item is taken as it is. Returns
+// ignored), asking first when it holds more than 26 entries, and the files of an accepted type (FileTypes1) found
+// in it are taken; otherwise every item is taken as it is. Returns
 // the files for intake (empty when the user cancelled or nothing was found). *cancelled tells a cancel apart.
 QStringList filesForDrop(const QStringList& dropped, bool* cancelled = nullptr);
 

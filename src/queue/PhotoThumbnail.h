@@ -5,6 +5,9 @@
 // The cover grid's item for one queued source: what the grid draws in its cell. It lives in the queue row; the
 // grid keeps what it renders from it (PhotoThumbnailCell) apart.
 struct PhotoThumbnail {
+    // The largest cell the grid draws; a cover is never shown larger than this.
+    static constexpr int kLargestCover = 300;
+
     QImage cover;          // the source's cover (the empty-audio picture when it has none)
     QString sourceFile;    // POSIX path of the source
     QString name;          // display name (the file name)

@@ -1,6 +1,9 @@
 #include "queue/QueueModel.h"
 
+#include <QSet>
 #include <algorithm>
+
+#include "queue/TemporaryCovers.h"
 
 QueueModel::QueueModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -94,12 +97,7 @@ bool QueueModel::removeRowAt(int i)
 {
     if (!isValidRow(i))
         return false;
-    const bool wasSelected = m_rows[size_t(i)].selected;
-    beginRemoveRows(QModelIndex(), i, i);
-    m_rows.erase(m_rows.begin() + i);
-    endRemoveRows();
-    if (wasSelected)
-        Q_EMIT selectionChanged();
+    removeRowsAt({i});
     return true;
 }
 
@@ -107,19 +105,40 @@ void QueueModel::removeRowsAt(QList<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int i) { return !isValidRow(i); }), rows.end());
     bool selectionTouched = false;
-    // From the last to the first, so the earlier indices stay valid.
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        const int i = *it;
-        if (!isValidRow(i))
-            continue;
-        selectionTouched |= m_rows[size_t(i)].selected;
-        beginRemoveRows(QModelIndex(), i, i);
-        m_rows.erase(m_rows.begin() + i);
+    QSet<QString> covers;
+    // From the last run of neighbouring rows to the first, so the earlier indices stay valid.
+    for (qsizetype end = rows.size(); end > 0;) {
+        qsizetype first = end - 1;
+        while (first > 0 && rows[first - 1] == rows[first] - 1)
+            --first;
+        const int from = rows[first], to = rows[end - 1];
+        for (int i = from; i <= to; ++i) {
+            selectionTouched |= m_rows[size_t(i)].selected;
+            if (!m_rows[size_t(i)].coverArtFile.isEmpty())
+                covers.insert(m_rows[size_t(i)].coverArtFile);
+        }
+        beginRemoveRows(QModelIndex(), from, to);
+        m_rows.erase(m_rows.begin() + from, m_rows.begin() + to + 1);
         endRemoveRows();
+        end = first;
     }
+    releaseCovers(covers);
     if (selectionTouched)
         Q_EMIT selectionChanged();
+}
+
+void QueueModel::releaseCovers(QSet<QString> covers)
+{
+    // A cover file shared by the tracks of one image stays while any of them is queued.
+    for (const QueueRow& r : m_rows) {
+        if (covers.isEmpty())
+            return;
+        covers.remove(r.coverArtFile);
+    }
+    for (const QString& path : std::as_const(covers))
+        TemporaryCovers::release(path);
 }
 
 int QueueModel::removeSelected()
@@ -133,9 +152,15 @@ void QueueModel::clear()
 {
     if (m_rows.empty())
         return;
+    QSet<QString> covers;
+    for (const QueueRow& r : m_rows) {
+        if (!r.coverArtFile.isEmpty())
+            covers.insert(r.coverArtFile);
+    }
     beginResetModel();
     m_rows.clear();
     endResetModel();
+    releaseCovers(covers);
     Q_EMIT selectionChanged();
 }
 

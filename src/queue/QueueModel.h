@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <vector>
 
 #include "queue/QueueRow.h"
@@ -52,7 +53,8 @@ public:
 
     // Adds a row at the end and returns its id.
     quint64 appendRow(QueueRow row);
-    // Removes row i from every store; an index outside the queue does nothing.
+    // Removes row i from every store; an index outside the queue does nothing. A temporary cover file that no
+    // remaining row shows is deleted with its last row.
     bool removeRowAt(int i);
     // Removes the given rows (any order, duplicates ignored).
     void removeRowsAt(QList<int> rows);
@@ -84,6 +86,8 @@ Q_SIGNALS:
 
 private:
     void announceRowChanged(int i);
+    // Deletes the temporary cover files among these that no row shows any more.
+    void releaseCovers(QSet<QString> covers);
 
     std::vector<QueueRow> m_rows;
     quint64 m_nextId = 1;

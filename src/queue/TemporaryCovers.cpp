@@ -62,6 +62,17 @@ void adopt(const QString& path)
         remember(path);
 }
 
+void release(const QString& path)
+{
+    const qsizetype at = path.isEmpty() ? -1 : registry().indexOf(path);
+    if (at < 0)
+        return;
+    if (deletable(path))
+        QFile::remove(path);
+    if (!QFileInfo::exists(path))
+        registry().removeAt(at);
+}
+
 QStringList known() { return registry(); }
 
 } // namespace TemporaryCovers

@@ -15,6 +15,9 @@ QString claim(const QString& stem);
 QString fixed(const QString& fileName);
 // Remembers a cover file another part of the program made itself in the private folder (a job's cover copy).
 void adopt(const QString& path);
+// Deletes one remembered cover now (a row's cover when its last row goes) and forgets it. A path that was never
+// handed out or adopted, or that is not directly in the private folder, is left alone.
+void release(const QString& path);
 // Every path handed out so far (whether the file exists or not).
 QStringList known();
 

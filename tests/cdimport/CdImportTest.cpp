@@ -566,11 +566,9 @@ TEST_F(CdImportFlow, ATrackWhoseProbeIsGivenUpEndsTheImport)
 {
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
     QueueModel::instance().appendRow(fileRow("a.mp3"));
-    // A transcoder that never answers: the probe gives up on its time-out.
-    ToolPaths::setToolOverride("coreaudiohelper", TestSupport::writeScript(dir.filePath("hang"), "exec sleep 30\n"));
-    MediaProbe::setTimeoutMs(300);
+    // A probe that cannot finish in its time: it gives up.
+    MediaProbe::setTimeoutMs(0);
     import();
-    ToolPaths::clearToolOverrides();
     MediaProbe::setTimeoutMs(25000);
 
     ASSERT_EQ(dialogs.log.size(), 1);

@@ -105,6 +105,39 @@ TEST(CoverCell, LeavingThePageReleasesTheNormalLook)
     EXPECT_TRUE(cell.Image(false).isNull());
 }
 
+// A look is rendered again only when something it shows changed; the same look is otherwise kept as it is.
+TEST(CoverCell, LookIsRenderedAgainOnlyWhenWhatItShowsChanged)
+{
+    const struct {
+        const char* what;
+        void (*change)(PhotoThumbnailCell&);
+        int size;
+    } cases[] = {
+        {"nothing", [](PhotoThumbnailCell&) {}, 150},
+        {"title", [](PhotoThumbnailCell& c) { c.item.title = "Another title"; }, 150},
+        {"finished", [](PhotoThumbnailCell& c) { c.item.finished = true; }, 150},
+        {"pointer", [](PhotoThumbnailCell& c) { c.UnderMouse = true; }, 150},
+        {"size", [](PhotoThumbnailCell&) {}, 170},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhotoThumbnailCell cell = cellWith(solid(600, 400, kRed));
+        cell.Visible(true);
+        cell.Update(150, false);
+        const QImage normal = cell.Image(false);
+        const QImage selected = cell.Image(true);
+        c.change(cell);
+        cell.Update(c.size, false);
+        const bool same = std::string(c.what) == "nothing";
+        EXPECT_EQ(cell.Image(false).cacheKey() == normal.cacheKey(), same);
+        EXPECT_EQ(cell.Image(true).cacheKey() == selected.cacheKey(), same);
+        if (!same) {
+            EXPECT_NE(cell.Image(false), normal);
+            EXPECT_NE(cell.Image(true), selected);
+        }
+    }
+}
+
 TEST(CoverCell, SelectedLookDiffersOnlyInTheNameLine)
 {
     PhotoThumbnailCell cell = cellWith(solid(600, 600, kRed));

@@ -260,6 +260,49 @@ TEST(GridHover, FollowsThePointerAndRemovals)
     EXPECT_FALSE(f.grid.ThumbnailCell(1)->UnderMouse);
 }
 
+// The pointer moving from cell to cell has those cells painted again, never the whole page.
+TEST(GridHover, RepaintsOnlyTheCellsWhoseLookChanged)
+{
+    GridFixture f(8);
+    QCoreApplication::processEvents();
+    struct PaintLog : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } log;
+    f.grid.installEventFilter(&log);
+    const auto cellRect = [&](int i) {
+        const BoundsRectangle& b = f.grid.ThumbnailCell(i)->Bounds();
+        return QRect(b.Left, b.Top, b.Width, b.Height);
+    };
+    const struct {
+        QPoint at;
+        QRegion painted;
+    } steps[] = {
+        {f.centre(5), QRegion(cellRect(5))},
+        {f.centre(5) + QPoint(9, 7), QRegion()},  // within the same cell: nothing to paint
+        {f.centre(6), QRegion(cellRect(5)) + cellRect(6)},
+        {QPoint(2, 2), QRegion(cellRect(6))},     // off every cell
+        {QPoint(3, 3), QRegion()},
+    };
+    for (const auto& s : steps) {
+        log.painted = QRegion();
+        f.move(s.at, false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.painted, s.painted) << s.at.x() << "," << s.at.y();
+    }
+    // the cell under the pointer does show its icons
+    const QImage plain = f.paint().copy(cellRect(2));
+    f.move(f.centre(2), false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.grid.ThumbnailCell(2)->UnderMouse);
+    EXPECT_NE(f.paint().copy(cellRect(2)), plain);
+}
+
 TEST(GridRemoval, ClearSelectionKeepsEveryStoreInStep)
 {
     GridFixture f(10);

@@ -1,4 +1,5 @@
-// The intake end to end: real transcoder and metaflac on tones made here, CUE splits, refusals, time-out.
+// The intake end to end on tones made here with the real transcoder and metaflac: rows, covers, CUE splits,
+// refusals, time-out.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,13 +8,14 @@
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <csignal>
+#include <QProcess>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "app/globalProperties.h"
-#include "intake/CoverExtractor.h"
 #include "intake/Intake.h"
 #include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 
@@ -111,8 +113,8 @@ TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
     ToolPaths::setToolOverride("coreaudiohelper", loggingWrapper("coreaudiohelper", realFfmpeg));
     ToolPaths::setToolOverride("metaflac", loggingWrapper("metaflac", "/usr/bin/metaflac"));
     {
-        // The tools run in the test's folder, where a "$(touch …)" would leave its file; the working folder is
-        // given back even when the intake fails.
+        // Were a tool run, it would run in the test's folder, where a "$(touch …)" would leave its file; the
+        // working folder is given back even when the intake fails.
         struct WorkingFolder {
             QString previous = QDir::currentPath();
             explicit WorkingFolder(const QString& folder) { QDir::setCurrent(folder); }
@@ -178,27 +180,13 @@ TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
     rc.setDecideFormatFromContent(true);
     EXPECT_EQ(rc.format(), "jpeg");
 
-    // exactly the probes and the extractions ran, each with the paths as single arguments (in any order: they
-    // run in parallel)
-    QList<QStringList> ff = calls("coreaudiohelper");
-    ASSERT_EQ(ff.size(), 4);
-    for (QStringList& call : ff) {
-        if (call.size() == 9 && call.last().startsWith(QDir::tempPath()))
-            call.last() = "<image>";
-    }
-    EXPECT_TRUE(ff.contains(QStringList{"-i", mp3}));
-    EXPECT_TRUE(ff.contains(QStringList{"-i", mp3, "-an", "-f", "image2", "-vframes", "1", "-y", "<image>"}));
-    EXPECT_TRUE(ff.contains(QStringList{"-i", flac}));
-    EXPECT_TRUE(ff.contains(QStringList{"-i", pngFlac}));
-    QList<QStringList> mf = calls("metaflac");
-    ASSERT_EQ(mf.size(), 2);
-    for (QStringList& call : mf) {
-        ASSERT_EQ(call.size(), 2);
-        EXPECT_TRUE(call[0].startsWith("--export-picture-to=" + QDir::tempPath()));
-        call[0] = "<image>";
-    }
-    EXPECT_TRUE(mf.contains(QStringList{"<image>", flac}));
-    EXPECT_TRUE(mf.contains(QStringList{"<image>", pngFlac}));
+    // the covers belong to the temporary-cover clean-up
+    for (const QueueRow* r : {&a, &b, &c})
+        EXPECT_TRUE(TemporaryCovers::known().contains(r->coverArtFile));
+
+    // probes and covers are read inside the program: no tool ran for any of these files
+    EXPECT_TRUE(calls("coreaudiohelper").isEmpty());
+    EXPECT_TRUE(calls("metaflac").isEmpty());
 }
 
 TEST_F(IntakeFlow, FileWithoutCoverGetsNoCoverFile)
@@ -214,22 +202,35 @@ TEST_F(IntakeFlow, FileWithoutCoverGetsNoCoverFile)
 
 TEST_F(IntakeFlow, RowsFollowArrivalOrderWhileProbesRunInParallel)
 {
-    // The first file's probe is held back; the rows still come in the order the files arrived.
-    QStringList files;
-    for (int i = 0; i < 6; ++i) {
-        files << path(QStringLiteral("%1%2.wav").arg(i == 0 ? "slow" : "f").arg(i));
+    // The first file carries a large picture of noise, so its worker is still busy with the cover when the small
+    // files behind it are done; the rows still come in the order the files arrived.
+    QImage noise(2400, 2400, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = (seed = seed * 1664525u + 1013904223u);
+    }
+    ASSERT_TRUE(noise.save(path("noise.png")));
+    QStringList files{path("slow0.flac")};
+    ASSERT_TRUE(TestSupport::makeTone(files[0], 0.2, {"-c:a", "flac"}));
+    ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + path("noise.png"), files[0]}), 0);
+    for (int i = 1; i < 12; ++i) {
+        files << path(QStringLiteral("f%1.wav").arg(i));
         ASSERT_TRUE(TestSupport::makeTone(files.last(), 0.2));
     }
-    const QString real = ToolPaths::tool("coreaudiohelper");
-    ToolPaths::setToolOverride(
-        "coreaudiohelper",
-        TestSupport::writeScript(path("slowfirst"),
-                                 QStringLiteral("case \"$2\" in *slow*) sleep 1;; esac\nexec '%1' \"$@\"\n").arg(real)));
-    Intake::instance().setMaxParallel(3);
+    Intake::instance().setMaxParallel(4);
     runIntake(files);
-    ASSERT_EQ(QueueModel::instance().count(), 6);
-    for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(QueueModel::instance().count(), files.size());
+    for (int i = 0; i < files.size(); ++i)
         EXPECT_EQ(QueueModel::instance().row(i).sourcePath, files[i]);
+    // the file keeps the whole picture; the row keeps it as large as the grid's largest cell
+    EXPECT_EQ(QImage(QueueModel::instance().row(0).coverArtFile).size(), QSize(2400, 2400));
+    EXPECT_EQ(QueueModel::instance().row(0).gridItem.cover.size(),
+              QSize(PhotoThumbnail::kLargestCover, PhotoThumbnail::kLargestCover));
+    EXPECT_EQ(QueueModel::instance().row(0).thumbnail.size(), QSize(128, 128));
+    // rows without a cover share one stretched placeholder
+    EXPECT_EQ(QueueModel::instance().row(1).thumbnail.cacheKey(), QueueModel::instance().row(2).thumbnail.cacheKey());
 }
 
 TEST_F(IntakeFlow, DropDuringIntakeIsTakenAfterAndNothingTwice)
@@ -299,51 +300,130 @@ TEST_F(IntakeFlow, EmptyHandOverStillFinishes)
     EXPECT_EQ(QueueModel::instance().count(), 0);
 }
 
-TEST_F(IntakeFlow, RefusedFilesGetAClearMessageAndTheRestGoesOn)
+// Every file a pass turns away is named with its reason, in one message at the end of the pass; the good files
+// between them are taken.
+TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
 {
-    const QString good = path("good.wav");
-    const QString junk = path("junk.mp3");
-    const QString picture = path("picture.png");
-    ASSERT_TRUE(TestSupport::makeTone(good, 0.5));
-    {
-        QFile f(junk);
+    const QString good1 = path("good1.wav"), good2 = path("good2.flac");
+    ASSERT_TRUE(TestSupport::makeTone(good1, 0.3));
+    ASSERT_TRUE(TestSupport::makeTone(good2, 0.3, {"-c:a", "flac"}));
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("this is not audio\n");
-    }
-    ASSERT_TRUE(makeCover(picture));
-    runIntake({junk, picture, good});
-    ASSERT_EQ(QueueModel::instance().count(), 1);
-    EXPECT_EQ(QueueModel::instance().row(0).sourcePath, good);
-    // the unreadable file is named; the picture without sound is passed over silently
-    ASSERT_EQ(dialogs.countOf("message"), 1);
-    EXPECT_TRUE(dialogs.log[0].text.contains("junk.mp3"));
-    EXPECT_FALSE(dialogs.log[0].informative.isEmpty());
+        f.write(bytes);
+    };
+    write("text.mp3", QByteArray("this is not audio, only some words in a text file\n").repeated(40));
+    QByteArray noise(64 * 1024, '\0');
+    quint32 seed = 7;
+    for (char& c : noise)
+        c = char((seed = seed * 1103515245u + 12345u) >> 16);
+    write("noise.flac", noise);
+    ASSERT_TRUE(makeCover(path("photo.jpg")));
+    ASSERT_TRUE(QFile::copy(path("photo.jpg"), path("photo.mp3")));
+    ASSERT_TRUE(QFile::link(path("loop2.mp3"), path("loop1.mp3")));
+    ASSERT_TRUE(QFile::link(path("loop1.mp3"), path("loop2.mp3")));
+    ASSERT_TRUE(QDir().mkpath(path("dir.mp3")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.wav")).constData(), 0600), 0);
+    write("empty.m4a", {});
+
+    const struct {
+        const char* name;
+        const char* reason;  // the start of the reason given
+    } refused[] = {
+        {"text.mp3", "cannot be read"},   {"noise.flac", "no audio stream"},     {"photo.mp3", "no audio stream"},
+        {"loop1.mp3", "not found"},       {"dir.mp3", "not a regular file"},    {"fifo.wav", "not a regular file"},
+        {"empty.m4a", "empty"},           {"gone1.mp3", "not found"},           {"gone2.wav", "not found"},
+    };
+    QStringList files{good1};
+    for (const auto& r : refused)
+        files << path(r.name);
+    files.insert(5, good2);
+    runIntake(files);
+
+    ASSERT_EQ(QueueModel::instance().count(), 2);
+    EXPECT_EQ(QueueModel::instance().row(0).sourcePath, good1);
+    EXPECT_EQ(QueueModel::instance().row(1).sourcePath, good2);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "9 files were not added.");
+    const QStringList lines = dialogs.log[0].informative.split('\n');
+    ASSERT_EQ(lines.size(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("%1: %2").arg(refused[i].name, refused[i].reason)))
+            << lines[i].toStdString();
 }
 
-TEST_F(IntakeFlow, MissingTranscoderIsSaidOnce)
+TEST_F(IntakeFlow, FilesHandedOverSeparatelyStillGetOneMessage)
+{
+    // Five missing files from the command line arrive one by one, while the pass they start still runs.
+    QSignalSpy done(&Intake::instance(), &Intake::finished);
+    for (int i = 1; i <= 5; ++i) {
+        globalProperties::bestanden << path(QStringLiteral("missing%1.mp3").arg(i));
+        globalFunctions::parseDroppedFiles();
+    }
+    ASSERT_TRUE(done.wait(30000));
+    EXPECT_EQ(done.count(), 1);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "5 files were not added.");
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(dialogs.log[0].informative.contains(QStringLiteral("missing%1.mp3: not found").arg(i)));
+
+    // one file alone is named in the message itself
+    runIntake({path("alone.mp3")});
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_EQ(dialogs.log[1].text, "\"alone.mp3\" was not added.");
+    EXPECT_EQ(dialogs.log[1].informative, "alone.mp3: not found");
+}
+
+TEST(IntakeRefusals, LongListsEndWithHowManyMore)
+{
+    QList<Intake::Refusal> refused;
+    for (int i = 0; i < 200; ++i)
+        refused.append({QStringLiteral("/m/odd%1.mp3").arg(i), QStringLiteral("empty")});
+    QString informative;
+    EXPECT_EQ(Intake::refusalMessage(refused, &informative), "200 files were not added.");
+    const QStringList lines = informative.split('\n');
+    ASSERT_EQ(lines.size(), Intake::kListedRefusals);
+    EXPECT_EQ(lines.first(), "odd0.mp3: empty");
+    EXPECT_EQ(lines.last(), QStringLiteral("and %1 more").arg(200 - Intake::kListedRefusals + 1));
+
+    // a list that just fits is shown whole
+    refused.resize(Intake::kListedRefusals);
+    EXPECT_EQ(Intake::refusalMessage(refused, &informative),
+              QStringLiteral("%1 files were not added.").arg(Intake::kListedRefusals));
+    EXPECT_EQ(informative.split('\n').size(), Intake::kListedRefusals);
+    EXPECT_FALSE(informative.contains("more"));
+}
+
+TEST_F(IntakeFlow, IntakeNeedsNoTranscoderProcess)
 {
     const QString a = path("a.wav"), b = path("b.wav");
     ASSERT_TRUE(TestSupport::makeTone(a, 0.2));
     ASSERT_TRUE(TestSupport::makeTone(b, 0.2));
     ToolPaths::setToolOverride("coreaudiohelper", path("no-such-tool"));
+    ToolPaths::setToolOverride("metaflac", path("no-such-tool"));
     runIntake({a, b});
-    EXPECT_EQ(QueueModel::instance().count(), 0);
-    ASSERT_EQ(dialogs.countOf("message"), 1);
-    EXPECT_TRUE(dialogs.log[0].informative.contains("missing"));
+    EXPECT_EQ(QueueModel::instance().count(), 2);
+    EXPECT_EQ(dialogs.log.size(), 0);
 }
 
 TEST_F(IntakeFlow, ProtectedFileIsRefused)
 {
-    const QString m4p = path("song.m4p");
-    QFile(m4p).open(QIODevice::WriteOnly);
-    ToolPaths::setToolOverride(
-        "coreaudiohelper",
-        TestSupport::writeScript(path("drms"),
-                                 "cat >&2 <<'EOF'\n"
-                                 "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'song.m4p':\n"
-                                 "  Duration: 00:03:00.00, start: 0.000000, bitrate: 130 kb/s\n"
-                                 "  Stream #0:0[0x1](eng): Audio: none (drms / 0x736D7264), 44100 Hz, 2 channels\n"
-                                 "EOF\nexit 1\n"));
+    // An AAC file whose sample entry says "drms", as a protected purchase's does.
+    const QString m4a = path("song.m4a"), m4p = path("song.m4p");
+    ASSERT_TRUE(TestSupport::makeTone(m4a, 0.5, {"-c:a", "aac"}));
+    QFile in(m4a);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    const int entry = bytes.indexOf("stsd");
+    ASSERT_GE(entry, 0);
+    const int format = bytes.indexOf("mp4a", entry);
+    ASSERT_GT(format, entry);
+    bytes.replace(format, 4, "drms");
+    QFile out(m4p);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
     runIntake({m4p});
     EXPECT_EQ(QueueModel::instance().count(), 0);
     ASSERT_EQ(dialogs.countOf("message"), 1);
@@ -351,43 +431,69 @@ TEST_F(IntakeFlow, ProtectedFileIsRefused)
     EXPECT_EQ(dialogs.log[0].informative, "Converting DRM protected files is not supported.");
 }
 
-TEST_F(IntakeFlow, ProbeTimeOutGivesUpAndLeavesNoProcess)
+TEST_F(IntakeFlow, ProbeGivenUpIsSaidAndAddsNothing)
 {
-    ToolPaths::setToolOverride("coreaudiohelper", TestSupport::writeScript(path("sleeper"), "exec sleep 60\n"));
-    MediaProbe::setTimeoutMs(500);
     const QString file = path("x.wav");
-    QFile(file).open(QIODevice::WriteOnly);
-    globalProperties::metadataArtist = "before";
-
-    MediaProbe probe;
-    QSignalSpy spy(&probe, &MediaProbe::finished);
-    probe.start(file);
-    // The tool's id is known once it is forked, whether or not it got to run anything before the time-out.
-    const pid_t pid = pid_t(probe.processId());
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(spy.wait(30000));
-    const auto outcome = spy.at(0).at(0).value<MediaProbe::Outcome>();
-    EXPECT_FALSE(outcome.completed);
-    QCoreApplication::processEvents();  // lets the stopped tool be released
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_NE(::kill(pid, 0), 0);
-
-    // through the intake: the message, no row, the probe properties untouched by the probe
+    ASSERT_TRUE(TestSupport::makeTone(file, 0.2));
+    MediaProbe::setTimeoutMs(0);
     runIntake({file});
     EXPECT_EQ(QueueModel::instance().count(), 0);
     ASSERT_EQ(dialogs.countOf("message"), 1);
     EXPECT_EQ(dialogs.log[0].text, "Could not scan file");
     EXPECT_TRUE(dialogs.log[0].informative.startsWith("Possible corrupted file."));
+    EXPECT_TRUE(dialogs.log[0].informative.endsWith(file));
 }
 
-TEST_F(IntakeFlow, BlockingScanLeavesPropertiesOnTimeOut)
+// The covers taken out at intake go with the last row that shows them.
+TEST_F(IntakeFlow, CoverFilesGoWithTheirRows)
 {
-    ToolPaths::setToolOverride("coreaudiohelper", TestSupport::writeScript(path("sleeper"), "exec sleep 60\n"));
-    MediaProbe::setTimeoutMs(300);
-    globalProperties::metadataArtist = "before";
-    EXPECT_FALSE(globalFunctions::scanMedia(path("x.wav")));
-    EXPECT_EQ(globalProperties::metadataArtist, "before");
-    EXPECT_FALSE(globalProperties::keepscanningMediaInfo);
+    const QString jpg = path("cover.jpg");
+    ASSERT_TRUE(makeCover(jpg));
+    const QString mp3 = path("one.mp3");
+    ASSERT_TRUE(TestSupport::makeTone(mp3, 0.5, {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy",
+                                                 "-disposition:v", "attached_pic"}));
+    const QString image = path("Live.flac");
+    ASSERT_TRUE(TestSupport::makeTone(image, 20, {"-c:a", "flac"}, 8000, 1));
+    ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + jpg, image}), 0);
+    QFile sheet(path("Live.cue"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("TRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 00:10:00\n");
+    sheet.close();
+    dialogs.askAnswers = {0};
+    runIntake({mp3, image});
+
+    QueueModel& q = QueueModel::instance();
+    ASSERT_EQ(q.count(), 3);
+    const QString single = q.row(0).coverArtFile;
+    const QString shared = q.row(1).coverArtFile;
+    ASSERT_FALSE(single.isEmpty());
+    ASSERT_FALSE(shared.isEmpty());
+    EXPECT_EQ(q.row(2).coverArtFile, shared);
+    EXPECT_TRUE(QFileInfo(single).fileName().startsWith("cover-"));
+    EXPECT_TRUE(QFile::exists(single));
+    EXPECT_TRUE(QFile::exists(shared));
+    // the same picture in both files: one copy of it in memory, still one file per source
+    EXPECT_EQ(q.row(0).thumbnail.cacheKey(), q.row(1).thumbnail.cacheKey());
+    EXPECT_EQ(q.row(1).gridItem.cover.cacheKey(), q.row(0).thumbnail.cacheKey());  // tracks show the display cover
+
+    q.removeRowAt(0);
+    EXPECT_FALSE(QFile::exists(single));
+    q.removeRowAt(0);  // the first track: the second still shows the image's cover
+    EXPECT_TRUE(QFile::exists(shared));
+    q.removeRowAt(0);
+    EXPECT_FALSE(QFile::exists(shared));
+
+    // clearing the queue takes its covers along
+    runIntake({mp3});
+    ASSERT_EQ(q.count(), 1);
+    const QString again = q.row(0).coverArtFile;
+    EXPECT_TRUE(QFile::exists(again));
+    q.clear();
+    EXPECT_FALSE(QFile::exists(again));
+    // the source files themselves are never touched
+    EXPECT_TRUE(QFile::exists(mp3));
+    EXPECT_TRUE(QFile::exists(image));
+    EXPECT_TRUE(QFile::exists(jpg));
 }
 
 // --- CUE sheets -------------------------------------------------------------------------------------------------

@@ -2,6 +2,9 @@
 
 #include "app/ScalePicture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 using globalFunctions::ScalePicture;
 
 TEST(ScalePicture, NullGivesNull) { EXPECT_TRUE(ScalePicture(QImage(), 128, 128).isNull()); }
@@ -52,4 +55,33 @@ TEST(ScalePicture, TransparentHalfStaysTransparentAndKeepsItsColour)
     EXPECT_EQ(qAlpha(out.pixel(10, 10)), 0);
     EXPECT_EQ(out.pixel(10, 10) & 0xffffff, qRgb(200, 0, 0) & 0xffffff);
     EXPECT_EQ(out.pixel(120, 10), qRgba(0, 255, 0, 255));
+}
+
+// A large picture, first brought down by block averages, comes out as the direct smooth stretch would give it.
+TEST(ScalePicture, LargePictureComesOutLikeTheDirectStretch)
+{
+    for (const QSize size : {QSize(3000, 2000), QSize(257, 4000), QSize(1001, 1001)}) {
+        SCOPED_TRACE(size.width());
+        QImage source(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                line[x] = qRgba(x * 255 / size.width(), y * 255 / size.height(), (x / 97 + y / 89) % 2 ? 230 : 20,
+                                x < size.width() / 2 ? 255 : 60);
+        }
+        const QImage out = ScalePicture(source, 128, 128);
+        ASSERT_EQ(out.size(), QSize(128, 128));
+        const QImage direct = source.convertToFormat(QImage::Format_RGB32)
+                                  .scaled(128, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int worst = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const QRgb a = out.pixel(x, y), b = direct.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b))});
+            }
+        EXPECT_LE(worst, 6);
+        // the left half opaque, the right half as transparent as the source
+        EXPECT_EQ(qAlpha(out.pixel(5, 64)), 255);
+        EXPECT_NEAR(qAlpha(out.pixel(122, 64)), 60, 1);
+    }
 }

@@ -225,7 +225,10 @@ TEST_F(SheetTest, LoadPictureMakesAPendingCoverForTheRow)
     EXPECT_FALSE(globalProperties::coverartIsChanged);
 
     dialogs.openFilesAnswers << QStringList{file};
+    QSignalSpy loaded(s, &sheetMetaData::coverLoaded);
     s->MetaCoverButton()->click();
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(loaded.first().first().toBool());
     EXPECT_EQ(s->coverHolder.size(), QSize(600, 400));
     EXPECT_EQ(s->sheetmetadataCover()->Backdrop().size(), QSize(128, 128));
     EXPECT_TRUE(globalProperties::coverartIsChanged);
@@ -248,12 +251,33 @@ TEST_F(SheetTest, CancelAfterACoverKeepsOnlyTheCoverFile)
     sheetMetaData* s = open();
     const QImage oldThumb = queue().ThumbNailCache(0);
     const QString file = writeJpeg(QStringLiteral("a.jpeg"), QSize(50, 50));
+    QSignalSpy loaded(s, &sheetMetaData::coverLoaded);
     s->sheetmetadataCover_DropObject(file);
+    ASSERT_TRUE(loaded.wait(10000));
     s->PushButton3()->click();
     EXPECT_EQ(queue().cell(0, colCoverFile), file);
     EXPECT_EQ(queue().ThumbNailCache(0), oldThumb);
     EXPECT_EQ(queue().row(0).gridItem.cover, oldThumb);
     EXPECT_TRUE(globalProperties::coverartIsChanged);
+}
+
+// Pictures are read off the main thread: the picture asked for last is the one taken, whichever is read first.
+TEST_F(SheetTest, ALaterPictureWinsOverAnEarlierOneStillLoading)
+{
+    fill(1);
+    select({0});
+    sheetMetaData* s = open();
+    const QString large = writeJpeg(QStringLiteral("large.jpg"), QSize(5000, 4000));
+    const QString small = writeJpeg(QStringLiteral("small.jpg"), QSize(40, 30));
+    QSignalSpy loaded(s, &sheetMetaData::coverLoaded);
+    s->sheetmetadataCover_DropObject(large);
+    s->sheetmetadataCover_DropObject(small);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_FALSE(loaded.wait(1500)); // the large picture's late result is dropped
+    EXPECT_EQ(loaded.size(), 1);
+    EXPECT_EQ(s->coverHolder.size(), QSize(40, 30));
+    EXPECT_EQ(s->sheetmetadataCover()->Backdrop().size(), QSize(128, 128));
+    EXPECT_EQ(queue().cell(0, colCoverFile), small);
 }
 
 TEST_F(SheetTest, AFileThatIsNoJpegIsRefusedWithAMessage)
@@ -266,7 +290,10 @@ TEST_F(SheetTest, AFileThatIsNoJpegIsRefusedWithAMessage)
     f.open(QIODevice::WriteOnly);
     f.write("just text");
     f.close();
+    QSignalSpy loaded(s, &sheetMetaData::coverLoaded);
     s->sheetmetadataCover_DropObject(text);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_FALSE(loaded.first().first().toBool());
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
     EXPECT_TRUE(s->coverHolder.isNull());
     EXPECT_FALSE(globalProperties::coverartIsChanged);

@@ -212,13 +212,13 @@ TEST(DropWalk, LargeFolderAsksFirst)
     const QString top = d.filePath("big");
     QDir().mkpath(top);
     for (int i = 0; i < 26; ++i)
-        touch(QStringLiteral("%1/f%2").arg(top).arg(i, 2, 10, QLatin1Char('0')));
+        touch(QStringLiteral("%1/f%2.mp3").arg(top).arg(i, 2, 10, QLatin1Char('0')));
     {
         ScopedScriptedDialogs dialogs;
         EXPECT_EQ(DropWalk::filesForDrop({top}).size(), 26);
         EXPECT_EQ(dialogs.countOf("ask"), 0);
     }
-    touch(top + "/f26");
+    touch(top + "/f26.mp3");
     {
         ScopedScriptedDialogs dialogs;
         dialogs.askAnswers = {1};
@@ -241,6 +241,21 @@ TEST(DropWalk, LargeFolderAsksFirst)
         dialogs.askAnswers = {ScriptedDialogs::Escape};
         EXPECT_TRUE(DropWalk::filesForDrop({top}).isEmpty());
     }
+}
+
+TEST(DropWalk, FolderFilesOfOtherTypesStayBehind)
+{
+    QTemporaryDir d;
+    const QString top = d.filePath("album");
+    QDir().mkpath(top + "/CD2");
+    for (const char* f : {"01.flac", "cover.jpg", "notes.txt", "rip.log", "album.cue", "README", "02.MP3"})
+        touch(top + "/" + f);
+    touch(top + "/CD2/01.wav");
+    touch(top + "/CD2/desktop.ini");
+    QStringList got;
+    for (const QString& p : DropWalk::filesForDrop({top}))
+        got << QDir(top).relativeFilePath(p);
+    EXPECT_EQ(got, (QStringList{"CD2/01.wav", "02.MP3", "01.flac"}));
 }
 
 TEST(DropWalk, FilesFirstAreTakenAsTheyAre)

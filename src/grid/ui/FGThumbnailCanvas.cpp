@@ -470,6 +470,7 @@ void FGThumbnailCanvas::onMouseMove(int x, int y)
 {
     if (globalProperties::isConverting || ThumbnailCount() == 0)
         return;
+    const int formerHover = mCurrentThumbnailUnderMouseIndex;
     bool changed = false;
     for (int k = 0; k < m_visibles.size(); ++k) {
         PhotoThumbnailCell* cell = existingCell(m_visibles[k]);
@@ -489,8 +490,17 @@ void FGThumbnailCanvas::onMouseMove(int x, int y)
             }
         }
     }
-    if (changed && ForceUpdateOnMouseMove)
-        update();
+    if (formerHover == mCurrentThumbnailUnderMouseIndex)
+        changed = false; // still over the same cell (or none): its look is the same
+    if (changed && ForceUpdateOnMouseMove) {
+        // Only the cells whose hover look changed are painted again.
+        for (const int i : {formerHover, mCurrentThumbnailUnderMouseIndex}) {
+            if (const PhotoThumbnailCell* cell = existingCell(i)) {
+                const BoundsRectangle& b = cell->Bounds();
+                update(QRect(b.Left, b.Top, b.Width, b.Height));
+            }
+        }
+    }
     Q_EMIT MouseMove(x, y);
 }
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -410,10 +412,10 @@ void sheetMetaData::sheetmetadataCover_Open()
     m_sheetmetadataCover->AcceptFileDrop(QStringLiteral("image/jpg"));
 }
 
-void sheetMetaData::takePendingCover(const QImage& picture, const QString& coverFile)
+void sheetMetaData::takePendingCover(const QImage& picture, const QImage& shown, const QString& coverFile)
 {
     coverHolder = picture;
-    m_sheetmetadataCover->setBackdrop(globalFunctions::ScalePicture(picture, kCoverSize, kCoverSize));
+    m_sheetmetadataCover->setBackdrop(shown);
     if (!coverFile.isEmpty())
         setCoverFile(QueueModel::instance(), editedRow(), coverFile);
     globalProperties::coverartIsChanged = true;
@@ -421,13 +423,39 @@ void sheetMetaData::takePendingCover(const QImage& picture, const QString& cover
 
 void sheetMetaData::sheetmetadataCover_DropObject(const QString& file)
 {
-    QString error;
-    const QImage picture = readCoverFile(file, &error);
-    if (picture.isNull()) {
-        Dialogs::instance().message(error, QFileInfo(file).absoluteFilePath());
-        return;
-    }
-    takePendingCover(picture, QFileInfo(file).absoluteFilePath());
+    // A large picture takes a while to read and scale: that happens on a worker, the sheet stays responsive. A
+    // picture asked for later wins; an earlier one that arrives after it is dropped.
+    struct Loaded {
+        QImage picture;
+        QImage shown;
+        QString error;
+    };
+    const quint64 request = ++m_coverRequest;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const QList<quint64> rowIds = targetRowIds();
+    auto* watcher = new QFutureWatcher<Loaded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, path, rowIds] {
+        const Loaded loaded = watcher->result();
+        watcher->deleteLater();
+        if (request != m_coverRequest)
+            return;
+        if (loaded.picture.isNull()) {
+            Dialogs::instance().message(loaded.error, path);
+            Q_EMIT coverLoaded(false);
+            return;
+        }
+        if (targetRowIds() == rowIds)
+            takePendingCover(loaded.picture, loaded.shown, path);
+        else // the sheet has moved on: the rows the picture was dropped for take it themselves
+            FoundCover::giveToRows(QueueModel::instance(), rowIds, loaded.picture, path, kCoverSize);
+        Q_EMIT coverLoaded(true);
+    });
+    watcher->setFuture(QtConcurrent::run([path] {
+        Loaded l;
+        l.picture = readCoverFile(path, &l.error);
+        l.shown = globalFunctions::ScalePicture(l.picture, kCoverSize, kCoverSize);
+        return l;
+    }));
 }
 
 void sheetMetaData::MetaCoverButton_Action()
@@ -496,7 +524,7 @@ void sheetMetaData::coverSearchEnded(const QImage& picture, const QString& artis
             // A row shows a cover only together with its file: without the file the cover stays as it was.
             Dialogs::instance().message(FoundCover::notSavedMessage(file, reason));
         } else if (targetRowIds() == rowIds) {
-            takePendingCover(picture, file);
+            takePendingCover(picture, globalFunctions::ScalePicture(picture, kCoverSize, kCoverSize), file);
         } else {
             // The sheet has moved on: the rows the search was for take the cover themselves.
             FoundCover::giveToRows(QueueModel::instance(), rowIds, picture, file, kCoverSize);

@@ -114,6 +114,8 @@ public:
 Q_SIGNALS:
     // The Download Picture search has ended and its result is applied.
     void coverSearchFinished(bool found);
+    // A picture dropped on the well or chosen with Load Picture was read and applied (true) or refused (false).
+    void coverLoaded(bool taken);
 
 protected:
     static bool PictureCompare(const QImage& a, const QImage& b, int step, int percent);
@@ -132,7 +134,9 @@ private:
     // Stores the form into the queue: illegal characters, changes, commit of the selected rows.
     void storeForm();
     // Makes picture (read from file, or found online) the pending cover.
-    void takePendingCover(const QImage& picture, const QString& coverFile);
+    void takePendingCover(const QImage& picture, const QImage& shown, const QString& coverFile);
+    // Pictures are read and scaled off the main thread; only the latest request's result is taken.
+    quint64 m_coverRequest = 0;
     // rowIds: the rows the search was started for.
     void coverSearchEnded(const QImage& picture, const QString& artist, const QString& term,
                           const QList<quint64>& rowIds);

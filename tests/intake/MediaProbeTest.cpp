@@ -1,0 +1,201 @@
+// The probe inside the program against the transcoder's own "-i FILE" on the same generated files, refusals
+// before anything opens a file, and giving up at the time-out.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "TestSupport.h"
+#include "app/globalProperties.h"
+#include "intake/AvProbe.h"
+#include "intake/MediaProbe.h"
+#include "platform/ToolPaths.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+bool makeCover(const QString& out, int w, int h, const char* color)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(color));
+    return img.save(out);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The transcoder's description of one input, from its "Input #0" line on, without its closing complaint that no
+// output was given.
+QByteArray toolReport(const QString& path)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(ToolPaths::tool("coreaudiohelper"), {"-nostdin", "-i", path});
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000))
+        return {};
+    QByteArray out = p.readAll();
+    out = out.mid(out.indexOf("Input #0"));
+    const int tail = out.lastIndexOf("At least one output file must be specified");
+    if (tail >= 0)
+        out.truncate(tail);
+    return out;
+}
+
+class ProbeComparison : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+// One file of each kind the parser's fixtures hold, made here; the in-process report must read the same.
+TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
+{
+    const QString jpg = path("cover.jpg"), png = path("cover.png");
+    ASSERT_TRUE(makeCover(jpg, 300, 200, "red"));
+    ASSERT_TRUE(makeCover(png, 64, 64, "blue"));
+    struct Made {
+        QString name;
+        QStringList args;
+        int rate = 44100, channels = 2;
+    };
+    const QList<Made> kinds = {
+        {"pcm24.wav", {"-c:a", "pcm_s24le"}},
+        {"tagged.flac", {"-c:a", "flac", "-metadata", "TRACKTOTAL=9", "-metadata", "ALBUM=Al: bum", "-metadata",
+                         "DATE=2001-02-03"}},
+        {"cover.m4a", {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:a", "aac", "-c:v", "copy", "-disposition:v",
+                       "attached_pic", "-metadata:s:a", "language=und", "-metadata", "title=T/itle?"}},
+        {"cover tags.mp3", {"-i", png, "-map", "0:a", "-map", "1:v", "-c:v", "png", "-disposition:v",
+                            "attached_pic", "-id3v2_version", "3", "-metadata", "artist=AC/DC, Live?", "-metadata",
+                            "track=3/12", "-metadata", "album_artist=Various", "-metadata", "comment=Nice"},
+         22050, 1},
+        {"attached.mka", {"-c:a", "flac", "-attach", jpg, "-metadata:s:t", "mimetype=image/jpeg"}},
+        {"video first.mkv", {"-f", "lavfi", "-i", "color=c=green:s=32x32:d=1", "-map", "1:v", "-map", "0:a",
+                             "-c:v", "mjpeg", "-c:a", "mp3", "-shortest"}},
+    };
+    for (const Made& m : kinds)
+        ASSERT_TRUE(TestSupport::makeTone(path(m.name), 1.0, m.args, m.rate, m.channels)) << m.name.toStdString();
+    ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + jpg, path("tagged.flac")}), 0);
+
+    for (const Made& m : kinds) {
+        SCOPED_TRACE(m.name.toStdString());
+        const QString file = path(m.name);
+        const QByteArray expected = toolReport(file);
+        ASSERT_FALSE(expected.isEmpty());
+        const AvProbe::Report report = AvProbe::probe(file, AvProbe::Clock::now() + std::chrono::seconds(25));
+        ASSERT_TRUE(report.completed);
+        EXPECT_TRUE(report.refusal.isEmpty());
+        const QByteArray ours = report.text.mid(report.text.indexOf("Input #0"));
+        EXPECT_EQ(ours.toStdString(), expected.toStdString());
+
+        const ProbeResult a = ProbeReport::parse(QString::fromUtf8(expected));
+        const ProbeResult b = ProbeReport::parse(QString::fromUtf8(report.text));
+        EXPECT_TRUE(b.inputRead);
+        EXPECT_TRUE(b.hasAudio());
+        for (const auto& [field, x, y] : std::initializer_list<std::tuple<const char*, QString, QString>>{
+                 {"map", a.audioMapNumber, b.audioMapNumber}, {"channels", a.channels, b.channels},
+                 {"codec", a.codec, b.codec},               {"artist", a.artist, b.artist},
+                 {"performer", a.performer, b.performer},   {"album", a.album, b.album},
+                 {"title", a.title, b.title},               {"year", a.year, b.year},
+                 {"track", a.tracknumber, b.tracknumber},   {"total", a.trackTotal, b.trackTotal},
+                 {"comment", a.comment, b.comment},         {"duration", a.duration, b.duration},
+                 {"bitrate", a.bitrate, b.bitrate}})
+            EXPECT_EQ(x, y) << field;
+        EXPECT_EQ(a.coverAvailable, b.coverAvailable);
+        EXPECT_EQ(a.durationSeconds, b.durationSeconds);
+    }
+
+    // The covers: the embedded picture's own bytes, as metaflac exports a FLAC's picture block.
+    const QString exported = path("exported.jpg");
+    ASSERT_EQ(QProcess::execute("metaflac", {"--export-picture-to=" + exported, path("tagged.flac")}), 0);
+    EXPECT_EQ(AvProbe::probe(path("tagged.flac"), AvProbe::Clock::now() + std::chrono::seconds(25)).picture,
+              contents(exported));
+    EXPECT_EQ(AvProbe::probe(path("cover.m4a"), AvProbe::Clock::now() + std::chrono::seconds(25)).picture,
+              contents(jpg));
+    EXPECT_TRUE(QImage::fromData(
+                    AvProbe::probe(path("cover tags.mp3"), AvProbe::Clock::now() + std::chrono::seconds(25)).picture)
+                    .size() == QSize(64, 64));
+    const AvProbe::Report video =
+        AvProbe::probe(path("video first.mkv"), AvProbe::Clock::now() + std::chrono::seconds(25));
+    EXPECT_TRUE(video.picture.isEmpty());
+    EXPECT_TRUE(video.videoWithoutPicture);
+    const AvProbe::Report wav = AvProbe::probe(path("pcm24.wav"), AvProbe::Clock::now() + std::chrono::seconds(25));
+    EXPECT_TRUE(wav.picture.isEmpty());
+    EXPECT_FALSE(wav.videoWithoutPicture);
+}
+
+// Paths that are no media file are turned away before anything opens them: a FIFO would wait for a writer for
+// ever, a folder or a link loop cannot be read at all.
+TEST_F(ProbeComparison, PathsThatAreNoFileAreRefusedBeforeOpening)
+{
+    const QString fifo = path("pipe.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(path("dir.mp3")));
+    ASSERT_TRUE(QFile::link(path("loop-b.flac"), path("loop-a.flac")));
+    ASSERT_TRUE(QFile::link(path("loop-a.flac"), path("loop-b.flac")));
+    ASSERT_TRUE(QFile::link(path("nowhere.wav"), path("dangling.wav")));
+    QFile(path("empty.wav")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(TestSupport::makeTone(path("tone.wav"), 0.2));
+
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"pipe.mp3", "not a regular file"}, {"dir.mp3", "not a regular file"},
+                 {"loop-a.flac", "not found"},       {"dangling.wav", "not found"},
+                 {"missing.mp3", "not found"},       {"empty.wav", "empty"},
+                 {"tone.wav", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AvProbe::refusalFor(path(c.name)), QString::fromUtf8(c.reason));
+        const MediaProbe::Outcome o = MediaProbe::run(path(c.name), true, 25000, nullptr);
+        EXPECT_TRUE(o.completed);
+        EXPECT_EQ(o.refusal, QString::fromUtf8(c.reason));
+        EXPECT_EQ(o.result.inputRead, *c.reason == 0);
+    }
+}
+
+TEST_F(ProbeComparison, ProbeGivesUpAtItsTimeOut)
+{
+    const QString flac = path("long.flac");
+    ASSERT_TRUE(TestSupport::makeTone(flac, 30, {"-c:a", "flac"}, 8000, 1));
+
+    // The worker itself stops reading once its deadline has passed, and once it is cancelled.
+    const MediaProbe::Outcome late = MediaProbe::run(flac, true, 0, nullptr);
+    EXPECT_FALSE(late.completed);
+    std::atomic_bool cancelled{true};
+    EXPECT_FALSE(MediaProbe::run(flac, true, 25000, &cancelled).completed);
+    EXPECT_TRUE(MediaProbe::run(flac, true, 25000, nullptr).completed);
+
+    // The probe object reports a probe given up, and nothing after it.
+    MediaProbe::setTimeoutMs(0);
+    MediaProbe probe;
+    QSignalSpy spy(&probe, &MediaProbe::finished);
+    probe.start(flac);
+    ASSERT_TRUE(spy.wait(10000));
+    MediaProbe::setTimeoutMs(25000);
+    EXPECT_FALSE(spy.at(0).at(0).value<MediaProbe::Outcome>().completed);
+    EXPECT_FALSE(probe.isRunning());
+    EXPECT_FALSE(spy.wait(300));
+
+    // The blocking form leaves the probe properties as they were.
+    MediaProbe::setTimeoutMs(0);
+    globalProperties::metadataArtist = "before";
+    EXPECT_FALSE(globalFunctions::scanMedia(flac));
+    MediaProbe::setTimeoutMs(25000);
+    EXPECT_EQ(globalProperties::metadataArtist, "before");
+    EXPECT_FALSE(globalProperties::keepscanningMediaInfo);
+    EXPECT_TRUE(globalFunctions::scanMedia(flac));
+    EXPECT_EQ(globalProperties::metadataCodec, "FLAC");
+}
+
+} // namespace
