@@ -1,6 +1,13 @@
-// Shared entry point of every test program: one QApplication on the offscreen platform,
-// and a private home, config and data folder so no test touches the user's own files.
+// Shared entry point of every test program: one application object on the offscreen platform (a QApplication
+// for the widget tests, a QGuiApplication for the logic tests), and a private home, config and data folder so no
+// test touches the user's own files.
+#ifdef QUAVERO_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,7 +37,7 @@ int main(int argc, char** argv)
     }
 
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ToolPaths::setResourcesFolder(QStringLiteral(QUAVERO_RESOURCES_DIR));
     return RUN_ALL_TESTS();
 }

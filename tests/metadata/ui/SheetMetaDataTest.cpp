@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "MetadataFixture.h"
+#include "metadata/MetadataFixture.h"
 #include "app/Resources.h"
 #include "metadata/ui/CoverWell.h"
 #include "metadata/ui/ProgressWheel.h"

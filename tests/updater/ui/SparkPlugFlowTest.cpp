@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "UpdaterFixtures.h"
+#include "updater/UpdaterFixtures.h"
 #include "app/globalFunctions.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "convert/Run.h"
+#include "convert/ui/Panel.h"
