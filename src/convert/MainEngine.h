@@ -23,7 +23,8 @@ class MainEngine : public SchedulerJob {
 public:
     enum class Phase { Created, Measuring, Converting, PostSteps, Ended };
 
-    explicit MainEngine(QObject* parent = nullptr);
+    // Its tool runs are logged under log: the category of the subsystem whose job it is.
+    explicit MainEngine(QObject* parent = nullptr, LogCategory log = lcConvert);
     ~MainEngine() override;
 
     // The job record, filled by the creator before Initialize().
@@ -84,6 +85,7 @@ private:
     bool m_stopping = false;
     std::optional<double> m_gain;
     ProgressParser m_parser;
+    LogCategory m_log;
     QPointer<ToolProcess> m_tool;
     QList<PostStep> m_postSteps;
     PartialOutput m_output; // what the conversion may have written at the output path
