@@ -8,6 +8,7 @@
 #include "app/globalProperties.h"
 #include "app/LiveSettings.h"
 #include "convert/MainEngine.h"
+#include "convert/OutputCheck.h"
 #include "queue/QueueModel.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
@@ -70,6 +71,7 @@ void ConversionRun::startBatch()
     m_nextRow = 0;
     m_checkedRowCount = 0;
     m_dispatchedRowCount = 0;
+    m_convertedRowCount = 0;
     m_totalProgressValue = 0;
     m_asking = false;
     m_answered.reset();
@@ -174,6 +176,7 @@ MainEngine* ConversionRun::take(int index, const QueueRow& row, const BranchResu
     }
     auto* engine = new MainEngine();
     engine->command = built.job;
+    engine->command.expectedSeconds = OutputCheck::expectedSeconds(row);
     engine->row = index;
     engine->rowId = row.id;
     engine->progressmax = JobScheduler::leadingNumber(row[colDurationSeconds]);
@@ -217,6 +220,7 @@ void ConversionRun::completeRow(MainEngine* job)
     const QString output = job->targetFile();
     const int index = m_model.indexOfId(job->rowId);
     m_model.updateRow(index, [&output](QueueRow& r) { JobScheduler::markConverted(r, output); });
+    ++m_convertedRowCount;
 
     const PrefSettings pref = LiveSettings::pref();
     if (pref.checked(QStringLiteral("PrefaddiTunes")))
@@ -227,8 +231,9 @@ void ConversionRun::completeRow(MainEngine* job)
         codec = m_model.row(index).outputCodec();
     m_scheduler.notify(job->folderfilenaam(), Translations::_Converted() + QLatin1Char(' ') + codec);
 
-    // A CUE track's source is the whole image, which its other tracks read too.
-    if (pref.checked(QStringLiteral("PrefRemoveSourceFile")) && !job->isSplitting)
+    // A CUE track's source is the whole image, which its other tracks read too. A job stopped during its
+    // post-steps keeps its output, but a stopped job never takes its source.
+    if (pref.checked(QStringLiteral("PrefRemoveSourceFile")) && !job->isSplitting && !job->stoppedAfterAudio())
         m_scheduler.DeleteFiles({job->sourcepath()});
 }
 

@@ -42,6 +42,8 @@ public:
     // The rows of the batch, as the status line counts them.
     int checkedRowCount() const { return m_checkedRowCount; }
     int dispatchedRowCount() const { return m_dispatchedRowCount; }
+    // The rows the batch has marked converted.
+    int convertedRowCount() const { return m_convertedRowCount; }
 
     // Writes the running jobs' progress into their rows now (the scheduler does it every 250 ms).
     void flushProgress() { m_scheduler.flushProgress(); }
@@ -67,6 +69,7 @@ private:
     void jobFinished(SchedulerJob* job) override;
     QString reportText(int failures, bool warnings) const override;
     void batchEnding(bool stopped) override;
+    bool madeOutput() const override { return m_convertedRowCount > 0; }
     void batchEnded() override;
 
     JobScheduler& m_scheduler;
@@ -75,6 +78,7 @@ private:
     int m_nextRow = 0;
     int m_checkedRowCount = 0;
     int m_dispatchedRowCount = 0;
+    int m_convertedRowCount = 0;
     int m_totalProgressValue = 0;
     // A row whose overwrite question is open, and its job once the question is answered.
     struct Answered {

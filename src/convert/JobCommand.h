@@ -44,6 +44,12 @@ struct JobCommand {
     double targetLufs = -23;
     int normalizeValue = 1;
 
+    // What the finished output must be for the job to count as done (see OutputCheck): the length it should
+    // have (0: unknown, then any audio of some length will do), and for a headerless stream (a merge piece) its
+    // bytes a second, by which its size gives its length.
+    double expectedSeconds = 0;
+    int rawBytesPerSecond = 0;
+
     // Files written for this job only (the cover JPEG). Keep them until the post-steps have run, then delete them.
     QStringList temporaryFiles;
 

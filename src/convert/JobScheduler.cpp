@@ -1,5 +1,6 @@
 #include "convert/JobScheduler.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -15,6 +16,7 @@
 #include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/Notifications.h"
+#include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
 
 namespace {
@@ -335,6 +337,13 @@ void JobScheduler::DeleteFiles(const QStringList& sources, const QStringList& ke
         if (kept.contains(key) || moved.contains(key))
             continue;
         moved << key;
+        // The program's own temporary copy (an audio CD track read into the private temporary folder) is no
+        // file of the user's: it is deleted, never put in the user's Trash.
+        if (SpecialFolders::isTemporary(source)) {
+            if (QFileInfo::exists(source) && !QFile::remove(source))
+                m_warnings << QStringLiteral("The temporary file %1 could not be deleted.").arg(QFileInfo(source).fileName());
+            continue;
+        }
         QString error;
         if (!SystemActions::instance().moveToTrash(source, &error))
             m_warnings << QStringLiteral("%1 could not be moved to the Trash%2")
@@ -378,7 +387,11 @@ void JobScheduler::endBatch()
         if (!text.isEmpty())
             Dialogs::instance().message(text, informative);
 
-        const int whenFinished = CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("WhenFinished"), 0);
+        // Only a batch that ended by itself and made something: never after Stop, a failed merge, a batch with
+        // nothing to do or one whose every job failed.
+        const int whenFinished = m_stopping || !run->madeOutput()
+                                     ? 0
+                                     : CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("WhenFinished"), 0);
         if (whenFinished == 1)
             SystemActions::instance().sleep();
         else if (whenFinished == 2)

@@ -15,7 +15,8 @@ class SchedulerJob;
 // the batch's jobs one at a time and says what the end of each job means for it; the scheduler owns the rest:
 // the job slots (globalProperties::ThreadsAllowed, Threadteller), handing out jobs whenever a slot is free, the
 // stop, the progress of the running jobs in their rows, the notifications, the moving of sources to the Trash,
-// and the end of the batch with its report and the "When finished" action.
+// and the end of the batch with its report and the "When finished" action (after a batch that ended by itself
+// and converted at least one row only).
 //
 // Nothing waits: jobs report their end with a signal. Stop asks every running job to end at once and returns;
 // one timer kills, a few seconds later, whatever has not ended; the batch ends once the last of them has.
@@ -43,6 +44,9 @@ public:
         virtual QString reportText(int failures, bool warnings) const = 0;
         // The batch's jobs have all ended; the run's last work before the report (stopped: by Stop or abort()).
         virtual void batchEnding(bool stopped) { Q_UNUSED(stopped); }
+        // After batchEnding(): the batch converted at least one row (a user's batch runs its "When finished"
+        // action only then, and only when it was not stopped).
+        virtual bool madeOutput() const { return false; }
         // The batch has ended: its report has been answered, the scheduler is free.
         virtual void batchEnded() {}
     };
@@ -100,7 +104,8 @@ public:
     void addFailure(const QString& name, const QString& reason, bool writeError = false);
     void addWarnings(const QStringList& warnings);
     // Moves sources whose outputs were verified to the Trash: each file once, none in keep, and none that a
-    // checked row of the queue still has to read. A file that cannot be moved is a warning of the report.
+    // checked row of the queue still has to read. A file that cannot be moved is a warning of the report. The
+    // program's own temporary files (in the private temporary folder) are deleted instead.
     void DeleteFiles(const QStringList& sources, const QStringList& keep = {});
 
     // The message of the last batch's report (empty when nothing went wrong); for tests and logs.

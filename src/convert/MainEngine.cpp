@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "convert/JobScheduler.h"
+#include "convert/OutputCheck.h"
 #include "convert/PostSteps.h"
 #include "convert/WavPackCover.h"
 #include "platform/ToolPaths.h"
@@ -29,7 +32,7 @@ MainEngine::~MainEngine()
 double MainEngine::progress() const
 {
     if (m_phase != Phase::Converting)
-        return m_phase == Phase::PostSteps ? 100.0 : -1.0;
+        return m_phase == Phase::Verifying || m_phase == Phase::PostSteps ? 100.0 : -1.0;
     return ProgressParser::percent(m_parser.seconds(), progressmax);
 }
 
@@ -59,7 +62,8 @@ void MainEngine::runTool(const QString& program, const QStringList& arguments,
     connect(tool, &ToolProcess::finished, this, [this, tool, done = std::move(done)](const ToolProcess::Result& r) {
         if (tool != m_tool)
             return;
-        if (m_stopping)
+        // A post-step's end is its own business, after a stop too.
+        if (m_stopping && m_phase != Phase::PostSteps)
             stopped();
         else
             done(r);
@@ -98,11 +102,49 @@ void MainEngine::conversionEnded(const ToolProcess::Result& result)
         fail(ToolProcess::describeFailure(command.program, result));
         return;
     }
-    const QString output = command.outputPath;
-    if (!outputExists(output)) {
-        fail(QStringLiteral("The conversion wrote no output file (%1).").arg(output));
+    if (!outputExists(command.outputPath)) {
+        fail(QStringLiteral("The conversion wrote no output file (%1).").arg(command.outputPath));
         return;
     }
+    m_phase = Phase::Verifying;
+    verifyOutput([this](const QString& problem) {
+        if (!problem.isEmpty()) {
+            // A stop meanwhile changes nothing: the output is not what the job should have made.
+            fail(problem);
+            return;
+        }
+        m_audioVerified = true;
+        if (m_stopping) {
+            stopAfterAudio();
+            return;
+        }
+        startPostSteps();
+    });
+}
+
+void MainEngine::verifyOutput(std::function<void(const QString& problem)> then)
+{
+    const QString path = command.outputPath;
+    const double expected = command.expectedSeconds;
+    const int rawBytesPerSecond = command.rawBytesPerSecond;
+    auto* watcher = new QFutureWatcher<QString>(this);
+    m_verifier = watcher;
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        if (m_verifier != watcher || m_phase == Phase::Ended)
+            return;
+        m_verifier = nullptr;
+        then(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([path, expected, rawBytesPerSecond] {
+        return rawBytesPerSecond > 0 ? OutputCheck::rawProblem(path, rawBytesPerSecond, expected)
+                                     : OutputCheck::problem(OutputCheck::read(path), expected);
+    }));
+}
+
+void MainEngine::startPostSteps()
+{
+    const QString output = command.outputPath;
     m_phase = Phase::PostSteps;
     if (command.addflacPic)
         addcoverFLACThread(output, command.coverPath);
@@ -160,10 +202,32 @@ void MainEngine::runNextPostStep()
                 if (!r.ok())
                     m_warnings << QStringLiteral("%1 could not be added to %2: %3")
                                       .arg(step.what, QFileInfo(targetFile()).fileName(),
-                                           ToolProcess::describeFailure(step.program, r));
-                runNextPostStep();
+                                           m_stopping ? QStringLiteral("the conversion was stopped.")
+                                                      : ToolProcess::describeFailure(step.program, r));
+                if (m_stopping)
+                    stopAfterAudio();
+                else
+                    runNextPostStep();
             },
             false);
+}
+
+void MainEngine::stopAfterAudio()
+{
+    for (const PostStep& step : std::as_const(m_postSteps))
+        m_warnings << QStringLiteral("%1 could not be added to %2: the conversion was stopped.")
+                          .arg(step.what, QFileInfo(targetFile()).fileName());
+    m_postSteps.clear();
+    m_stoppedAfterAudio = true;
+    // A step killed halfway may have spoilt the file: the output is kept only when it is still sound.
+    m_phase = Phase::Verifying;
+    verifyOutput([this](const QString& problem) {
+        if (!problem.isEmpty()) {
+            fail(QStringLiteral("The output was spoilt when the conversion was stopped: %1").arg(problem));
+            return;
+        }
+        complete();
+    });
 }
 
 void MainEngine::complete()
@@ -185,7 +249,12 @@ void MainEngine::fail(const QString& reason)
 
 void MainEngine::stopped()
 {
-    // A file the transcoder never opened (it was stopped first) is the user's, not a partial output.
+    // A file the transcoder never opened (it was stopped first) is the user's, not a partial output. A verified
+    // output is never partial: stopAfterAudio() keeps it.
+    if (m_audioVerified) {
+        stopAfterAudio();
+        return;
+    }
     m_output.remove();
     end(Outcome::Cancelled);
 }
@@ -204,6 +273,12 @@ void MainEngine::terminate()
 {
     if (m_phase == Phase::Ended || m_stopping)
         return;
+    // The output check ends by itself in a moment; a post-step is left to finish its write (kill() ends one that
+    // takes too long).
+    if (m_phase == Phase::Verifying || (m_phase == Phase::PostSteps && m_tool && m_tool->isRunning())) {
+        m_stopping = true;
+        return;
+    }
     if (m_tool && m_tool->isRunning()) {
         m_stopping = true;
         m_tool->terminate();

@@ -17,11 +17,17 @@
 // means for its row (its marks, the notification, the source to the Trash) is the business of the run that
 // made it. The job reports its end once with finished().
 //
-// A run that exits with an error, or leaves no output file, is a failure: the partial output is removed.
+// A run that exits with an error, leaves no output file, or leaves one that fails OutputCheck (it does not open,
+// holds no audio, or is shorter than the job's expected length) is a failure: the output is removed.
+//
+// A stop during the post-steps keeps the output: its audio was verified already. The step that runs is left to
+// finish its write (a tag tool stopped halfway through rewriting the file could spoil it) and is killed only
+// when it has not ended in time; the output is then verified again, and the steps it did not get are warnings.
+// Such a job counts as succeeded, with stoppedAfterAudio() set.
 class MainEngine : public SchedulerJob {
     Q_OBJECT
 public:
-    enum class Phase { Created, Measuring, Converting, PostSteps, Ended };
+    enum class Phase { Created, Measuring, Converting, Verifying, PostSteps, Ended };
 
     // Its tool runs are logged under log: the category of the subsystem whose job it is.
     explicit MainEngine(QObject* parent = nullptr, LogCategory log = lcConvert);
@@ -57,6 +63,9 @@ public:
     qint64 processId() const override;
     // The position the conversion has reached in seconds; -1 before its first report.
     double progressSeconds() const { return m_parser.seconds(); }
+    // A stop came once the audio was verified: the output stays and the job counts as succeeded, but it was
+    // stopped (post-steps it did not get are among its warnings), so its source stays too.
+    bool stoppedAfterAudio() const { return m_stoppedAfterAudio; }
 
 private:
     void runTool(const QString& program, const QStringList& arguments,
@@ -64,6 +73,10 @@ private:
     void startMeasuring();
     void startConversion();
     void conversionEnded(const ToolProcess::Result& result);
+    // Checks the output off the main thread, then calls then with what is wrong with it (empty: sound).
+    void verifyOutput(std::function<void(const QString& problem)> then);
+    void startPostSteps();
+    void stopAfterAudio();
     void runNextPostStep();
     void complete();
     void fail(const QString& reason);
@@ -83,10 +96,13 @@ private:
 
     Phase m_phase = Phase::Created;
     bool m_stopping = false;
+    bool m_audioVerified = false;
+    bool m_stoppedAfterAudio = false;
     std::optional<double> m_gain;
     ProgressParser m_parser;
     LogCategory m_log;
     QPointer<ToolProcess> m_tool;
+    QPointer<QObject> m_verifier; // the running output check
     QList<PostStep> m_postSteps;
     PartialOutput m_output; // what the conversion may have written at the output path
 };

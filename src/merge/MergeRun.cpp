@@ -14,6 +14,7 @@
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
 #include "convert/MainEngine.h"
+#include "convert/OutputCheck.h"
 #include "convert/ProgressParser.h"
 #include "queue/QueueModel.h"
 #include "merge/MergeJoin.h"
@@ -127,6 +128,7 @@ void MergeRun::startRun()
         p.segmentStart = row[colSegmentStart].trimmed();
         p.segmentLength = row[colSegmentLength].trimmed();
         p.seconds = JobScheduler::leadingNumber(row[colDurationSeconds]);
+        p.expected = OutputCheck::expectedSeconds(row);
         m_pieces << p;
         m_totalProgressValue += 100;
         m_totalProgressValue = int(m_totalProgressValue + globalFunctions::TimeToSeconds3(row[colDuration]));
@@ -252,6 +254,9 @@ MainEngine* MergeRun::launchPiece(int index)
     engine->command = MergeArguments::pieceJob(p.source, p.split ? p.segmentStart : QString(),
                                                p.split ? p.segmentLength : QString(), m_format,
                                                last ? 0.0 : m_gapSeconds, p.path, LiveSettings::filter());
+    // The piece is a headerless stream: its size tells its length, which must be the row's and the gap's.
+    engine->command.rawBytesPerSecond = m_format.bytesPerSecond();
+    engine->command.expectedSeconds = p.expected > 0 ? p.expected + (last ? 0.0 : m_gapSeconds) : 0.0;
     engine->row = m_model.indexOfId(p.rowId);
     engine->rowId = p.rowId;
     engine->progressmax = p.seconds;
@@ -385,6 +390,11 @@ void MergeRun::encodeReady(const MergeArguments::FinalEncode& plan)
     m_outputPath = plan.outputPath;
     auto* encoder = new MainEngine(nullptr, lcMerge);
     encoder->command = MergeArguments::encodeJob(plan, m_format, m_streamPath);
+    // The merged file must hold all its parts: every row and the gaps between them.
+    double expected = m_gapSeconds * double(std::max<qsizetype>(0, m_pieces.size() - 1));
+    for (const Piece& p : std::as_const(m_pieces))
+        expected += p.expected;
+    encoder->command.expectedSeconds = expected;
     m_encoderArguments = encoder->conversionArguments();
     m_encoder = encoder;
     m_encoderHandedOut = false;

@@ -23,8 +23,8 @@ class QueueModel;
 //   5. only when that output exists are the rows marked converted and the preferences for the music library and
 //      the sources' Trash applied; the notification, the pieces' and stream's removal, the reset of the run state
 //      and the "When finished" action end the run.
-// A failed piece or final encode ends the run at once with a report (which file, the tool's last line): no row is
-// marked, no source is moved, no partial output stays. A stop ends our own processes by their ids and removes
+// A failed piece or final encode (the tool failed, or its output holds less than the rows it should) ends the
+// run at once with a report (which file, and why): no row is marked, no source is moved, no partial output stays. A stop ends our own processes by their ids and removes
 // the pieces, the stream and any partial output.
 class MergeRun : public QObject, private JobScheduler::Run {
     Q_OBJECT
@@ -76,6 +76,7 @@ private:
         bool split = false; // one track of a CUE-split file
         QString segmentStart, segmentLength;
         double seconds = 0; // the row's duration, divisor of its percentage
+        double expected = 0; // the length its piece must have, without the gap (0: unknown)
         QString path;       // the piece file, once started
         QPointer<MainEngine> job;
         bool done = false;
@@ -103,6 +104,7 @@ private:
     void progressFlushed() override;
     QString reportText(int failures, bool warnings) const override;
     void batchEnding(bool stopped) override;
+    bool madeOutput() const override { return m_outcome == Outcome::Succeeded; }
     void batchEnded() override;
 
     JobScheduler& m_scheduler;

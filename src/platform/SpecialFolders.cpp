@@ -2,6 +2,7 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -40,6 +41,18 @@ QString temporary()
 }
 
 void refuseTemporaryForTests(bool refused) { temporaryRefused() = refused; }
+
+bool isTemporary(const QString& path)
+{
+    const QString own = temporary();
+    if (own.isEmpty() || path.isEmpty())
+        return false;
+    // Where the file really is: a link in the folder that points elsewhere (a stand-in for a user's file whose
+    // name is not valid UTF-8) is no file of ours.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString folder = QFileInfo(own).canonicalFilePath();
+    return !file.isEmpty() && !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+}
 
 QString uniqueTemporaryFile(const QString& stem, const QString& suffix)
 {

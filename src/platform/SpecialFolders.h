@@ -15,6 +15,9 @@ QString temporary();
 // A new unique file path in the private temporary folder, ending in suffix (such as ".jpg"); empty when there is
 // no private temporary folder.
 QString uniqueTemporaryFile(const QString& stem, const QString& suffix);
+// True for an existing file that really lies inside the private temporary folder (a link there to a file
+// elsewhere does not count): one of the program's own files.
+bool isTemporary(const QString& path);
 // Tests: temporary() answers as if the private folder could not be created (true) or as it is (false).
 void refuseTemporaryForTests(bool refused);
 

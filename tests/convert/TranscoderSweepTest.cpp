@@ -13,6 +13,7 @@
 #include "CodecPageDefaults.h"
 #include "TestSupport.h"
 #include "convert/ConvertBatch.h"
+#include "convert/OutputCheck.h"
 #include "platform/ToolProcess.h"
 
 namespace {
@@ -472,6 +473,20 @@ TEST(TranscoderSweep, EveryOptionIsAcceptedAndDelivered)
         const Stream s = probe(c->job.outputPath, error);
         if (!error.isEmpty() || s.text() != want(*c))
             c->failure = "ffprobe reads " + s.text() + " " + error + ", asked was " + want(*c);
+    });
+
+    // Every output passes the check a finished job must pass: it opens, holds audio, and is no shorter than the
+    // one-second tone beyond the allowance (whatever rate, channels or frame size the case asked for).
+    std::vector<SweepCase*> made;
+    for (SweepCase& c : sweep.cases) {
+        if (c.failure.isEmpty())
+            made.push_back(&c);
+    }
+    QtConcurrent::blockingMap(&pool, made, [](SweepCase* c) {
+        const OutputCheck::Reading reading = OutputCheck::read(c->job.outputPath);
+        const QString problem = OutputCheck::problem(reading, 1.0);
+        if (!problem.isEmpty())
+            c->failure = QStringLiteral("the output check says \"%1\" (%2 s)").arg(problem).arg(reading.seconds);
     });
 
     static const char* const pages[] = {"MP3", "AAC", "FLAC", "ALAC", "OGG", "AC3", "WAV", "WMA", "MP2", "AIFF", "OPUS", "WAVPACK"};

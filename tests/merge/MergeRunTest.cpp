@@ -212,6 +212,7 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
 {
     const QStringList tones = threeTones();
     pref.setIndex(QStringLiteral("SilenceGap"), 4, QStringLiteral("0.5 second"));
+    pref.setIndex(QStringLiteral("WhenFinished"), 1, QStringLiteral("Sleep"));
 
     const struct {
         int page;
@@ -221,6 +222,7 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codecName);
         codec.page = c.page;
+        actions.sleeps = 0;
         for (int i = 0; i < 3; ++i)
             model().setCell(i, colChecked, QStringLiteral("1"));
         notices.clear();
@@ -271,6 +273,7 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
         EXPECT_FALSE(globalProperties::CancelConverting);
         EXPECT_TRUE(globalProperties::progresstext.isEmpty());
         EXPECT_EQ(runningStates.last(), false);
+        EXPECT_EQ(actions.sleeps, 1); // a merged file was made: "When finished" follows
     }
 }
 
@@ -323,6 +326,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
 {
     useFakeTranscoder(QStringLiteral("printf partial > \"$out\"\nexec sleep 30\n"));
     pref.setIndex(QStringLiteral("PrefAllowedThreads"), 2, QStringLiteral("2"));
+    pref.setIndex(QStringLiteral("WhenFinished"), 2, QStringLiteral("Shutdown"));
     for (const char* name : {"a.wav", "b.wav", "c.wav"})
         addRow(placeholder(QLatin1String(name)), {}, 1.0);
     answerSaveDialog(chosen);
@@ -351,6 +355,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
     EXPECT_EQ(ended.size(), 1);
     EXPECT_EQ(merge().state(), MergeRun::State::Idle);
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
+    EXPECT_EQ(actions.shutdowns, 0); // a stopped merge never shuts the machine down
     for (qint64 pid : pids)
         EXPECT_FALSE(processAlive(pid)) << pid;
     EXPECT_TRUE(mergeFilesLeft().isEmpty()) << mergeFilesLeft().join(QLatin1Char(' ')).toStdString();
@@ -428,9 +433,8 @@ TEST_F(MergeRunTest, FinalEncodeWriteErrorIsReported)
 // decides, and the second row's override plays no part.
 TEST_F(MergeRunTest, FinalEncodeReadsTheCodecPageWhenItRuns)
 {
-    useFakeTranscoder(QStringLiteral("printf x > \"$out\"\n"));
-    addRow(placeholder(QStringLiteral("a.wav")), {}, 1.0);
-    addRow(placeholder(QStringLiteral("b.wav")), QStringLiteral("OGG"), 1.0);
+    addRow(tone(QStringLiteral("a.wav"), 0.5), {}, 0.5);
+    addRow(tone(QStringLiteral("b.wav"), 0.5), QStringLiteral("OGG"), 0.5);
     codec.page = 0;
     QObject::connect(&merge(), &MergeRun::pieceStarted, &scope, [this](MainEngine*) { codec.page = 2; });
     answerSaveDialog(chosen);
@@ -479,7 +483,8 @@ TEST_F(MergeRunTest, ExistingOutputIsNotReplacedUnasked)
 // The user agreed to replace an existing file, but the final encode failed before it opened it: the file stays.
 TEST_F(MergeRunTest, FailedFinalEncodeLeavesTheFileItNeverOpened)
 {
-    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) printf x > \"$out\"; exit 0;; esac\n"
+    // Pieces of two seconds of silence (44100 Hz stereo), then a final encode that fails.
+    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) head -c 352800 /dev/zero > \"$out\"; exit 0;; esac\n"
                                      "echo 'Invalid data found when processing input' >&2\nexit 1\n"));
     addRow(placeholder(QStringLiteral("a.wav")), {}, 1.0);
     addRow(placeholder(QStringLiteral("b.wav")), {}, 1.0);
@@ -525,7 +530,11 @@ TEST_F(MergeRunTest, OutputMayNotReplaceOneOfTheSources)
 // Trash, the other sources only once the merged file exists.
 TEST_F(MergeRunTest, SplitTrackPieceAndSourcesAfterSuccess)
 {
-    useFakeTranscoder(QStringLiteral("printf x > \"$out\"\n"));
+    // Pieces of silence as long as the longest row (a sparse file), encoded for real into the merged file.
+    const QString real = TestSupport::transcoder();
+    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) truncate -s 10760400 \"$out\"; exit 0;; esac\n"
+                                     "exec '%1' \"$@\"\n")
+                          .arg(real));
     pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
     const QString image = placeholder(QStringLiteral("image.wav"));
     const QString plain = placeholder(QStringLiteral("plain.wav"));
@@ -584,4 +593,70 @@ TEST_F(MergeRunTest, NormalisedPiecesKeepTheirGap)
     EXPECT_EQ(filters.filter(withGap).size(), 1) << filters.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(filters.filter(gainOnly).size(), 1) << filters.join(QLatin1Char(' ')).toStdString();
     EXPECT_NEAR(formatDuration(chosen + QStringLiteral(".wav")), 2.75, 0.02);
+}
+
+// The merged file must hold all its parts. A final encode that says it succeeded but leaves a file shorter than
+// the rows and gaps together fails the merge: no row is marked, no source goes, the short file is removed, and
+// "When finished" does not follow.
+TEST_F(MergeRunTest, AShortMergedFileFailsTheMerge)
+{
+    const QString a = tone(QStringLiteral("a.wav"), 1.0);
+    const QString b = tone(QStringLiteral("b.wav"), 1.0);
+    const QString real = TestSupport::transcoder();
+    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) exec '%1' \"$@\";; esac\ncp '%2' \"$out\"\n")
+                          .arg(real, madeMp3(0.3)));
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    pref.setIndex(QStringLiteral("SilenceGap"), 4, QStringLiteral("0.5 second"));
+    pref.setIndex(QStringLiteral("WhenFinished"), 1, QStringLiteral("Sleep"));
+    addRow(a, {}, 1.0);
+    addRow(b, {}, 1.0);
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
+    ASSERT_EQ(messages(), 1);
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("The files could not be merged."));
+    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("Merged.mp3: Only 0.")))
+        << dialogs.log.last().informative.toStdString();
+    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral(" of 2.5 s could be read.")));
+    EXPECT_FALSE(QFile::exists(chosen + QStringLiteral(".mp3")));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_TRUE(QFile::exists(b));
+    EXPECT_TRUE(actions.trashed.isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_EQ(actions.sleeps, 0);
+    EXPECT_TRUE(mergeFilesLeft().isEmpty());
+}
+
+// A truncated FLAC whose header states three seconds gives a piece of one: the merge fails on that file.
+TEST_F(MergeRunTest, APieceShorterThanItsRowFailsTheMerge)
+{
+    const QString cut = tone(QStringLiteral("cut.flac"), 3.0);
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.resize(f.size() / 2));
+    }
+    const QString whole = tone(QStringLiteral("whole.wav"), 1.0);
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    pref.setIndex(QStringLiteral("WhenFinished"), 2, QStringLiteral("Shutdown"));
+    addRow(whole, {}, 1.0);
+    addRow(cut, {}, TestSupport::probeValue(cut, QStringLiteral("duration")).toDouble());
+    answerSaveDialog(chosen);
+
+    ASSERT_TRUE(mergeNow());
+
+    EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
+    ASSERT_EQ(messages(), 1);
+    const QString details = dialogs.log.last().informative;
+    EXPECT_TRUE(details.startsWith(QStringLiteral("cut.flac: Only "))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral(" of 3.0 s could be read."))) << details.toStdString();
+    EXPECT_FALSE(QFile::exists(chosen + QStringLiteral(".mp3")));
+    EXPECT_TRUE(QFile::exists(cut));
+    EXPECT_TRUE(QFile::exists(whole));
+    EXPECT_TRUE(actions.trashed.isEmpty());
+    EXPECT_EQ(actions.shutdowns, 0);
+    EXPECT_TRUE(mergeFilesLeft().isEmpty());
 }

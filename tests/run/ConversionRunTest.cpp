@@ -268,7 +268,8 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
                                      "         echo 'Error while encoding: Invalid argument' >&2; exit 1;;\n"
                                      "  *empty*) exit 0;;\n"
                                      "esac\n"
-                                     "echo converted > \"$out\"\n"));
+                                     "cp '%1' \"$out\"\n")
+                          .arg(madeMp3()));
     const QString bad = placeholder(QStringLiteral("bad.wav"));
     const QString empty = placeholder(QStringLiteral("empty.wav"));
     const QString good = placeholder(QStringLiteral("good.wav"));
@@ -476,7 +477,7 @@ TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
     EXPECT_TRUE(QFile::exists(model().row(0)[colOutputPath]));
 }
 
-TEST_F(ConversionRunTest, NoCheckedRowEndsAtOnceAndStillRunsTheFinishedAction)
+TEST_F(ConversionRunTest, NoCheckedRowEndsAtOnceWithoutTheFinishedAction)
 {
     pref.setIndex(QStringLiteral("WhenFinished"), 1, QStringLiteral("Sleep"));
     const int row = addRow(tone(QStringLiteral("x.wav")), QStringLiteral("MP3"), 1);
@@ -485,7 +486,7 @@ TEST_F(ConversionRunTest, NoCheckedRowEndsAtOnceAndStillRunsTheFinishedAction)
     QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine*) { ++started; });
     ASSERT_TRUE(convert());
     EXPECT_EQ(started, 0);
-    EXPECT_EQ(actions.sleeps, 1);
+    EXPECT_EQ(actions.sleeps, 0); // nothing was converted: the machine stays awake
     EXPECT_EQ(run().state(), ConversionRun::State::Idle);
 }
 
@@ -504,10 +505,11 @@ TEST_F(ConversionRunTest, StopEndsOurJobsOnlyAndRemovesTheirPartialOutputs)
 {
     // Quick sources finish at once; the others write part of their output and keep running.
     useFakeTranscoder(QStringLiteral("case \"$src\" in\n"
-                                     "  *quick*) echo finished > \"$out\"; exit 0;;\n"
+                                     "  *quick*) cp '%1' \"$out\"; exit 0;;\n"
                                      "esac\n"
                                      "echo partial > \"$out\"\n"
-                                     "exec sleep 60\n"));
+                                     "exec sleep 60\n")
+                          .arg(madeMp3(0.2)));
     pref.setIndex(QStringLiteral("PrefAllowedThreads"), 3, QStringLiteral("3"));
     pref.setIndex(QStringLiteral("WhenFinished"), 2, QStringLiteral("Shutdown"));
     const int quick = addRow(placeholder(QStringLiteral("quick.wav"), 0.2), QStringLiteral("MP3"), 0.2);
@@ -563,7 +565,7 @@ TEST_F(ConversionRunTest, StopEndsOurJobsOnlyAndRemovesTheirPartialOutputs)
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/unrelated.out")));
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_FALSE(globalProperties::CancelConverting);
-    EXPECT_EQ(actions.shutdowns, 1);
+    EXPECT_EQ(actions.shutdowns, 0); // a stopped batch never shuts the machine down
     unrelated.kill();
     unrelated.waitForFinished();
 }
@@ -699,8 +701,8 @@ TEST_F(ConversionRunQuestionTest, ProgressReachesTheRowAndIsClearedAtTheEnd)
                                      "printf 'size=2kB time=00:00:03.00 bitr' >&2\n"
                                      "while [ ! -e '%1' ]; do sleep 0.02; done\n"
                                      "printf 'ate=1k\\r' >&2\n"
-                                     "echo done > \"$out\"\n")
-                          .arg(release));
+                                     "cp '%2' \"$out\"\n")
+                          .arg(release, madeMp3(4.0)));
     const int row = addRow(placeholder(QStringLiteral("p.wav")), QStringLiteral("MP3"), 4.0);
 
     QSignalSpy ended(&run(), &ConversionRun::batchFinished);

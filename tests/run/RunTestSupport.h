@@ -113,6 +113,16 @@ protected:
         return path;
     }
 
+    // A real MP3 tone of this length, made with the real transcoder (so before any fake): a fake transcoder that
+    // copies it to its output leaves an output that passes the check of a finished job.
+    QString madeMp3(double seconds = 1.0)
+    {
+        const QString path = dir.path() + QStringLiteral("/made-%1.mp3").arg(seconds);
+        if (!QFile::exists(path))
+            tone(QStringLiteral("made-%1.mp3").arg(seconds), seconds, dir.path());
+        return path;
+    }
+
     // A source for a fake transcoder, which never reads it.
     QString placeholder(const QString& name, double = 0)
     {

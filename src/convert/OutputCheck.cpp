@@ -1,0 +1,108 @@
+#include "convert/OutputCheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+}
+
+#include "convert/JobScheduler.h"
+#include "convert/ProgressParser.h"
+#include "queue/QueueRow.h"
+
+namespace OutputCheck {
+
+namespace {
+
+double toSeconds(int64_t value, AVRational base)
+{
+    if (value == AV_NOPTS_VALUE || value <= 0)
+        return -1;
+    return double(value) * av_q2d(base);
+}
+
+QString avError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+Reading read(const QString& path)
+{
+    Reading r;
+    AVFormatContext* context = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = avformat_open_input(&context, name.constData(), nullptr, nullptr);
+    if (rc < 0) {
+        r.error = avError(rc);
+        return r;
+    }
+    r.opened = true;
+    rc = avformat_find_stream_info(context, nullptr);
+    const int audio = rc < 0 ? rc : av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audio >= 0) {
+        r.audio = true;
+        const AVStream* stream = context->streams[audio];
+        // The audio stream's own length where the container keeps one (a cover picture may make the whole
+        // file's differ), else the container's.
+        r.seconds = toSeconds(stream->duration, stream->time_base);
+        if (r.seconds < 0)
+            r.seconds = toSeconds(context->duration, AVRational{1, AV_TIME_BASE});
+    } else if (rc < 0) {
+        r.error = avError(rc);
+    }
+    avformat_close_input(&context);
+    return r;
+}
+
+bool isTooShort(double seconds, double expected)
+{
+    if (expected <= 0)
+        return false;
+    return expected - seconds > std::max(kShortfallSeconds, kShortfallShare * expected);
+}
+
+QString secondsText(double seconds)
+{
+    return QString::number(std::max(0.0, seconds), 'f', 1) + QStringLiteral(" s");
+}
+
+QString problem(const Reading& reading, double expected)
+{
+    // A file that does not open as media, one with no audio stream, or one of no length (a container that holds
+    // no audio frame) holds no audio.
+    if (!reading.opened || !reading.audio || reading.seconds <= 0)
+        return QStringLiteral("The output holds no audio.");
+    if (isTooShort(reading.seconds, expected))
+        return QStringLiteral("Only %1 of %2 could be read.").arg(secondsText(reading.seconds), secondsText(expected));
+    return {};
+}
+
+QString rawProblem(const QString& path, int bytesPerSecond, double expected)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= 0 || bytesPerSecond <= 0)
+        return QStringLiteral("The output holds no audio.");
+    const double seconds = double(info.size()) / bytesPerSecond;
+    if (isTooShort(seconds, expected))
+        return QStringLiteral("Only %1 of %2 could be read.").arg(secondsText(seconds), secondsText(expected));
+    return {};
+}
+
+double expectedSeconds(const QueueRow& row)
+{
+    if (row[colSplitSegment] == QLatin1String("1"))
+        return std::max(0.0, JobScheduler::leadingNumber(row[colSegmentLength]));
+    const std::optional<double> duration = ProgressParser::timeOf(QByteArray("time=") + row[colDuration].trimmed().toLatin1());
+    if (duration && *duration > 0)
+        return *duration;
+    return std::max(0.0, JobScheduler::leadingNumber(row[colDurationSeconds]));
+}
+
+} // namespace OutputCheck

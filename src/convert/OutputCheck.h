@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+
+struct QueueRow;
+
+// The check a finished transcoder job must pass before anything counts it as done: its output opens, holds an
+// audio stream, and lasts about as long as the job's input. A tool that exits with 0 after reading only part of
+// a damaged source (a truncated FLAC, an MP3 with garbage inside, a WAV header without samples) leaves a short
+// or empty file; that file must never let its row be marked converted or its source go to the Trash.
+//
+// The output is read in-process with libavformat (the transcoder's own libraries): its container, its streams,
+// and the duration the container or the audio stream states.
+namespace OutputCheck {
+
+// What libavformat reads of a file.
+struct Reading {
+    bool opened = false;  // the file opens as a media file
+    bool audio = false;   // it holds an audio stream
+    double seconds = -1;  // its duration; -1 when it states none
+    QString error;        // why it did not open (libavformat's words, for logs)
+};
+
+Reading read(const QString& path);
+
+// The tolerance: an output may fall short of the expected length by at most max(kShortfallSeconds,
+// kShortfallShare × expected). Encoders never make a file shorter than its input (MP3, MP2, AC3, WMA and Opus
+// pad to whole frames and come out longer; AAC, ALAC, FLAC, WAV, AIFF, Vorbis and WavPack match it to the
+// sample), so the allowance only covers how the expected length is known: the queue's duration text is rounded
+// to hundredths of a second and a CUE segment to its frame, and a rate change may cut the last partial frame.
+inline constexpr double kShortfallSeconds = 0.1;
+inline constexpr double kShortfallShare = 0.02;
+
+// True when seconds falls short of expected by more than the tolerance; false when expected is unknown (0 or
+// less).
+bool isTooShort(double seconds, double expected);
+
+// What is wrong with an output that was read, in the user's words ("The output holds no audio.", "Only 0.1 s of
+// 1.6 s could be read."); empty when it is sound. expected: the length the job should give, 0 when unknown (then
+// only an audio stream of some length is asked for).
+QString problem(const Reading& reading, double expected);
+
+// The same for a headerless stream of bytesPerSecond bytes a second (a merge piece): its length is its size.
+QString rawProblem(const QString& path, int bytesPerSecond, double expected);
+
+// The length a job on this row should give: the CUE segment's length for one track of a split file (to the end
+// of the file for the last track), else the row's duration; 0 when the queue does not know it.
+double expectedSeconds(const QueueRow& row);
+
+// "1.6 s", as the messages above show a length.
+QString secondsText(double seconds);
+
+} // namespace OutputCheck
