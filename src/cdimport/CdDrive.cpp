@@ -36,11 +36,12 @@ void runTool(const QString& program, const QStringList& arguments, int timeoutMs
              std::function<void(const ToolProcess::Result&)> done)
 {
     // Owned by the application, so a tool still reading when the program quits is ended with it.
-    auto* process = new ToolProcess(QCoreApplication::instance());
+    auto* process = new ToolProcess(QCoreApplication::instance(), lcCdImport);
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
     auto timedOut = std::make_shared<bool>(false);
-    QObject::connect(limit, &QTimer::timeout, process, [process, timedOut] {
+    QObject::connect(limit, &QTimer::timeout, process, [process, timedOut, program] {
+        qCDebug(lcCdImport).noquote() << "timed out:" << program;
         *timedOut = true;
         process->stop();
     });

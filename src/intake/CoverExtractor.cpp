@@ -218,7 +218,7 @@ void CoverExtractor::start(const QString& mediaPath)
     cancel();
     const QString media = QFileInfo(mediaPath).absoluteFilePath();
     m_imagePath = SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"), QStringLiteral(".jpg"));
-    m_tool = new ToolProcess(this);
+    m_tool = new ToolProcess(this, lcIntake);
     connect(m_tool, &ToolProcess::finished, this, &CoverExtractor::onToolDone);
     m_timer->start(g_timeoutMs);
     m_tool->start(toolFor(media), argumentsFor(media, m_imagePath));
