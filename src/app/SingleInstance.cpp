@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Logging.h"
+
 namespace {
 
 constexpr quint32 kMagic = 0x51564831; // "QVH1"
@@ -211,7 +213,7 @@ bool SingleInstance::listen()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_endpoint.socketPath)) {
-        qWarning("Later starts cannot hand their files over: %s", qPrintable(m_server->errorString()));
+        qCWarning(lcApp).noquote() << "Later starts cannot hand their files over:" << m_server->errorString();
         return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {

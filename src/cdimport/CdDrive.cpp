@@ -40,11 +40,12 @@ QPointer<ToolProcess> runTool(const QString& program, const QStringList& argumen
                               std::function<void(const QByteArray&)> output = {})
 {
     // Owned by the application, so a tool still reading when the program quits is ended with it.
-    auto* process = new ToolProcess(QCoreApplication::instance());
+    auto* process = new ToolProcess(QCoreApplication::instance(), lcCdImport);
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
     auto timedOut = std::make_shared<bool>(false);
-    QObject::connect(limit, &QTimer::timeout, process, [process, timedOut] {
+    QObject::connect(limit, &QTimer::timeout, process, [process, timedOut, program] {
+        qCDebug(lcCdImport).noquote() << "timed out:" << program;
         *timedOut = true;
         process->stop();
     });

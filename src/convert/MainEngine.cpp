@@ -21,7 +21,7 @@ bool outputExists(const QString& path)
 
 } // namespace
 
-MainEngine::MainEngine(QObject* parent) : SchedulerJob(parent) {}
+MainEngine::MainEngine(QObject* parent, LogCategory log) : SchedulerJob(parent), m_log(log) {}
 
 MainEngine::~MainEngine()
 {
@@ -55,7 +55,7 @@ void MainEngine::runTool(const QString& program, const QStringList& arguments,
         m_tool->disconnect(this);
         m_tool->deleteLater();
     }
-    auto* tool = new ToolProcess(this);
+    auto* tool = new ToolProcess(this, m_log);
     m_tool = tool;
     if (followProgress)
         connect(tool, &ToolProcess::outputReceived, this, [this](const QByteArray& chunk) { m_parser.feed(chunk); });

@@ -29,7 +29,8 @@ class MainEngine : public SchedulerJob {
 public:
     enum class Phase { Created, Measuring, Converting, Verifying, PostSteps, Ended };
 
-    explicit MainEngine(QObject* parent = nullptr);
+    // Its tool runs are logged under log: the category of the subsystem whose job it is.
+    explicit MainEngine(QObject* parent = nullptr, LogCategory log = lcConvert);
     ~MainEngine() override;
 
     // The job record, filled by the creator before Initialize().
@@ -99,6 +100,7 @@ private:
     bool m_stoppedAfterAudio = false;
     std::optional<double> m_gain;
     ProgressParser m_parser;
+    LogCategory m_log;
     QPointer<ToolProcess> m_tool;
     QPointer<QObject> m_verifier; // the running output check
     QList<PostStep> m_postSteps;

@@ -1,6 +1,5 @@
 #include "mainwindow/OpenDocuments.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include "app/globalProperties.h"
@@ -10,12 +9,8 @@
 #include "mainwindow/DropWalk.h"
 #include "merge/MergeRun.h"
 #include "platform/Dialogs.h"
+#include "platform/Logging.h"
 #include "platform/RawPaths.h"
-
-namespace {
-// Quiet unless asked for ("quavero.open.debug=true" in QT_LOGGING_RULES).
-Q_LOGGING_CATEGORY(lcOpen, "quavero.open", QtInfoMsg)
-} // namespace
 
 OpenDocuments& OpenDocuments::instance()
 {
@@ -42,7 +37,7 @@ void OpenDocuments::open(const QString& item)
 {
     if (item.isEmpty())
         return;
-    qCDebug(lcOpen).noquote() << "handed over:" << item;
+    qCDebug(lcMainWindow).noquote() << "handed over:" << item;
     m_waiting << item;
     takeWaiting();
 }

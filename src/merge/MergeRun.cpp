@@ -19,6 +19,7 @@
 #include "queue/QueueModel.h"
 #include "merge/MergeJoin.h"
 #include "platform/Dialogs.h"
+#include "platform/Logging.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
 #include "settings/SettingsFile.h"
@@ -247,7 +248,7 @@ MainEngine* MergeRun::launchPiece(int index)
     p.path = SpecialFolders::uniqueTemporaryFile(QStringLiteral("mergefile") + QString::number(n), QStringLiteral(".pcm"));
     m_temporaryFiles << p.path;
 
-    auto* engine = new MainEngine();
+    auto* engine = new MainEngine(nullptr, lcMerge);
     // A track of a CUE-split file becomes a piece of that track only, as in a conversion. The gap separates the
     // files: none follows the last one.
     engine->command = MergeArguments::pieceJob(p.source, p.split ? p.segmentStart : QString(),
@@ -387,7 +388,7 @@ void MergeRun::startEncode()
 void MergeRun::encodeReady(const MergeArguments::FinalEncode& plan)
 {
     m_outputPath = plan.outputPath;
-    auto* encoder = new MainEngine();
+    auto* encoder = new MainEngine(nullptr, lcMerge);
     encoder->command = MergeArguments::encodeJob(plan, m_format, m_streamPath);
     // The merged file must hold all its parts: every row and the gaps between them.
     double expected = m_gapSeconds * double(std::max<qsizetype>(0, m_pieces.size() - 1));

@@ -1,5 +1,18 @@
 #include "platform/Logging.h"
 
-// Debug messages (every tool started and how it ended) only when asked for:
-// QT_LOGGING_RULES="quavero.platform.debug=true".
+// Information and above are shown; debug messages only when asked for (see Logging.h).
 Q_LOGGING_CATEGORY(lcPlatform, "quavero.platform", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcApp, "quavero.app", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcQueue, "quavero.queue", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAnimation, "quavero.animation", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcCodecs, "quavero.codecs", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSettings, "quavero.settings", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcIntake, "quavero.intake", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcGrid, "quavero.grid", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcMetadata, "quavero.metadata", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcUpdater, "quavero.updater", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcConvert, "quavero.convert", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcCdImport, "quavero.cdimport", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcMerge, "quavero.merge", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcMainWindow, "quavero.mainwindow", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcToolbar, "quavero.toolbar", QtInfoMsg)

@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "platform/Logging.h"
-
 #include "platform/FailureCause.h"
 
 namespace {
@@ -26,14 +24,14 @@ QString lastNonEmptyLine(const QByteArray& out)
 
 QString ToolProcess::Result::lastLine() const { return lastNonEmptyLine(output); }
 
-ToolProcess::ToolProcess(QObject* parent) : QObject(parent) {}
+ToolProcess::ToolProcess(QObject* parent, LogCategory log) : QObject(parent), m_log(log) {}
 
 ToolProcess::~ToolProcess()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {
         // Killed processes end at once; the wait only collects them.
         m_process->disconnect(this);
-        qCDebug(lcPlatform) << "killed with its owner:" << m_program << m_process->processId();
+        qCDebug(m_log) << "killed with its owner:" << m_program << m_process->processId();
         m_process->kill();
         m_process->waitForFinished(2000);
     }
@@ -56,7 +54,7 @@ void ToolProcess::start(const QString& program, const QStringList& arguments)
         m_process->closeWriteChannel();
     });
     m_program = program;
-    qCDebug(lcPlatform).noquote() << "start:" << render(program, arguments);
+    qCDebug(m_log).noquote() << "start:" << render(program, arguments);
     m_process->start(program, arguments, QIODevice::ReadWrite);
 }
 
@@ -79,7 +77,7 @@ void ToolProcess::terminate()
 {
     if (!isRunning())
         return;
-    qCDebug(lcPlatform) << "terminate:" << m_program << m_process->processId();
+    qCDebug(m_log) << "terminate:" << m_program << m_process->processId();
     m_process->terminate();
 }
 
@@ -87,20 +85,20 @@ void ToolProcess::kill()
 {
     if (!isRunning())
         return;
-    qCDebug(lcPlatform) << "kill:" << m_program << m_process->processId();
+    qCDebug(m_log) << "kill:" << m_program << m_process->processId();
     m_process->kill();
 }
 
 void ToolProcess::logOutcome() const
 {
-    if (!lcPlatform().isDebugEnabled())
+    if (!m_log().isDebugEnabled())
         return;
     if (!m_result.started)
-        qCDebug(lcPlatform).noquote() << "not started:" << m_program << m_result.errorString;
+        qCDebug(m_log).noquote() << "not started:" << m_program << m_result.errorString;
     else if (m_result.crashed)
-        qCDebug(lcPlatform).noquote() << "ended by a signal:" << m_program << m_result.lastLine();
+        qCDebug(m_log).noquote() << "ended by a signal:" << m_program << m_result.lastLine();
     else
-        qCDebug(lcPlatform).noquote() << "exit" << m_result.exitCode << m_program << m_result.lastLine();
+        qCDebug(m_log).noquote() << "exit" << m_result.exitCode << m_program << m_result.lastLine();
 }
 
 void ToolProcess::onReadyRead()
@@ -138,16 +136,17 @@ void ToolProcess::onError(QProcess::ProcessError error)
     Q_EMIT finished(m_result);
 }
 
-ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStringList& arguments, int timeoutMs)
+ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStringList& arguments, int timeoutMs,
+                                             LogCategory log)
 {
     Result r;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    qCDebug(lcPlatform).noquote() << "run:" << render(program, arguments);
+    qCDebug(log).noquote() << "run:" << render(program, arguments);
     p.start(program, arguments, QIODevice::ReadWrite);
     if (!p.waitForStarted(10000)) {
         r.errorString = p.errorString();
-        qCDebug(lcPlatform).noquote() << "not started:" << program << r.errorString;
+        qCDebug(log).noquote() << "not started:" << program << r.errorString;
         return r;
     }
     r.started = true;
@@ -160,9 +159,9 @@ ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStri
     r.output = p.readAll();
     r.exitCode = p.exitCode();
     r.crashed = !r.timedOut && p.exitStatus() == QProcess::CrashExit;
-    qCDebug(lcPlatform).noquote() << (r.timedOut ? "timed out:" : r.crashed ? "ended by a signal:" : "exit")
-                               << (r.timedOut || r.crashed ? QString() : QString::number(r.exitCode)) << program
-                               << r.lastLine();
+    qCDebug(log).noquote() << (r.timedOut ? "timed out:" : r.crashed ? "ended by a signal:" : "exit")
+                           << (r.timedOut || r.crashed ? QString() : QString::number(r.exitCode)) << program
+                           << r.lastLine();
     return r;
 }
 

@@ -5,11 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Logging.h"
+
 // The one class that starts outside programs. It takes a program and an argument list (never a shell),
 // merges standard output and error, closes standard input, and reports the exit code, a crash, and the last
 // lines the tool wrote. Every started tool's argument list and its outcome are logged at debug level in the
-// platform's category (QT_LOGGING_RULES="quavero.platform.debug=true"). Asynchronous use is driven by signals
-// on the caller's thread; runBlocking() is for short tools where the caller can wait.
+// category of the subsystem that started it (QT_LOGGING_RULES="quavero.convert.debug=true"), the platform's when
+// none is given. Asynchronous use is driven by signals on the caller's thread; runBlocking() is for short tools
+// where the caller can wait.
 class ToolProcess : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +28,7 @@ public:
         QString lastLine() const;
     };
 
-    explicit ToolProcess(QObject* parent = nullptr);
+    explicit ToolProcess(QObject* parent = nullptr, LogCategory log = lcPlatform);
     ~ToolProcess() override;
 
     void start(const QString& program, const QStringList& arguments);
@@ -42,7 +45,8 @@ public:
     Result result() const { return m_result; }
 
     // Runs a program to its end (or until timeoutMs, then kills it) and returns what happened.
-    static Result runBlocking(const QString& program, const QStringList& arguments, int timeoutMs = 30000);
+    static Result runBlocking(const QString& program, const QStringList& arguments, int timeoutMs = 30000,
+                              LogCategory log = lcPlatform);
 
     // A readable rendering of a command for logs and tests: each argument that holds a blank or a quote is
     // put in double quotes. Nothing ever executes this text.
@@ -63,6 +67,7 @@ private:
 
     void logOutcome() const;
 
+    LogCategory m_log;
     QProcess* m_process = nullptr;
     QString m_program;
     QByteArray m_output;

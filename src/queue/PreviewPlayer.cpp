@@ -42,7 +42,7 @@ void PreviewPlayer::play(const QString& path, quint64 rowId)
         m_process->disconnect(this);
         m_process->deleteLater();
     }
-    m_process = new ToolProcess(this);
+    m_process = new ToolProcess(this, lcQueue);
     m_rowId = rowId;
     ToolProcess* proc = m_process;
     connect(proc, &ToolProcess::finished, this, [this, proc] {

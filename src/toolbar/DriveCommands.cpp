@@ -31,10 +31,13 @@ DriveCommands* DriveCommands::install(DriveCommands* d) { return Installed<Drive
 
 void ProcessDriveCommands::run(const Command& command, std::function<void()> done)
 {
-    auto* process = new ToolProcess;
+    auto* process = new ToolProcess(nullptr, lcToolbar);
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
-    QObject::connect(limit, &QTimer::timeout, process, [process] { process->stop(); });
+    QObject::connect(limit, &QTimer::timeout, process, [process, program = command.program] {
+        qCDebug(lcToolbar).noquote() << "timed out:" << program;
+        process->stop();
+    });
     auto ended = [process, done = std::move(done)](const ToolProcess::Result&) {
         process->deleteLater();
         if (done)

@@ -270,7 +270,7 @@ void UpdateInstaller::startExtract()
         return;
     }
 
-    auto* lister = new ToolProcess(this);
+    auto* lister = new ToolProcess(this, lcUpdater);
     m_unzip = lister;
     connect(lister, &ToolProcess::finished, this, [this, lister](const ToolProcess::Result& r) {
         lister->deleteLater();
@@ -301,7 +301,7 @@ void UpdateInstaller::onListed(const QStringList& listing, bool ok)
     folder.setAutoRemove(false);
     m_extractFolder = folder.path();
 
-    auto* unzip = new ToolProcess(this);
+    auto* unzip = new ToolProcess(this, lcUpdater);
     m_unzip = unzip;
     if (!m_unzipGuard) {
         m_unzipGuard = new QTimer(this);

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "platform/Installed.h"
+#include "platform/Logging.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ void startPendingRelaunch()
 {
     const QString program = pendingRelaunch();
     pendingRelaunch().clear();
-    if (!program.isEmpty())
-        QProcess::startDetached(program, QStringList{});
+    if (program.isEmpty())
+        return;
+    const bool started = QProcess::startDetached(program, QStringList{});
+    qCDebug(lcUpdater).noquote() << (started ? "relaunched:" : "relaunch not started:") << program;
 }
 
 } // namespace

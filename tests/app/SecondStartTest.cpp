@@ -48,7 +48,7 @@ struct Session {
                 "QT_QPA_PLATFORM=offscreen",
                 // No session bus: nothing reaches the desktop of whoever runs the tests.
                 "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus",
-                "QT_LOGGING_RULES=quavero.open.debug=true"};
+                "QT_LOGGING_RULES=quavero.mainwindow.debug=true"};
     }
 };
 

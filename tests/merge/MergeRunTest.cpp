@@ -193,6 +193,21 @@ TEST_F(MergeRunTest, AQueuedCdTrackLimitsTheRunToOneJob)
 }
 
 // Three one-second tones with half a second between them, to MP3 and to FLAC.
+// The pieces' and the final encode's tool runs are in the debug log of the merge, not of the conversion.
+TEST_F(MergeRunTest, ItsToolsAreLoggedUnderTheMerge)
+{
+    threeTones();
+    answerSaveDialog(chosen);
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(mergeNow());
+    ASSERT_EQ(merge().lastOutcome(), MergeRun::Outcome::Succeeded) << merge().lastReport().toStdString();
+
+    const QStringList logged = log.messages(QStringLiteral("quavero.merge"));
+    EXPECT_EQ(logged.filter(QRegularExpression(QStringLiteral("^start: "))).size(), 4) << log.all();
+    EXPECT_EQ(logged.filter(QRegularExpression(QStringLiteral("^exit 0 "))).size(), 4) << log.all();
+    EXPECT_TRUE(log.messages(QStringLiteral("quavero.convert")).isEmpty()) << log.all();
+}
+
 TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
 {
     const QStringList tones = threeTones();

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "TestSupport.h"
 #include "platform/ToolProcess.h"
@@ -91,35 +92,35 @@ TEST(ToolProcess, StopDoesNotWaitForTheTool)
     EXPECT_FALSE(p.isRunning());
 }
 
-namespace {
-QStringList g_logged;
-void recordToolLog(QtMsgType, const QMessageLogContext& context, const QString& text)
-{
-    if (QLatin1String(context.category) == QLatin1String("quavero.platform"))
-        g_logged << text;
-}
-} // namespace
-
-// Each started tool's whole argument list and its outcome reach the debug log.
+// Each started tool's whole argument list and its outcome reach the debug log, in the category of the
+// subsystem that started it (the platform's when none is given).
 TEST(ToolProcess, StartAndOutcomeAreLogged)
 {
     QTemporaryDir dir;
     const QString script = TestSupport::writeScript(dir.filePath("fail"), "echo 'Invalid argument' >&2\nexit 3\n");
-    QLoggingCategory::setFilterRules(QStringLiteral("quavero.platform.debug=true"));
-    g_logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordToolLog);
-    {
-        ToolProcess p;
-        QSignalSpy finished(&p, &ToolProcess::finished);
-        p.start(script, {"-i", "a b.wav"});
-        EXPECT_TRUE(finished.wait(10000));
-    }
-    ToolProcess::runBlocking(script, {"-y"});
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
+    const struct {
+        LogCategory category; // nullptr: none given
+        const char* name;
+    } cases[] = {{nullptr, "quavero.platform"}, {lcConvert, "quavero.convert"}, {lcCdImport, "quavero.cdimport"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::LogCapture log;
+        {
+            std::unique_ptr<ToolProcess> p(c.category ? new ToolProcess(nullptr, c.category) : new ToolProcess);
+            QSignalSpy finished(p.get(), &ToolProcess::finished);
+            p->start(script, {"-i", "a b.wav"});
+            EXPECT_TRUE(finished.wait(10000));
+        }
+        if (c.category)
+            ToolProcess::runBlocking(script, {"-y"}, 10000, c.category);
+        else
+            ToolProcess::runBlocking(script, {"-y"});
 
-    EXPECT_TRUE(g_logged.contains("start: " + ToolProcess::render(script, {"-i", "a b.wav"}))) << g_logged.join('\n').toStdString();
-    EXPECT_TRUE(g_logged.contains("run: " + ToolProcess::render(script, {"-y"}))) << g_logged.join('\n').toStdString();
-    EXPECT_EQ(g_logged.filter(QRegularExpression("^exit 3 .*fail Invalid argument$")).size(), 2)
-        << g_logged.join('\n').toStdString();
+        const QStringList logged = log.messages(QString::fromLatin1(c.name));
+        EXPECT_TRUE(logged.contains("start: " + ToolProcess::render(script, {"-i", "a b.wav"}))) << log.all();
+        EXPECT_TRUE(logged.contains("run: " + ToolProcess::render(script, {"-y"}))) << log.all();
+        EXPECT_EQ(logged.filter(QRegularExpression("^exit 3 .*fail Invalid argument$")).size(), 2) << log.all();
+        if (c.category)
+            EXPECT_TRUE(log.messages(QStringLiteral("quavero.platform")).isEmpty()) << log.all();
+    }
 }

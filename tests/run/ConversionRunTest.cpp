@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "cdimport/CdImport.h"
 #include "convert/Measurement.h"
@@ -76,6 +77,25 @@ TEST_F(ConversionRunTest, Mp3WithTagsAndCoverEndToEnd)
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_TRUE(globalProperties::progresstext.isEmpty());
     EXPECT_EQ(globalProperties::Threadteller, 0);
+}
+
+// Each job's tool line and its end are in the debug log of the conversion, the subsystem that started it.
+TEST_F(ConversionRunTest, EachJobsToolIsLoggedUnderTheConversion)
+{
+    const QString src = tone(QStringLiteral("logged.wav"), 1.0);
+    addRow(src, QStringLiteral("MP3"), 1.0, {});
+    QString line;
+    QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine* job) {
+        line = ToolProcess::render(job->command.program, job->conversionArguments());
+    });
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(convert());
+
+    const QStringList logged = log.messages(QStringLiteral("quavero.convert"));
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_TRUE(logged.contains(QStringLiteral("start: ") + line)) << log.all();
+    EXPECT_EQ(logged.filter(QRegularExpression(QStringLiteral("^exit 0 "))).size(), 1) << log.all();
+    EXPECT_TRUE(log.messages(QStringLiteral("quavero.platform")).isEmpty()) << log.all();
 }
 
 TEST_F(ConversionRunTest, M4aGetsCoverAndTrackTotalFromThePostSteps)

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
 #include <atomic>
@@ -16,6 +17,57 @@
 #include "platform/ToolPaths.h"
 
 namespace TestSupport {
+
+namespace {
+LogCapture* g_capture = nullptr;
+} // namespace
+
+LogCapture::LogCapture()
+{
+    g_capture = this;
+    QLoggingCategory::setFilterRules(QStringLiteral("quavero.*.debug=true"));
+    m_previous = qInstallMessageHandler(&LogCapture::record);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(m_previous);
+    QLoggingCategory::setFilterRules(QString());
+    g_capture = nullptr;
+}
+
+void LogCapture::record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!g_capture)
+        return;
+    {
+        QMutexLocker lock(&g_capture->m_mutex);
+        g_capture->m_messages.append({QString::fromLatin1(context.category ? context.category : "default"), text});
+    }
+    // Warnings still show in the test's output.
+    if (type != QtDebugMsg && type != QtInfoMsg && g_capture->m_previous)
+        g_capture->m_previous(type, context, text);
+}
+
+QStringList LogCapture::messages(const QString& category) const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList found;
+    for (const auto& [c, text] : m_messages) {
+        if (c == category)
+            found << text;
+    }
+    return found;
+}
+
+std::string LogCapture::all() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList lines;
+    for (const auto& [c, text] : m_messages)
+        lines << c + QStringLiteral(": ") + text;
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
 
 QString transcoder() { return ToolPaths::tool(QStringLiteral("coreaudiohelper")); }
 

@@ -1,9 +1,13 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
 // Helpers shared by the tests: generated audio, the transcoder's own reading of a file.
 namespace TestSupport {
@@ -32,5 +36,24 @@ QString writeScript(const QString& path, const QString& body);
 // Runs action while watching the named pipe at path: whoever opens it for reading (and would wait there for a
 // writer for ever) is released at once. Returns whether that happened.
 bool pipeOpenedDuring(const QString& path, const std::function<void()>& action);
+
+// Records the program's log messages while it lives, with the debug messages of every quavero category on.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    // The messages logged so far in one category ("quavero.convert"), in order.
+    QStringList messages(const QString& category) const;
+    // Every message so far as "category: text" lines, for failure output.
+    std::string all() const;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    mutable QMutex m_mutex;
+    QList<QPair<QString, QString>> m_messages;
+    QtMessageHandler m_previous = nullptr;
+};
 
 } // namespace TestSupport

@@ -12,6 +12,7 @@
 #include "app/SingleInstance.h"
 #include "app/ui/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "platform/Logging.h"
 #include "platform/RawPaths.h"
 #include "platform/ToolPaths.h"
 #include "platform/ui/WidgetDialogs.h"
@@ -52,7 +53,7 @@ int run(int argc, char** argv)
         return 1;
     }
     case SingleInstance::Role::Alone:
-        qWarning("No private runtime folder: this copy runs on its own, and later starts do not hand over to it.");
+        qCWarning(lcApp, "No private runtime folder: this copy runs on its own, and later starts do not hand over to it.");
         break;
     case SingleInstance::Role::Running:
         break;
