@@ -3,7 +3,6 @@
 #include <QMessageBox>
 
 #include "app/Resources.h"
-#include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/Quavero.h"
@@ -14,7 +13,6 @@
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/WindowTimer.h"
 #include "metadata/ui/sheetMetaData.h"
-#include "platform/Dialogs.h"
 #include "settings/ui/SettingsWindows.h"
 #include "app/globalFunctions.h"
 

@@ -3,12 +3,10 @@
 #include <QPointer>
 
 #include "app/Resources.h"
-#include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "intake/Intake.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
-#include "platform/Dialogs.h"
 #include "settings/ui/sheetFilter.h"
 #include "toolbar/DriveCommands.h"
 
