@@ -330,7 +330,7 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
         const char* name;
         const char* reason;  // the start of the reason given
     } refused[] = {
-        {"text.mp3", "cannot be read"},   {"noise.flac", "no audio stream"},     {"photo.mp3", "no audio stream"},
+        {"text.mp3", "not an audio file, or damaged"},   {"noise.flac", "no audio stream"},     {"photo.mp3", "no audio stream"},
         {"loop1.mp3", "not found"},       {"dir.mp3", "not a regular file"},    {"fifo.wav", "not a regular file"},
         {"empty.m4a", "empty"},           {"gone1.mp3", "not found"},           {"gone2.wav", "not found"},
     };
