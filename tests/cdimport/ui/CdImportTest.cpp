@@ -540,7 +540,7 @@ TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 5);
     drive.failingTrack = 3;
     server.replies["rock"] = entry("rock", "The Artist / The Album", {"1", "2", "3", "4", "5"});
-    for (const QString& name : {"a.mp3", "b.mp3"})
+    for (const QString& name : QStringList{"a.mp3", "b.mp3"})
         QueueModel::instance().appendRow(fileRow(name));
     QueueModel::instance().setSelected(1, true);
 
