@@ -5,7 +5,8 @@
 //   bench_queue [resources-folder] [row-count]
 //
 // Prints the intake time, the slowest view switch, the slowest scrolling frame of each view (main-thread work from
-// the scroll to the end of its paint) and the resident memory, at 5,000 rows unless told otherwise.
+// the scroll to the end of its paint) and the resident memory, at 5,000 rows unless told otherwise. Times are
+// given on the wall clock and as the main thread's own processor time, which a busy machine does not inflate.
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
@@ -88,16 +90,32 @@ bool attachCover(const QString& file, const QByteArray& jpeg)
     return f.save();
 }
 
-// The slowest of `steps` steps, each step's work followed by an immediate paint of the widget.
-template <typename Step> double worstFrameMs(QWidget* painted, int steps, Step step)
+// The main thread's own processor time in ms: on a busy machine the wall clock also counts the time other
+// processes had the core.
+double threadCpuMs()
 {
-    double worst = 0;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct Worst {
+    double wall = 0;  // ms on the wall clock
+    double cpu = 0;   // ms of the main thread's processor time
+};
+
+// The slowest of `steps` steps, each step's work followed by an immediate paint of the widget.
+template <typename Step> Worst worstFrame(QWidget* painted, int steps, Step step)
+{
+    Worst worst;
     for (int i = 0; i < steps; ++i) {
         QElapsedTimer t;
         t.start();
+        const double cpu = threadCpuMs();
         step(i);
         painted->repaint();
-        worst = std::max(worst, t.nsecsElapsed() / 1e6);
+        worst.cpu = std::max(worst.cpu, threadCpuMs() - cpu);
+        worst.wall = std::max(worst.wall, t.nsecsElapsed() / 1e6);
         QCoreApplication::processEvents();
     }
     return worst;
@@ -150,24 +168,28 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
+    const double intakeCpu = threadCpuMs();
     QEventLoop loop;
     QObject::connect(&Intake::instance(), &Intake::finished, &loop, &QEventLoop::quit);
     Intake::instance().take(files);
     loop.exec();
     const qint64 intakeMs = t.elapsed();
+    const double intakeMainMs = threadCpuMs() - intakeCpu;
     QCoreApplication::processEvents();
     if (QueueModel::instance().count() != count)
         std::fprintf(stderr, "queued %d of %d files\n", QueueModel::instance().count(), count);
 
     constexpr int kGrid = 1, kList = 2;
-    double worstSwitch = 0;
+    Worst worstSwitch;
     for (int round = 0; round < 6; ++round) {
         const int page = round % 2 == 0 ? kGrid : kList;
         QElapsedTimer s;
         s.start();
+        const double cpu = threadCpuMs();
         window.ChangeMainPanel(page);
         window.repaint();
-        worstSwitch = std::max(worstSwitch, s.nsecsElapsed() / 1e6);
+        worstSwitch.cpu = std::max(worstSwitch.cpu, threadCpuMs() - cpu);
+        worstSwitch.wall = std::max(worstSwitch.wall, s.nsecsElapsed() / 1e6);
         // let the fade run out before the next switch
         QElapsedTimer wait;
         wait.start();
@@ -178,17 +200,19 @@ int main(int argc, char** argv)
     window.ChangeMainPanel(kList);
     ListboxCanvas* list = window.ListboxCanvas();
     const int listPage = std::max(1, list->viewport()->height() / QueueList::kRowHeight);
-    const double listFrame = worstFrameMs(list->viewport(), 300, [&](int i) {
+    const Worst listFrame = worstFrame(list->viewport(), 300, [&](int i) {
         list->setFirstVisibleRow(i < 150 ? list->firstVisibleRow() + listPage : list->firstVisibleRow() - 3);
     });
 
     window.ChangeMainPanel(kGrid);
     FGThumbnailCanvas* grid = window.MyCanvas();
-    const double gridFrame = worstFrameMs(grid, 300, [&](int i) { grid->Scroll(i < 150 ? 2 : -1); });
+    const Worst gridFrame = worstFrame(grid, 300, [&](int i) { grid->Scroll(i < 150 ? 2 : -1); });
 
-    std::printf("rows %d, intake %lld ms\n", QueueModel::instance().count(), static_cast<long long>(intakeMs));
-    std::printf("view switch (worst of 6): %.1f ms\n", worstSwitch);
-    std::printf("worst scrolling frame: list %.1f ms, grid %.1f ms\n", listFrame, gridFrame);
+    std::printf("rows %d, intake %lld ms (main thread busy %.0f ms)\n", QueueModel::instance().count(),
+                static_cast<long long>(intakeMs), intakeMainMs);
+    std::printf("view switch (worst of 6): %.1f ms (main thread %.1f ms)\n", worstSwitch.wall, worstSwitch.cpu);
+    std::printf("worst scrolling frame: list %.1f ms, grid %.1f ms (main thread: list %.1f ms, grid %.1f ms)\n",
+                listFrame.wall, gridFrame.wall, listFrame.cpu, gridFrame.cpu);
     std::printf("resident memory: %ld MB (peak %ld MB)\n", residentKb("VmRSS:") / 1024, residentKb("VmHWM:") / 1024);
     return 0;
 }

@@ -7,25 +7,34 @@
 namespace {
 
 // Averages blocks of fx x fy pixels, each channel on its own (transparency apart from colour, as the stretch
-// below keeps them), into a picture of ceil(w / fx) x ceil(h / fy). One cheap pass over the source.
+// below keeps them), into a picture of ceil(w / fx) x ceil(h / fy) in the source's format (RGB32 or ARGB32). One
+// cheap pass over the source.
 QImage boxReduce(const QImage& argb, int fx, int fy)
 {
     const int w = argb.width(), h = argb.height();
     const int ow = (w + fx - 1) / fx, oh = (h + fy - 1) / fy;
-    QImage out(ow, oh, QImage::Format_ARGB32);
+    QImage out(ow, oh, argb.format());
     std::vector<quint32> sums(size_t(ow) * 4);
     for (int oy = 0; oy < oh; ++oy) {
         std::fill(sums.begin(), sums.end(), 0u);
         const int y0 = oy * fy, y1 = std::min(h, y0 + fy);
         for (int y = y0; y < y1; ++y) {
             const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                quint32* s = &sums[size_t(x / fx) * 4];
-                const QRgb p = in[x];
-                s[0] += qRed(p);
-                s[1] += qGreen(p);
-                s[2] += qBlue(p);
-                s[3] += qAlpha(p);
+            quint32* s = sums.data();
+            for (int x0 = 0; x0 < w; x0 += fx, s += 4) {
+                const int x1 = std::min(w, x0 + fx);
+                quint32 r = 0, g = 0, b = 0, a = 0;
+                for (int x = x0; x < x1; ++x) {
+                    const QRgb p = in[x];
+                    r += qRed(p);
+                    g += qGreen(p);
+                    b += qBlue(p);
+                    a += qAlpha(p);
+                }
+                s[0] += r;
+                s[1] += g;
+                s[2] += b;
+                s[3] += a;
             }
         }
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(oy));
@@ -59,6 +68,11 @@ QImage ScalePicture(const QImage& picture, int width, int height)
     const int fy = (source.height() + 2 * height - 1) / (2 * height);
     if (fx > 1 || fy > 1)
         source = boxReduce(source, fx, fy);
+    if (!source.hasAlphaChannel()) {
+        // Nothing transparent: the colours alone are stretched.
+        return source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32);
+    }
     QImage colour(source.size(), QImage::Format_RGB32);
     QImage mask(source.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < source.height(); ++y) {

@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 
+#include "cdimport/CdReadProgress.h"
 #include "cdimport/DiscId.h"
 #include "platform/Installed.h"
 #include "platform/ToolProcess.h"
@@ -23,17 +25,19 @@ public:
         if (done)
             done(std::nullopt, {});
     }
-    void extractTrack(const QString&, const Track&, const QString&,
-                      std::function<void(bool ok, const QString& reason)> done) override
+    StopRead extractTrack(const QString&, const Track&, const QString&, ReadProgress, ReadDone done) override
     {
         if (done)
             done(false, QStringLiteral("There is no drive."));
+        return [] {};
     }
 };
 
-// Runs one tool with a time limit and hands its result to done, once.
-void runTool(const QString& program, const QStringList& arguments, int timeoutMs,
-             std::function<void(const ToolProcess::Result&)> done)
+// Runs one tool with a time limit and hands its result to done, once; output gets what it writes as it comes.
+// Returns the process, which is gone once done has been called.
+QPointer<ToolProcess> runTool(const QString& program, const QStringList& arguments, int timeoutMs,
+                              std::function<void(const ToolProcess::Result&)> done,
+                              std::function<void(const QByteArray&)> output = {})
 {
     // Owned by the application, so a tool still reading when the program quits is ended with it.
     auto* process = new ToolProcess(QCoreApplication::instance(), lcCdImport);
@@ -53,8 +57,12 @@ void runTool(const QString& program, const QStringList& arguments, int timeoutMs
                          if (done)
                              done(result);
                      });
+    if (output)
+        QObject::connect(process, &ToolProcess::outputReceived, process, std::move(output));
     limit->start(timeoutMs);
+    const QPointer<ToolProcess> running(process);
     process->start(program, arguments);
+    return running;
 }
 
 } // namespace
@@ -94,8 +102,8 @@ QStringList ProcessCdDrive::trackListArguments(const QString& device)
 
 QStringList ProcessCdDrive::extractArguments(const QString& device, int track, const QString& wavPath)
 {
-    return {QStringLiteral("-q"), QStringLiteral("-w"), QStringLiteral("-d"), device, QStringLiteral("--"),
-            QString::number(track), wavPath};
+    return {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-w"), QStringLiteral("-d"), device,
+            QStringLiteral("--"), QString::number(track), wavPath};
 }
 
 QList<CdDrive::Track> ProcessCdDrive::parseTrackList(const QString& report)
@@ -150,21 +158,39 @@ void ProcessCdDrive::readDisc(const QString& device, DiscDone done)
             });
 }
 
-void ProcessCdDrive::extractTrack(const QString& device, const Track& track, const QString& wavPath,
-                                  std::function<void(bool ok, const QString& reason)> done)
+CdDrive::StopRead ProcessCdDrive::extractTrack(const QString& device, const Track& track, const QString& wavPath,
+                                               ReadProgress progress, ReadDone done)
 {
     const QString program = ripTool;
-    runTool(program, extractArguments(device, track.number, wavPath), extractTimeoutMs(track),
-            [program, wavPath, done = std::move(done)](const ToolProcess::Result& r) {
-                const QFileInfo out(wavPath);
-                if (r.ok() && out.exists() && out.size() > 0) {
-                    done(true, QString());
-                    return;
-                }
-                QFile::remove(wavPath);
-                if (r.ok())
-                    done(false, QStringLiteral("The tool \"%1\" wrote no audio.").arg(QFileInfo(program).fileName()));
-                else
-                    done(false, ToolProcess::describeFailure(program, r));
-            });
+    auto followed = std::make_shared<CdReadProgress>(track.startBlock, track.blocks);
+    auto stopped = std::make_shared<bool>(false);
+    const QPointer<ToolProcess> process = runTool(
+        program, extractArguments(device, track.number, wavPath), extractTimeoutMs(track),
+        [program, wavPath, stopped, done = std::move(done)](const ToolProcess::Result& r) {
+            const QFileInfo out(wavPath);
+            if (r.ok() && !*stopped && out.exists() && out.size() > 0) {
+                done(true, QString());
+                return;
+            }
+            QFile::remove(wavPath);
+            if (*stopped)
+                done(false, QStringLiteral("The read was stopped."));
+            else if (r.ok())
+                done(false, QStringLiteral("The tool \"%1\" wrote no audio.").arg(QFileInfo(program).fileName()));
+            else {
+                ToolProcess::Result told = r;
+                told.output = CdReadProgress::withoutReports(r.output);
+                done(false, ToolProcess::describeFailure(program, told));
+            }
+        },
+        [followed, progress = std::move(progress)](const QByteArray& chunk) {
+            if (followed->feed(chunk) && progress)
+                progress(followed->percent());
+        });
+    return [process, stopped] {
+        if (process && process->isRunning()) {
+            *stopped = true;
+            process->stop();
+        }
+    };
 }

@@ -34,9 +34,15 @@ public:
     // toolProblem then says why when a tool could not be started at all (it is missing), else it is empty.
     using DiscDone = std::function<void(std::optional<Disc> disc, const QString& toolProblem)>;
     virtual void readDisc(const QString& device, DiscDone done) = 0;
-    // Reads track into a new WAV file at wavPath. On failure done gets false and a reason a user can read.
-    virtual void extractTrack(const QString& device, const Track& track, const QString& wavPath,
-                              std::function<void(bool ok, const QString& reason)> done) = 0;
+    // Reads track into a new WAV file at wavPath. progress (may be empty) gets the percent of the track written
+    // whenever it grows. done comes once: true, or false and a reason a user can read (the file is then gone).
+    // The returned call stops the read: it ends the reading process (ours, by its id) without waiting, and done
+    // follows with false once the process has ended. After done it does nothing.
+    using ReadProgress = std::function<void(double percent)>;
+    using ReadDone = std::function<void(bool ok, const QString& reason)>;
+    using StopRead = std::function<void()>;
+    virtual StopRead extractTrack(const QString& device, const Track& track, const QString& wavPath,
+                                  ReadProgress progress, ReadDone done) = 0;
 
     // The installed drive, or the stand-in.
     static CdDrive& instance();
@@ -46,13 +52,13 @@ public:
 
 // The real drives: the optical block devices /dev/sr0, /dev/sr1 … (or /dev/cdrom), read by two Debian tools
 // run as argument lists: cd-discid for the table of contents, cdparanoia for the list of audio tracks and the
-// audio itself.
+// audio itself, reporting its progress on standard error (CdReadProgress).
 class ProcessCdDrive : public CdDrive {
 public:
     QStringList devices() override;
     void readDisc(const QString& device, DiscDone done) override;
-    void extractTrack(const QString& device, const Track& track, const QString& wavPath,
-                      std::function<void(bool ok, const QString& reason)> done) override;
+    StopRead extractTrack(const QString& device, const Track& track, const QString& wavPath, ReadProgress progress,
+                          ReadDone done) override;
 
     // The tools (found on the PATH unless set; tests use fakes) and the folder the drives are listed in.
     QString discIdTool = QStringLiteral("cd-discid");

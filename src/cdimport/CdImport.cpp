@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 #include "app/Resources.h"
 #include "app/Translations.h"
@@ -26,8 +28,9 @@ QString twoLines(const QString& first, const QString& second) { return first + Q
 // One audio track read from the disc into a WAV file, then probed as the row's source.
 class TrackRead : public SchedulerJob {
 public:
-    TrackRead(const QString& device, const CdDrive::Track& track, const QString& path)
-        : m_device(device), m_track(track), m_path(path)
+    TrackRead(const QString& device, const CdDrive::Track& track, const QString& path,
+              std::function<void(double)> progressed)
+        : m_device(device), m_track(track), m_path(path), m_progressed(std::move(progressed))
     {
     }
 
@@ -35,22 +38,41 @@ public:
     {
         QFile::remove(m_path);
         QPointer<TrackRead> self(this);
-        CdDrive::instance().extractTrack(m_device, m_track, m_path, [self](bool ok, const QString& reason) {
-            // On from the event loop: a drive may answer before extractTrack returns.
-            QTimer::singleShot(0, self, [self, ok, reason] {
-                if (self && !self->isEnded())
-                    self->onRead(ok, reason);
+        m_stopRead = CdDrive::instance().extractTrack(
+            m_device, m_track, m_path,
+            [self](double percent) {
+                if (self && !self->isEnded()) {
+                    self->m_percent = percent;
+                    if (self->m_progressed)
+                        self->m_progressed(percent);
+                }
+            },
+            [self](bool ok, const QString& reason) {
+                // On from the event loop: a drive may answer before extractTrack returns.
+                QTimer::singleShot(0, self, [self, ok, reason] {
+                    if (self && !self->isEnded())
+                        self->onRead(ok, reason);
+                });
             });
-        });
     }
 
-    // A drive is not stopped; the read ends as cancelled.
+    // The read's process is asked to end; the job ends once the drive says it has. A probe ends at once.
     void terminate() override
     {
-        if (m_probe)
+        m_stopping = true;
+        if (m_probe) {
             m_probe->cancel();
-        endWith(Outcome::Cancelled);
+            endWith(Outcome::Cancelled);
+            return;
+        }
+        if (m_stopRead)
+            m_stopRead();
     }
+
+    // A drive that has not answered by now is not waited for any longer.
+    void kill() override { endWith(Outcome::Cancelled); }
+
+    double progress() const override { return m_percent; }
 
     const CdDrive::Track& track() const { return m_track; }
     const QString& path() const { return m_path; }
@@ -59,11 +81,17 @@ public:
 private:
     void onRead(bool ok, const QString& reason)
     {
+        m_stopRead = nullptr;
+        if (m_stopping) {
+            endWith(Outcome::Cancelled);
+            return;
+        }
         if (!ok) {
             m_failure = reason;
             endWith(Outcome::Failed);
             return;
         }
+        m_percent = 100;
         m_probe = new MediaProbe(this);
         connect(m_probe, &MediaProbe::finished, this, [this](const MediaProbe::Outcome& outcome) {
             if (isEnded())
@@ -82,6 +110,10 @@ private:
     QString m_device;
     CdDrive::Track m_track;
     QString m_path;
+    std::function<void(double)> m_progressed;
+    CdDrive::StopRead m_stopRead;
+    bool m_stopping = false;
+    double m_percent = -1;
     MediaProbe* m_probe = nullptr;
     ProbeResult m_probed;
 };
@@ -128,9 +160,23 @@ void CdImportRun::setStatus(const QString& text)
     Q_EMIT overlayTextChanged(text);
 }
 
+QString CdImportRun::readingText(int number, int total, double trackPercent, double discPercent)
+{
+    return QStringLiteral("Reading track %1 of %2 \u2014 %3 % (disc %4 %)")
+        .arg(number)
+        .arg(total)
+        .arg(int(std::clamp(trackPercent, 0.0, 100.0)))
+        .arg(int(std::clamp(discPercent, 0.0, 100.0)));
+}
+
 void CdImportRun::start()
 {
-    if (globalProperties::isConverting || globalProperties::isImportingCD)
+    // Import CD given again while an import runs stops it.
+    if (globalProperties::isImportingCD) {
+        stop();
+        return;
+    }
+    if (globalProperties::isConverting)
         return;
     globalProperties::isConverting = true;
     globalProperties::isImportingCD = true;
@@ -142,13 +188,46 @@ void CdImportRun::start()
     m_trackReadFailed = false;
     m_trackProblem.clear();
     m_choosing = false;
+    m_stopping = false;
     m_toc = DiscToc();
     m_entries.clear();
     m_cd = CdData();
     m_folder.clear();
     m_trackIndex = 0;
     m_addedRows.clear();
+    Q_EMIT started();
     searchNext();
+}
+
+void CdImportRun::stop()
+{
+    if (!globalProperties::isImportingCD || m_stopping)
+        return;
+    m_stopping = true;
+    if (m_scheduler.isActiveRun(this)) {
+        // The track being read ends first (its reading process, by its id); batchEnded() then ends the import.
+        m_scheduler.stop();
+        return;
+    }
+    // Before the tracks nothing of ours has to end first: the disc search's and the database's late answers
+    // find another generation, and an open chooser goes.
+    ++m_generation;
+    if (m_lookup)
+        m_lookup->cancel();
+    if (m_choosing) {
+        m_choosing = false;
+        Q_EMIT matchChoiceWithdrawn();
+    }
+    endStopped();
+}
+
+// A stopped import keeps the tracks read in full, as a normal end would; their folder goes when none was.
+void CdImportRun::endStopped()
+{
+    if (m_addedRows.isEmpty())
+        removeOwnFolder(m_folder);
+    Q_EMIT countChanged();
+    finish();
 }
 
 // Every drive is asked in turn; the last one that holds an audio CD is imported.
@@ -285,8 +364,29 @@ SchedulerJob* CdImportRun::nextJob()
     if (m_trackIndex >= m_cdVolume->audioTracks.size())
         return nullptr;
     setStatus(Translations::_warningInitialisingTrack() + QLatin1Char(' ') + QString::number(m_trackIndex + 1));
-    const CdDrive::Track track = m_cdVolume->audioTracks.at(m_trackIndex++);
-    return new TrackRead(m_cdVolume->device, track, QDir(m_folder).filePath(trackFileName(track.number)));
+    const int index = m_trackIndex++;
+    const CdDrive::Track track = m_cdVolume->audioTracks.at(index);
+    return new TrackRead(m_cdVolume->device, track, QDir(m_folder).filePath(trackFileName(track.number)),
+                         [this, index](double percent) { trackProgressed(index, percent); });
+}
+
+// The overlay follows the read: the track's share written, and the disc's, counting the tracks by their length.
+void CdImportRun::trackProgressed(int index, double percent)
+{
+    const QList<CdDrive::Track>& tracks = m_cdVolume->audioTracks;
+    qint64 all = 0;
+    qint64 before = 0;
+    for (int i = 0; i < tracks.size(); ++i) {
+        all += tracks.at(i).blocks;
+        if (i < index)
+            before += tracks.at(i).blocks;
+    }
+    const double disc = all > 0 ? 100.0 * (double(before) + percent / 100.0 * double(tracks.at(index).blocks)) / double(all)
+                                : percent;
+    const QString text = readingText(index + 1, int(tracks.size()), percent, disc);
+    // Whole percents only: the overlay repaints at most a hundred times a track.
+    if (text != m_status)
+        setStatus(text);
 }
 
 bool CdImportRun::exhausted() const { return m_trackIndex >= m_cdVolume->audioTracks.size(); }
@@ -294,6 +394,12 @@ bool CdImportRun::exhausted() const { return m_trackIndex >= m_cdVolume->audioTr
 void CdImportRun::jobFinished(SchedulerJob* job)
 {
     auto* read = static_cast<TrackRead*>(job);
+    if (read->outcome() == SchedulerJob::Outcome::Cancelled) {
+        // Stopped: what the read had written goes.
+        if (QFileInfo(read->path()).absolutePath() == QFileInfo(m_folder).absoluteFilePath())
+            QFile::remove(read->path());
+        return;
+    }
     if (read->outcome() != SchedulerJob::Outcome::Succeeded) {
         // A track that cannot be read ends the import: no further track is read.
         if (read->outcome() == SchedulerJob::Outcome::Failed)
@@ -312,6 +418,10 @@ void CdImportRun::jobFinished(SchedulerJob* job)
 
 void CdImportRun::batchEnded()
 {
+    if (m_stopping) {
+        endStopped();
+        return;
+    }
     if (!m_trackProblem.isEmpty()) {
         failTrack(m_trackProblem);
         return;
@@ -343,7 +453,10 @@ void CdImportRun::failTrack(const QString& reason)
 
 void CdImportRun::finish()
 {
-    if (m_cdVolume && !m_trackReadFailed) {
+    if (!globalProperties::isImportingCD)
+        return;
+    // A stopped import shows its tracks as a normal end would, when it has any.
+    if (m_cdVolume && !m_trackReadFailed && !(m_stopping && m_addedRows.isEmpty())) {
         Q_EMIT listRepaintNeeded();
         Q_EMIT mainPanelRequested(globalProperties::activeView);
         Q_EMIT countChanged();
@@ -352,6 +465,7 @@ void CdImportRun::finish()
     Q_EMIT overlayHidden();
     globalProperties::isImportingCD = false;
     m_choosing = false;
+    m_stopping = false;
     Q_EMIT finished();
 }
 

@@ -22,8 +22,12 @@ class QueueModel;
 //
 // The import runs from the drive tools', the network's and the probes' signals on the main thread: the window
 // stays responsive throughout, and nothing waits in a loop. globalProperties::isConverting is true from the
-// start to the end, so every command that refuses during a conversion refuses during the import, a second
-// import among them. An import cannot be stopped.
+// start to the end, so every command that refuses during a conversion refuses during the import.
+//
+// The import can be stopped at any step (the convert control, Import CD given again, closing the window): the
+// disc search's and the database's late answers are dropped, an open chooser is withdrawn, and a track being read
+// has its reading process (ours, by its id) ended and its partial file removed. The tracks read in full stay in
+// the queue with their files, as they would after a normal end; the rest of the disc is not queued.
 //
 // The window follows the import through its signals: the import's overlay (progressCanvasCD) and its status
 // line, the count label, the list, the page shown, and the chooser among several database matches.
@@ -33,9 +37,13 @@ public:
     explicit CdImportRun(JobScheduler& scheduler, QObject* parent = nullptr);
     static CdImportRun& instance();
 
-    // Starts an import and returns at once; does nothing while isConverting is true or an import runs.
+    // Starts an import and returns at once. While an import runs it stops it instead (Import CD given again);
+    // while anything else keeps isConverting true it does nothing.
     void start();
+    // Stops the running import and returns at once; finished() follows once a track being read has ended.
+    void stop();
     bool isRunning() const { return globalProperties::isImportingCD; }
+    bool isStopping() const { return isRunning() && m_stopping; }
 
     // The chooser was answered (globalProperties::userchoose holds the index, or -1 for none) and has gone.
     void matchChosen();
@@ -49,10 +57,14 @@ public:
     static QString trackFolder(int importNumber);
     // The file name of a disc track ("Track 01.wav").
     static QString trackFileName(int trackNumber);
+    // The overlay's line while track number (from 1) of total is read: percent of the track and of the disc.
+    static QString readingText(int number, int total, double trackPercent, double discPercent);
 
 Q_SIGNALS:
     // The overlay over CoverPanel (its top 30 points above the panel's middle) is shown with text.
     void overlayShown(const QString& text);
+    // An import has begun (the convert control acts as its stop until finished()).
+    void started();
     // A new status line on the shown overlay (MainWindow.ProgressCanvasText), to be repainted at once.
     void overlayTextChanged(const QString& text);
     void overlayHidden();
@@ -66,6 +78,8 @@ Q_SIGNALS:
     // offers their titles; it writes globalProperties::userchoose and calls matchChosen() once it has gone.
     // Without a chooser connected the first match is taken.
     void matchChoiceNeeded(const QStringList& titles);
+    // The import was stopped while the chooser was open: the chooser goes without an answer.
+    void matchChoiceWithdrawn();
     // The import has ended, on any path.
     void finished();
 
@@ -79,6 +93,8 @@ private:
     void afterChoice();
     void readTracks();
     void failTrack(const QString& reason);
+    void trackProgressed(int index, double percent);
+    void endStopped();
     void finish();
     void setStatus(const QString& text);
     bool current(quint64 generation) const { return generation == m_generation && globalProperties::isImportingCD; }
@@ -105,6 +121,7 @@ private:
     bool m_trackReadFailed = false;
     QString m_trackProblem;
     bool m_choosing = false;
+    bool m_stopping = false;
     DiscToc m_toc;
     QStringList m_entries;
     CdData m_cd;

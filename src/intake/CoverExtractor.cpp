@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImageReader>
+#include <QMutex>
+#include <QSet>
+#include <QWaitCondition>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <utility>
@@ -79,33 +82,134 @@ QStringList CoverExtractor::argumentsFor(const QString& mediaPath, const QString
                              : ProbeReport::coverFrameArguments(mediaPath, imagePath);
 }
 
-IntakeCover CoverExtractor::fromPicture(const QByteArray& bytes)
+namespace {
+// The tracks of an album mostly carry the same picture: the workers decode and scale each picture once and share
+// the result by the digest of its bytes. A worker that meets a picture another worker is still decoding waits for
+// that result. The few latest pictures are kept, the oldest going first.
+struct DecodedCover {
+    QByteArray key;
+    QByteArray jpeg;  // a picture in another format, as the JPEG its file holds; empty: the bytes are a JPEG
+    QImage rowPicture, thumbnail;  // null: the bytes hold no picture
+};
+
+class DecodedCovers {
+public:
+    static constexpr int kKept = 16;
+
+    // The decoded picture of key, waiting while another worker decodes it; false when this worker is to decode
+    // it (and then to hand it to done()).
+    bool find(const QByteArray& key, DecodedCover* out)
+    {
+        QMutexLocker lock(&m_mutex);
+        for (;;) {
+            if (lookUp(key, out))
+                return true;
+            if (!m_decoding.contains(key)) {
+                m_decoding.insert(key);
+                return false;
+            }
+            m_decoded.wait(&m_mutex);
+        }
+    }
+
+    void done(const DecodedCover& cover)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_decoding.remove(cover.key);
+        DecodedCover known;
+        if (!lookUp(cover.key, &known)) {
+            m_kept.prepend(cover);
+            if (m_kept.size() > kKept)
+                m_kept.removeLast();
+        }
+        m_decoded.wakeAll();
+    }
+
+private:
+    bool lookUp(const QByteArray& key, DecodedCover* out) const
+    {
+        for (const DecodedCover& c : m_kept) {
+            if (c.key == key) {
+                *out = c;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QMutex m_mutex;
+    QWaitCondition m_decoded;
+    QSet<QByteArray> m_decoding;
+    QList<DecodedCover> m_kept;
+};
+
+DecodedCovers& decodedCovers()
 {
+    static DecodedCovers covers;
+    return covers;
+}
+
+DecodedCover decodePicture(const QByteArray& bytes, const QByteArray& key)
+{
+    DecodedCover d;
+    d.key = key;
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
+    const bool isJpeg = reader.format() == "jpeg";
     const QImage picture = reader.read();
     if (picture.isNull())
+        return d;
+    if (!isJpeg) {
+        QBuffer jpeg(&d.jpeg);
+        jpeg.open(QIODevice::WriteOnly);
+        if (!picture.save(&jpeg, "JPEG", 95)) {
+            d.jpeg.clear();
+            return d;
+        }
+    }
+    const IntakeCover c = finish(picture, QString());
+    d.rowPicture = c.rowPicture;
+    d.thumbnail = c.thumbnail;
+    return d;
+}
+
+DecodedCover decodeOnce(const QByteArray& bytes, const QByteArray& key)
+{
+    DecodedCover d;
+    if (decodedCovers().find(key, &d))
+        return d;
+    d = decodePicture(bytes, key);
+    decodedCovers().done(d);
+    return d;
+}
+} // namespace
+
+IntakeCover CoverExtractor::fromPicture(const QByteArray& bytes)
+{
+    const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    const DecodedCover decoded = decodeOnce(bytes, key);
+    if (decoded.rowPicture.isNull())
         return {};
     const QString imagePath = SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"), QStringLiteral(".jpg"));
     if (imagePath.isEmpty())
         return {};
-    bool stored = false;
-    if (format == "jpeg") {
-        // A JPEG is kept as it is, byte for byte.
-        QFile f(imagePath);
-        stored = f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(bytes) == bytes.size() && f.flush();
-    } else {
-        stored = picture.save(imagePath, "JPEG", 95);
-    }
-    if (!stored) {
+    // A JPEG is kept as it is, byte for byte.
+    const QByteArray& stored = decoded.jpeg.isEmpty() ? bytes : decoded.jpeg;
+    QFile f(imagePath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {};
+    if (f.write(stored) != stored.size() || !f.flush()) {
+        f.close();
         QFile::remove(imagePath);
         return {};
     }
-    IntakeCover c = finish(picture, imagePath);
-    c.pictureKey = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    IntakeCover c;
+    c.file = imagePath;
+    c.rowPicture = decoded.rowPicture;
+    c.thumbnail = decoded.thumbnail;
+    c.pictureKey = key;
     return c;
 }
 

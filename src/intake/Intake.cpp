@@ -323,19 +323,20 @@ void Intake::endPass()
     m_passActive = false;
     m_done = 0;
     m_total = 0;
-    if (!m_refused.isEmpty()) {
-        // One message for the whole pass, however many files it turned away.
-        const QList<Refusal> refused = std::exchange(m_refused, {});
-        QString informative;
-        const QString text = refusalMessage(refused, &informative);
-        Dialogs::instance().message(text, informative);
-    }
+    const QList<Refusal> refused = std::exchange(m_refused, {});
     if (!m_status.isEmpty() && globalProperties::progresstext == m_status) {
         globalProperties::progresstext.clear();
         Q_EMIT statusChanged();
     }
     m_status.clear();
+    // The window shows the rows that were taken before the user reads which files were not.
     Q_EMIT finished();
+    if (!refused.isEmpty()) {
+        // One message for the whole pass, however many files it turned away.
+        QString informative;
+        const QString text = refusalMessage(refused, &informative);
+        Dialogs::instance().message(text, informative);
+    }
 }
 
 namespace globalFunctions {

@@ -186,4 +186,20 @@ int firstVisibleRow(double scrollerValue, int rowCount)
 
 int scrollerMaximum(int rowCount, int listHeight) { return std::max(0, (rowCount + 1) * kRowHeight - listHeight); }
 
+bool confirmMetadataSelection(const QueueModel& model)
+{
+    const int selected = model.selectedCount();
+    if (selected < 1) {
+        Dialogs::instance().message(Translations::_warningPleaseselectonefile());
+        return false;
+    }
+    if (selected == 1)
+        return true;
+    const int answer = Dialogs::instance().ask(
+        QStringLiteral("You selected more then one item."),
+        QStringLiteral("Are you sure you want to edit metadata for multiple items?"),
+        {QStringLiteral("OK"), QStringLiteral("Cancel")}, 0, 1, Dialogs::Caution);
+    return answer != 1;
+}
+
 } // namespace QueueList

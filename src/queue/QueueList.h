@@ -50,6 +50,9 @@ QStringList removeSelectedKeepingPlaying(QueueModel& model, int lineEnds = 1);
 // Backspace in the cover grid: one selected row that plays keeps the whole selection. The lowest such row gets the
 // message and nothing is removed; with none playing the selection is removed. Returns the message shown, if any.
 QString removeSelectedUnlessOnePlays(QueueModel& model);
+// Edit Metadata (menu and toolbar alike): with nothing selected the user is told so; with several rows selected
+// the user is asked first. True when the sheet may open on the selection.
+bool confirmMetadataSelection(const QueueModel& model);
 // The message for a playing row that cannot be removed.
 QString cannotRemoveMessage(const QString& fileName, int lineEnds = 1);
 

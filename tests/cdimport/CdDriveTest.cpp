@@ -55,7 +55,7 @@ TEST(CdDriveArguments, EveryPathIsOneArgument)
     EXPECT_EQ(ProcessCdDrive::tocArguments("/dev/sr0"), (QStringList{"--musicbrainz", "/dev/sr0"}));
     EXPECT_EQ(ProcessCdDrive::trackListArguments("/dev/sr0"), (QStringList{"-Q", "-d", "/dev/sr0"}));
     EXPECT_EQ(ProcessCdDrive::extractArguments("/dev/sr0", 7, "/tmp/a b/Track 07.wav"),
-              (QStringList{"-q", "-w", "-d", "/dev/sr0", "--", "7", "/tmp/a b/Track 07.wav"}));
+              (QStringList{"-q", "-e", "-w", "-d", "/dev/sr0", "--", "7", "/tmp/a b/Track 07.wav"}));
 }
 
 class ProcessCdDriveFlow : public ::testing::Test {
@@ -85,7 +85,7 @@ protected:
             QStringLiteral("printf '%s\\n' \"$@\" >> '%1'\n"
                            "if [ \"$1\" = '-Q' ]; then cat '%2' >&2; exit 0; fi\n"
                            "for out in \"$@\"; do :; done\n"
-                           "if [ \"$6\" = '3' ]; then echo 'Uncorrectable error' >&2; exit 1; fi\n"
+                           "if [ \"$7\" = '3' ]; then echo 'Uncorrectable error' >&2; exit 1; fi\n"
                            "cp '%3' \"$out\"\n")
                 .arg(dir.filePath("cdparanoia.log"), dir.filePath("query.txt"), tone));
     }
@@ -174,12 +174,12 @@ TEST_F(ProcessCdDriveFlow, ReadsATrackIntoAWavFile)
     const QString out = dir.filePath("out dir/Track 02.wav");
     QDir().mkpath(dir.filePath("out dir"));
     std::optional<bool> ok;
-    drive.extractTrack(devices + "/sr1", CdDrive::Track{2, 16503, 18439}, out,
+    drive.extractTrack(devices + "/sr1", CdDrive::Track{2, 16503, 18439}, out, {},
                        [&](bool success, const QString&) { ok = success; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return ok.has_value(); }, 30000));
     EXPECT_TRUE(*ok);
     EXPECT_EQ(TestSupport::probeValue(out, "codec_name"), "pcm_s16le");
-    EXPECT_EQ(logLines("cdparanoia.log"), (QStringList{"-q", "-w", "-d", devices + "/sr1", "--", "2", out}));
+    EXPECT_EQ(logLines("cdparanoia.log"), (QStringList{"-q", "-e", "-w", "-d", devices + "/sr1", "--", "2", out}));
 }
 
 TEST_F(ProcessCdDriveFlow, AFailedReadLeavesNoFileAndSaysWhy)
@@ -187,7 +187,7 @@ TEST_F(ProcessCdDriveFlow, AFailedReadLeavesNoFileAndSaysWhy)
     const QString out = dir.filePath("Track 03.wav");
     std::optional<bool> ok;
     QString reason;
-    drive.extractTrack(devices + "/sr1", CdDrive::Track{3, 34942, 21170}, out, [&](bool success, const QString& r) {
+    drive.extractTrack(devices + "/sr1", CdDrive::Track{3, 34942, 21170}, out, {}, [&](bool success, const QString& r) {
         ok = success;
         reason = r;
     });

@@ -338,7 +338,16 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     for (const auto& r : refused)
         files << path(r.name);
     files.insert(5, good2);
+    // The rows are in and the pass has ended before the message is shown.
+    int rowsAtEnd = -1, messagesAtEnd = -1;
+    const auto atEnd = QObject::connect(&Intake::instance(), &Intake::finished, [&] {
+        rowsAtEnd = QueueModel::instance().count();
+        messagesAtEnd = int(dialogs.log.size());
+    });
     runIntake(files);
+    QObject::disconnect(atEnd);
+    EXPECT_EQ(rowsAtEnd, 2);
+    EXPECT_EQ(messagesAtEnd, 0);
 
     ASSERT_EQ(QueueModel::instance().count(), 2);
     EXPECT_EQ(QueueModel::instance().row(0).sourcePath, good1);

@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +17,7 @@
 #include "TestSupport.h"
 #include "app/globalProperties.h"
 #include "intake/AvProbe.h"
+#include "intake/CoverExtractor.h"
 #include "intake/MediaProbe.h"
 #include "platform/ToolPaths.h"
 
@@ -162,6 +167,50 @@ TEST_F(ProbeComparison, PathsThatAreNoFileAreRefusedBeforeOpening)
         EXPECT_EQ(o.refusal, QString::fromUtf8(c.reason));
         EXPECT_EQ(o.result.inputRead, *c.reason == 0);
     }
+}
+
+// Workers meeting the same picture again (an album's tracks) decode it once and share the result, while every
+// file still gets its own cover file; a picture in another format is stored as a JPEG each time.
+TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndStillGetsItsOwnFile)
+{
+    QImage picture(700, 500, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    for (const char* format : {"JPEG", "PNG"}) {
+        SCOPED_TRACE(format);
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(picture.save(&buffer, format));
+        }
+        // The same bytes met on several workers at once, then once more.
+        const QList<IntakeCover> covers = QtConcurrent::blockingMapped(
+            QList<QByteArray>(6, bytes), [](const QByteArray& b) { return CoverExtractor::fromPicture(b); });
+        QList<IntakeCover> all = covers;
+        all << CoverExtractor::fromPicture(bytes);
+        QSet<QString> files;
+        for (const IntakeCover& c : all) {
+            ASSERT_FALSE(c.file.isEmpty());
+            files << c.file;
+            EXPECT_EQ(c.rowPicture.cacheKey(), all[0].rowPicture.cacheKey());
+            EXPECT_EQ(c.thumbnail.cacheKey(), all[0].thumbnail.cacheKey());
+            EXPECT_EQ(c.thumbnail.size(), QSize(128, 128));
+            QImageReader reader(c.file);
+            reader.setDecideFormatFromContent(true);
+            EXPECT_EQ(reader.format(), "jpeg");
+            EXPECT_EQ(reader.size(), picture.size());
+            if (QByteArray(format) == "JPEG")
+                EXPECT_EQ(contents(c.file), bytes);  // kept byte for byte
+        }
+        EXPECT_EQ(files.size(), all.size());
+        for (const QString& f : std::as_const(files))
+            QFile::remove(f);
+    }
+    // Bytes that hold no picture give no cover, as often as they are met.
+    EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());
+    EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());
 }
 
 TEST_F(ProbeComparison, ProbeGivesUpAtItsTimeOut)

@@ -97,6 +97,29 @@ TEST_F(OpenDocumentsTest, AFolderHandedOverIsWalkedLikeADrop)
     EXPECT_EQ(model().count(), 0);
 }
 
+// Files named on the command line that cannot be taken are all named, in one message for the whole hand-over.
+TEST_F(OpenDocumentsTest, EveryFileFromTheCommandLineThatIsNotTakenIsNamedInOneMessage)
+{
+    const QString good = tone("good.wav", 0.3);
+    ASSERT_TRUE(QFile::link(dir.filePath("loop2.mp3"), dir.filePath("loop1.mp3")));
+    ASSERT_TRUE(QFile::link(dir.filePath("loop1.mp3"), dir.filePath("loop2.mp3")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.flac")).constData(), 0600), 0);
+    QList<QByteArray> items;
+    for (int i = 1; i <= 5; ++i)
+        items << QFile::encodeName(dir.filePath(QStringLiteral("missing%1.mp3").arg(i)));
+    items.insert(2, QFile::encodeName(good));
+    items << QFile::encodeName(dir.filePath("loop1.mp3")) << QFile::encodeName(dir.filePath("pipe.flac"));
+
+    handOver(items);
+    EXPECT_EQ(fileNames(), QStringList{"good.wav"});
+    ASSERT_EQ(dialogs.countOf("message"), 1);
+    EXPECT_EQ(dialogs.log.last().text, "7 files were not added.");
+    const QStringList lines = dialogs.log.last().informative.split('\n');
+    EXPECT_EQ(lines, (QStringList{"missing1.mp3: not found", "missing2.mp3: not found", "missing3.mp3: not found",
+                                  "missing4.mp3: not found", "missing5.mp3: not found", "loop1.mp3: not found",
+                                  "pipe.flac: not a regular file"}));
+}
+
 TEST_F(OpenDocumentsTest, Latin1NamesFromTheCommandLineAndAFolderAreConvertedBesideTheirSources)
 {
     pref.setChecked(QStringLiteral("PrefSameFolder"), true);

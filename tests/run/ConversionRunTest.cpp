@@ -452,10 +452,10 @@ TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
         DiscDone pending;
         QStringList devices() override { return {QStringLiteral("/dev/sr0")}; }
         void readDisc(const QString&, DiscDone done) override { pending = std::move(done); }
-        void extractTrack(const QString&, const Track&, const QString&,
-                          std::function<void(bool, const QString&)> done) override
+        StopRead extractTrack(const QString&, const Track&, const QString&, ReadProgress, ReadDone done) override
         {
             done(false, QString());
+            return [] {};
         }
     } drive;
     CdDrive* previous = CdDrive::install(&drive);

@@ -3,17 +3,16 @@
 #include <QMessageBox>
 
 #include "app/Resources.h"
-#include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/Quavero.h"
 #include "cdimport/CdImport.h"
 #include "intake/Intake.h"
+#include "queue/QueueList.h"
 #include "queue/QueueModel.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/WindowTimer.h"
 #include "metadata/ui/sheetMetaData.h"
-#include "platform/Dialogs.h"
 #include "settings/ui/SettingsWindows.h"
 #include "app/globalFunctions.h"
 
@@ -51,7 +50,8 @@ bool Quavero::_FileAdd_Action()
 
 bool Quavero::_ToolsImportCD_Action()
 {
-    if (globalProperties::isConverting)
+    // Given again while an import runs, the command stops it.
+    if (globalProperties::isConverting && !globalProperties::isImportingCD)
         return false;
     MainWindow::instance()->startCDProcessTimer()->setMode(WindowTimer::ModeSingle);
     return true;
@@ -61,19 +61,8 @@ bool Quavero::_ToolsEditMetadata_Action()
 {
     if (globalProperties::isConverting)
         return false;
-    const QueueModel& queue = QueueModel::instance();
-    if (queue.selectedCount() < 1) {
-        Dialogs::instance().message(Translations::_warningPleaseselectonefile());
+    if (!QueueList::confirmMetadataSelection(QueueModel::instance()))
         return false;
-    }
-    if (queue.selectedCount() >= 2) {
-        const int answer = Dialogs::instance().ask(
-            QStringLiteral("You selected more then one item."),
-            QStringLiteral("Are you sure you want to edit metadata for multiple items?"),
-            {QStringLiteral("OK"), QStringLiteral("Cancel")}, 0, 1, Dialogs::Caution);
-        if (answer == 1)
-            return false;
-    }
     sheetMetaData* sheet = sheetMetaData::instance();
     sheet->loadMetaData();
     globalProperties::coverartIsChanged = false;

@@ -411,6 +411,46 @@ void MainWindow::connectCdImport()
     connect(&import, &CdImportRun::matchChoiceNeeded, this, [this](const QStringList& titles) {
         sheetSelectingCD::chooseAmong(this, titles, [] { CdImportRun::instance().matchChosen(); });
     });
+    connect(&import, &CdImportRun::matchChoiceWithdrawn, this, [] {
+        if (sheetSelectingCD* sheet = sheetSelectingCD::existing())
+            sheet->close();
+    });
+    // The convert control is the import's stop while it runs.
+    connect(&import, &CdImportRun::started, this, [this] {
+        if (m_MainToolbar)
+            m_MainToolbar->BtPlay()->showRunActive(true);
+    });
+    connect(&import, &CdImportRun::finished, this, [this] {
+        if (m_MainToolbar)
+            m_MainToolbar->BtPlay()->showRunActive(false);
+        // The user chose to stop the import and close: the window closes now that it has ended.
+        if (std::exchange(m_closeWhenImportEnds, false))
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
+}
+
+// Closing the window while an audio CD is imported asks first, without waiting for the answer: the import goes on
+// meanwhile. Stop ends the import and then closes the window; the other answer keeps both.
+void MainWindow::askToStopImportAndClose()
+{
+    if (m_askingToStopImport)
+        return;
+    m_askingToStopImport = true;
+    Dialogs::instance().askLater(
+        this, QStringLiteral("An audio CD is being imported."),
+        QStringLiteral("Do you want to stop the import and quit? The track being read is not kept."),
+        {QStringLiteral("Stop Import and Quit"), QStringLiteral("Keep Importing")}, 0, 1, Dialogs::Caution,
+        [this](int answer) {
+            m_askingToStopImport = false;
+            if (answer != 0)
+                return;
+            if (CdImportRun::instance().isRunning()) {
+                m_closeWhenImportEnds = true;
+                CdImportRun::instance().stop();
+            } else {
+                QTimer::singleShot(0, this, &QWidget::close);
+            }
+        });
 }
 
 QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMethodMenu(); }
@@ -677,6 +717,10 @@ void MainWindow::centreSpinner()
 
 bool MainWindow::Event_CancelClose(bool)
 {
+    if (CdImportRun::instance().isRunning()) {
+        askToStopImportAndClose();
+        return true;
+    }
     if (globalProperties::isConverting) {
         Dialogs::instance().message(
             QStringLiteral("Quavero cannot close while files are being converted, merged or imported."),
@@ -763,6 +807,10 @@ void MainWindow::CanvasProgressTimer_Action()
 void MainWindow::startconvertTimer_Action()
 {
     m_startconvertTimer->setMode(WindowTimer::ModeOff);
+    if (CdImportRun::instance().isRunning()) {
+        CdImportRun::instance().stop();
+        return;
+    }
     if (globalProperties::mergeMode)
         globalFunctions::startMerging();
     else

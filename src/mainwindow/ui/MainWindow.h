@@ -116,8 +116,9 @@ public:
     void Event_Open();
     // Files and folders dropped on the window (local paths, in drag order): handed to the intake.
     void Event_DropObject(const QStringList& paths);
-    // True keeps the window open: always while a batch runs (the user is told why). Otherwise the temporary
-    // covers are deleted and the settings saved.
+    // True keeps the window open: always while a batch runs (the user is told why); while an audio CD is
+    // imported the user is asked whether to stop it and close. Otherwise the temporary covers are deleted and the
+    // settings saved.
     bool Event_CancelClose(bool appQuitting);
     // Announces windowClosed.
     void Event_Close();
@@ -134,6 +135,7 @@ public:
     // Control handlers.
     void ClearFocusTimer_Action();
     void CanvasProgressTimer_Action();
+    // Starts or stops a conversion or a merge; while an audio CD is imported, stops the import.
     void startconvertTimer_Action();
     // The entries of MyMenu2; each entry carries its own as data, so the choice never depends on its text.
     enum class UtilityEntry { SelectAll, UnselectAll, CheckAll, UncheckAll, RemoveAllConverted };
@@ -178,6 +180,7 @@ private:
     void _CreateControls4();
     void _CreateControls5();
     void createCodecPanel();
+    void askToStopImportAndClose();
     void chooseOutputFolder();
     void buildUtilityMenu();
     void collapseCodecPanel();
@@ -192,6 +195,8 @@ private:
     QWidget* m_content = nullptr;
     bool m_opened = false;
     bool m_showQueueAfterIntake = false; // the Add command fed the running intake pass
+    bool m_askingToStopImport = false;   // the question on closing during an import is open
+    bool m_closeWhenImportEnds = false;  // the user chose to stop the import and close
 
     NSToolbarMain* m_MainToolbar = nullptr;
     QMenu* m_MyMenu2 = nullptr;

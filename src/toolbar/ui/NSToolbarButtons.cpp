@@ -3,12 +3,10 @@
 #include <QPointer>
 
 #include "app/Resources.h"
-#include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "intake/Intake.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
-#include "platform/Dialogs.h"
 #include "settings/ui/sheetFilter.h"
 #include "toolbar/DriveCommands.h"
 
@@ -42,20 +40,8 @@ void NSToolbarMetaDataButton::Event_Action()
 {
     if (globalProperties::isConverting)
         return;
-    const int selected = QueueModel::instance().selectedCount();
-    if (selected < 1) {
-        Dialogs::instance().message(Translations::_warningPleaseselectonefile());
-        return;
-    }
-    if (selected > 1) {
-        const QString text = QStringLiteral("You selected more then one item.");
-        const QString informative = QStringLiteral("Are you sure you want to edit metadata for multiple items?");
-        const QStringList buttons{QStringLiteral("OK"), QStringLiteral("Cancel")};
-        const int answer = Dialogs::instance().ask(text, informative, buttons, 0, 1, Dialogs::Caution);
-        if (answer == 1)
-            return;
-    }
-    Q_EMIT metadataSheetRequested();
+    if (QueueList::confirmMetadataSelection(QueueModel::instance()))
+        Q_EMIT metadataSheetRequested();
 }
 
 NSToolbarCDButton::NSToolbarCDButton(QWidget* parent)
@@ -65,7 +51,8 @@ NSToolbarCDButton::NSToolbarCDButton(QWidget* parent)
 
 void NSToolbarCDButton::Event_Action()
 {
-    if (globalProperties::isConverting)
+    // Given again while an import runs, the command stops it.
+    if (globalProperties::isConverting && !globalProperties::isImportingCD)
         return;
     Q_EMIT importRequested();
 }

@@ -25,7 +25,8 @@ Q_SIGNALS:
     void metadataSheetRequested();
 };
 
-// Import CD: asks for the import, which the main window starts from its CD timer after the click has returned.
+// Import CD: asks for the import, which the main window starts from its CD timer after the click has returned;
+// while an import runs, the same request stops it.
 class NSToolbarCDButton : public NSToolbarButton {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "QueueNames.h"
 #include "TestSupport.h"
 #include "app/globalProperties.h"
 #include "cdimport/CdImport.h"
@@ -25,6 +27,7 @@
 #include "convert/ConvertBatch.h"
 #include "convert/ConvertFixtures.h"
 #include "intake/MediaProbe.h"
+#include "mainwindow/ui/MainWindow.h"
 #include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/NetworkState.h"
@@ -137,8 +140,8 @@ public:
         const std::optional<Disc> disc = discs.contains(device) ? std::optional<Disc>(discs.value(device)) : std::nullopt;
         QTimer::singleShot(0, [done, disc] { done(disc, QString()); });
     }
-    void extractTrack(const QString& device, const Track& track, const QString& wavPath,
-                      std::function<void(bool, const QString&)> done) override
+    StopRead extractTrack(const QString& device, const Track& track, const QString& wavPath, ReadProgress,
+                          ReadDone done) override
     {
         log << QStringLiteral("extract %1 %2 %3").arg(device).arg(track.number).arg(QFileInfo(wavPath).fileName());
         const bool fail = track.number == failingTrack;
@@ -151,6 +154,7 @@ public:
             QFile::copy(source, wavPath);
             done(true, QString());
         });
+        return [] {};
     }
 };
 
@@ -176,15 +180,6 @@ QueueRow fileRow(const QString& name, const QString& kind = QString())
     r[colSourceKind] = kind;
     r.sourcePath = "/music/" + name;
     return r;
-}
-
-QStringList fileNames()
-{
-    QStringList names;
-    const QueueModel& model = QueueModel::instance();
-    for (int i = 0; i < model.count(); ++i)
-        names << model.row(i)[colFileName];
-    return names;
 }
 
 class CdImportFlow : public ::testing::Test {
@@ -234,6 +229,17 @@ protected:
         globalProperties::isConverting = false;
     }
 
+    // The chooser is the real sheet, to be answered as a user would.
+    void useTheRealChooser()
+    {
+        QObject::disconnect(chooser);
+        chooser = QObject::connect(&CdImportRun::instance(), &CdImportRun::matchChoiceNeeded, &scope,
+                                   [](const QStringList& titles) {
+                                       sheetSelectingCD::chooseAmong(nullptr, titles,
+                                                                     [] { CdImportRun::instance().matchChosen(); });
+                                   });
+    }
+
     // Runs one import to its end.
     void import()
     {
@@ -281,7 +287,7 @@ TEST_F(CdImportFlow, RefusedWhileABatchRuns)
     EXPECT_TRUE(globalProperties::isConverting);
     EXPECT_TRUE(drive.log.isEmpty());
     EXPECT_TRUE(dialogs.log.isEmpty());
-    EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "Track 01.wav"}));
+    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "Track 01.wav"}));
 }
 
 TEST_F(CdImportFlow, NoAudioCdRemovesTheRowsOfAnEarlierCd)
@@ -295,7 +301,7 @@ TEST_F(CdImportFlow, NoAudioCdRemovesTheRowsOfAnEarlierCd)
     EXPECT_EQ(drive.log, (QStringList{"readDisc /dev/sr0", "readDisc /dev/sr1"}));
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log.first().text, "No audio CD found.");
-    EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "b.flac", "c.ogg"}));
+    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "b.flac", "c.ogg"}));
     EXPECT_GE(countUpdates, 1);
     // No overlay, no page change; nothing asked of the database.
     EXPECT_EQ(events, QStringList{"hide"});
@@ -334,7 +340,7 @@ TEST_F(CdImportFlow, OneMatchNamesTheTracks)
     EXPECT_EQ(events.mid(events.size() - 3), (QStringList{"repaint list", "page 2", "hide"}));
 
     // The earlier CD's row went before the new ones came; the other row keeps its place.
-    EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav", "Track 03.wav"}));
+    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav", "Track 03.wav"}));
     const QueueModel& model = QueueModel::instance();
     const QStringList titles{"One", "Two  Too", "Three"};
     for (int i = 1; i <= 3; ++i) {
@@ -394,7 +400,7 @@ TEST_F(CdImportFlow, ASecondImportReplacesTheFirstOnesRowsAndFiles)
     QueueModel::instance().appendRow(fileRow("later.mp3"));
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 1);
     import();
-    EXPECT_EQ(fileNames(), (QStringList{"later.mp3", "Track 01.wav"}));
+    EXPECT_EQ(queueFileNames(), (QStringList{"later.mp3", "Track 01.wav"}));
     EXPECT_FALSE(QFileInfo::exists(firstFile));
     EXPECT_TRUE(QFileInfo::exists(QueueModel::instance().row(1).sourcePath));
 }
@@ -424,10 +430,7 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
     server.replies["misc"] = entry("misc", "Second / Disc", {"b1", "b2"});
 
     // The real sheet, answered as a user would.
-    QObject::disconnect(chooser);
-    QObject::connect(&CdImportRun::instance(), &CdImportRun::matchChoiceNeeded, &scope, [](const QStringList& titles) {
-        sheetSelectingCD::chooseAmong(nullptr, titles, [] { CdImportRun::instance().matchChosen(); });
-    });
+    useTheRealChooser();
     QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
     globalFunctions::Process_AudioCD();
     ASSERT_TRUE(QTest::qWaitFor([] { return sheetSelectingCD::existing() && sheetSelectingCD::existing()->isVisible(); },
@@ -435,11 +438,6 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
     sheetSelectingCD* sheet = sheetSelectingCD::existing();
     EXPECT_EQ(sheet->RadioButton1(1)->text(), "Second / Disc");
     EXPECT_EQ(sheet->height(), 179);
-
-    // While the sheet is open the import holds: a second import is refused.
-    const QStringList driveLog = drive.log;
-    globalFunctions::Process_AudioCD();
-    EXPECT_EQ(drive.log, driveLog);
 
     QTest::mouseClick(sheet->PushButton2(), Qt::LeftButton);
     ASSERT_TRUE(done.wait(60000));
@@ -454,6 +452,43 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
         EXPECT_TRUE(r[colEditedAlbum].isEmpty());
         EXPECT_EQ(r[colTrackNumber], QString::number(i + 1));
     }
+}
+
+TEST_F(CdImportFlow, ImportCdGivenAgainWithdrawsTheChooserAndEndsTheImport)
+{
+    drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
+    server.replies["rock"] = entry("rock", "First / Disc", {"a1", "a2"});
+    server.replies["misc"] = entry("misc", "Second / Disc", {"b1", "b2"});
+    QueueModel::instance().appendRow(fileRow("a.mp3"));
+    // The window offers the matches in its sheet and withdraws it.
+    QObject::disconnect(chooser);
+    MainWindow window;
+    window.show();
+    const auto openSheet = [] { return sheetSelectingCD::existing() && sheetSelectingCD::existing()->isVisible(); };
+    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
+    globalFunctions::Process_AudioCD();
+    ASSERT_TRUE(QTest::qWaitFor(openSheet, 30000));
+    const QStringList driveLog = drive.log;
+
+    // The command given again stops the import where it is: the sheet goes unanswered, no track is read.
+    globalFunctions::Process_AudioCD();
+    ASSERT_TRUE(done.size() == 1 || done.wait(5000));
+    EXPECT_FALSE(openSheet());
+    EXPECT_FALSE(CdImportRun::instance().isRunning());
+    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_EQ(drive.log, driveLog);
+    EXPECT_EQ(queueFileNames(), QStringList{"a.mp3"});
+    EXPECT_EQ(events.last(), "hide");
+    QTest::qWait(50);
+    EXPECT_FALSE(CdImportRun::instance().isRunning());
+
+    // The next import offers the matches afresh and runs to its end.
+    globalFunctions::Process_AudioCD();
+    ASSERT_TRUE(QTest::qWaitFor(openSheet, 30000));
+    QTest::mouseClick(sheetSelectingCD::existing()->PushButton1(), Qt::LeftButton);
+    ASSERT_TRUE(done.wait(30000));
+    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav"}));
+    EXPECT_EQ(QueueModel::instance().row(1)[colTitle], "a1");
 }
 
 TEST_F(CdImportFlow, NotConnectedTellsTheUserAndImportsUntitled)
@@ -550,7 +585,7 @@ TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)
     EXPECT_TRUE(dialogs.log.first().informative.contains("Uncorrectable error"));
     // Tracks 4 and 5 are not read; the disc's rows go, the rows queued before stay.
     EXPECT_EQ(drive.log.last(), "extract /dev/sr0 3 Track 03.wav");
-    EXPECT_EQ(fileNames(), (QStringList{"a.mp3", "b.mp3"}));
+    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "b.mp3"}));
     EXPECT_FALSE(QDir(CdImportRun::trackFolder(1)).exists() && !QDir(CdImportRun::trackFolder(1)).isEmpty());
     // The overlay goes; the page stays as it was.
     EXPECT_TRUE(events.contains("hide"));
@@ -575,7 +610,7 @@ TEST_F(CdImportFlow, ATrackWhoseProbeIsGivenUpEndsTheImport)
     EXPECT_EQ(dialogs.log.first().text, "Could not read cd.\rMaybe a corrupted Audio CD");
     // The first track's probe failed: the second is never read.
     EXPECT_EQ(drive.log.last(), "extract /dev/sr0 1 Track 01.wav");
-    EXPECT_EQ(fileNames(), QStringList{"a.mp3"});
+    EXPECT_EQ(queueFileNames(), QStringList{"a.mp3"});
 }
 
 TEST_F(CdImportFlow, WithTwoDiscsTheLaterDriveIsImported)

@@ -507,8 +507,9 @@ TEST_F(SheetTest, AFoundCoverThatCannotBeSavedChangesNothing)
     const QString earlier = writeJpeg(QStringLiteral("earlier.jpg"), QSize(40, 40));
     queue().setCell(0, colCoverFile, earlier);
     const QImage ownCover = queue().ThumbNailCache(0);
-    // A folder stands where the found cover would be written.
-    QDir().mkpath(foundFile());
+    // A folder stands where the found cover would be written (a cover an earlier search left there goes first).
+    QFile::remove(foundFile());
+    ASSERT_TRUE(QDir().mkpath(foundFile()));
 
     sheetMetaData* s = open();
     s->sheetmetadataArtist()->setText(QStringLiteral("X"));

@@ -1,0 +1,14 @@
+#pragma once
+#include <QStringList>
+
+#include "queue/QueueModel.h"
+
+// The queue's rows by their file names, in queue order.
+inline QStringList queueFileNames()
+{
+    QStringList names;
+    const QueueModel& model = QueueModel::instance();
+    for (int i = 0; i < model.count(); ++i)
+        names << model.row(i)[colFileName];
+    return names;
+}
