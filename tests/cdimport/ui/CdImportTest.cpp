@@ -134,11 +134,12 @@ public:
     QStringList log;
 
     QStringList devices() override { return deviceList; }
-    void readDisc(const QString& device, DiscDone done) override
+    StopRead readDisc(const QString& device, DiscDone done) override
     {
         log << "readDisc " + device;
         const std::optional<Disc> disc = discs.contains(device) ? std::optional<Disc>(discs.value(device)) : std::nullopt;
         QTimer::singleShot(0, [done, disc] { done(disc, QString()); });
+        return [] {};
     }
     StopRead extractTrack(const QString& device, const Track& track, const QString& wavPath, ReadProgress,
                           ReadDone done) override
