@@ -20,10 +20,11 @@ namespace {
 class NoCdDrive : public CdDrive {
 public:
     QStringList devices() override { return {}; }
-    void readDisc(const QString&, DiscDone done) override
+    StopRead readDisc(const QString&, DiscDone done) override
     {
         if (done)
             done(std::nullopt, {});
+        return [] {};
     }
     StopRead extractTrack(const QString&, const Track&, const QString&, ReadProgress, ReadDone done) override
     {
@@ -131,31 +132,51 @@ int ProcessCdDrive::extractTimeoutMs(const Track& track)
     return int(qMin<qint64>(120000 + 3 * playMs, 24 * 3600 * 1000));
 }
 
-void ProcessCdDrive::readDisc(const QString& device, DiscDone done)
+CdDrive::StopRead ProcessCdDrive::readDisc(const QString& device, DiscDone done)
 {
+    // The tool the search runs now (the table of contents, then the track list), and whether it was stopped.
+    struct Search {
+        QPointer<ToolProcess> tool;
+        bool stopped = false;
+    };
+    auto search = std::make_shared<Search>();
     const QString tocTool = discIdTool;
     const QString ripper = ripTool;
-    runTool(tocTool, tocArguments(device), tocTimeoutMs,
-            [device, tocTool, ripper, done = std::move(done)](const ToolProcess::Result& toc) mutable {
-                const QString tocText = QString::fromLocal8Bit(toc.output).trimmed();
-                if (!toc.ok() || !DiscTocText::parse(tocText)) {
-                    done(std::nullopt, toc.started ? QString() : ToolProcess::describeFailure(tocTool, toc));
-                    return;
-                }
-                runTool(ripper, trackListArguments(device), tocTimeoutMs,
-                        [device, ripper, tocText, done = std::move(done)](const ToolProcess::Result& list) {
-                            Disc disc;
-                            disc.device = device;
-                            disc.tocText = tocText;
-                            if (list.ok())
-                                disc.audioTracks = parseTrackList(QString::fromLocal8Bit(list.output));
-                            if (!disc.audioTracks.isEmpty())
-                                done(disc, QString());
-                            else
-                                done(std::nullopt,
-                                     list.started ? QString() : ToolProcess::describeFailure(ripper, list));
-                        });
-            });
+    search->tool = runTool(
+        tocTool, tocArguments(device), tocTimeoutMs,
+        [search, device, tocTool, ripper, done = std::move(done)](const ToolProcess::Result& toc) mutable {
+            if (search->stopped) {
+                done(std::nullopt, QString());
+                return;
+            }
+            const QString tocText = QString::fromLocal8Bit(toc.output).trimmed();
+            if (!toc.ok() || !DiscTocText::parse(tocText)) {
+                done(std::nullopt, toc.started ? QString() : ToolProcess::describeFailure(tocTool, toc));
+                return;
+            }
+            search->tool = runTool(
+                ripper, trackListArguments(device), tocTimeoutMs,
+                [search, device, ripper, tocText, done = std::move(done)](const ToolProcess::Result& list) {
+                    Disc disc;
+                    disc.device = device;
+                    disc.tocText = tocText;
+                    if (list.ok() && !search->stopped)
+                        disc.audioTracks = parseTrackList(QString::fromLocal8Bit(list.output));
+                    if (!disc.audioTracks.isEmpty())
+                        done(disc, QString());
+                    else if (list.started || search->stopped)
+                        done(std::nullopt, QString());
+                    else
+                        done(std::nullopt, ToolProcess::describeFailure(ripper, list));
+                });
+        });
+    return [search] {
+        if (search->stopped)
+            return;
+        search->stopped = true;
+        if (search->tool)
+            search->tool->stop();
+    };
 }
 
 CdDrive::StopRead ProcessCdDrive::extractTrack(const QString& device, const Track& track, const QString& wavPath,

@@ -32,15 +32,18 @@ public:
     virtual QStringList devices() = 0;
     // Reads the disc in device. No disc when the drive is empty, holds no audio track or cannot be read;
     // toolProblem then says why when a tool could not be started at all (it is missing), else it is empty.
+    // The returned call stops the search: it ends the search's running process (ours, by its id) without
+    // waiting, no further tool is started, and done follows with no disc once the process has ended. After done
+    // it does nothing.
     using DiscDone = std::function<void(std::optional<Disc> disc, const QString& toolProblem)>;
-    virtual void readDisc(const QString& device, DiscDone done) = 0;
+    using StopRead = std::function<void()>;
+    virtual StopRead readDisc(const QString& device, DiscDone done) = 0;
     // Reads track into a new WAV file at wavPath. progress (may be empty) gets the percent of the track written
     // whenever it grows. done comes once: true, or false and a reason a user can read (the file is then gone).
     // The returned call stops the read: it ends the reading process (ours, by its id) without waiting, and done
     // follows with false once the process has ended. After done it does nothing.
     using ReadProgress = std::function<void(double percent)>;
     using ReadDone = std::function<void(bool ok, const QString& reason)>;
-    using StopRead = std::function<void()>;
     virtual StopRead extractTrack(const QString& device, const Track& track, const QString& wavPath,
                                   ReadProgress progress, ReadDone done) = 0;
 
@@ -56,7 +59,7 @@ public:
 class ProcessCdDrive : public CdDrive {
 public:
     QStringList devices() override;
-    void readDisc(const QString& device, DiscDone done) override;
+    StopRead readDisc(const QString& device, DiscDone done) override;
     StopRead extractTrack(const QString& device, const Track& track, const QString& wavPath, ReadProgress progress,
                           ReadDone done) override;
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "app/Resources.h"
 #include "app/Translations.h"
@@ -183,6 +184,7 @@ void CdImportRun::start()
     ++m_generation;
     m_devices = CdDrive::instance().devices();
     m_deviceIndex = 0;
+    m_stopSearch = nullptr;
     m_cdVolume.reset();
     m_toolProblem.clear();
     m_trackReadFailed = false;
@@ -209,9 +211,11 @@ void CdImportRun::stop()
         m_scheduler.stop();
         return;
     }
-    // Before the tracks nothing of ours has to end first: the disc search's and the database's late answers
-    // find another generation, and an open chooser goes.
+    // Before the tracks only a drive search may still run: its tool is ended without waiting, and its late
+    // answer, like the database's, finds another generation; an open chooser goes.
     ++m_generation;
+    if (const CdDrive::StopRead stopSearch = std::exchange(m_stopSearch, nullptr))
+        stopSearch();
     if (m_lookup)
         m_lookup->cancel();
     if (m_choosing) {
@@ -239,9 +243,11 @@ void CdImportRun::searchNext()
     }
     const QString device = m_devices.at(m_deviceIndex++);
     const quint64 generation = m_generation;
-    CdDrive::instance().readDisc(device, [this, generation](std::optional<CdDrive::Disc> disc, const QString& problem) {
+    m_stopSearch = CdDrive::instance().readDisc(device, [this, generation](std::optional<CdDrive::Disc> disc,
+                                                                           const QString& problem) {
         if (!current(generation))
             return;
+        m_stopSearch = nullptr;
         if (disc)
             m_cdVolume = std::move(disc);
         else if (m_toolProblem.isEmpty())

@@ -24,9 +24,10 @@ class QueueModel;
 // stays responsive throughout, and nothing waits in a loop. globalProperties::isConverting is true from the
 // start to the end, so every command that refuses during a conversion refuses during the import.
 //
-// The import can be stopped at any step (the convert control, Import CD given again, closing the window): the
-// disc search's and the database's late answers are dropped, an open chooser is withdrawn, and a track being read
-// has its reading process (ours, by its id) ended and its partial file removed. The tracks read in full stay in
+// The import can be stopped at any step (the convert control, Import CD given again, closing the window): a disc
+// search tool still running is ended (ours, by its id), the search's and the database's late answers are dropped,
+// an open chooser is withdrawn, and a track being read has its reading process (ours, by its id) ended and its
+// partial file removed. The tracks read in full stay in
 // the queue with their files, as they would after a normal end; the rest of the disc is not queued.
 //
 // The window follows the import through its signals: the import's overlay (progressCanvasCD) and its status
@@ -116,6 +117,7 @@ private:
     // State of one import.
     QStringList m_devices;
     int m_deviceIndex = 0;
+    CdDrive::StopRead m_stopSearch; // ends the drive search under way
     std::optional<CdDrive::Disc> m_cdVolume;
     QString m_toolProblem;
     bool m_trackReadFailed = false;

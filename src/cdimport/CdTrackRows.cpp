@@ -25,7 +25,7 @@ QueueRow trackRow(int index, int trackTotal, const TrackFile& file, const ProbeR
     p.tracknumber = QString::number(index + 1);
     p.trackTotal = QString::number(trackTotal);
     p.audioMapNumber.clear();
-    const IntakeCover rowCover{QString(), cover, globalFunctions::ScalePicture(cover, 128, 128)};
+    const IntakeCover rowCover{QString(), cover, globalFunctions::ScalePicture(cover, 128, 128), QByteArray()};
     QueueRow r = IntakeRows::wholeFileRow(file.path, p, rowCover, defaultCodec.trimmed());
 
     // The grid item shows the names as the database gives them.

@@ -14,12 +14,21 @@ const QStringList rates6{"22050Hz", "32000Hz", "44100Hz", "48000Hz", "96000Hz", 
 const QStringList bitRates7{"64kbit/s", "96kbit/s", "128kbit/s", "160kbit/s", "192kbit/s", "256kbit/s", "320kbit/s"};
 const QStringList partitionOrders{"Default", "0", "1", "2", "3", "4", "5", "6", "7", "8"};
 
-Control separator(int page, const char* name) { return Control{name, Kind::Separator, page}; }
+Control control(int page, const char* name, Kind kind)
+{
+    Control c;
+    c.name = QString::fromUtf8(name);
+    c.kind = kind;
+    c.page = page;
+    return c;
+}
+
+Control separator(int page, const char* name) { return control(page, name, Kind::Separator); }
 
 Control popup(int page, const char* name, const QStringList& items, int defaultIndex, const QString& labelName = {},
               const QString& labelText = {}, const QString& toolTip = {})
 {
-    Control c{name, Kind::PopupMenu, page};
+    Control c = control(page, name, Kind::PopupMenu);
     c.items = items;
     c.defaultIndex = defaultIndex;
     c.labelName = labelName;
@@ -30,7 +39,7 @@ Control popup(int page, const char* name, const QStringList& items, int defaultI
 
 Control check(int page, const char* name, const QString& caption, bool on)
 {
-    Control c{name, Kind::CheckBox, page};
+    Control c = control(page, name, Kind::CheckBox);
     c.caption = caption;
     c.defaultChecked = on;
     return c;
@@ -39,7 +48,7 @@ Control check(int page, const char* name, const QString& caption, bool on)
 Control radio(int page, const char* name, const QString& caption, bool on, const QString& labelName = {},
               const QString& labelText = {})
 {
-    Control c{name, Kind::RadioButton, page};
+    Control c = control(page, name, Kind::RadioButton);
     c.caption = caption;
     c.defaultChecked = on;
     c.labelName = labelName;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -9,8 +10,8 @@
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include "app/ScalePicture.h"
 #include "queue/QueueModel.h"
 #include "platform/SpecialFolders.h"
 
@@ -174,18 +175,36 @@ void AlbumArtSearch::onReply(QNetworkReply* reply)
                 get(m_imageUrl);
                 return;
             }
-            finish(QImage::fromData(body));
+            decode(body, {});
             return;
         }
-        finish(QImage::fromData(body, "JPEG"));
+        decode(body, "JPEG");
         return;
     case Stage::ImageRetry:
-        finish(QImage::fromData(body, "JPEG"));
+        decode(body, "JPEG");
         return;
     case Stage::Idle:
+    case Stage::Decode:
     case Stage::Done:
         return;
     }
+}
+
+// A large picture takes a while to decode: that happens on a worker, and the result comes back through the event
+// loop. An aborted search drops it.
+void AlbumArtSearch::decode(const QByteArray& body, const QByteArray& format)
+{
+    m_stage = Stage::Decode;
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const QImage picture = watcher->result();
+        watcher->deleteLater();
+        if (m_stage == Stage::Decode)
+            finish(picture);
+    });
+    watcher->setFuture(QtConcurrent::run([body, format] {
+        return QImage::fromData(body, format.isEmpty() ? nullptr : format.constData());
+    }));
 }
 
 void AlbumArtSearch::finish(const QImage& picture)
@@ -288,11 +307,10 @@ bool save(const QImage& picture, const QString& file, QString* error)
     return true;
 }
 
-QList<int> giveToRows(QueueModel& queue, const QList<quint64>& rowIds, const QImage& picture, const QString& file,
-                      int coverSize)
+QList<int> giveToRows(QueueModel& queue, const QList<quint64>& rowIds, const QImage& picture, const QImage& listCover,
+                      const QString& file)
 {
     QList<int> given;
-    const QImage listCover = globalFunctions::ScalePicture(picture, coverSize, coverSize);
     for (const quint64 id : rowIds) {
         const int i = queue.indexOfId(id);
         if (!queue.isValidRow(i))

@@ -31,9 +31,9 @@ struct ReleaseDatabaseSettings {
 };
 
 // One search of the release database: the search request, the scan of its reply, the result's resource request
-// and the image download. The requests run without blocking; finished() reports the picture at its own size, or a
-// null picture when nothing qualified, a request failed or timed out, or the image did not decode. Only http and
-// https addresses are followed.
+// and the image download. The requests run without blocking and the image is decoded on a worker; finished()
+// reports the picture at its own size, or a null picture when nothing qualified, a request failed or timed out, or
+// the image did not decode. Only http and https addresses are followed.
 class AlbumArtSearch : public QObject {
     Q_OBJECT
 public:
@@ -52,9 +52,10 @@ Q_SIGNALS:
     void finished(const QImage& picture);
 
 private:
-    enum class Stage { Idle, Search, Resource, Image, ImageRetry, Done };
+    enum class Stage { Idle, Search, Resource, Image, ImageRetry, Decode, Done };
     void get(const QString& url);
     void onReply(QNetworkReply* reply);
+    void decode(const QByteArray& body, const QByteArray& format);
     void finish(const QImage& picture);
 
     ReleaseDatabase::SearchKind m_kind;
@@ -108,10 +109,10 @@ namespace FoundCover {
 bool save(const QImage& picture, const QString& file, QString* error = nullptr);
 
 // Gives the cover to the rows a search was started for, by their ids, when the sheet shows other rows by the time
-// it ends: each of them still in the queue takes the picture as its list and grid cover (the list's scaled to
-// coverSize) and file as its cover file, together. Returns the indexes of the rows given it.
-QList<int> giveToRows(QueueModel& queue, const QList<quint64>& rowIds, const QImage& picture, const QString& file,
-                      int coverSize);
+// it ends: each of them still in the queue takes picture as its grid cover, listCover (picture scaled for the
+// list) as its list cover and file as its cover file, together. Returns the indexes of the rows given it.
+QList<int> giveToRows(QueueModel& queue, const QList<quint64>& rowIds, const QImage& picture, const QImage& listCover,
+                      const QString& file);
 
 // The message when the found cover could not be saved (and so was not used).
 QString notSavedMessage(const QString& file, const QString& reason);

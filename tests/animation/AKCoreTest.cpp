@@ -178,8 +178,9 @@ TEST_F(AKCoreTest, IdentifiersAndComparison)
     RecordingTask a(&item, 1), b(&item, 1);
     EXPECT_EQ(a.Operator_Compare(nullptr), 1);
     EXPECT_EQ(a.Operator_Compare(&a), 0);
-    if (a.UniqueID() != b.UniqueID())
+    if (a.UniqueID() != b.UniqueID()) {
         EXPECT_EQ(a.Operator_Compare(&b), -1);
+    }
     for (int i = 0; i < 500; ++i) {
         RecordingTask t(&item, 1);
         EXPECT_GE(t.UniqueID(), 10'000'000);

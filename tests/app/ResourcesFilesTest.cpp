@@ -128,8 +128,9 @@ TEST_P(ResourcePicture, ExistsAndLoads)
         EXPECT_GE(image.width(), atLeast.width()) << path.toStdString();
         EXPECT_GE(image.height(), atLeast.height()) << path.toStdString();
     }
-    if (GetParam().accessor)
+    if (GetParam().accessor) {
         EXPECT_EQ(GetParam().accessor(), image) << path.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, ResourcePicture, ::testing::ValuesIn(kPictures),

@@ -113,8 +113,9 @@ TEST_P(CodecControlDefault, TableAndSnapshotAgree)
         EXPECT_EQ(s.index(e.name), e.defaultIndex);
         EXPECT_EQ(s.text(e.name), QString::fromUtf8(e.defaultText));
         for (const QString& item : c->items)
-            if (QString::fromUtf8(e.name) != "audioac3ConverterType")
+            if (QString::fromUtf8(e.name) != "audioac3ConverterType") {
                 EXPECT_FALSE(item.trimmed().isEmpty()) << "empty item offered in " << e.name;
+            }
     } else {
         EXPECT_TRUE(c->kind == CodecDefaults::Kind::CheckBox || c->kind == CodecDefaults::Kind::RadioButton);
         EXPECT_EQ(s.checked(e.name), e.checked);
@@ -178,8 +179,9 @@ TEST(CodecDefaults, RadioPairsHaveExactlyOneSelected)
                 ++radios;
                 selected += c.defaultChecked ? 1 : 0;
             }
-        if (radios)
+        if (radios) {
             EXPECT_EQ(selected, 1) << "page " << page;
+        }
     }
 }
 

@@ -169,8 +169,9 @@ TEST(OutputNaming, SchemesTable)
         EXPECT_EQ(name, QString::fromUtf8(c.expected));
         // Every folder the name holds exists when the call returns.
         const QString folder = QFileInfo(name).path();
-        if (folder != QLatin1String("."))
+        if (folder != QLatin1String(".")) {
             EXPECT_TRUE(QFileInfo(target.filePath(folder)).isDir()) << folder.toStdString();
+        }
     }
 }
 

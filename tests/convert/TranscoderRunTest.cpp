@@ -175,8 +175,9 @@ TEST_F(TranscoderRunTest, EveryListIsAcceptedAndTagsArriveIntact)
         if (c.page == 0) {
             const QJsonObject picture = firstStream(report, "video");
             EXPECT_EQ(!picture.isEmpty(), c.cover);
-            if (c.cover)
+            if (c.cover) {
                 EXPECT_EQ(picture.value("disposition").toObject().value("attached_pic").toInt(), 1);
+            }
         } else {
             // MPEG-4 outputs carry no picture from the transcoder: the cover is a post-step.
             EXPECT_TRUE(firstStream(report, "video").isEmpty());

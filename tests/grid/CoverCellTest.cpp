@@ -221,8 +221,9 @@ TEST(CoverCell, ScreensAtTwiceTheScaleGetLooksOfTwiceThePixels)
     ASSERT_EQ(sharp.width(), 2 * Resources::whiteinfo().width());
     for (int y = 0; y < sharp.height(); ++y)
         for (int x = 0; x < sharp.width(); ++x)
-            if (qAlpha(sharp.pixel(x, y)) == 255)
+            if (qAlpha(sharp.pixel(x, y)) == 255) {
                 ASSERT_EQ(look.pixel(6 + x, 6 + y), sharp.pixel(x, y)) << x << "," << y;
+            }
     // The cover takes the same place as at the plain scale (100 x 100 at (25, 0)), in twice the pixels.
     EXPECT_EQ(look.pixel(49, 100), kCard);
     EXPECT_EQ(look.pixel(50, 100), kRed);

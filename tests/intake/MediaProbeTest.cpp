@@ -201,8 +201,9 @@ TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndStillGetsItsOwnFile)
             reader.setDecideFormatFromContent(true);
             EXPECT_EQ(reader.format(), "jpeg");
             EXPECT_EQ(reader.size(), picture.size());
-            if (QByteArray(format) == "JPEG")
+            if (QByteArray(format) == "JPEG") {
                 EXPECT_EQ(contents(c.file), bytes);  // kept byte for byte
+            }
         }
         EXPECT_EQ(files.size(), all.size());
         for (const QString& f : std::as_const(files))

@@ -48,8 +48,9 @@ protected:
         QSignalSpy done(&Intake::instance(), &Intake::finished);
         OpenDocuments::instance().openHandedOver(items);
         // Nothing reaches the intake when nothing was found (or the folder question was cancelled).
-        if (Intake::instance().isRunning())
+        if (Intake::instance().isRunning()) {
             ASSERT_TRUE(done.wait(60000));
+        }
     }
 
     QStringList fileNames() const

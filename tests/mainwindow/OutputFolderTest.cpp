@@ -34,7 +34,8 @@ TEST(OutputFolder, ChoiceFromTheFieldText)
         EXPECT_EQ(got.folder, c.folder) << c.text.toStdString();
         EXPECT_EQ(got.fieldText, c.fieldText) << c.text.toStdString();
         EXPECT_EQ(got.error.isEmpty(), c.ok) << c.text.toStdString();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_TRUE(QFileInfo(got.folder).isDir()) << c.text.toStdString();
+        }
     }
 }

@@ -40,12 +40,14 @@ TEST_P(CommitField, CopiesTheEditIntoTheShownColumnAndGridLine)
     const QString expected = c.readAfter ? QString::fromUtf8(c.readAfter) : before[c.readColumn];
     EXPECT_EQ(after[c.readColumn], expected);
     EXPECT_EQ(after[c.editedColumn], QString::fromUtf8(c.edited)); // the edit stays for the conversion
-    if (c.gridLine)
+    if (c.gridLine) {
         EXPECT_EQ(after.gridItem.*c.gridLine, expected);
+    }
     // The grid item's other lines are untouched.
     for (auto line : {&PhotoThumbnail::artist, &PhotoThumbnail::album, &PhotoThumbnail::title}) {
-        if (line != c.gridLine)
+        if (line != c.gridLine) {
             EXPECT_EQ(after.gridItem.*line, before.gridItem.*line);
+        }
     }
     EXPECT_EQ(after.thumbnail, before.thumbnail);
     // Rows that are not selected keep everything, whatever their edited columns hold.

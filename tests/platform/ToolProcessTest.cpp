@@ -120,7 +120,8 @@ TEST(ToolProcess, StartAndOutcomeAreLogged)
         EXPECT_TRUE(logged.contains("start: " + ToolProcess::render(script, {"-i", "a b.wav"}))) << log.all();
         EXPECT_TRUE(logged.contains("run: " + ToolProcess::render(script, {"-y"}))) << log.all();
         EXPECT_EQ(logged.filter(QRegularExpression("^exit 3 .*fail Invalid argument$")).size(), 2) << log.all();
-        if (c.category)
+        if (c.category) {
             EXPECT_TRUE(log.messages(QStringLiteral("quavero.platform")).isEmpty()) << log.all();
+        }
     }
 }

@@ -451,7 +451,11 @@ TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
     struct HeldDrive : CdDrive {
         DiscDone pending;
         QStringList devices() override { return {QStringLiteral("/dev/sr0")}; }
-        void readDisc(const QString&, DiscDone done) override { pending = std::move(done); }
+        StopRead readDisc(const QString&, DiscDone done) override
+        {
+            pending = std::move(done);
+            return [] {};
+        }
         StopRead extractTrack(const QString&, const Track&, const QString&, ReadProgress, ReadDone done) override
         {
             done(false, QString());

@@ -100,8 +100,9 @@ protected:
         QSignalSpy ended(&scheduler(), &JobScheduler::batchFinished);
         run().stop();
         scheduler().stop();
-        if (scheduler().isActive())
+        if (scheduler().isActive()) {
             EXPECT_TRUE(ended.wait(30000));
+        }
     }
 
     // A generated tone in the sources folder (or in folder).

@@ -483,8 +483,9 @@ TEST(SettingsFile, CodecKeysMatchTheCodecPanel)
             EXPECT_EQ(SettingsFile::defaults().codec.text(k.control), c->defaultText());
         } else {
             EXPECT_EQ(k.defaultValue == 1, c->defaultChecked);
-            if (!k.partner.isEmpty())
+            if (!k.partner.isEmpty()) {
                 ASSERT_NE(CodecDefaults::find(k.partner), nullptr);
+            }
         }
     }
     EXPECT_EQ(codecKeys, 40);

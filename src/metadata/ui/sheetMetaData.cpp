@@ -447,7 +447,7 @@ void sheetMetaData::sheetmetadataCover_DropObject(const QString& file)
         if (targetRowIds() == rowIds)
             takePendingCover(loaded.picture, loaded.shown, path);
         else // the sheet has moved on: the rows the picture was dropped for take it themselves
-            FoundCover::giveToRows(QueueModel::instance(), rowIds, loaded.picture, path, kCoverSize);
+            FoundCover::giveToRows(QueueModel::instance(), rowIds, loaded.picture, loaded.shown, path);
         Q_EMIT coverLoaded(true);
     });
     watcher->setFuture(QtConcurrent::run([path] {
@@ -483,7 +483,7 @@ void sheetMetaData::MetaCoverButton1_Action()
         Dialogs::instance().message(offlineMessage());
         return;
     }
-    if (m_coverSearch && m_coverSearch->isRunning())
+    if ((m_coverSearch && m_coverSearch->isRunning()) || m_keepingFoundCover)
         return; // one search at a time; the button reads "Please wait.." meanwhile
 
     m_ProgressWheel1->setVisible(true);
@@ -491,14 +491,17 @@ void sheetMetaData::MetaCoverButton1_Action()
     m_MetaCoverButton1->setText(Translations::_buttonPleasewait());
 
     const QString term = coverSearchTerm(album, title);
-    // The result belongs to the rows the search is for, whichever rows the sheet shows when it ends.
+    // The result belongs to the rows the search is for, whichever rows the sheet shows when it ends. A picture
+    // dropped or loaded for them meanwhile is a later request and wins over it.
     const QList<quint64> rows = targetRowIds();
+    const quint64 request = ++m_coverRequest;
     auto* search = new OnlineCoverSearch(artist, term, this);
     m_coverSearch = search;
-    connect(search, &OnlineCoverSearch::finished, this, [this, search, artist, term, rows](const QImage& picture) {
-        search->deleteLater();
-        coverSearchEnded(picture, artist, term, rows);
-    });
+    connect(search, &OnlineCoverSearch::finished, this,
+            [this, search, artist, term, rows, request](const QImage& picture) {
+                search->deleteLater();
+                coverSearchEnded(picture, artist, term, rows, request);
+            });
     search->start();
 }
 
@@ -512,24 +515,49 @@ QList<quint64> sheetMetaData::targetRowIds() const
 }
 
 void sheetMetaData::coverSearchEnded(const QImage& picture, const QString& artist, const QString& term,
-                                     const QList<quint64>& rowIds)
+                                     const QList<quint64>& rowIds, quint64 request)
 {
-    // The found cover is kept under a name made from the term, in this run's private temporary folder, replacing a
-    // file of that name from an earlier search.
-    const bool found = !picture.isNull();
-    if (found) {
-        const QString file = TemporaryCovers::fixed(coverSearchFileName(term));
-        QString reason;
-        if (!FoundCover::save(picture, file, &reason)) {
-            // A row shows a cover only together with its file: without the file the cover stays as it was.
-            Dialogs::instance().message(FoundCover::notSavedMessage(file, reason));
-        } else if (targetRowIds() == rowIds) {
-            takePendingCover(picture, globalFunctions::ScalePicture(picture, kCoverSize, kCoverSize), file);
-        } else {
-            // The sheet has moved on: the rows the search was for take the cover themselves.
-            FoundCover::giveToRows(QueueModel::instance(), rowIds, picture, file, kCoverSize);
-        }
+    if (picture.isNull()) {
+        endCoverSearch(false, artist, term);
+        return;
     }
+    // The found cover is kept under a name made from the term, in this run's private temporary folder, replacing a
+    // file of that name from an earlier search. Writing a large picture and scaling it take a while: that happens
+    // on a worker, and the sheet takes the result once both are done.
+    struct Kept {
+        bool saved = false;
+        QString reason;
+        QImage shown;
+    };
+    const QString file = TemporaryCovers::fixed(coverSearchFileName(term));
+    m_keepingFoundCover = true;
+    auto* watcher = new QFutureWatcher<Kept>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, picture, artist, term, rowIds, request, file] {
+        const Kept kept = watcher->result();
+        watcher->deleteLater();
+        m_keepingFoundCover = false;
+        if (!kept.saved) {
+            // A row shows a cover only together with its file: without the file the cover stays as it was.
+            Dialogs::instance().message(FoundCover::notSavedMessage(file, kept.reason));
+        } else if (targetRowIds() != rowIds) {
+            // The sheet has moved on: the rows the search was for take the cover themselves.
+            FoundCover::giveToRows(QueueModel::instance(), rowIds, picture, kept.shown, file);
+        } else if (request == m_coverRequest) {
+            takePendingCover(picture, kept.shown, file);
+        }
+        endCoverSearch(true, artist, term);
+    });
+    watcher->setFuture(QtConcurrent::run([picture, file] {
+        Kept k;
+        k.saved = FoundCover::save(picture, file, &k.reason);
+        if (k.saved)
+            k.shown = globalFunctions::ScalePicture(picture, kCoverSize, kCoverSize);
+        return k;
+    }));
+}
+
+void sheetMetaData::endCoverSearch(bool found, const QString& artist, const QString& term)
+{
     m_ProgressWheel1->setVisible(false);
     m_ProgressWheel1->setEnabled(false);
     if (!found)

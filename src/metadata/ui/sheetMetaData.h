@@ -137,9 +137,12 @@ private:
     void takePendingCover(const QImage& picture, const QImage& shown, const QString& coverFile);
     // Pictures are read and scaled off the main thread; only the latest request's result is taken.
     quint64 m_coverRequest = 0;
-    // rowIds: the rows the search was started for.
+    // rowIds: the rows the search was started for; request: its number among the cover requests.
     void coverSearchEnded(const QImage& picture, const QString& artist, const QString& term,
-                          const QList<quint64>& rowIds);
+                          const QList<quint64>& rowIds, quint64 request);
+    void endCoverSearch(bool found, const QString& artist, const QString& term);
+    // A found cover is being saved and scaled: the search has not ended for the user yet.
+    bool m_keepingFoundCover = false;
     // The ids of the rows the form's edits and cover go to now.
     QList<quint64> targetRowIds() const;
     void moveTo(int leave, int enter);

@@ -72,14 +72,21 @@ protected:
         QFile(dir.filePath("dev/sr0")).open(QIODevice::WriteOnly);
 
         drive.deviceFolder = dir.filePath("dev");
-        drive.discIdTool =
-            TestSupport::writeScript(dir.filePath("fake-cd-discid"), "echo '3 150 950 1750 2550'\n");
+        // Either search tool hangs, as on a drive that never answers, while the file "hang-<tool>" is there.
+        drive.discIdTool = TestSupport::writeScript(
+            dir.filePath("fake-cd-discid"),
+            QStringLiteral("if [ -e '%1/hang-discid' ]; then echo $$ > '%1/search.pid'; exec sleep 60; fi\n"
+                           "echo '3 150 950 1750 2550'\n")
+                .arg(dir.path()));
         // The reader writes the file from its start, as the tool does, then reports each quarter of the track
         // written; the track named in the file "slow" stops at a quarter and goes on reading the same place.
         drive.ripTool = TestSupport::writeScript(
             dir.filePath("fake-cdparanoia"),
             QStringLiteral("printf '%s\\n' \"$*\" >> '%1'\n"
-                           "if [ \"$1\" = '-Q' ]; then cat '%2' >&2; exit 0; fi\n"
+                           "if [ \"$1\" = '-Q' ]; then\n"
+                           "  if [ -e '%3/hang-query' ]; then echo $$ > '%3/search.pid'; exec sleep 60; fi\n"
+                           "  cat '%2' >&2; exit 0\n"
+                           "fi\n"
                            "for out in \"$@\"; do :; done\n"
                            "track=$7\n"
                            "echo $$ > '%3/reader-'\"$track\"'.pid'\n"
@@ -122,6 +129,20 @@ protected:
         QFile f(dir.filePath("slow"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray::number(track));
+    }
+
+    void setFlag(const QString& name, bool on)
+    {
+        if (on)
+            QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+        else
+            QFile::remove(dir.filePath(name));
+    }
+
+    qint64 searchPid() const
+    {
+        QFile f(dir.filePath("search.pid"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
     }
 
     qint64 readerPid(int track) const
@@ -318,6 +339,48 @@ TEST_F(CdImportStop, ClosingTheWindowAsksAndStopsOnlyWhenTold)
     EXPECT_FALSE(QDir(CdImportRun::trackFolder(1)).exists() && !QDir(CdImportRun::trackFolder(1)).isEmpty());
     for (int n = 1; n <= 20; ++n)
         EXPECT_FALSE(QFile::exists(CdImportRun::trackFolder(n) + "/Track 01.wav")) << n;
+}
+
+TEST_F(CdImportStop, AStopEndsAHangingDiscSearchAndTheNextImportRuns)
+{
+    openWindow();
+    NSToolbarMain* toolbar = window->MainToolbar();
+    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
+    struct Case {
+        const char* hangs;   // the search tool that never answers
+        bool byImportCd;     // stopped by Import CD given again, else by the convert control
+        int listingsBefore;  // the track listings asked before the stop
+    };
+    for (const Case c : {Case{"hang-discid", false, 0}, Case{"hang-query", true, 1}}) {
+        SCOPED_TRACE(c.hangs);
+        QFile::remove(dir.filePath("search.pid"));
+        QFile::remove(dir.filePath("reader.log"));
+        setFlag(c.hangs, true);
+        done.clear();
+        click(toolbar->BtCD());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return processRuns(searchPid()); }, 30000));
+        const qint64 search = searchPid();
+        ASSERT_TRUE(CdImportRun::instance().isRunning());
+
+        click(c.byImportCd ? static_cast<QWidget*>(toolbar->BtCD()) : toolbar->BtPlay()->segmentButton(0));
+        // The import ends; the tool, ours, is ended by its id.
+        ASSERT_TRUE(done.size() == 1 || done.wait(10000));
+        EXPECT_FALSE(CdImportRun::instance().isRunning());
+        EXPECT_FALSE(globalProperties::isConverting);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(search)); }, 10000))
+            << "the search tool " << search << " is still running";
+        // A tool stopped at the table of contents is not followed by the track listing.
+        QTest::qWait(100);
+        EXPECT_EQ(readerCalls().filter(QRegularExpression("^-Q ")).size(), c.listingsBefore);
+
+        // The next import finds the disc and reads it, with no search of the stopped one beside it.
+        setFlag(c.hangs, false);
+        done.clear();
+        click(toolbar->BtCD());
+        ASSERT_TRUE(done.wait(60000));
+        EXPECT_EQ(queueFileNames(), (QStringList{"Track 01.wav", "Track 02.wav", "Track 03.wav"}));
+        EXPECT_EQ(readerCalls().filter(QRegularExpression("^-Q ")).size(), c.listingsBefore + 1);
+    }
 }
 
 TEST_F(CdImportStop, StoppedWhileTheDatabaseIsAskedNothingIsRead)

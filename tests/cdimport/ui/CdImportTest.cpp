@@ -134,11 +134,12 @@ public:
     QStringList log;
 
     QStringList devices() override { return deviceList; }
-    void readDisc(const QString& device, DiscDone done) override
+    StopRead readDisc(const QString& device, DiscDone done) override
     {
         log << "readDisc " + device;
         const std::optional<Disc> disc = discs.contains(device) ? std::optional<Disc>(discs.value(device)) : std::nullopt;
         QTimer::singleShot(0, [done, disc] { done(disc, QString()); });
+        return [] {};
     }
     StopRead extractTrack(const QString& device, const Track& track, const QString& wavPath, ReadProgress,
                           ReadDone done) override
@@ -575,7 +576,7 @@ TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 5);
     drive.failingTrack = 3;
     server.replies["rock"] = entry("rock", "The Artist / The Album", {"1", "2", "3", "4", "5"});
-    for (const QString& name : {"a.mp3", "b.mp3"})
+    for (const QString& name : QStringList{"a.mp3", "b.mp3"})
         QueueModel::instance().appendRow(fileRow(name));
     QueueModel::instance().setSelected(1, true);
 

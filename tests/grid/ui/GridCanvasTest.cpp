@@ -324,8 +324,9 @@ TEST(GridRemoval, ClearSelectionKeepsEveryStoreInStep)
         EXPECT_EQ(f.model.ThumbNailCache(i).pixel(0, 0) & 0xFFFFFF, uint(n));
         EXPECT_EQ(f.model.CoverArtCache(i), QStringLiteral("/tmp/cover%1.jpg").arg(n));
         EXPECT_EQ(f.grid.Thumbnails(i)->sourceFile, QStringLiteral("/music/f%1.flac").arg(n));
-        if (i < 8) // the grid's own cell draws the same source
+        if (i < 8) { // the grid's own cell draws the same source
             EXPECT_EQ(f.grid.ThumbnailCell(i)->item.name, QStringLiteral("f%1.flac").arg(n));
+        }
     }
 
     f.select({0, 1, 2, 3, 4, 5, 6});

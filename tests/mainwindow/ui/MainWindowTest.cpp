@@ -133,8 +133,9 @@ TEST_F(MainWindowTest, FrameControlsAndStartingState)
     for (int i = 0; i < controls.size(); ++i) {
         ASSERT_NE(controls[i], nullptr) << names[i].toStdString();
         EXPECT_EQ(controls[i]->objectName(), names[i]);
-        if (names[i] != "AnimationPauzeTimer") // a member of the panel slide
+        if (names[i] != "AnimationPauzeTimer") { // a member of the panel slide
             EXPECT_EQ(w.findChild<QObject*>(names[i]), controls[i]) << names[i].toStdString();
+        }
     }
 
     // Slider and timers as laid out (the Open event has set the zoom to 160).
@@ -398,8 +399,9 @@ TEST_F(MainWindowTest, RemovingSomeRowsKeepsTheViewAndEveryStore)
     }
     EXPECT_EQ(w.filecountLabel()->text(), "7 Files");
     EXPECT_EQ(w.CoverPanel()->currentIndex(), 2);
-    if (w.MainToolbar())
+    if (w.MainToolbar()) {
         EXPECT_TRUE(w.MainToolbar()->BtDisplayItem()->isEnabled());
+    }
     w.CoverPanel()->setCurrentIndex(0);
 }
 

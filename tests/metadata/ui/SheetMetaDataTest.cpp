@@ -1,8 +1,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -529,4 +531,66 @@ TEST_F(SheetTest, AFoundCoverThatCannotBeSavedChangesNothing)
     QTest::mouseClick(s->PushButton1(), Qt::LeftButton);
     EXPECT_EQ(queue().ThumbNailCache(0), ownCover);
     EXPECT_EQ(queue().cell(0, colCoverFile), earlier);
+}
+
+// A large found picture holds the window only for moments: it is decoded, written and scaled on workers, and each
+// result comes back through the event loop after the handler that started the work has returned.
+TEST_F(SheetTest, ALargeFoundCoverIsDecodedSavedAndScaledOffTheMainThread)
+{
+    LocalHttpServer server;
+    searchOnline(server, 30000);
+    QImage large(5000, 5000, QImage::Format_RGB32); // under the reader's 128 MB allocation limit
+    large.fill(qRgb(0, 200, 0));
+    serveCover(server, large);
+    server.hold("/i.jpg");
+    fill(1);
+    select({0});
+    sheetMetaData* s = open();
+    s->sheetmetadataArtist()->setText(QStringLiteral("X"));
+    s->sheetmetadataAlbum()->setText(QStringLiteral("AC/DC: Live"));
+    QFile::remove(foundFile());
+    QSignalSpy done(s, &sheetMetaData::coverSearchFinished);
+    s->MetaCoverButton1_Action();
+    QPointer<OnlineCoverSearch> search = s->coverSearch();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().contains("/i.jpg"); }, 20000));
+
+    // The picture's download: once it has been handled, the search has not reported yet (the picture is still
+    // being decoded).
+    QList<QNetworkReply*> replies;
+    for (QNetworkReply* r : search->findChildren<QNetworkReply*>()) {
+        if (!r->isFinished())
+            replies << r;
+    }
+    ASSERT_EQ(replies.size(), 1);
+    bool downloaded = false;
+    bool reported = false;
+    QObject::connect(replies.first(), &QNetworkReply::finished, s, [&] {
+        downloaded = true;
+        EXPECT_FALSE(reported) << "the picture was decoded while its download was handled";
+    });
+    // Once the sheet has handled the search's picture, nothing of it is taken yet (it is being written and scaled).
+    QObject::connect(search, &OnlineCoverSearch::finished, s, [&](const QImage& picture) {
+        reported = true;
+        EXPECT_EQ(picture.size(), QSize(5000, 5000));
+        EXPECT_TRUE(done.isEmpty());
+        EXPECT_TRUE(s->coverHolder.isNull());
+        EXPECT_EQ(queue().cell(0, colCoverFile), QString());
+        EXPECT_FALSE(QFile::exists(foundFile()));
+    });
+    server.release();
+
+    ASSERT_TRUE(done.wait(60000));
+    EXPECT_TRUE(downloaded);
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(done.first().first().toBool());
+    // Then the row's file and the picture on show change together.
+    EXPECT_EQ(s->coverHolder.size(), QSize(5000, 5000));
+    EXPECT_EQ(s->sheetmetadataCover()->Backdrop().size(), QSize(128, 128));
+    const QRgb middle = s->sheetmetadataCover()->Backdrop().pixel(64, 64);
+    EXPECT_TRUE(qGreen(middle) > 180 && qRed(middle) < 30 && qBlue(middle) < 30) << std::hex << middle;
+    EXPECT_EQ(queue().cell(0, colCoverFile), foundFile());
+    EXPECT_EQ(QImageReader(foundFile()).size(), QSize(5000, 5000));
+    EXPECT_TRUE(globalProperties::coverartIsChanged);
+    EXPECT_EQ(dialogs.log.size(), 0);
 }

@@ -441,11 +441,11 @@ TEST_F(SettingsWindows, ANewRunGetsTheWindowsBack)
     EXPECT_DOUBLE_EQ(globalProperties::Audiogap, 0);
     globalFunctions::Preferences_Load();
     const PrefSettings after = LiveSettings::pref();
-    for (const QString& name : {"Prefoverwritefiles", "PrefaddiTunes", "PrefIgnoreMetadata", "PrefSameFolder",
-                                "PrefWriteCommentdefault", "PrefRemoveSourceFile", "PrefChangeFIleName"})
+    for (const QString& name : QStringList{"Prefoverwritefiles", "PrefaddiTunes", "PrefIgnoreMetadata", "PrefSameFolder",
+                                           "PrefWriteCommentdefault", "PrefRemoveSourceFile", "PrefChangeFIleName"})
         EXPECT_EQ(after.checked(name), before.checked(name)) << name.toStdString();
-    for (const QString& name : {"WhenFinished", "PrefAllowedThreads", "CopyFolderHierarchy", "TracknumberFormat",
-                                "SilenceGap"})
+    for (const QString& name : QStringList{"WhenFinished", "PrefAllowedThreads", "CopyFolderHierarchy",
+                                           "TracknumberFormat", "SilenceGap"})
         EXPECT_EQ(after.index(name), before.index(name)) << name.toStdString();
     EXPECT_FALSE(after.checked("PrefRemoveSourceFile"));
     EXPECT_EQ(after.text("PrefDefaultComment"), "first\nsecond </key> PrefRemoveSourceFile 1");

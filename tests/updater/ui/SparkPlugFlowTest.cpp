@@ -295,11 +295,12 @@ TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
                                                          "Please contact the developer. Thank you."})
                     << k.label;
                 // A feed without this system's version says what it lacks.
-                if (k.reasonStart == VersionDecision::kNoPlatformData)
+                if (k.reasonStart == VersionDecision::kNoPlatformData) {
                     EXPECT_EQ(dialogs.log.first().informative,
                               "The update feed's entry for Quavero has no <linux_version>, so it offers no version "
                               "for this system. It offers only <ub_version>, which belong to builds for other "
                               "systems.");
+                }
             } else {
                 EXPECT_TRUE(dialogs.log.isEmpty()) << k.label;
             }
@@ -658,10 +659,12 @@ TEST_F(SparkPlugFlow, QuitClosesTheUpdaterAndLeavesNothingBehind)
         QTest::qWait(50);
         EXPECT_TRUE(checker.isNull()) << st.what;
         // The partial download and the unzipped update are gone; nothing was said on the way out.
-        if (!archive.isEmpty())
+        if (!archive.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(archive)) << st.what;
-        if (!unzipped.isEmpty())
+        }
+        if (!unzipped.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(unzipped)) << st.what;
+        }
         EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << st.what;
         EXPECT_TRUE(dialogs.log.isEmpty()) << st.what;
         EXPECT_TRUE(system.relaunched.isEmpty()) << st.what;
