@@ -19,6 +19,8 @@
 #include "metadata/ui/sheetMetaData.h"
 #include "platform/Dialogs.h"
 #include "settings/ui/Prefwindow.h"
+#include "updater/ui/SparkPlugDialog.h"
+#include "updater/ui/SparkPlugProgress.h"
 
 namespace {
 
@@ -40,6 +42,10 @@ protected:
         reset();
         if (auto* about = MainWindow::instance()->findChild<QMessageBox*>("AboutPanel"))
             about->close();
+        // A check for updates a test started ends with the test: its windows close and go.
+        SparkPlugDialog::closeIfOpen();
+        SparkPlugProgress::closeIfOpen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void reset()
     {
