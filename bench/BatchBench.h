@@ -19,6 +19,21 @@ inline void useResourcesOfTheBuild()
                                                            : QCoreApplication::applicationDirPath() + "/Resources");
 }
 
+// The Resources folder given on the command line, else the build's, found beside or above the benchmark;
+// empty when there is none.
+inline QString resourcesFolder(const QString& given)
+{
+    if (!given.isEmpty())
+        return given;
+    QDir d(QCoreApplication::applicationDirPath());
+    for (int up = 0; up < 4; ++up) {
+        if (QFileInfo::exists(d.filePath(QStringLiteral("Resources/coreaudiohelper"))))
+            return d.filePath(QStringLiteral("Resources"));
+        d.cdUp();
+    }
+    return {};
+}
+
 // The preferences given; the codec panel and the audio processing sheet as they open.
 inline void useSettings(const PrefSettings& pref)
 {

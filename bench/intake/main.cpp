@@ -19,25 +19,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "../BatchBench.h"
 #include "intake/Intake.h"
 #include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 
 namespace {
-
-QString findResources(const QString& given)
-{
-    if (!given.isEmpty())
-        return given;
-    QDir d(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4; ++up) {
-        if (QFileInfo::exists(d.filePath("Resources/coreaudiohelper")))
-            return d.filePath("Resources");
-        d.cdUp();
-    }
-    return {};
-}
 
 // The tool per file: "-i FILE" on every file, `jobs` at a time, each started as the previous one ends.
 qint64 toolPerFile(const QString& tool, const QStringList& files, int jobs)
@@ -109,7 +97,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QString resources = findResources(args.value(1));
+    const QString resources = BatchBench::resourcesFolder(args.value(1));
     if (resources.isEmpty()) {
         std::fprintf(stderr, "Resources folder not found; give it as the first argument\n");
         return 2;

@@ -27,6 +27,7 @@
 #include <taglib/mpegfile.h>
 
 #include "grid/ui/FGThumbnailCanvas.h"
+#include "../BatchBench.h"
 #include "intake/Intake.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
@@ -36,19 +37,6 @@
 #include "platform/ToolPaths.h"
 
 namespace {
-
-QString findResources(const QString& given)
-{
-    if (!given.isEmpty())
-        return given;
-    QDir d(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4; ++up) {
-        if (QFileInfo::exists(d.filePath("Resources/coreaudiohelper")))
-            return d.filePath("Resources");
-        d.cdUp();
-    }
-    return {};
-}
 
 long residentKb(const char* field)
 {
@@ -129,7 +117,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QString resources = findResources(args.value(1));
+    const QString resources = BatchBench::resourcesFolder(args.value(1));
     if (resources.isEmpty()) {
         std::fprintf(stderr, "Resources folder not found; give it as the first argument\n");
         return 2;
