@@ -84,6 +84,16 @@ QString errorText(int code)
     return QString::fromUtf8(text);
 }
 
+// Why a file did not open as media, in the user's words; the demuxer's own wording goes to the log.
+QString plainError(int code)
+{
+    if (code == AVERROR_INVALIDDATA || code == AVERROR(EINVAL) || code == AVERROR_EOF)
+        return QStringLiteral("not an audio file, or damaged");
+    if (code == AVERROR(EACCES) || code == AVERROR(EPERM))
+        return QStringLiteral("not readable");
+    return QStringLiteral("cannot be read (%1)").arg(errorText(code));
+}
+
 void logLine(const char* format, const QByteArray& a, const QByteArray& b)
 {
     av_log(nullptr, AV_LOG_ERROR, format, a.constData(), b.constData());
@@ -132,7 +142,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     input.context = avformat_alloc_context();
     if (!input.context) {
         report.completed = true;
-        report.error = errorText(AVERROR(ENOMEM));
+        report.error = plainError(AVERROR(ENOMEM));
         return report;
     }
     input.context->interrupt_callback.callback = interrupted;
@@ -149,8 +159,8 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         if (stop.stopped())
             return report;
         report.completed = true;
-        report.error = errorText(rc);
-        logLine("%s: %s\n", name, report.error.toUtf8());
+        report.error = plainError(rc);
+        logLine("%s: %s\n", name, errorText(rc).toUtf8());
         return report;
     }
 
@@ -161,7 +171,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         logLine("%s: %s\n", name, QByteArrayLiteral("could not find codec parameters"));
         if (input.context->nb_streams == 0) {
             report.completed = true;
-            report.error = QStringLiteral("could not find codec parameters");
+            report.error = plainError(AVERROR_INVALIDDATA);
             return report;
         }
     }

@@ -15,7 +15,7 @@ struct Report {
     bool completed = false;      // false: given up at the deadline or on the cancel flag
     QString refusal;             // the plain reason a path was not opened at all (see refusalFor), else empty
     QByteArray text;             // the description, and the open error line when the file could not be read
-    QString error;               // the open error ("Invalid data found when processing input"), else empty
+    QString error;               // why the file did not open, in plain words ("not an audio file, or damaged"), else empty
     QByteArray picture;          // the bytes of the first attached picture (an embedded cover); empty: none
     bool videoWithoutPicture = false;  // a video stream that is no attached picture (a real video)
 };

@@ -19,23 +19,6 @@
 
 namespace {
 
-// Why a file that does not open as media was turned away, in the user's words. The demuxer's own wording
-// ("Invalid data found when processing input") means nothing to most people.
-QString unreadableReason(const QString& demuxerError)
-{
-    static const char* const notMedia[] = {"Invalid data found", "Invalid argument", "could not find codec parameters",
-                                           "End of file"};
-    for (const char* text : notMedia) {
-        if (demuxerError.contains(QLatin1String(text), Qt::CaseInsensitive))
-            return QStringLiteral("not an audio file, or damaged");
-    }
-    if (demuxerError.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive))
-        return QStringLiteral("not readable");
-    if (demuxerError.isEmpty())
-        return QStringLiteral("cannot be read");
-    return QStringLiteral("cannot be read (%1)").arg(demuxerError);
-}
-
 const QString kSplitQuestion = QStringLiteral("Do you want to split all audio tracks?");
 const QString kSplitButton = QStringLiteral("Split Audio Tracks");
 const QString kContinueButton = QStringLiteral("Continue");
@@ -203,7 +186,7 @@ void Intake::commit(Job& job)
         return;
     }
     if (!o.result.inputRead) {
-        m_refused.append({job.path, unreadableReason(o.error)});
+        m_refused.append({job.path, o.error.isEmpty() ? QStringLiteral("cannot be read") : o.error});
         return;
     }
     if (!o.result.hasAudio()) {
