@@ -29,37 +29,6 @@ constexpr int kRounds = 2;
 
 QString transcoder() { return ToolPaths::tool(QStringLiteral("coreaudiohelper")); }
 
-// The machine is shared: say how busy it was.
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readLine()) : QStringLiteral("unknown\n");
-}
-
-// Makes the sources, several at a time.
-bool makeSources(const QString& folder, int parallel)
-{
-    QList<QProcess*> running;
-    bool ok = true;
-    for (int i = 0; i < kFiles || !running.isEmpty();) {
-        if (i < kFiles && running.size() < parallel) {
-            auto* p = new QProcess;
-            p->start(transcoder(),
-                     {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                      QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=%2").arg(220 + 10 * i).arg(kSeconds),
-                      "-ac", "2", QStringLiteral("%1/source%2.wav").arg(folder).arg(i, 2, 10, QLatin1Char('0'))});
-            running << p;
-            ++i;
-            continue;
-        }
-        QProcess* p = running.takeFirst();
-        p->waitForFinished(-1);
-        ok &= p->exitCode() == 0;
-        delete p;
-    }
-    return ok;
-}
-
 // Measures the worst lateness of a 10 ms timer while it lives.
 class StallMeter {
 public:
@@ -121,41 +90,13 @@ BatchResult runBatch(const QString& sources, const QString& output)
     return result;
 }
 
-// The same argument lists, with their outputs moved to folder, run by xargs with `cores` at a time. The main
-// thread only waits meanwhile; its timer lateness then is what the machine's load alone causes.
+// The same argument lists run by xargs with `cores` at a time. The main thread only waits meanwhile; its timer
+// lateness then is what the machine's load alone causes.
 qint64 runXargs(const QList<QStringList>& commands, const QString& folder, int cores, qint64* idleStall)
 {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const qsizetype perJob = commands.first().size();
-    QByteArray list;
-    for (QStringList args : commands) {
-        if (args.size() != perJob) {
-            std::fprintf(stderr, "argument lists differ in length; cannot hand them to xargs -n\n");
-            return -1;
-        }
-        args.last() = folder + QLatin1Char('/') + QFileInfo(args.last()).fileName();
-        for (const QString& a : args)
-            list += a.toUtf8() + '\0';
-    }
-    QElapsedTimer clock;
-    clock.start();
     StallMeter meter;
-    QProcess xargs;
-    xargs.setStandardOutputFile(QProcess::nullDevice());
-    xargs.setStandardErrorFile(QProcess::nullDevice());
-    QEventLoop loop;
-    QObject::connect(&xargs, &QProcess::finished, &loop, &QEventLoop::quit);
-    xargs.start(QStringLiteral("xargs"),
-                {"-0", "-P", QString::number(cores), "-n", QString::number(perJob), transcoder()});
-    xargs.write(list);
-    xargs.closeWriteChannel();
-    if (xargs.state() != QProcess::NotRunning)
-        loop.exec();
-    const qint64 ms = clock.elapsed();
+    const qint64 ms = BatchBench::runXargs(transcoder(), commands, folder, cores);
     *idleStall = meter.worst();
-    if (xargs.exitCode() != 0)
-        std::fprintf(stderr, "xargs reported a failure (%d)\n", xargs.exitCode());
     return ms;
 }
 
@@ -172,7 +113,7 @@ int main(int argc, char** argv)
     QDir().mkpath(sources);
     std::printf("making %d sources of %d s ...\n", kFiles, kSeconds);
     std::fflush(stdout);
-    if (!makeSources(sources, cores)) {
+    if (!BatchBench::makeSources(transcoder(), sources, kFiles, kSeconds, cores)) {
         std::fprintf(stderr, "could not make the sources with %s\n", qPrintable(transcoder()));
         return 1;
     }
@@ -209,6 +150,6 @@ int main(int argc, char** argv)
     std::printf("wall time ratio (batch / xargs): %.3f  (aim <= 1.05)\n", double(ours) / double(std::max<qint64>(1, theirs)));
     std::printf("longest main-thread stall: %lld ms  (aim < 50 ms; an idle main thread under the same load: %lld ms)\n",
                 qlonglong(stall), qlonglong(idleStall));
-    std::printf("load average now: %s", qPrintable(loadAverage()));
+    std::printf("load average now: %s\n", qPrintable(BatchBench::loadAverage()));
     return 0;
 }

@@ -10,7 +10,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -86,11 +85,6 @@ qint64 workersAlone(const QStringList& files)
     return t.elapsed();
 }
 
-bool make(const QString& tool, const QStringList& args)
-{
-    return QProcess::execute(tool, QStringList{"-nostdin", "-v", "error", "-y"} + args) == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,45 +102,9 @@ int main(int argc, char** argv)
     ScopedScriptedDialogs dialogs;
 
     QTemporaryDir dir;
-    QImage cover(600, 600, QImage::Format_RGB32);
-    cover.fill(QColor(40, 90, 160));
-    const QString jpg = dir.filePath("cover.jpg");
-    cover.save(jpg, "JPEG", 90);
-    const QString tone = "sine=duration=2";
-    const QStringList lavfi{"-f", "lavfi", "-i", tone, "-metadata", "title=Bench", "-metadata", "artist=Someone"};
-    const QStringList withCover{"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v",
-                                "attached_pic"};
-    struct Kind {
-        QString name;
-        QStringList args;
-    };
-    const QList<Kind> kinds = {
-        {"plain.wav", lavfi},
-        {"plain.flac", lavfi + QStringList{"-c:a", "flac"}},
-        {"plain.mp3", lavfi},
-        {"cover.mp3", QStringList{"-f", "lavfi", "-i", tone} + withCover + QStringList{"-id3v2_version", "3"}},
-    };
-    QList<QString> made;
-    for (const Kind& k : kinds) {
-        made << dir.filePath(k.name);
-        if (!make(tool, k.args + QStringList{made.last()})) {
-            std::fprintf(stderr, "could not make %s\n", qPrintable(k.name));
-            return 2;
-        }
-    }
-    // A FLAC with a picture block as well.
-    const QString flacCover = dir.filePath("cover.flac");
-    QFile::copy(made[1], flacCover);
-    QProcess::execute("metaflac", {"--import-picture-from=" + jpg, flacCover});
-    made << flacCover;
-
-    // wav, flac, mp3, mp3 with cover, flac with cover, in turn
-    QStringList files;
-    for (int i = 0; i < count; ++i) {
-        const QString& from = made.at(i % made.size());
-        files << dir.filePath(QStringLiteral("track %1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(QFileInfo(from).suffix()));
-        QFile::copy(from, files.last());
-    }
+    const QStringList files = BatchBench::makeIntakeFiles(tool, dir.path(), dir.filePath("files"), count);
+    if (files.isEmpty())
+        return 2;
 
     const int jobs = qMax(1, QThread::idealThreadCount());
     QList<qint64> tools, ours;

@@ -43,7 +43,9 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-StopResult stopRound(const QString& source, const QString& output)
+// armed: the folder in which each stand-in leaves a file named by its process id once it ignores SIGTERM (empty
+// for the real transcoder); the stop waits for all of them.
+StopResult stopRound(const QString& source, const QString& output, const QString& armed = {})
 {
     QDir(output).removeRecursively();
     QDir().mkpath(output);
@@ -66,6 +68,17 @@ StopResult stopRound(const QString& source, const QString& output)
     QList<qint64> pids;
     for (MainEngine* job : conversion.runningJobs())
         pids << job->processId();
+    // A stand-in stopped before its trap has run ends at once, which is not what this case measures.
+    if (!armed.isEmpty()
+        && !waitFor([&] {
+               return std::all_of(pids.begin(), pids.end(), [&](qint64 pid) {
+                   return QFileInfo::exists(QStringLiteral("%1/%2").arg(armed).arg(pid));
+               });
+           },
+                    60000)) {
+        std::fprintf(stderr, "the stand-ins did not all get past their trap\n");
+        return result;
+    }
     QEventLoop loop;
     QObject::connect(&conversion, &ConversionRun::batchFinished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
@@ -126,17 +139,20 @@ int main(int argc, char** argv)
 
     // A transcoder that ignores SIGTERM and keeps writing.
     const QString stubborn = dir.path() + QStringLiteral("/stubborn/coreaudiohelper");
+    const QString armed = dir.path() + QStringLiteral("/armed");
     QDir().mkpath(QFileInfo(stubborn).path());
+    QDir().mkpath(armed);
     QFile script(stubborn);
     script.open(QIODevice::WriteOnly);
     script.write("#!/bin/sh\ntrap '' TERM\nfor a; do out=\"$a\"; done\necho partial > \"$out\"\n"
+                 "echo armed > '" + QFile::encodeName(armed) + "'/$$\n"
                  "while :; do sleep 0.05; done\n");
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     ToolPaths::setToolOverride(QStringLiteral("coreaudiohelper"), stubborn);
     QList<StopResult> stubbornRounds;
     for (int i = 0; i < kRounds; ++i)
-        stubbornRounds << stopRound(source, dir.path() + QStringLiteral("/out"));
+        stubbornRounds << stopRound(source, dir.path() + QStringLiteral("/out"), armed);
     report("8 jobs that ignore SIGTERM:", stubbornRounds);
     return 0;
 }

@@ -1,0 +1,145 @@
+// A folder of media files dropped on the main window (offscreen), as the user drops one: the walk, the large
+// folder's question (answered Continue), the probes and the rows, timed from the drop until the window has shown
+// the queue. Beside it the bare loop: the same files opened and examined with the same libraries on as many
+// threads as the intake uses. Rounds alternate between the two; the medians are compared. Run by hand:
+//
+//   bench_gui_intake [file-count] [rounds]
+//
+// The last line reads "gui intake: N files in T ms; bare loop T2 ms; ratio X", X being T / T2.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "../BatchBench.h"
+#include "app/FileTypes1.h"
+#include "app/ui/Quavero.h"
+#include "intake/Intake.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/ToolPaths.h"
+#include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
+
+namespace {
+
+// Drops the folder on the window and waits until the intake has ended and the window has followed it. Returns
+// the wall time; *mainCpu: the main thread's CPU time meanwhile.
+qint64 dropOnWindow(MainWindow& window, const QString& folder, int expected, qint64* mainCpu)
+{
+    QueueModel::instance().clear();
+    globalFunctions::removeJPGS();
+    QApplication::processEvents();
+    QEventLoop loop;
+    QObject scope;
+    QObject::connect(&Intake::instance(), &Intake::finished, &scope, [&loop] { loop.quit(); },
+                     Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 cpu = BatchBench::threadCpuMs();
+    window.Event_DropObject({folder});
+    loop.exec();
+    const qint64 ms = clock.elapsed();
+    *mainCpu = BatchBench::threadCpuMs() - cpu;
+    if (QueueModel::instance().count() != expected)
+        std::fprintf(stderr, "the intake queued %d of %d files\n", QueueModel::instance().count(), expected);
+    return ms;
+}
+
+// Each file opened and its streams examined by the libraries alone, on `threads` threads.
+qint64 bareLoop(const QStringList& files, int threads)
+{
+    std::vector<QByteArray> names;
+    for (const QString& f : files)
+        names.push_back(QFile::encodeName(f));
+    std::atomic_size_t next{0};
+    std::atomic_int failed{0};
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (size_t i = next++; i < names.size(); i = next++) {
+                AVFormatContext* context = nullptr;
+                if (avformat_open_input(&context, names[i].constData(), nullptr, nullptr) < 0) {
+                    ++failed;
+                    continue;
+                }
+                if (avformat_find_stream_info(context, nullptr) < 0)
+                    ++failed;
+                avformat_close_input(&context);
+            }
+        });
+    }
+    for (std::thread& w : workers)
+        w.join();
+    if (failed > 0)
+        std::fprintf(stderr, "the bare loop could not read %d files\n", failed.load());
+    return clock.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Offscreen, in a private home: the window reads and writes its settings file there, never the user's.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quavero-bench-home-XXXXXX"));
+    BatchBench::useWindowEnvironment(home);
+
+    QApplication qapp(argc, argv);
+    const QStringList args = qapp.arguments();
+    const int count = std::max(1, args.value(1, QStringLiteral("5000")).toInt());
+    const int rounds = std::max(1, args.value(2, QStringLiteral("3")).toInt());
+    BatchBench::useResourcesOfTheBuild();
+    FileTypes1::_Initialize();
+    Quavero app;
+    ScopedScriptedDialogs dialogs; // the large folder's question: Continue, its default
+    const int threads = std::max(1, Intake::instance().maxParallel());
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("album"));
+    std::printf("making %d files ...\n", count);
+    std::fflush(stdout);
+    const QStringList files =
+        BatchBench::makeIntakeFiles(ToolPaths::tool(QStringLiteral("coreaudiohelper")), dir.path(), folder, count);
+    if (files.isEmpty())
+        return 1;
+
+    MainWindow window;
+    window.Event_Open();
+    window.show();
+    QApplication::processEvents();
+
+    QList<qint64> ours, bare, mainCpu;
+    for (int r = 0; r < rounds; ++r) {
+        qint64 cpu = 0;
+        ours << dropOnWindow(window, folder, count, &cpu);
+        mainCpu << cpu;
+        bare << bareLoop(files, threads);
+        std::printf("round %d: window %lld ms (main thread busy %lld ms), bare loop on %d threads %lld ms (load %s)\n",
+                    r + 1, qlonglong(ours.last()), qlonglong(cpu), threads, qlonglong(bare.last()),
+                    qPrintable(BatchBench::loadAverage()));
+        std::fflush(stdout);
+    }
+    QueueModel::instance().clear();
+    globalFunctions::removeJPGS();
+    const qint64 t = BatchBench::median(ours);
+    const qint64 t2 = BatchBench::median(bare);
+    std::printf("medians of %d rounds: main thread busy %lld ms; load average now: %s\n", rounds,
+                qlonglong(BatchBench::median(mainCpu)), qPrintable(BatchBench::loadAverage()));
+    std::printf("gui intake: %d files in %lld ms; bare loop %lld ms; ratio %.2f\n", count, qlonglong(t),
+                qlonglong(t2), double(t) / double(std::max<qint64>(1, t2)));
+    return 0;
+}
