@@ -126,8 +126,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < kFiles; ++i)
         sources << QStringLiteral("%1/source%2.wav").arg(sourceFolder).arg(i, 2, 10, QLatin1Char('0'));
 
-    MainWindow window;
-    window.Event_Open();
+    // The program's window, opened as the program opens it.
+    MainWindow& window = *MainWindow::instance();
     window.show();
     QApplication::processEvents();
     // The preferences as the user sets them: every job at once, outputs replaced, names as they are.

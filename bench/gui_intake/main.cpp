@@ -117,8 +117,8 @@ int main(int argc, char** argv)
     if (files.isEmpty())
         return 1;
 
-    MainWindow window;
-    window.Event_Open();
+    // The program's window, opened as the program opens it.
+    MainWindow& window = *MainWindow::instance();
     window.show();
     QApplication::processEvents();
 
