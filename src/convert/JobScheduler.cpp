@@ -190,9 +190,18 @@ void JobScheduler::cancel()
 
 void JobScheduler::dispatch()
 {
+    const quint64 batch = m_batch;
+    if (!handOut())
+        return;
+    if (batch == m_batch)
+        maybeEnd();
+}
+
+bool JobScheduler::handOut()
+{
     // A job that fails to start reports at once; the loop that is handing out jobs goes on by itself.
     if (m_dispatching || !m_run || m_ending)
-        return;
+        return false;
     m_dispatching = true;
     const quint64 batch = m_batch;
     while (isCurrent(batch) && !m_stopping && !globalProperties::CancelConverting
@@ -203,8 +212,7 @@ void JobScheduler::dispatch()
         launch(job);
     }
     m_dispatching = false;
-    if (batch == m_batch)
-        maybeEnd();
+    return true;
 }
 
 void JobScheduler::launch(SchedulerJob* job)
@@ -227,6 +235,10 @@ void JobScheduler::onJobFinished(SchedulerJob* job)
     globalProperties::Threadteller = std::max(0, globalProperties::Threadteller - 1);
     job->disconnect(this);
     m_warnings << job->warnings();
+    // The free slot takes the next job first: the row marks, the notification and the Trash of the finished
+    // one need not keep a transcoder waiting. A failure is the run's to judge first (it may end the handing out).
+    if (job->outcome() == SchedulerJob::Outcome::Succeeded && !m_stopping)
+        handOut();
     m_run->jobFinished(job);
     Q_EMIT jobEnded(job);
     job->deleteLater();

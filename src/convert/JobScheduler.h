@@ -147,6 +147,9 @@ Q_SIGNALS:
     void batchFinished();
 
 private:
+    // Hands out jobs while a slot is free and the run has one; false when it could not (already handing out,
+    // no batch, or the batch is ending).
+    bool handOut();
     void launch(SchedulerJob* job);
     void onJobFinished(SchedulerJob* job);
     void killLeftovers();

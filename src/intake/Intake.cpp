@@ -2,10 +2,18 @@
 #include "app/ScalePicture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
 #include <utility>
+#include <vector>
+
+#include "intake/AvProbe.h"
 
 #include "app/FileTypes1.h"
 #include "app/Resources.h"
@@ -27,35 +35,101 @@ QString wholeFileInstead() { return QStringLiteral("The whole file is added inst
 
 } // namespace
 
+// One file of the intake. The main thread owns it; a worker writes the probe's part (outcome, sheet, facts) and
+// hands it over under the work's lock.
+struct Intake::Job {
+    QString path;
+    enum Stage { Waiting, Probing, Extracting, Ready } stage = Waiting; // the main thread's view
+    MediaProbe::Outcome probe;
+    QString sheet;                 // the CUE sheet beside it, if any
+    IntakeRows::SourceFacts facts; // its folder and size, for its row
+    IntakeCover cover;
+    CoverExtractor* extractor = nullptr;
+    std::atomic_bool cancelled{false};  // given up or forgotten: the worker throws its result away
+    // Under the work's lock:
+    bool started = false;               // a worker has taken it
+    AvProbe::Clock::time_point startedAt;
+    // The main thread's: since when it is next in line.
+    AvProbe::Clock::time_point frontSince;
+};
+
+// What the main thread and the workers share; every field is guarded by the lock.
+struct Intake::Work {
+    QMutex lock;
+    std::deque<std::shared_ptr<Job>> waiting; // not yet taken by a worker, in arrival order
+    std::vector<std::shared_ptr<Job>> reported; // probed since the main thread last looked
+    int workers = 0;                          // workers running
+    int timeoutMs = 0;
+    bool wakeQueued = false;                  // the main thread has been woken and not yet looked
+    Intake* owner = nullptr;                  // null once the intake is gone
+};
+
+namespace {
+
+// A probe's cover file that nobody takes any more.
+void discardCover(const MediaProbe::Outcome& o)
+{
+    if (!o.cover.file.isEmpty())
+        QFile::remove(o.cover.file);
+}
+
+// A pass of pump() adds rows for at most this long before the window gets its events.
+constexpr qint64 kCommitSliceMs = 40;
+// Files finishing close together are taken together: the main thread looks at most this often.
+constexpr qint64 kPassEveryMs = 16;
+
+} // namespace
+
 Intake& Intake::instance()
 {
     static Intake* intake = new Intake();
     return *intake;
 }
 
-Intake::Intake(QObject* parent) : QObject(parent)
+Intake::Intake(QObject* parent) : QObject(parent), m_work(std::make_shared<Work>())
 {
+    m_work->owner = this;
     m_maxParallel = qMax(1, QThread::idealThreadCount());
+    m_giveUp = new QTimer(this);
+    m_giveUp->setSingleShot(true);
+    connect(m_giveUp, &QTimer::timeout, this, &Intake::giveUpFront);
+    m_nextPass = new QTimer(this);
+    m_nextPass->setSingleShot(true);
+    connect(m_nextPass, &QTimer::timeout, this, &Intake::onReported);
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &Intake::cancelAll);
+}
+
+Intake::~Intake()
+{
+    cancelAll();
+    QMutexLocker locked(&m_work->lock);
+    m_work->owner = nullptr;
 }
 
 void Intake::setMaxParallel(int jobs) { m_maxParallel = qMax(1, jobs); }
 
 void Intake::take(const QStringList& paths)
 {
-    for (const QString& p : paths) {
-        if (p.isEmpty())
-            continue;
-        const QString path = QFileInfo(p).absoluteFilePath();
-        if (m_waiting.contains(path))
-            continue;
-        m_waiting.insert(path);
-        auto job = std::make_unique<Job>();
-        job->path = path;
-        m_jobs.push_back(std::move(job));
-        ++m_total;
-        m_passActive = true;
+    bool added = false;
+    {
+        QMutexLocker locked(&m_work->lock);
+        for (const QString& p : paths) {
+            if (p.isEmpty())
+                continue;
+            const QString path = QFileInfo(p).absoluteFilePath();
+            if (m_waiting.contains(path))
+                continue;
+            m_waiting.insert(path);
+            auto job = std::make_shared<Job>();
+            job->path = path;
+            job->stage = Job::Probing;
+            m_jobs.push_back(job);
+            m_work->waiting.push_back(std::move(job));
+            ++m_total;
+            m_passActive = true;
+            added = true;
+        }
     }
     if (!m_passActive) {
         // Nothing to take: the caller still gets its closing signal, after it has returned.
@@ -63,70 +137,130 @@ void Intake::take(const QStringList& paths)
         return;
     }
     showProgress();
-    startJobs();
-    if (!m_pumpQueued) {
-        m_pumpQueued = true;
-        QMetaObject::invokeMethod(this, &Intake::pump, Qt::QueuedConnection);
-    }
+    if (added)
+        startWorkers();
+    watchFront();
 }
 
 void Intake::cancelAll()
 {
+    m_giveUp->stop();
+    m_nextPass->stop();
+    {
+        QMutexLocker locked(&m_work->lock);
+        m_work->wakeQueued = false;
+        for (const auto& job : m_jobs) {
+            job->cancelled = true;
+            // A probe handed over already made its cover; one still running throws its own away.
+            if (job->stage == Job::Probing && job->probe.completed)
+                discardCover(job->probe);
+        }
+        m_work->waiting.clear();
+        m_work->reported.clear();
+    }
     for (auto& job : m_jobs) {
-        delete job->prober;
         delete job->extractor;
+        job->extractor = nullptr;
         if (!job->cover.file.isEmpty())
             QFile::remove(job->cover.file);
     }
     m_jobs.clear();
+    m_rows.clear();
     m_waiting.clear();
     m_refused.clear();
     if (m_passActive)
         endPass();
 }
 
-void Intake::startJobs()
+void Intake::startWorkers()
 {
-    int active = 0;
-    for (const auto& job : m_jobs)
-        active += job->stage == Job::Probing || job->stage == Job::Extracting;
-    for (const auto& job : m_jobs) {
-        if (active >= m_maxParallel)
-            break;
-        if (job->stage == Job::Waiting) {
-            startProbe(job.get());
-            ++active;
+    QMutexLocker locked(&m_work->lock);
+    m_work->timeoutMs = MediaProbe::timeoutMs();
+    const int wanted = int(std::min<size_t>(size_t(m_maxParallel), m_work->waiting.size()));
+    while (m_work->workers < wanted) {
+        ++m_work->workers;
+        MediaProbe::pool()->start([work = m_work] { runWorker(work); });
+    }
+}
+
+// A worker: takes the next waiting file until none is left; probes it with its cover, finds its sheet and the
+// facts of its row, and hands it to the main thread, waking it once for whatever finishes before it looks.
+void Intake::runWorker(const std::shared_ptr<Work>& work)
+{
+    for (;;) {
+        std::shared_ptr<Job> job;
+        int timeoutMs = 0;
+        {
+            QMutexLocker locked(&work->lock);
+            while (!work->waiting.empty() && work->waiting.front()->cancelled)
+                work->waiting.pop_front();
+            if (work->waiting.empty()) {
+                --work->workers;
+                return;
+            }
+            job = std::move(work->waiting.front());
+            work->waiting.pop_front();
+            job->started = true;
+            job->startedAt = AvProbe::Clock::now();
+            timeoutMs = work->timeoutMs;
+        }
+        MediaProbe::Outcome outcome = MediaProbe::run(job->path, true, timeoutMs, &job->cancelled);
+        QString sheet;
+        IntakeRows::SourceFacts facts;
+        const ProbeResult& r = outcome.result;
+        if (outcome.completed && outcome.refusal.isEmpty() && r.inputRead && r.hasAudio()) {
+            sheet = CueSheet::findSheet(job->path);
+            facts = IntakeRows::sourceFacts(job->path);
+        }
+        QMutexLocker locked(&work->lock);
+        if (job->cancelled || !work->owner) {
+            locked.unlock();
+            discardCover(outcome);
+            continue;
+        }
+        job->probe = std::move(outcome);
+        job->sheet = std::move(sheet);
+        job->facts = std::move(facts);
+        work->reported.push_back(std::move(job));
+        if (!work->wakeQueued) {
+            work->wakeQueued = true;
+            QMetaObject::invokeMethod(work->owner, &Intake::onReported, Qt::QueuedConnection);
         }
     }
 }
 
-void Intake::startProbe(Job* job)
+void Intake::onReported()
 {
-    job->stage = Job::Probing;
-    job->prober = new MediaProbe(this);
-    job->prober->setTakeCover(true);
-    connect(job->prober, &MediaProbe::finished, this,
-            [this, job](const MediaProbe::Outcome& o) { onProbed(job, o); });
-    job->prober->start(job->path);
-}
-
-void Intake::onProbed(Job* job, const MediaProbe::Outcome& outcome)
-{
-    job->probe = outcome;
-    job->cover = outcome.cover;
-    job->prober->deleteLater();
-    job->prober = nullptr;
-    // The probe took out an embedded picture itself; only a real video stream needs the tool for its frame.
-    if (outcome.coverNeedsFrame) {
-        job->stage = Job::Extracting;
-        job->extractor = new CoverExtractor(this);
-        connect(job->extractor, &CoverExtractor::finished, this,
-                [this, job](const IntakeCover& cover) { onCovered(job, cover); });
-        job->extractor->start(job->path);
-    } else {
-        job->stage = Job::Ready;
-        pump();
+    // Until the next look the workers' results gather (and they do not wake the main thread again meanwhile).
+    if (m_lastPass.isValid() && m_lastPass.elapsed() < kPassEveryMs) {
+        if (!m_nextPass->isActive())
+            m_nextPass->start(int(kPassEveryMs - m_lastPass.elapsed()));
+        return;
     }
+    m_lastPass.start();
+    std::vector<std::shared_ptr<Job>> reported;
+    {
+        QMutexLocker locked(&m_work->lock);
+        m_work->wakeQueued = false;
+        reported.swap(m_work->reported);
+    }
+    for (const std::shared_ptr<Job>& job : reported) {
+        if (job->cancelled || job->stage != Job::Probing)
+            continue;
+        job->cover = job->probe.cover;
+        // The probe took out an embedded picture itself; only a real video stream needs the tool for its frame.
+        if (job->probe.coverNeedsFrame) {
+            job->stage = Job::Extracting;
+            job->extractor = new CoverExtractor(this);
+            Job* j = job.get();
+            connect(j->extractor, &CoverExtractor::finished, this,
+                    [this, j](const IntakeCover& cover) { onCovered(j, cover); });
+            j->extractor->start(j->path);
+        } else {
+            job->stage = Job::Ready;
+        }
+    }
+    pump();
 }
 
 void Intake::onCovered(Job* job, const IntakeCover& cover)
@@ -138,29 +272,108 @@ void Intake::onCovered(Job* job, const IntakeCover& cover)
     pump();
 }
 
+// The file next in line is given up once it has probed for the time-out, or has waited that long in front for a
+// worker that is held up elsewhere.
+void Intake::watchFront()
+{
+    if (m_jobs.empty() || m_jobs.front()->stage != Job::Probing) {
+        m_giveUp->stop();
+        return;
+    }
+    Job& front = *m_jobs.front();
+    const auto now = AvProbe::Clock::now();
+    if (front.frontSince == AvProbe::Clock::time_point{})
+        front.frontSince = now;
+    AvProbe::Clock::time_point since = front.frontSince;
+    int timeoutMs = 0;
+    {
+        QMutexLocker locked(&m_work->lock);
+        if (front.started)
+            since = std::min(since, front.startedAt);
+        timeoutMs = m_work->timeoutMs;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        since + std::chrono::milliseconds(timeoutMs) - now);
+    m_giveUp->start(int(std::max<qint64>(0, left.count())));
+}
+
+void Intake::giveUpFront()
+{
+    if (m_jobs.empty() || m_jobs.front()->stage != Job::Probing)
+        return;
+    Job& front = *m_jobs.front();
+    {
+        QMutexLocker locked(&m_work->lock);
+        // Reported meanwhile: the result is there after all.
+        if (std::any_of(m_work->reported.begin(), m_work->reported.end(),
+                        [&front](const std::shared_ptr<Job>& j) { return j.get() == &front; })) {
+            return;
+        }
+        front.cancelled = true;
+    }
+    front.probe = MediaProbe::Outcome{};
+    front.stage = Job::Ready;
+    pump();
+}
+
+void Intake::queuePump()
+{
+    if (m_pumpQueued)
+        return;
+    m_pumpQueued = true;
+    QMetaObject::invokeMethod(this, &Intake::pump, Qt::QueuedConnection);
+}
+
 void Intake::pump()
 {
     m_pumpQueued = false;
-    startJobs();
     // A message box or the CUE question of one file lets events run; files finishing meanwhile wait their turn.
     if (m_committing)
         return;
     m_committing = true;
+    m_codec.clear();
+    QElapsedTimer slice;
+    slice.start();
+    bool more = false;
     while (!m_jobs.empty() && m_jobs.front()->stage == Job::Ready) {
-        std::unique_ptr<Job> job = std::move(m_jobs.front());
+        if (slice.elapsed() >= kCommitSliceMs) {
+            more = true;
+            break;
+        }
+        std::shared_ptr<Job> job = std::move(m_jobs.front());
         m_jobs.pop_front();
         m_waiting.remove(job->path);
         ++m_done;
         commit(*job);
-        startJobs();
     }
+    flushRows();
     m_committing = false;
     if (m_jobs.empty()) {
+        m_giveUp->stop();
         if (m_passActive)
             endPass();
         return;
     }
     showProgress();
+    watchFront();
+    // The rest of a long run of ready files follows once the window has had its events.
+    if (more)
+        queuePump();
+}
+
+QString Intake::defaultCodec()
+{
+    if (m_codec.isEmpty())
+        m_codec = globalFunctions::getDefaultCodecName();
+    return m_codec;
+}
+
+void Intake::appendRow(QueueRow row) { m_rows.push_back(std::move(row)); }
+
+void Intake::flushRows()
+{
+    if (!m_rows.empty())
+        QueueModel::instance().appendRows(std::exchange(m_rows, {}));
 }
 
 void Intake::commit(Job& job)
@@ -168,9 +381,15 @@ void Intake::commit(Job& job)
     Dialogs& dialogs = Dialogs::instance();
     const QString name = QFileInfo(job.path).fileName();
     const MediaProbe::Outcome& o = job.probe;
+    // A message box or question shows the rows of the files before this one, and lets the user change the codec.
+    const auto beforeDialog = [this] {
+        flushRows();
+        m_codec.clear();
+    };
 
     globalFunctions::resetProbeProperties();
     if (!o.completed) {
+        beforeDialog();
         dialogs.message(Translations::_warnignCouldnotscanfile(),
                         Translations::_warningPossiblecorruptedfile() + QStringLiteral("\n\n") + job.path);
         return;
@@ -181,6 +400,7 @@ void Intake::commit(Job& job)
     }
     globalFunctions::copyToGlobalProperties(o.result);
     if (globalProperties::isEncrypted.contains(QLatin1String("encrypted"), Qt::CaseInsensitive)) {
+        beforeDialog();
         dialogs.message(name + QLatin1Char(' ') + Translations::_warningDRMprotectedfile(),
                         Translations::_warningConvertingDRMnotsupported());
         return;
@@ -204,16 +424,18 @@ void Intake::commit(Job& job)
     } else {
         shareEqualCover(cover);
     }
-    const QString codec = globalFunctions::getDefaultCodecName();
 
-    const QString sheet = CueSheet::findSheet(job.path);
-    if (!sheet.isEmpty()) {
+    const QString codec = defaultCodec();
+
+    // The worker looked for the sheet; the split reads it only when the user asks for it.
+    if (!job.sheet.isEmpty()) {
+        beforeDialog();
         const int answer = dialogs.ask(CueSheet::candidatesFor(job.path).promptMessage, kSplitQuestion,
                                        {kSplitButton, kContinueButton}, 0, 1, Dialogs::Caution);
-        if (answer == 0 && split(job, sheet, cover, codec))
+        if (answer == 0 && split(job, job.sheet, cover, codec))
             return;
     }
-    QueueModel::instance().appendRow(IntakeRows::wholeFileRow(job.path, o.result, cover, codec));
+    appendRow(IntakeRows::wholeFileRow(job.path, o.result, cover, codec, job.facts));
 }
 
 QImage Intake::placeholderThumbnail()
@@ -253,6 +475,7 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
     const QString name = QFileInfo(job.path).fileName();
     QFile f(sheetPath);
     if (!f.open(QIODevice::ReadOnly)) {
+        flushRows();
         Dialogs::instance().message(QStringLiteral("The .cue file could not be read."),
                                     sheetPath + QStringLiteral("\n") + f.errorString() + QStringLiteral("\n")
                                         + wholeFileInstead());
@@ -262,13 +485,14 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
     const CueSheet::Sheet sheet =
         CueSheet::parse(CueSheet::splitLines(CueSheet::decode(bytes)), job.probe.result.durationSeconds);
     if (!sheet.usable()) {
+        flushRows();
         Dialogs::instance().message(QStringLiteral("The tracks of \"%1\" cannot be split.").arg(name),
                                     sheet.problem + QLatin1Char(' ') + wholeFileInstead());
         return false;
     }
-    const QList<QueueRow> rows = IntakeRows::trackRows(job.path, job.probe.result, sheet, cover, codec);
+    const QList<QueueRow> rows = IntakeRows::trackRows(job.path, job.probe.result, sheet, cover, codec, job.facts);
     for (const QueueRow& r : rows)
-        QueueModel::instance().appendRow(r);
+        appendRow(r);
 
     // The probe properties as the split leaves them: the sheet's album values, the last track's length.
     using namespace globalProperties;

@@ -1,5 +1,7 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -13,10 +15,14 @@
 #include "intake/MediaProbe.h"
 
 // Takes handed-over media files into the queue. Files are taken in the order they arrive; their probes, each
-// with its cover, run in parallel on worker threads (one per core), while the rows are added strictly in arrival
-// order on the main thread. Nothing here waits in a loop: every step runs from a worker's signal, so the window
-// stays responsive. Files handed over while an intake runs join it and are taken after the ones before them. A
-// file is taken once, however often it is handed over meanwhile.
+// with its cover and the file-system look-ups its row needs, run in parallel on worker threads (one per core),
+// each worker taking the next waiting file as it finishes one, while the rows are added strictly in arrival
+// order on the main thread, many at a time. Nothing here waits in a loop: the workers wake the main thread once
+// for whatever they finished meanwhile, and a long run of rows is added in slices with events between them, so
+// the window stays responsive. Files handed over while an intake runs join it and are taken after the ones
+// before them. A file is taken once, however often it is handed over meanwhile. A probe that has not finished
+// in time (MediaProbe::timeoutMs(), counted from its start, or from the moment its file was next in line when
+// every worker is held up) is given up; whatever its worker still makes is thrown away.
 //
 // For each file, in order: a probe that could not finish in time and a protected file are each reported in a
 // message box; a path that is no regular file (or missing, or empty), a file that cannot be read and a file
@@ -27,6 +33,7 @@ class Intake : public QObject {
     Q_OBJECT
 public:
     static Intake& instance();
+    ~Intake() override;
 
     // Adds files (paths) to the intake, in this order, and returns at once.
     void take(const QStringList& paths);
@@ -59,22 +66,22 @@ Q_SIGNALS:
     void filesAdded();
 
 private:
-    struct Job {
-        QString path;
-        enum Stage { Waiting, Probing, Extracting, Ready } stage = Waiting;
-        MediaProbe::Outcome probe;
-        IntakeCover cover;
-        MediaProbe* prober = nullptr;
-        CoverExtractor* extractor = nullptr;
-    };
+    struct Job;
+    struct Work;
 
     explicit Intake(QObject* parent = nullptr);
-    void pump();
-    void startJobs();
-    void startProbe(Job* job);
-    void onProbed(Job* job, const MediaProbe::Outcome& outcome);
+    static void runWorker(const std::shared_ptr<Work>& work);
+    void startWorkers();
+    void onReported();
     void onCovered(Job* job, const IntakeCover& cover);
+    void pump();
+    void queuePump();
+    void watchFront();
+    void giveUpFront();
     void commit(Job& job);
+    void appendRow(QueueRow row);
+    void flushRows();
+    QString defaultCodec();
     bool split(const Job& job, const QString& sheetPath, const IntakeCover& cover, const QString& codec);
     QImage placeholderThumbnail();
     void shareEqualCover(IntakeCover& cover);
@@ -82,7 +89,13 @@ private:
     void setStatus(const QString& text);
     void endPass();
 
-    std::deque<std::unique_ptr<Job>> m_jobs;
+    std::deque<std::shared_ptr<Job>> m_jobs;  // in arrival order, until committed
+    std::shared_ptr<Work> m_work;              // what the workers share with the main thread
+    std::deque<QueueRow> m_rows;               // committed rows not yet in the queue
+    QString m_codec;                           // the default codec during one pass of pump(); empty: read it
+    QTimer* m_giveUp = nullptr;                // the time-out of the file next in line
+    QTimer* m_nextPass = nullptr;              // the next look at what the workers finished
+    QElapsedTimer m_lastPass;                  // since the last look
     QSet<QString> m_waiting;
     int m_maxParallel = 1;
     int m_done = 0;

@@ -17,7 +17,20 @@ QString wholeSeconds(const QString& duration)
 
 namespace IntakeRows {
 
+SourceFacts sourceFacts(const QString& path)
+{
+    const QFileInfo fi(path);
+    // The real file's folder, where an output "beside the source" belongs (a stand-in's own folder is ours).
+    return {RawPaths::folderOf(fi.absoluteFilePath()), fi.size()};
+}
+
 QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCover& cover, const QString& defaultCodec)
+{
+    return wholeFileRow(path, p, cover, defaultCodec, sourceFacts(path));
+}
+
+QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCover& cover, const QString& defaultCodec,
+                      const SourceFacts& facts)
 {
     const QFileInfo fi(path);
     QueueRow r;
@@ -29,8 +42,7 @@ QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCov
     r[colConverted] = QStringLiteral("0");
     r[colFileName] = fi.fileName().remove(QLatin1Char('/'));
     r[colSourcePath] = r.sourcePath;
-    // The real file's folder, where an output "beside the source" belongs (a stand-in's own folder is ours).
-    r[colSourceFolder] = RawPaths::folderOf(r.sourcePath);
+    r[colSourceFolder] = facts.folder;
     r[colArtist] = p.artist.trimmed();
     r[colAlbum] = p.album.trimmed();
     r[colTitle] = p.title.trimmed();
@@ -51,13 +63,19 @@ QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCov
     r[colDefaultCodec] = defaultCodec;
     r[colCopyright] = p.copyright.trimmed();
     r[colDurationSeconds] = wholeSeconds(p.duration);
-    r[colSize] = globalFunctions::ConvertToMB(quint64(fi.size())).trimmed();
+    r[colSize] = globalFunctions::ConvertToMB(quint64(facts.size)).trimmed();
     r[colAudioStream] = p.audioMapNumber;
     return r;
 }
 
 QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const CueSheet::Sheet& sheet,
                           const IntakeCover& cover, const QString& defaultCodec)
+{
+    return trackRows(path, probe, sheet, cover, defaultCodec, sourceFacts(path));
+}
+
+QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const CueSheet::Sheet& sheet,
+                          const IntakeCover& cover, const QString& defaultCodec, const SourceFacts& facts)
 {
     ProbeResult p = probe;
     if (sheet.hasGenre)
@@ -76,7 +94,7 @@ QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const C
     QList<QueueRow> rows;
     for (const CueSheet::Track& t : sheet.tracks) {
         p.duration = globalFunctions::secondstoklok2(t.length > 0 ? t.length : 0);
-        QueueRow r = wholeFileRow(path, p, trackCover, defaultCodec);
+        QueueRow r = wholeFileRow(path, p, trackCover, defaultCodec, facts);
         r.gridItem.title = t.title;
         r[colTitle] = t.title;
         r[colTrackNumber] = QString::number(t.number);

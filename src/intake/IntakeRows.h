@@ -17,13 +17,25 @@ struct IntakeCover {
 
 namespace IntakeRows {
 
+// What a row takes from the file system about its source: the real file's folder and the size in bytes. Looking
+// them up asks the file system, which the intake does on its workers.
+struct SourceFacts {
+    QString folder;
+    qint64 size = 0;
+};
+SourceFacts sourceFacts(const QString& path);
+
 // The queue row of a file that is not split, with its starting values.
 QueueRow wholeFileRow(const QString& path, const ProbeResult& probe, const IntakeCover& cover,
                       const QString& defaultCodec);
+QueueRow wholeFileRow(const QString& path, const ProbeResult& probe, const IntakeCover& cover,
+                      const QString& defaultCodec, const SourceFacts& facts);
 
 // One row per track of a sheet that can be split (sheet.usable()).
 QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const CueSheet::Sheet& sheet,
                           const IntakeCover& cover, const QString& defaultCodec);
+QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const CueSheet::Sheet& sheet,
+                          const IntakeCover& cover, const QString& defaultCodec, const SourceFacts& facts);
 
 // The latest probe (the probe values in globalProperties) as the builders above take it.
 ProbeResult latestProbe();

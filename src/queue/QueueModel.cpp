@@ -93,6 +93,19 @@ quint64 QueueModel::appendRow(QueueRow row)
     return m_rows.back().id;
 }
 
+void QueueModel::appendRows(std::deque<QueueRow> rows)
+{
+    if (rows.empty())
+        return;
+    const int at = count();
+    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    for (QueueRow& r : rows) {
+        r.id = m_nextId++;
+        m_rows.push_back(std::move(r));
+    }
+    endInsertRows();
+}
+
 bool QueueModel::removeRowAt(int i)
 {
     if (!isValidRow(i))

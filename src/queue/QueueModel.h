@@ -2,6 +2,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QSet>
+#include <deque>
 #include <vector>
 
 #include "queue/QueueRow.h"
@@ -53,6 +54,8 @@ public:
 
     // Adds a row at the end and returns its id.
     quint64 appendRow(QueueRow row);
+    // Adds rows at the end, in their order, announced as one insert.
+    void appendRows(std::deque<QueueRow> rows);
     // Removes row i from every store; an index outside the queue does nothing. A temporary cover file that no
     // remaining row shows is deleted with its last row.
     bool removeRowAt(int i);
@@ -89,6 +92,7 @@ private:
     // Deletes the temporary cover files among these that no row shows any more.
     void releaseCovers(QSet<QString> covers);
 
-    std::vector<QueueRow> m_rows;
+    // A deque: adding rows never moves the rows already there (a large intake adds thousands).
+    std::deque<QueueRow> m_rows;
     quint64 m_nextId = 1;
 };

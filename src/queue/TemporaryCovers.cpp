@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "platform/SpecialFolders.h"
 
@@ -14,10 +15,19 @@ QStringList& registry()
     return paths;
 }
 
+// The same paths, for a quick look-up: an intake of thousands of covers remembers each one.
+QSet<QString>& registered()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 void remember(const QString& path)
 {
-    if (!path.isEmpty() && !registry().contains(path))
-        registry().append(path);
+    if (path.isEmpty() || registered().contains(path))
+        return;
+    registered().insert(path);
+    registry().append(path);
 }
 
 // Only a file directly in the private temporary folder, ending in ".jpg", is ever deleted.
@@ -64,13 +74,15 @@ void adopt(const QString& path)
 
 void release(const QString& path)
 {
-    const qsizetype at = path.isEmpty() ? -1 : registry().indexOf(path);
+    const qsizetype at = path.isEmpty() || !registered().contains(path) ? -1 : registry().indexOf(path);
     if (at < 0)
         return;
     if (deletable(path))
         QFile::remove(path);
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
         registry().removeAt(at);
+        registered().remove(path);
+    }
 }
 
 QStringList known() { return registry(); }

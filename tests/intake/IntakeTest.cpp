@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
+#include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -86,6 +89,13 @@ bool makeCover(const QString& out, const QString& color = "red")
     QImage img(300, 200, QImage::Format_RGB32);
     img.fill(QColor(color));
     return img.save(out);
+}
+
+// Half a second of MP3 with the picture jpg embedded as its cover.
+bool makeCoveredMp3(const QString& mp3, const QString& jpg)
+{
+    return TestSupport::makeTone(mp3, 0.5, {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v",
+                                            "attached_pic"});
 }
 
 TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
@@ -459,8 +469,7 @@ TEST_F(IntakeFlow, CoverFilesGoWithTheirRows)
     const QString jpg = path("cover.jpg");
     ASSERT_TRUE(makeCover(jpg));
     const QString mp3 = path("one.mp3");
-    ASSERT_TRUE(TestSupport::makeTone(mp3, 0.5, {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy",
-                                                 "-disposition:v", "attached_pic"}));
+    ASSERT_TRUE(makeCoveredMp3(mp3, jpg));
     const QString image = path("Live.flac");
     ASSERT_TRUE(TestSupport::makeTone(image, 20, {"-c:a", "flac"}, 8000, 1));
     ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + jpg, image}), 0);
@@ -503,6 +512,51 @@ TEST_F(IntakeFlow, CoverFilesGoWithTheirRows)
     EXPECT_TRUE(QFile::exists(mp3));
     EXPECT_TRUE(QFile::exists(image));
     EXPECT_TRUE(QFile::exists(jpg));
+}
+
+// Quitting in the middle of a large intake: the probes still running throw their covers away, those already made
+// go with the files that were not taken, and a later intake works as before.
+TEST_F(IntakeFlow, CancelledIntakeLeavesNoCoverFiles)
+{
+    const QString jpg = path("cover.jpg");
+    ASSERT_TRUE(makeCover(jpg));
+    const QString first = path("000.mp3");
+    ASSERT_TRUE(makeCoveredMp3(first, jpg));
+    QStringList files{first};
+    for (int i = 1; i < 200; ++i) {
+        files << path(QStringLiteral("%1.mp3").arg(i, 3, 10, QLatin1Char('0')));
+        ASSERT_TRUE(QFile::copy(first, files.last()));
+    }
+    const QDir temporary(SpecialFolders::temporary());
+    const auto covers = [&temporary] { return temporary.entryList({"cover-*.jpg"}, QDir::Files); };
+    const QStringList before = covers();
+
+    QSignalSpy done(&Intake::instance(), &Intake::finished);
+    Intake::instance().take(files);
+    // Some rows are in, most files are still on their way.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QueueModel::instance().count() > 0; }, 60000));
+    Intake::instance().cancelAll();
+    EXPECT_FALSE(Intake::instance().isRunning());
+    EXPECT_EQ(done.count(), 1);
+    MediaProbe::pool()->waitForDone();
+    QCoreApplication::processEvents();
+    const int taken = QueueModel::instance().count();
+    EXPECT_LT(taken, files.size());
+    // Every cover file left belongs to a row.
+    QSet<QString> shown;
+    for (int i = 0; i < taken; ++i)
+        shown << QFileInfo(QueueModel::instance().row(i).coverArtFile).fileName();
+    QStringList left = covers();
+    for (const QString& f : before)
+        left.removeAll(f);
+    for (const QString& f : std::as_const(left))
+        EXPECT_TRUE(shown.contains(f)) << f.toStdString() << " belongs to no row";
+    QueueModel::instance().clear();
+
+    runIntake({files.last()});
+    ASSERT_EQ(QueueModel::instance().count(), 1);
+    EXPECT_EQ(QueueModel::instance().row(0).sourcePath, files.last());
+    EXPECT_FALSE(QueueModel::instance().row(0).coverArtFile.isEmpty());
 }
 
 // --- CUE sheets -------------------------------------------------------------------------------------------------

@@ -86,6 +86,26 @@ TEST(QueueModel, IdsStayStableAcrossRemovals)
     EXPECT_EQ(m.count(), 1);
 }
 
+TEST(QueueModel, RowsAddedTogetherArriveInOrderAsOneInsert)
+{
+    QueueModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    fill(m, 2);
+    QList<std::pair<int, int>> inserts;
+    QObject::connect(&m, &QAbstractItemModel::rowsInserted, &m,
+                     [&](const QModelIndex&, int first, int last) { inserts.append({first, last}); });
+    std::deque<QueueRow> rows;
+    for (int n = 2; n < 6; ++n)
+        rows.push_back(namedRow(n));
+    m.appendRows(rows);
+    m.appendRows({});
+    EXPECT_EQ(inserts, (QList<std::pair<int, int>>{{2, 5}}));
+    expectRows(m, {0, 1, 2, 3, 4, 5});
+    // Every row has an id of its own, later rows later ones.
+    for (int i = 1; i < m.count(); ++i)
+        EXPECT_GT(m.idAt(i), m.idAt(i - 1));
+}
+
 TEST(QueueRow, EditedTagRule)
 {
     struct Case {
