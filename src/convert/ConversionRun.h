@@ -67,6 +67,8 @@ private:
     bool exhausted() const override;
     void jobStarting(SchedulerJob* job) override;
     void jobFinished(SchedulerJob* job) override;
+    // Each job is built from its own row alone.
+    bool startsNextFirst() const override { return true; }
     QString reportText(int failures, bool warnings) const override;
     void batchEnding(bool stopped) override;
     bool madeOutput() const override { return m_convertedRowCount > 0; }

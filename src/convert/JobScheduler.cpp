@@ -235,9 +235,10 @@ void JobScheduler::onJobFinished(SchedulerJob* job)
     globalProperties::Threadteller = std::max(0, globalProperties::Threadteller - 1);
     job->disconnect(this);
     m_warnings << job->warnings();
-    // The free slot takes the next job first: the row marks, the notification and the Trash of the finished
-    // one need not keep a transcoder waiting. A failure is the run's to judge first (it may end the handing out).
-    if (job->outcome() == SchedulerJob::Outcome::Succeeded && !m_stopping)
+    // Where the run allows it, the free slot takes the next job first: the row marks, the notification and the
+    // Trash of the finished one need not keep a transcoder waiting. A failure is the run's to judge first (it may
+    // end the handing out).
+    if (m_run->startsNextFirst() && job->outcome() == SchedulerJob::Outcome::Succeeded && !m_stopping)
         handOut();
     m_run->jobFinished(job);
     Q_EMIT jobEnded(job);

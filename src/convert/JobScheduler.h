@@ -38,6 +38,9 @@ public:
         virtual void jobStarting(SchedulerJob* job) { Q_UNUSED(job); }
         // A job has ended, in any way: done, failed, or stopped.
         virtual void jobFinished(SchedulerJob* job) = 0;
+        // True: the slot of a job that succeeded takes the next job before jobFinished() runs for it (the next
+        // job then never depends on what jobFinished() does).
+        virtual bool startsNextFirst() const { return false; }
         // The running jobs' progress has just been written into their rows.
         virtual void progressFlushed() {}
         // The first line of the batch's report for this many failures and any warnings; empty for none.
