@@ -94,15 +94,15 @@ BatchResult runBatch(const QString& sources, const QString& output)
 {
     QDir(output).removeRecursively();
     QDir().mkpath(output);
-    QueueModel& model = QueueModel::instance();
-    model.clear();
+    QueueModel model;
+    JobScheduler scheduler(model);
+    ConversionRun conversion(scheduler);
     for (int i = 0; i < kFiles; ++i) {
         const QString source = QStringLiteral("%1/source%2.wav").arg(sources).arg(i, 2, 10, QLatin1Char('0'));
         BatchBench::queueMp3Row(model, source, QFileInfo(source).fileName(), kSeconds, QStringLiteral("Tone %1").arg(i));
     }
 
     BatchResult result;
-    ConversionRun& conversion = ConversionRun::instance();
     QObject scope;
     QObject::connect(&conversion, &ConversionRun::jobStarted, &scope,
                      [&](MainEngine* job) { result.commands << job->conversionArguments(); });

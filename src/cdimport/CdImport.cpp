@@ -121,12 +121,6 @@ private:
 
 } // namespace
 
-CdImportRun& CdImportRun::instance()
-{
-    static CdImportRun* run = new CdImportRun(JobScheduler::instance());
-    return *run;
-}
-
 CdImportRun::CdImportRun(JobScheduler& scheduler, QObject* parent)
     : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
 {
@@ -477,6 +471,6 @@ void CdImportRun::finish()
 
 namespace globalFunctions {
 
-void Process_AudioCD() { CdImportRun::instance().start(); }
+void Process_AudioCD(CdImportRun& run) { run.start(); }
 
 } // namespace globalFunctions

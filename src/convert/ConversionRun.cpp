@@ -23,12 +23,6 @@ bool isWritableFolder(const QString& folder)
 
 } // namespace
 
-ConversionRun& ConversionRun::instance()
-{
-    static ConversionRun* run = new ConversionRun(JobScheduler::instance());
-    return *run;
-}
-
 ConversionRun::ConversionRun(JobScheduler& scheduler, QObject* parent)
     : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
 {
@@ -269,5 +263,5 @@ void ConversionRun::batchEnded()
 }
 
 namespace globalFunctions {
-void startConverting() { ConversionRun::instance().startConverting(); }
+void startConverting(ConversionRun& run) { run.startConverting(); }
 } // namespace globalFunctions

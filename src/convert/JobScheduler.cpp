@@ -43,12 +43,6 @@ JobScheduler::JobScheduler(QueueModel& model, QObject* parent) : QObject(parent)
 
 JobScheduler::~JobScheduler() = default;
 
-JobScheduler& JobScheduler::instance()
-{
-    static JobScheduler* scheduler = new JobScheduler(QueueModel::instance());
-    return *scheduler;
-}
-
 QString JobScheduler::supportAddress() { return g_supportAddress; }
 void JobScheduler::setSupportAddress(const QString& address) { g_supportAddress = address; }
 

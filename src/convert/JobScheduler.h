@@ -58,8 +58,6 @@ public:
 
     explicit JobScheduler(QueueModel& model, QObject* parent = nullptr);
     ~JobScheduler() override;
-    // The program's scheduler, over the program's queue.
-    static JobScheduler& instance();
     QueueModel& model() const { return m_model; }
 
     // Starts a batch of run (nothing is handed out before dispatch()). A user's batch takes the job limit from

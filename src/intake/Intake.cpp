@@ -27,13 +27,7 @@ QString wholeFileInstead() { return QStringLiteral("The whole file is added inst
 
 } // namespace
 
-Intake& Intake::instance()
-{
-    static Intake* intake = new Intake();
-    return *intake;
-}
-
-Intake::Intake(QObject* parent) : QObject(parent)
+Intake::Intake(QueueModel& queue, QObject* parent) : QObject(parent), m_queue(queue)
 {
     m_maxParallel = qMax(1, QThread::idealThreadCount());
     if (auto* app = QCoreApplication::instance())
@@ -213,7 +207,7 @@ void Intake::commit(Job& job)
         if (answer == 0 && split(job, sheet, cover, codec))
             return;
     }
-    QueueModel::instance().appendRow(IntakeRows::wholeFileRow(job.path, o.result, cover, codec));
+    m_queue.appendRow(IntakeRows::wholeFileRow(job.path, o.result, cover, codec));
 }
 
 QImage Intake::placeholderThumbnail()
@@ -268,7 +262,7 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
     }
     const QList<QueueRow> rows = IntakeRows::trackRows(job.path, job.probe.result, sheet, cover, codec);
     for (const QueueRow& r : rows)
-        QueueModel::instance().appendRow(r);
+        m_queue.appendRow(r);
 
     // The probe properties as the split leaves them: the sheet's album values, the last track's length.
     using namespace globalProperties;
@@ -340,9 +334,9 @@ void Intake::endPass()
 
 namespace globalFunctions {
 
-void parseDroppedFiles() { Intake::instance().take(std::exchange(globalProperties::bestanden, {})); }
+void parseDroppedFiles(Intake& intake) { intake.take(std::exchange(globalProperties::bestanden, {})); }
 
-void AddFiles()
+void AddFiles(Intake& intake)
 {
     if (globalProperties::isConverting)
         return;
@@ -363,8 +357,8 @@ void AddFiles()
                                                    "file manager, instead.\n\n")
                                         + unreachable.join(QLatin1Char('\n')));
     // The window shows the queue after this pass, also when every chosen file is refused.
-    Q_EMIT Intake::instance().filesAdded();
-    Intake::instance().take(files);
+    Q_EMIT intake.filesAdded();
+    intake.take(files);
 }
 
 } // namespace globalFunctions

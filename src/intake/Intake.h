@@ -12,6 +12,8 @@
 #include "intake/IntakeRows.h"
 #include "intake/MediaProbe.h"
 
+class QueueModel;
+
 // Takes handed-over media files into the queue. Files are taken in the order they arrive; their probes, each
 // with its cover, run in parallel on worker threads (one per core), while the rows are added strictly in arrival
 // order on the main thread. Nothing here waits in a loop: every step runs from a worker's signal, so the window
@@ -26,7 +28,10 @@
 class Intake : public QObject {
     Q_OBJECT
 public:
-    static Intake& instance();
+    // The intake adds its rows to queue.
+    explicit Intake(QueueModel& queue, QObject* parent = nullptr);
+
+    QueueModel& queue() const { return m_queue; }
 
     // Adds files (paths) to the intake, in this order, and returns at once.
     void take(const QStringList& paths);
@@ -68,7 +73,6 @@ private:
         CoverExtractor* extractor = nullptr;
     };
 
-    explicit Intake(QObject* parent = nullptr);
     void pump();
     void startJobs();
     void startProbe(Job* job);
@@ -96,6 +100,7 @@ private:
     static constexpr int kRecentCovers = 16;
     QList<IntakeCover> m_recentCovers;
     QString m_status;
+    QueueModel& m_queue;
 };
 
 namespace globalFunctions {
@@ -103,10 +108,10 @@ namespace globalFunctions {
 // Takes the files waiting in globalProperties::bestanden (in their order) into the intake and empties the
 // list. The main window calls it after a drop; files sent by the desktop ("Open with") are appended to
 // bestanden and handed over the same way.
-void parseDroppedFiles();
+void parseDroppedFiles(Intake& intake);
 
 // The Add command: an open dialog for media files; the chosen files are taken in. Does nothing while a
 // conversion runs.
-void AddFiles();
+void AddFiles(Intake& intake);
 
 } // namespace globalFunctions

@@ -48,12 +48,6 @@ const QStringList& overwriteButtons()
 
 } // namespace
 
-MergeRun& MergeRun::instance()
-{
-    static MergeRun* run = new MergeRun(JobScheduler::instance());
-    return *run;
-}
-
 MergeRun::MergeRun(JobScheduler& scheduler, QObject* parent)
     : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
 {
@@ -522,7 +516,7 @@ void MergeRun::batchEnded()
 
 namespace globalFunctions {
 
-void startMerging() { MergeRun::instance().startMerging(); }
+void startMerging(MergeRun& run) { run.startMerging(); }
 
 double TimeToMinutesNew(const QString& time)
 {

@@ -2,12 +2,14 @@
 #include <QObject>
 #include <QString>
 
+class PreviewPlayer;
+class QueueModel;
 class ToolProcess;
 
 namespace globalFunctions {
 
 // Starts the preview of row's source with mplayer, or stops the preview that plays. Refused while a batch runs.
-void PlayMediaFile(const QString& path, int row);
+void PlayMediaFile(PreviewPlayer& player, const QString& path, int row);
 
 } // namespace globalFunctions
 
@@ -16,7 +18,9 @@ void PlayMediaFile(const QString& path, int row);
 class PreviewPlayer : public QObject {
     Q_OBJECT
 public:
-    static PreviewPlayer& instance();
+    explicit PreviewPlayer(QueueModel& model, QObject* parent = nullptr);
+
+    QueueModel& model() const { return m_model; }
 
     bool isPlaying() const;
     // Process id of the running player (0 when none).
@@ -28,10 +32,10 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    PreviewPlayer() = default;
     // The player has ended or was stopped: no row plays any more.
     void stopped();
 
+    QueueModel& m_model;
     ToolProcess* m_process = nullptr;
     quint64 m_rowId = 0;
 };

@@ -18,6 +18,7 @@
 #include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
+#include "TestServices.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -25,29 +26,31 @@ namespace {
 
 class IntakeFlow : public ::testing::Test {
 protected:
+    TestServices services;
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QueueModel::instance().clear();
+        services.queue.clear();
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
-        Intake::instance().setMaxParallel(4);
+        services.intake.setMaxParallel(4);
         globalProperties::bestanden.clear();
         globalProperties::progresstext.clear();
     }
     void TearDown() override
     {
-        Intake::instance().cancelAll();
+        services.intake.cancelAll();
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
-        QueueModel::instance().clear();
+        services.queue.clear();
     }
 
     // Hands files over and waits until the intake has handled all of them.
     void runIntake(const QStringList& paths)
     {
-        QSignalSpy done(&Intake::instance(), &Intake::finished);
-        Intake::instance().take(paths);
+        QSignalSpy done(&services.intake, &Intake::finished);
+        services.intake.take(paths);
         ASSERT_TRUE(done.wait(120000));
     }
 
@@ -128,7 +131,7 @@ TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
     EXPECT_FALSE(QFile::exists(folder + "/pwned1"));
     EXPECT_EQ(dialogs.log.size(), 0);
 
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = services.queue;
     ASSERT_EQ(q.count(), 3);
     const QueueRow& a = q.row(0);
     EXPECT_EQ(a.sourcePath, mp3);
@@ -194,8 +197,8 @@ TEST_F(IntakeFlow, FileWithoutCoverGetsNoCoverFile)
     const QString wav = path("plain.wav");
     ASSERT_TRUE(TestSupport::makeTone(wav, 1.0));
     runIntake({wav});
-    ASSERT_EQ(QueueModel::instance().count(), 1);
-    const QueueRow& r = QueueModel::instance().row(0);
+    ASSERT_EQ(services.queue.count(), 1);
+    const QueueRow& r = services.queue.row(0);
     EXPECT_TRUE(r.coverArtFile.isEmpty());
     EXPECT_EQ(r[colSourceCodec], "PCM");
 }
@@ -219,18 +222,18 @@ TEST_F(IntakeFlow, RowsFollowArrivalOrderWhileProbesRunInParallel)
         files << path(QStringLiteral("f%1.wav").arg(i));
         ASSERT_TRUE(TestSupport::makeTone(files.last(), 0.2));
     }
-    Intake::instance().setMaxParallel(4);
+    services.intake.setMaxParallel(4);
     runIntake(files);
-    ASSERT_EQ(QueueModel::instance().count(), files.size());
+    ASSERT_EQ(services.queue.count(), files.size());
     for (int i = 0; i < files.size(); ++i)
-        EXPECT_EQ(QueueModel::instance().row(i).sourcePath, files[i]);
+        EXPECT_EQ(services.queue.row(i).sourcePath, files[i]);
     // the file keeps the whole picture; the row keeps it as large as the grid's largest cell
-    EXPECT_EQ(QImage(QueueModel::instance().row(0).coverArtFile).size(), QSize(2400, 2400));
-    EXPECT_EQ(QueueModel::instance().row(0).gridItem.cover.size(),
+    EXPECT_EQ(QImage(services.queue.row(0).coverArtFile).size(), QSize(2400, 2400));
+    EXPECT_EQ(services.queue.row(0).gridItem.cover.size(),
               QSize(PhotoThumbnail::kLargestCover, PhotoThumbnail::kLargestCover));
-    EXPECT_EQ(QueueModel::instance().row(0).thumbnail.size(), QSize(128, 128));
+    EXPECT_EQ(services.queue.row(0).thumbnail.size(), QSize(128, 128));
     // rows without a cover share one stretched placeholder
-    EXPECT_EQ(QueueModel::instance().row(1).thumbnail.cacheKey(), QueueModel::instance().row(2).thumbnail.cacheKey());
+    EXPECT_EQ(services.queue.row(1).thumbnail.cacheKey(), services.queue.row(2).thumbnail.cacheKey());
 }
 
 TEST_F(IntakeFlow, DropDuringIntakeIsTakenAfterAndNothingTwice)
@@ -243,24 +246,24 @@ TEST_F(IntakeFlow, DropDuringIntakeIsTakenAfterAndNothingTwice)
         ASSERT_TRUE(TestSupport::makeTone(second.last(), 0.2));
     }
     QStringList status;
-    QObject::connect(&Intake::instance(), &Intake::statusChanged, &Intake::instance(),
+    QObject::connect(&services.intake, &Intake::statusChanged, &services.intake,
                      [&] { status << globalProperties::progresstext; });
-    QSignalSpy done(&Intake::instance(), &Intake::finished);
+    QSignalSpy done(&services.intake, &Intake::finished);
     globalProperties::bestanden = first;
-    globalFunctions::parseDroppedFiles();
+    globalFunctions::parseDroppedFiles(services.intake);
     EXPECT_TRUE(globalProperties::bestanden.isEmpty());
     EXPECT_EQ(globalProperties::progresstext, "Importing File 1 of 3");
     // a second drop while the first runs, repeating one file of the first
     globalProperties::bestanden = QStringList{first[1]} + second;
-    globalFunctions::parseDroppedFiles();
+    globalFunctions::parseDroppedFiles(services.intake);
     ASSERT_TRUE(done.wait(60000));
-    QObject::disconnect(&Intake::instance(), &Intake::statusChanged, nullptr, nullptr);
+    QObject::disconnect(&services.intake, &Intake::statusChanged, nullptr, nullptr);
     EXPECT_EQ(done.count(), 1);
 
-    ASSERT_EQ(QueueModel::instance().count(), 6);
+    ASSERT_EQ(services.queue.count(), 6);
     const QStringList expected = first + second;
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(QueueModel::instance().row(i).sourcePath, expected[i]);
+        EXPECT_EQ(services.queue.row(i).sourcePath, expected[i]);
     ASSERT_FALSE(status.isEmpty());
     EXPECT_TRUE(status.contains("Importing File 1 of 6"));
     EXPECT_TRUE(status.last().isEmpty());
@@ -273,31 +276,31 @@ TEST_F(IntakeFlow, AddCommandTakesTheChosenFilesButNotWhileConverting)
     ASSERT_TRUE(TestSupport::makeTone(a, 0.2));
     ASSERT_TRUE(TestSupport::makeTone(b, 0.2));
     globalProperties::isConverting = true;
-    globalFunctions::AddFiles();
+    globalFunctions::AddFiles(services.intake);
     globalProperties::isConverting = false;
     EXPECT_EQ(dialogs.countOf("openFiles"), 0);
 
     dialogs.openFilesAnswers = {QStringList{b, a}};
-    QSignalSpy done(&Intake::instance(), &Intake::finished);
-    globalFunctions::AddFiles();
+    QSignalSpy done(&services.intake, &Intake::finished);
+    globalFunctions::AddFiles(services.intake);
     EXPECT_EQ(dialogs.countOf("openFiles"), 1);
     ASSERT_TRUE(done.wait(60000));
-    ASSERT_EQ(QueueModel::instance().count(), 2);
-    EXPECT_EQ(QueueModel::instance().row(0).sourcePath, b);
-    EXPECT_EQ(QueueModel::instance().row(1).sourcePath, a);
+    ASSERT_EQ(services.queue.count(), 2);
+    EXPECT_EQ(services.queue.row(0).sourcePath, b);
+    EXPECT_EQ(services.queue.row(1).sourcePath, a);
 
     // cancelled: nothing happens
-    globalFunctions::AddFiles();
-    EXPECT_FALSE(Intake::instance().isRunning());
-    EXPECT_EQ(QueueModel::instance().count(), 2);
+    globalFunctions::AddFiles(services.intake);
+    EXPECT_FALSE(services.intake.isRunning());
+    EXPECT_EQ(services.queue.count(), 2);
 }
 
 TEST_F(IntakeFlow, EmptyHandOverStillFinishes)
 {
-    QSignalSpy done(&Intake::instance(), &Intake::finished);
-    globalFunctions::parseDroppedFiles();
+    QSignalSpy done(&services.intake, &Intake::finished);
+    globalFunctions::parseDroppedFiles(services.intake);
     ASSERT_TRUE(done.wait(5000));
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
 }
 
 // Every file a pass turns away is named with its reason, in one message at the end of the pass; the good files
@@ -340,8 +343,8 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     files.insert(5, good2);
     // The rows are in and the pass has ended before the message is shown.
     int rowsAtEnd = -1, messagesAtEnd = -1;
-    const auto atEnd = QObject::connect(&Intake::instance(), &Intake::finished, [&] {
-        rowsAtEnd = QueueModel::instance().count();
+    const auto atEnd = QObject::connect(&services.intake, &Intake::finished, [&] {
+        rowsAtEnd = services.queue.count();
         messagesAtEnd = int(dialogs.log.size());
     });
     runIntake(files);
@@ -349,9 +352,9 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     EXPECT_EQ(rowsAtEnd, 2);
     EXPECT_EQ(messagesAtEnd, 0);
 
-    ASSERT_EQ(QueueModel::instance().count(), 2);
-    EXPECT_EQ(QueueModel::instance().row(0).sourcePath, good1);
-    EXPECT_EQ(QueueModel::instance().row(1).sourcePath, good2);
+    ASSERT_EQ(services.queue.count(), 2);
+    EXPECT_EQ(services.queue.row(0).sourcePath, good1);
+    EXPECT_EQ(services.queue.row(1).sourcePath, good2);
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0].text, "9 files were not added.");
     const QStringList lines = dialogs.log[0].informative.split('\n');
@@ -364,10 +367,10 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
 TEST_F(IntakeFlow, FilesHandedOverSeparatelyStillGetOneMessage)
 {
     // Five missing files from the command line arrive one by one, while the pass they start still runs.
-    QSignalSpy done(&Intake::instance(), &Intake::finished);
+    QSignalSpy done(&services.intake, &Intake::finished);
     for (int i = 1; i <= 5; ++i) {
         globalProperties::bestanden << path(QStringLiteral("missing%1.mp3").arg(i));
-        globalFunctions::parseDroppedFiles();
+        globalFunctions::parseDroppedFiles(services.intake);
     }
     ASSERT_TRUE(done.wait(30000));
     EXPECT_EQ(done.count(), 1);
@@ -411,7 +414,7 @@ TEST_F(IntakeFlow, IntakeNeedsNoTranscoderProcess)
     ToolPaths::setToolOverride("coreaudiohelper", path("no-such-tool"));
     ToolPaths::setToolOverride("metaflac", path("no-such-tool"));
     runIntake({a, b});
-    EXPECT_EQ(QueueModel::instance().count(), 2);
+    EXPECT_EQ(services.queue.count(), 2);
     EXPECT_EQ(dialogs.log.size(), 0);
 }
 
@@ -434,7 +437,7 @@ TEST_F(IntakeFlow, ProtectedFileIsRefused)
     out.close();
 
     runIntake({m4p});
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
     ASSERT_EQ(dialogs.countOf("message"), 1);
     EXPECT_EQ(dialogs.log[0].text, "song.m4p is a DRM protected file!");
     EXPECT_EQ(dialogs.log[0].informative, "Converting DRM protected files is not supported.");
@@ -446,7 +449,7 @@ TEST_F(IntakeFlow, ProbeGivenUpIsSaidAndAddsNothing)
     ASSERT_TRUE(TestSupport::makeTone(file, 0.2));
     MediaProbe::setTimeoutMs(0);
     runIntake({file});
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
     ASSERT_EQ(dialogs.countOf("message"), 1);
     EXPECT_EQ(dialogs.log[0].text, "Could not scan file");
     EXPECT_TRUE(dialogs.log[0].informative.startsWith("Possible corrupted file."));
@@ -471,7 +474,7 @@ TEST_F(IntakeFlow, CoverFilesGoWithTheirRows)
     dialogs.askAnswers = {0};
     runIntake({mp3, image});
 
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = services.queue;
     ASSERT_EQ(q.count(), 3);
     const QString single = q.row(0).coverArtFile;
     const QString shared = q.row(1).coverArtFile;
@@ -554,7 +557,7 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
     EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"Split Audio Tracks", "Continue"}));
     EXPECT_EQ(dialogs.log[0].icon, Dialogs::Caution);
 
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = services.queue;
     ASSERT_EQ(q.count(), 2);
     const QueueRow& t1 = q.row(0);
     const QueueRow& t2 = q.row(1);
@@ -610,10 +613,10 @@ TEST_P(CueCases, SplitOrWholeFile)
     runIntake({image});
     EXPECT_EQ(dialogs.countOf("ask"), 1);
     EXPECT_EQ(dialogs.countOf("message"), c.messages);
-    ASSERT_EQ(QueueModel::instance().count(), c.rows);
-    EXPECT_EQ(QueueModel::instance().row(0)[colTitle], QString::fromUtf8(c.firstTitle));
+    ASSERT_EQ(services.queue.count(), c.rows);
+    EXPECT_EQ(services.queue.row(0)[colTitle], QString::fromUtf8(c.firstTitle));
     if (!c.split) {
-        const QueueRow& r = QueueModel::instance().row(0);
+        const QueueRow& r = services.queue.row(0);
         EXPECT_EQ(r[colSplitSegment], "0");
         EXPECT_EQ(r[colDuration], "00:10:00");
         EXPECT_EQ(r[colArtist], "Probe Artist");
@@ -643,8 +646,8 @@ TEST_F(CueFlow, Utf8SheetValuesReachTheRows)
     writeSheet("Live.cue", "TITLE \"Caf\xC3\xA9\"\nPERFORMER \"Bj\xC3\xB6rk\"\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
     dialogs.askAnswers = {0};
     runIntake({image});
-    ASSERT_EQ(QueueModel::instance().count(), 1);
-    const QueueRow& r = QueueModel::instance().row(0);
+    ASSERT_EQ(services.queue.count(), 1);
+    const QueueRow& r = services.queue.row(0);
     EXPECT_EQ(r[colAlbum], QString::fromUtf8("Caf\xC3\xA9"));
     EXPECT_EQ(r[colArtist], QString::fromUtf8("Bj\xC3\xB6rk"));
     EXPECT_EQ(r[colGenre], "Pop");  // no REM GENRE: the probe's genre stays
@@ -659,7 +662,7 @@ TEST_F(CueFlow, Mp3BesideASheetIsNotAsked)
     writeSheet("Live.mp3.cue", kExampleSheet);
     runIntake({mp3});
     EXPECT_EQ(dialogs.countOf("ask"), 0);
-    EXPECT_EQ(QueueModel::instance().count(), 1);
+    EXPECT_EQ(services.queue.count(), 1);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ protected:
     QStringList overlayTexts;
     QString chosen; // the name given in the save dialog
 
-    MergeRun& merge() { return MergeRun::instance(); }
+    MergeRun& merge() { return services.merge; }
 
     void SetUp() override
     {
@@ -84,7 +84,7 @@ protected:
     bool mergeNow(int timeoutMs = 120000)
     {
         QSignalSpy ended(&merge(), &MergeRun::mergeFinished);
-        globalFunctions::startMerging();
+        globalFunctions::startMerging(merge());
         if (!ended.isEmpty())
             return true;
         return ended.wait(timeoutMs);
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(MergeRunTest, EmptyQueueDoesNothing)
 {
-    globalFunctions::startMerging();
+    globalFunctions::startMerging(merge());
     EXPECT_FALSE(merge().isActive());
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_TRUE(dialogs.log.isEmpty());
@@ -332,7 +332,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
     answerSaveDialog(chosen);
     QSignalSpy ended(&merge(), &MergeRun::mergeFinished);
 
-    globalFunctions::startMerging();
+    globalFunctions::startMerging(merge());
     ASSERT_EQ(merge().state(), MergeRun::State::Pieces);
     QList<qint64> pids;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -348,7 +348,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
         30000));
     EXPECT_FALSE(mergeFilesLeft().isEmpty());
 
-    globalFunctions::startMerging(); // the stop
+    globalFunctions::startMerging(merge()); // the stop
     EXPECT_EQ(merge().state(), MergeRun::State::Ending);
     ASSERT_TRUE(ended.wait(30000));
 
@@ -383,14 +383,14 @@ TEST_F(MergeRunTest, StopDuringTheFinalEncodeRemovesThePartialOutput)
     answerSaveDialog(chosen);
     QSignalSpy encoding(&merge(), &MergeRun::encodeStarted);
 
-    globalFunctions::startMerging();
+    globalFunctions::startMerging(merge());
     ASSERT_TRUE(encoding.wait(60000));
     const QString out = chosen + QStringLiteral(".mp3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return merge().encoderProcessId() != 0 && QFile::exists(out); }, 30000));
     const qint64 pid = merge().encoderProcessId();
 
     QSignalSpy ended(&merge(), &MergeRun::mergeFinished);
-    globalFunctions::startMerging();
+    globalFunctions::startMerging(merge());
     ASSERT_TRUE(ended.wait(30000));
 
     EXPECT_EQ(merge().state(), MergeRun::State::Idle);

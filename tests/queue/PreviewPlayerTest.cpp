@@ -15,8 +15,11 @@
 #include "queue/QueueModel.h"
 
 namespace {
+// A queue and its preview player, with an mplayer stand-in that records its arguments and plays for 30 s.
 struct FakePlayer {
     QTemporaryDir dir;
+    QueueModel queue;
+    PreviewPlayer player{queue};
     FakePlayer()
     {
         ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"),
@@ -24,16 +27,15 @@ struct FakePlayer {
     }
     ~FakePlayer()
     {
-        PreviewPlayer::instance().stop();
+        player.stop();
         ToolPaths::clearToolOverrides();
     }
 };
 
 bool processAlive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
 
-void addRows(int n)
+void addRows(QueueModel& m, int n)
 {
-    QueueModel& m = QueueModel::instance();
     m.clear();
     for (int i = 0; i < n; ++i) {
         QueueRow r = QueueRow::blank();
@@ -46,8 +48,8 @@ void addRows(int n)
 TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
 {
     FakePlayer fake;
-    addRows(4);
-    QueueModel& m = QueueModel::instance();
+    addRows(fake.queue, 4);
+    QueueModel& m = fake.queue;
 
     // An unrelated process with the same name must survive.
     QDir().mkpath(fake.dir.filePath("other"));
@@ -56,9 +58,9 @@ TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
     ASSERT_TRUE(other.waitForStarted());
 
     m.setCell(3, colPlaying, "1");
-    globalFunctions::PlayMediaFile("/music/f3 \"x\".flac", 3);
+    globalFunctions::PlayMediaFile(fake.player, "/music/f3 \"x\".flac", 3);
     ASSERT_TRUE(globalProperties::mplayerPlaying);
-    const qint64 pid = PreviewPlayer::instance().processId();
+    const qint64 pid = fake.player.processId();
     ASSERT_TRUE(processAlive(pid));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(fake.dir.filePath("args")); }, 30000));
 
@@ -69,7 +71,7 @@ TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
     EXPECT_EQ(m.cell(1, colPlaying), "1");
 
     // A second click, on another row, stops the player and starts nothing.
-    globalFunctions::PlayMediaFile("/music/f2.flac", 0);
+    globalFunctions::PlayMediaFile(fake.player, "/music/f2.flac", 0);
     EXPECT_FALSE(globalProperties::mplayerPlaying);
     EXPECT_EQ(m.cell(1, colPlaying), "0");
     EXPECT_EQ(m.cell(0, colPlaying), "0");
@@ -87,22 +89,24 @@ TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
 TEST(Preview, RefusedWhileABatchRuns)
 {
     FakePlayer fake;
-    addRows(1);
+    addRows(fake.queue, 1);
     globalProperties::isConverting = true;
-    globalFunctions::PlayMediaFile("/music/f0.flac", 0);
+    globalFunctions::PlayMediaFile(fake.player, "/music/f0.flac", 0);
     globalProperties::isConverting = false;
     EXPECT_FALSE(globalProperties::mplayerPlaying);
-    EXPECT_EQ(PreviewPlayer::instance().processId(), 0);
+    EXPECT_EQ(fake.player.processId(), 0);
 }
 
 TEST(Preview, PlayerThatEndsByItselfClearsItsRow)
 {
     QTemporaryDir dir;
     ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"), "exit 0\n"));
-    addRows(2);
-    globalFunctions::PlayMediaFile("/music/f1.flac", 1);
+    QueueModel queue;
+    PreviewPlayer player(queue);
+    addRows(queue, 2);
+    globalFunctions::PlayMediaFile(player, "/music/f1.flac", 1);
     EXPECT_TRUE(QTest::qWaitFor([] { return !globalProperties::mplayerPlaying; }, 30000));
-    EXPECT_EQ(QueueModel::instance().cell(1, colPlaying), "0");
+    EXPECT_EQ(queue.cell(1, colPlaying), "0");
     EXPECT_EQ(globalProperties::textPlay, "Play Track");
     ToolPaths::clearToolOverrides();
 }

@@ -465,13 +465,13 @@ TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
     CdDrive* previous = CdDrive::install(&drive);
     addRow(tone(QStringLiteral("one.wav"), 0.5), QStringLiteral("MP3"), 0.5);
 
-    globalFunctions::Process_AudioCD();
-    ASSERT_TRUE(CdImportRun::instance().isRunning());
+    globalFunctions::Process_AudioCD(services.cdImport);
+    ASSERT_TRUE(services.cdImport.isRunning());
     run().startConverting();
     EXPECT_EQ(run().state(), ConversionRun::State::Idle);
     EXPECT_TRUE(globalProperties::isConverting);
 
-    QSignalSpy imported(&CdImportRun::instance(), &CdImportRun::finished);
+    QSignalSpy imported(&services.cdImport, &CdImportRun::finished);
     drive.pending(std::nullopt, QString());
     ASSERT_TRUE(imported.wait(10000));
     CdDrive::install(previous);
@@ -646,13 +646,17 @@ namespace {
 // Answers the overwrite question by pressing Convert again (a stop) before answering "Overwrite".
 class StopWhileAsking : public ScriptedDialogs {
 public:
+    explicit StopWhileAsking(ConversionRun& run) : m_run(run) {}
     int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
             int escapeButton, Icon icon) override
     {
         ScriptedDialogs::ask(text, informative, buttons, defaultButton, escapeButton, icon);
-        ConversionRun::instance().startConverting();
+        m_run.startConverting();
         return 0;
     }
+
+private:
+    ConversionRun& m_run;
 };
 
 class ConversionRunQuestionTest : public RunFixture {};
@@ -675,7 +679,7 @@ TEST_F(ConversionRunQuestionTest, StopWhileTheOverwriteQuestionIsOpen)
     int started = 0;
     QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine*) { ++started; });
 
-    StopWhileAsking stopper;
+    StopWhileAsking stopper(run());
     Dialogs* previous = Dialogs::install(&stopper);
     QSignalSpy ended(&run(), &ConversionRun::batchFinished);
     run().startConverting();

@@ -13,8 +13,9 @@
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
 
-GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, QObject* parent)
-    : QObject(parent), m_canvas(canvas), m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
+GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider,
+                           PreviewPlayer& preview, QObject* parent)
+    : QObject(parent), m_canvas(canvas), m_preview(preview), m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
 {
     MyScrollBar_Open();
     // From here on the scroll bar follows the grid; it starts from the grid's present state.
@@ -150,7 +151,7 @@ bool GridHandlers::cellMenu(int index, const QPoint& at)
         break;
     case GridClickMenu::Action::Play:
         model.setCell(row, colPlaying, QStringLiteral("1"));
-        globalFunctions::PlayMediaFile(path, row);
+        globalFunctions::PlayMediaFile(m_preview, path, row);
         return false;
     case GridClickMenu::Action::SetCodec:
         model.setCell(row, colCodecOverride, choice.codecOverride);

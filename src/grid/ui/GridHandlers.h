@@ -6,6 +6,7 @@
 #include "grid/GridClickMenu.h"
 
 class FGThumbnailCanvas;
+class PreviewPlayer;
 class QScrollBar;
 class QSlider;
 class QWidget;
@@ -19,7 +20,9 @@ class QWidget;
 class GridHandlers : public QObject {
     Q_OBJECT
 public:
-    GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, QObject* parent = nullptr);
+    // The cell menu's Play plays with preview.
+    GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, PreviewPlayer& preview,
+                 QObject* parent = nullptr);
 
     // Test seam for the cell menu: given the menu and its screen position, returns the chosen entry's text
     // ("" when dismissed). Unset, a real pop-up menu is shown.
@@ -60,6 +63,7 @@ private:
     QString execMenu(const GridClickMenu::Menu& menu, const QPoint& at);
 
     FGThumbnailCanvas* m_canvas;
+    PreviewPlayer& m_preview;
     QScrollBar* m_scrollBar;
     QSlider* m_zoomSlider;
     QPointer<QWidget> m_coverPanel;

@@ -38,8 +38,8 @@ void drawImage(QPainter& p, int x, int y, const QImage& img)
 }
 } // namespace
 
-ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel* model)
-    : QAbstractScrollArea(parent), m_model(model ? model : &QueueModel::instance())
+ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel* model, PreviewPlayer* preview)
+    : QAbstractScrollArea(parent), m_model(model), m_preview(preview)
 {
     setObjectName(QStringLiteral("ListboxCanvas"));
     setFrameShape(QFrame::NoFrame);
@@ -290,9 +290,9 @@ bool ListboxCanvas::ListboxCanvas_CellClick(int row, int column, int x, int y, c
         return true;
     case Zone::Preview:
         // While a batch runs the player refuses; the row is not marked playing then.
-        if (!globalProperties::isConverting) {
+        if (!globalProperties::isConverting && m_preview) {
             m_model->setCell(row, colPlaying, QStringLiteral("1"));
-            globalFunctions::PlayMediaFile(QueueList::sourceFilePath(r), row);
+            globalFunctions::PlayMediaFile(*m_preview, QueueList::sourceFilePath(r), row);
         }
         return true;
     case Zone::None:

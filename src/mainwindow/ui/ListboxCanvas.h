@@ -2,6 +2,7 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+class PreviewPlayer;
 class QueueModel;
 class QScrollBar;
 class QTimer;
@@ -12,7 +13,8 @@ class NSScrollerCanvas;
 class ListboxCanvas : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit ListboxCanvas(QWidget* parent = nullptr, QueueModel* model = nullptr);
+    // The list of model; its preview buttons play with preview (none: they do nothing).
+    ListboxCanvas(QWidget* parent, QueueModel* model, PreviewPlayer* preview = nullptr);
 
     QueueModel& model() const { return *m_model; }
     // The width of the row last painted (the right-hand hot zones are placed from it).
@@ -62,6 +64,7 @@ private:
     int visibleRowCount() const;
 
     QueueModel* m_model;
+    PreviewPlayer* m_preview;
     NSScrollerCanvas* m_scroller = nullptr;
     QTimer* m_hideTimer = nullptr;
     bool m_standardScrollBar = false;

@@ -40,7 +40,7 @@ void NSToolbarMain::setOptionPopup(NSToolbarOptionPopup* popup)
     connect(popup, &NSToolbarOptionPopup::labelChanged, m_BtOptionItem, &NSToolbarItem::setLabel);
 }
 
-NSToolbarMain::NSToolbarMain(QWidget* parent) : QToolBar(parent)
+NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, QWidget* parent) : QToolBar(parent)
 {
     setObjectName(QStringLiteral("MainToolbar"));
     setMovable(false);
@@ -56,13 +56,13 @@ NSToolbarMain::NSToolbarMain(QWidget* parent) : QToolBar(parent)
     m_BtOption = plainOptionPopup();
     m_BtOptionItem = makeItem(Translations::_buttonConvertTo(), m_BtOption, true);
     ItemIdentifiers << space << space;
-    m_BtAddItem = makeItem(Translations::_buttonadd(), m_BtAdd = new NSToolbarAddButton, true);
-    m_BtRemoveAllItem = makeItem(removeAllIdentifier(), m_BtRemoveAll = new NSToolbarRemoveAll, true);
+    m_BtAddItem = makeItem(Translations::_buttonadd(), m_BtAdd = new NSToolbarAddButton(intake), true);
+    m_BtRemoveAllItem = makeItem(removeAllIdentifier(), m_BtRemoveAll = new NSToolbarRemoveAll(queue), true);
     m_BtCDItem = makeItem(Translations::_buttonimportcd(), m_BtCD = new NSToolbarCDButton, true);
-    m_BtEjectCDItem = makeItem(Translations::_buttonejectcd(), m_BtEjectCD = new NSToolbarEjectCD, false);
-    m_BtDisplayItem = makeItem(Translations::_buttondisplayoptions(), m_BtDisplay = new NSToolbarDisplaySegment, true);
+    m_BtEjectCDItem = makeItem(Translations::_buttonejectcd(), m_BtEjectCD = new NSToolbarEjectCD(queue), false);
+    m_BtDisplayItem = makeItem(Translations::_buttondisplayoptions(), m_BtDisplay = new NSToolbarDisplaySegment(queue), true);
     m_BtDisplayItem->setEnabled(false);
-    m_BtMetaDataItem = makeItem(Translations::_buttonMetadata(), m_BtMetaData = new NSToolbarMetaDataButton, true);
+    m_BtMetaDataItem = makeItem(Translations::_buttonMetadata(), m_BtMetaData = new NSToolbarMetaDataButton(queue), true);
     m_BtFilterItem = makeItem(Translations::_buttonFilter(), m_BtFilter = new NSToolbarFilterButton, true);
     ItemIdentifiers << space;
     AllowEdit << space;

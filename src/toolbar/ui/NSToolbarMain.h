@@ -13,6 +13,8 @@ class NSToolbarEjectCD;
 class NSToolbarRemoveAll;
 class NSToolbarFilterButton;
 class NSToolbarOptionPopup;
+class Intake;
+class QueueModel;
 
 // The main window's toolbar: nine items, each a control over its label. The user may arrange the items (the
 // toolbar's context menu opens a customisation dialog over the allowed items); the arrangement is kept under
@@ -27,7 +29,8 @@ class NSToolbarMain : public QToolBar {
 public:
     static constexpr const char* ToolbarIdentifier = "my_application_mainToolbar";
 
-    explicit NSToolbarMain(QWidget* parent = nullptr);
+    // The items act on queue; Add takes files into intake.
+    NSToolbarMain(QueueModel& queue, Intake& intake, QWidget* parent = nullptr);
     ~NSToolbarMain() override;
 
     // The codec pull-down belongs with the codec panel: the main window hands it over once both exist, and the

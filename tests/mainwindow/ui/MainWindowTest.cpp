@@ -39,6 +39,7 @@
 #include "toolbar/ui/NSToolbarSegments.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "metadata/ui/sheetMetaData.h"
+#include "shell/Quavero.h"
 
 namespace {
 
@@ -53,17 +54,20 @@ void writeFile(const QString& path)
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    // The program's own composition: the services and the window over them.
+    Quavero app;
+
     void SetUp() override
     {
         gp::isConverting = false;
         gp::progresstext.clear();
-        QueueModel::instance().clear();
+        app.services().queue.clear();
         Prefwindow::instance()->OutputPath()->clear();
     }
     void TearDown() override
     {
         gp::isConverting = false;
-        QueueModel::instance().clear();
+        app.services().queue.clear();
         QFile::remove(Preferences::settingsFilePath());
         Preferences::resetRemembered();
     }
@@ -85,7 +89,7 @@ QSize contentSize(MainWindow& w) { return w.centralWidget()->size(); }
 
 TEST_F(MainWindowTest, FrameControlsAndStartingState)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
 
@@ -151,7 +155,7 @@ TEST_F(MainWindowTest, FrameControlsAndStartingState)
 
 TEST_F(MainWindowTest, ControlsFollowTheirLocksWhenResized)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     const QSize chrome = w.size() - contentSize(w);
@@ -190,7 +194,7 @@ TEST_F(MainWindowTest, ControlsFollowTheirLocksWhenResized)
 
 TEST_F(MainWindowTest, ResizingDuringABatchRecentresTheOverlays)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     const QSize chrome = w.size() - contentSize(w);
@@ -218,7 +222,7 @@ TEST_F(MainWindowTest, OpenSequenceRunsInOrderAndSettingsOverrideDefaults)
     writeSettingsFile(writeSettingsText(stored));
     gp::activeView = 0;
     gp::showCodecPanel = false;
-    MainWindow& w = *MainWindow::instance(); // runs the Open event
+    MainWindow& w = app.window(); // runs the Open event
     w.Event_Open();                           // runs once
     EXPECT_EQ(w.findChildren<NSToolbarMain*>().size(), 1);
 
@@ -281,7 +285,7 @@ TEST_F(MainWindowTest, DefaultsAreSetBeforeTheSettingsFileIsRead)
     ASSERT_FALSE(text.contains("ShowCodecTab"));
     writeSettingsFile(text);
     gp::showCodecPanel = false;
-    MainWindow w;
+    MainWindow w(app.services());
     w.Event_Open();
     EXPECT_TRUE(gp::showCodecPanel);
     EXPECT_EQ(w.CodecPanel()->x(), 0);
@@ -292,7 +296,7 @@ TEST_F(MainWindowTest, OutputFolderFromThePreferencesIsCreatedAgain)
     QTemporaryDir dir;
     const QString gone = dir.filePath("Converted/Music");
     Prefwindow::instance()->OutputPath()->setText(gone);
-    MainWindow w;
+    MainWindow w(app.services());
     w.Event_Open();
     EXPECT_EQ(gp::targetFolder, gone);
     EXPECT_TRUE(QFileInfo(gone).isDir());
@@ -306,7 +310,7 @@ TEST_F(MainWindowTest, AnOutputFolderThatCannotBeMadeIsReported)
     const QString impossible = dir.filePath("blocker/out");
     Prefwindow::instance()->OutputPath()->setText(impossible);
     ScopedScriptedDialogs dialogs;
-    MainWindow w;
+    MainWindow w(app.services());
     w.Event_Open();
     ASSERT_EQ(dialogs.countOf("message"), 1);
     EXPECT_TRUE(dialogs.log.first().informative.contains(QDir::toNativeSeparators(impossible)));
@@ -315,7 +319,7 @@ TEST_F(MainWindowTest, AnOutputFolderThatCannotBeMadeIsReported)
 TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
 {
     ScopedScriptedDialogs dialogs;
-    MainWindow w;
+    MainWindow w(app.services());
     w.Event_Open();
     w.show();
     QApplication::processEvents();
@@ -344,7 +348,7 @@ TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
 
 TEST_F(MainWindowTest, ChangeMainPanelFadesOnlyToAnotherPage)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     w.CoverPanel()->setCurrentIndex(0);
@@ -371,8 +375,8 @@ TEST_F(MainWindowTest, CreateBuildsANotificationWithoutDeliveringIt)
 
 TEST_F(MainWindowTest, RemovingSomeRowsKeepsTheViewAndEveryStore)
 {
-    MainWindow& w = *MainWindow::instance();
-    QueueModel& q = QueueModel::instance();
+    MainWindow& w = app.window();
+    QueueModel& q = app.services().queue;
     for (int i = 0; i < 10; ++i) {
         QueueRow r = QueueRow::blank();
         r[colFileName] = QString("file%1.flac").arg(i);
@@ -407,10 +411,10 @@ TEST_F(MainWindowTest, RemovingSomeRowsKeepsTheViewAndEveryStore)
 
 TEST_F(MainWindowTest, RemovingTheLastRowReturnsToTheDropViewAndDeletesOurCovers)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = app.services().queue;
     q.appendRow(QueueRow::blank());
     w.CoverPanel()->setCurrentIndex(1);
     ASSERT_NE(w.MainToolbar(), nullptr);
@@ -437,12 +441,12 @@ TEST_F(MainWindowTest, RemovingTheLastRowReturnsToTheDropViewAndDeletesOurCovers
 // window's own toolbar reach the window's timers, pages, the metadata sheet and the drop view.
 TEST_F(MainWindowTest, ToolbarClicksReachTheWindow)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     NSToolbarMain* toolbar = w.MainToolbar();
     ASSERT_NE(toolbar, nullptr);
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = app.services().queue;
     const auto click = [](QWidget* button) {
         ASSERT_TRUE(button->isVisible() && button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
@@ -490,9 +494,9 @@ TEST_F(MainWindowTest, ToolbarClicksReachTheWindow)
 // The grid's info button asks for the metadata sheet; the window opens it over itself, on the clicked cell's row.
 TEST_F(MainWindowTest, GridInfoButtonOpensTheSheetOfTheCellOverTheWindow)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = app.services().queue;
     for (int i = 0; i < 3; ++i) {
         QueueRow r = QueueRow::blank();
         r[colFileName] = QString("file%1.flac").arg(i);
@@ -527,10 +531,10 @@ TEST_F(MainWindowTest, GridInfoButtonOpensTheSheetOfTheCellOverTheWindow)
 // The display item follows the queue's own row signals, whoever adds or removes the rows.
 TEST_F(MainWindowTest, DisplayItemIsEnabledExactlyWhileTheQueueHasRows)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     ASSERT_NE(w.MainToolbar(), nullptr);
     NSToolbarItem* item = w.MainToolbar()->BtDisplayItem();
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = app.services().queue;
     EXPECT_FALSE(item->isEnabled());
 
     const quint64 first = q.appendRow(QueueRow::blank());
@@ -551,8 +555,8 @@ TEST_F(MainWindowTest, DisplayItemIsEnabledExactlyWhileTheQueueHasRows)
 
 TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
 {
-    MainWindow& w = *MainWindow::instance();
-    QueueModel& q = QueueModel::instance();
+    MainWindow& w = app.window();
+    QueueModel& q = app.services().queue;
     for (int i = 0; i < 5; ++i) {
         QueueRow r = QueueRow::blank();
         r[colFileName] = QString("file%1").arg(i);
@@ -605,7 +609,7 @@ TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
 
 TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     // Other tests built windows of their own, whose codec panels took over the live codec settings.
     LiveSettings::setCodecProvider([&w] { return w.CodecPanel()->snapshot(); });
     w.show();
@@ -635,7 +639,7 @@ TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
 
 TEST_F(MainWindowTest, AStoredFrameIsFittedToTheScreen)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     const QSize chrome = w.size() - contentSize(w);
@@ -681,7 +685,7 @@ TEST_F(MainWindowTest, AStoredFrameIsFittedToTheScreen)
 
 TEST_F(MainWindowTest, AControlMovedByOtherCodeKeepsItsNewPlaceOnResize)
 {
-    MainWindow w;
+    MainWindow w(app.services());
     w.Event_Open();
     w.show();
     QApplication::processEvents();
@@ -699,11 +703,11 @@ TEST_F(MainWindowTest, AControlMovedByOtherCodeKeepsItsNewPlaceOnResize)
 
 TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     // What the scheduler announces of a batch.
-    JobScheduler& run = JobScheduler::instance();
+    JobScheduler& run = app.services().scheduler;
     run.setTotalProgress(300);
     EXPECT_EQ(w.totalprogressvalue, 300);
     run.showOverlay("Converting..");
@@ -716,7 +720,7 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
     EXPECT_EQ(w.CanvasProgressTimer()->mode(), WindowTimer::ModeMultiple);
 
     // Every tick: each checked row's progress plus 100 for each row done.
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = app.services().queue;
     const char* rows[][3] = {{"1", "40.7", ""}, {"0", "", "1"}, {"1", "", ""}, {"0", "90", ""}};
     for (const auto& r : rows) {
         QueueRow row = QueueRow::blank();
@@ -742,7 +746,7 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
 
 TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     QTemporaryDir dir;
@@ -789,7 +793,7 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
 
 TEST_F(MainWindowTest, EveryControlHasANameForScreenReaders)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QStringList unnamed;
     int looked = 0;

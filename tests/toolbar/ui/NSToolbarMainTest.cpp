@@ -176,7 +176,7 @@ TEST_F(ToolbarTest, RearrangedItemsKeepWorking)
     settle();
     ASSERT_TRUE(toolbar->BtRemoveAll()->isVisibleTo(window.get()));
     toolbar->BtRemoveAll()->click();
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
 }
 
 TEST_F(ToolbarTest, CustomizeDialogArrangesOverTheAllowedItems)
@@ -210,7 +210,7 @@ TEST_F(ToolbarTest, CustomizeDialogArrangesOverTheAllowedItems)
 TEST_F(ToolbarTest, CodecPullDownRelabelsItsItem)
 {
     auto* panel = new CodecPanel(window.get());
-    auto* popup = new NSToolbarOptionPopup(panel, nullptr, &QueueModel::instance());
+    auto* popup = new NSToolbarOptionPopup(panel, nullptr, &services.queue);
     toolbar->setOptionPopup(popup);
     EXPECT_EQ(toolbar->BtOption(), popup);
     EXPECT_EQ(toolbar->BtOptionItem()->view(), popup);

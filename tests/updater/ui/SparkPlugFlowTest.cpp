@@ -19,6 +19,7 @@
 #include "updater/UpdaterFixtures.h"
 #include "app/globalFunctions.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "shell/Quavero.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
@@ -596,9 +597,9 @@ namespace {
 
 // File › Quit on the program's window, inside the application's own event loop; true when the program then ended
 // by itself (a refused quit leaves the loop running until a time limit ends it).
-bool quitThroughTheMenu()
+bool quitThroughTheMenu(Quavero& app)
 {
-    MainWindow* w = MainWindow::instance();
+    MainWindow* w = &app.window();
     // As the program is started: closing its window ends it.
     const QMetaObject::Connection ends = QObject::connect(w, &MainWindow::windowClosed, qApp, &QCoreApplication::quit);
     w->show();
@@ -649,7 +650,8 @@ TEST_F(SparkPlugFlow, QuitClosesTheUpdaterAndLeavesNothingBehind)
         const QWeakPointer<SparkPlug> checker = c;
         c.reset();
 
-        EXPECT_TRUE(quitThroughTheMenu()) << st.what << ": the program did not end";
+        Quavero app;
+        EXPECT_TRUE(quitThroughTheMenu(app)) << st.what << ": the program did not end";
 
         // No window is left on screen, and no updater window is left at all.
         EXPECT_EQ(SparkPlugDialog::current(), nullptr) << st.what;

@@ -1,4 +1,4 @@
-#include "app/ui/Startup.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,7 +10,7 @@
 #include "app/globalFunctions.h"
 #include "app/Launch.h"
 #include "app/SingleInstance.h"
-#include "app/ui/Quavero.h"
+#include "shell/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Logging.h"
 #include "platform/RawPaths.h"
@@ -64,7 +64,7 @@ int run(int argc, char** argv)
 
     // The application object, with the desktop's dialogs, system actions and drive tools from here on.
     Quavero app(Quavero::Services::Desktop);
-    MainWindow* window = MainWindow::instance();
+    MainWindow* window = &app.window();
     // Closing the window ends the program.
     QObject::connect(window, &MainWindow::windowClosed, &qapp, &QCoreApplication::quit);
     // The preferences' "Check Now" starts a check the user asked for.
@@ -77,7 +77,7 @@ int run(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& files) {
         // An open question stays in front: the window comes forward only when none is waiting.
         QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                       : static_cast<QWidget*>(MainWindow::instance());
+                                                       : static_cast<QWidget*>(&app.window());
         w->raise();
         w->activateWindow();
         for (const QByteArray& f : files)
