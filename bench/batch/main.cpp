@@ -87,6 +87,7 @@ private:
 struct BatchResult {
     qint64 wallMs = 0;
     qint64 worstStallMs = 0;
+    int jobSlots = 0; // the scheduler's ThreadsAllowed for the batch
     QList<QStringList> commands;
 };
 
@@ -113,6 +114,7 @@ BatchResult runBatch(const QString& sources, const QString& output)
     clock.start();
     StallMeter meter;
     conversion.startConverting();
+    result.jobSlots = scheduler.ThreadsAllowed();
     if (conversion.isActive())
         loop.exec();
     result.wallMs = clock.elapsed();
@@ -198,7 +200,7 @@ int main(int argc, char** argv)
             return 1;
         std::printf("round %d: batch %lld ms (limit %d), xargs -P %d %lld ms; longest stall %lld ms during the "
                     "batch, %lld ms while only waiting for xargs\n",
-                    round + 1, qlonglong(batch.wallMs), globalProperties::ThreadsAllowed, cores, qlonglong(reference),
+                    round + 1, qlonglong(batch.wallMs), batch.jobSlots, cores, qlonglong(reference),
                     qlonglong(batch.worstStallMs), qlonglong(xargsStall));
         idleStall = std::max(idleStall, xargsStall);
         std::fflush(stdout);

@@ -9,15 +9,11 @@ namespace globalProperties {
 
 // Batch state
 inline bool isConverting = false;
-inline bool CancelConverting = false;
-inline int Threadteller = 0;
-inline int ThreadsAllowed = 0;
 inline bool mergeMode = false;
 inline bool isImportingCD = false; // an audio CD import is changing the queue
 inline QString targetFolder;      // output folder (empty = none)
 inline QString pathoffile;        // output file of the most recently started job
 inline QString progresstext;      // status line shown instead of the file count while not empty
-inline int canvasFileProgress = 0;
 
 // View state of the main window
 inline int activeView = 0;        // 1 = cover grid, 2 = list

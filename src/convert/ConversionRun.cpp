@@ -203,7 +203,7 @@ void ConversionRun::jobFinished(SchedulerJob* job)
             // The output folder cannot be written: no further row is handed out. Jobs already running finish
             // on their own.
             if (engine->writeError())
-                globalProperties::CancelConverting = true;
+                m_scheduler.setCancelConverting();
         }
     }
     Q_EMIT jobEnded(engine);

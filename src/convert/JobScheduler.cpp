@@ -149,16 +149,16 @@ bool JobScheduler::begin(Run* run, Kind kind, int jobLimit)
     m_warnings.clear();
     m_writeError = false;
     m_lastReport.clear();
-    globalProperties::Threadteller = 0;
-    globalProperties::CancelConverting = false;
+    m_threadteller = 0;
+    m_cancelConverting = false;
     if (kind == Kind::Quiet) {
-        globalProperties::ThreadsAllowed = std::max(1, jobLimit);
+        m_threadsAllowed = std::max(1, jobLimit);
         return true;
     }
     globalProperties::pathoffile.clear();
-    globalProperties::canvasFileProgress = 0;
+    m_canvasFileProgress = 0;
     const PrefSettings pref = LiveSettings::pref();
-    globalProperties::ThreadsAllowed =
+    m_threadsAllowed =
         JobScheduler::jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
                                QThread::idealThreadCount(), m_model.hasCdTrack());
     globalProperties::isConverting = true;
@@ -189,8 +189,8 @@ void JobScheduler::dispatch()
         return;
     m_dispatching = true;
     const quint64 batch = m_batch;
-    while (isCurrent(batch) && !m_stopping && !globalProperties::CancelConverting
-           && globalProperties::Threadteller < globalProperties::ThreadsAllowed) {
+    while (isCurrent(batch) && !m_stopping && !m_cancelConverting
+           && m_threadteller < m_threadsAllowed) {
         SchedulerJob* job = m_run->nextJob();
         if (!job)
             break;
@@ -205,7 +205,7 @@ void JobScheduler::launch(SchedulerJob* job)
 {
     job->setParent(this);
     m_running << job;
-    ++globalProperties::Threadteller;
+    ++m_threadteller;
     connect(job, &SchedulerJob::finished, this, &JobScheduler::onJobFinished);
     m_run->jobStarting(job);
     Q_EMIT jobStarted(job);
@@ -218,7 +218,7 @@ void JobScheduler::onJobFinished(SchedulerJob* job)
     if (at < 0)
         return;
     m_running.removeAt(at);
-    globalProperties::Threadteller = std::max(0, globalProperties::Threadteller - 1);
+    m_threadteller = std::max(0, m_threadteller - 1);
     job->disconnect(this);
     m_warnings << job->warnings();
     m_run->jobFinished(job);
@@ -237,7 +237,7 @@ void JobScheduler::stop()
     if (!m_run || m_stopping || m_ending)
         return;
     m_stopping = true;
-    globalProperties::CancelConverting = true;
+    m_cancelConverting = true;
     const QList<SchedulerJob*> running = runningJobs();
     if (!running.isEmpty())
         m_killTimer.start();
@@ -257,7 +257,7 @@ void JobScheduler::maybeEnd()
 {
     if (!m_run || m_dispatching || m_ending || !m_running.isEmpty())
         return;
-    if (!m_stopping && !globalProperties::CancelConverting && !m_run->exhausted())
+    if (!m_stopping && !m_cancelConverting && !m_run->exhausted())
         return;
     endBatch();
 }
@@ -295,8 +295,8 @@ void JobScheduler::setTotalProgress(int total) { Q_EMIT totalProgressChanged(tot
 
 void JobScheduler::setOverallProgress(int value)
 {
-    globalProperties::canvasFileProgress = value;
-    Q_EMIT overallProgressChanged();
+    m_canvasFileProgress = value;
+    Q_EMIT overallProgressChanged(value);
 }
 
 void JobScheduler::startProgressDisplay() { Q_EMIT progressDisplayRunning(true); }
@@ -367,8 +367,8 @@ void JobScheduler::endBatch()
     const QString informative = details.join(QStringLiteral("\n\n"));
     m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
 
-    globalProperties::CancelConverting = false;
-    globalProperties::Threadteller = 0;
+    m_cancelConverting = false;
+    m_threadteller = 0;
     if (m_kind == Kind::UserBatch) {
         Q_EMIT progressDisplayRunning(false);
         Q_EMIT overlayHidden();

@@ -189,7 +189,7 @@ TEST_F(MergeRunTest, AQueuedCdTrackLimitsTheRunToOneJob)
     addRow(placeholder(QStringLiteral("b.wav")), {}, 1,
            {{colSourceKind, QStringLiteral("cd")}, {colChecked, QStringLiteral("0")}});
     ASSERT_TRUE(mergeNow());
-    EXPECT_EQ(globalProperties::ThreadsAllowed, 1);
+    EXPECT_EQ(scheduler().ThreadsAllowed(), 1);
 }
 
 // Three one-second tones with half a second between them, to MP3 and to FLAC.
@@ -264,13 +264,13 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
                                             QStringLiteral("Preparing File 3 of 3")}));
         EXPECT_EQ(overlayTexts, (QStringList{QStringLiteral("Initializing.."), QStringLiteral("Merging Files.."),
                                              QStringLiteral("Finalizing..")}));
-        EXPECT_EQ(globalProperties::canvasFileProgress, merge().totalprogressvalue());
+        EXPECT_EQ(scheduler().canvasFileProgress(), merge().totalprogressvalue());
         EXPECT_EQ(pieces.size(), 3);
         for (const QString& p : pieces)
             EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
         EXPECT_TRUE(mergeFilesLeft().isEmpty());
         EXPECT_FALSE(globalProperties::isConverting);
-        EXPECT_FALSE(globalProperties::CancelConverting);
+        EXPECT_FALSE(scheduler().CancelConverting());
         EXPECT_TRUE(globalProperties::progresstext.isEmpty());
         EXPECT_EQ(runningStates.last(), false);
         EXPECT_EQ(actions.sleeps, 1); // a merged file was made: "When finished" follows
@@ -317,8 +317,8 @@ TEST_F(MergeRunTest, FailingPieceIsReportedAndLeavesNothing)
     EXPECT_TRUE(actions.trashed.isEmpty());
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_FALSE(globalProperties::isConverting);
-    EXPECT_FALSE(globalProperties::CancelConverting);
-    EXPECT_EQ(globalProperties::Threadteller, 0);
+    EXPECT_FALSE(scheduler().CancelConverting());
+    EXPECT_EQ(scheduler().Threadteller(), 0);
 }
 
 // Convert pressed again while pieces are encoded: our processes end, and no temporary file stays.
@@ -365,8 +365,8 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
     EXPECT_FALSE(globalProperties::isConverting);
-    EXPECT_FALSE(globalProperties::CancelConverting);
-    EXPECT_EQ(globalProperties::Threadteller, 0);
+    EXPECT_FALSE(scheduler().CancelConverting());
+    EXPECT_EQ(scheduler().Threadteller(), 0);
 }
 
 // Convert pressed again during the final encode: the partial output goes with the temporary files.

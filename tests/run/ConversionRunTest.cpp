@@ -76,7 +76,7 @@ TEST_F(ConversionRunTest, Mp3WithTagsAndCoverEndToEnd)
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_TRUE(globalProperties::progresstext.isEmpty());
-    EXPECT_EQ(globalProperties::Threadteller, 0);
+    EXPECT_EQ(scheduler().Threadteller(), 0);
 }
 
 // Each job's tool line and its end are in the debug log of the conversion, the subsystem that started it.
@@ -352,7 +352,7 @@ TEST_F(ConversionRunTest, MissingOutputFolderEndsTheBatchWithTheWriteMessage)
     // Which file it was, and what the tool said.
     EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("1.wav: ")));
     EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("No such file or directory")));
-    EXPECT_FALSE(globalProperties::CancelConverting);
+    EXPECT_FALSE(scheduler().CancelConverting());
     EXPECT_FALSE(globalProperties::isConverting);
 }
 
@@ -394,7 +394,7 @@ TEST_F(ConversionRunTest, NeverMoreJobsThanTheLimitAndRowsStartInOrder)
     });
     ASSERT_TRUE(convert());
 
-    EXPECT_EQ(globalProperties::ThreadsAllowed, 2);
+    EXPECT_EQ(scheduler().ThreadsAllowed(), 2);
     EXPECT_EQ(mostRunning, 2);
     EXPECT_EQ(started, order);
     // What the tools themselves saw: never more than two at once.
@@ -427,7 +427,7 @@ TEST_F(ConversionRunTest, ACdTrackInTheQueueRunsOneJobAtATime)
     QObject::connect(&run(), &ConversionRun::jobStarted, &scope,
                      [&](MainEngine*) { mostRunning = std::max(mostRunning, int(run().runningJobs().size())); });
     ASSERT_TRUE(convert());
-    EXPECT_EQ(globalProperties::ThreadsAllowed, 1);
+    EXPECT_EQ(scheduler().ThreadsAllowed(), 1);
     EXPECT_EQ(mostRunning, 1);
 }
 
@@ -568,7 +568,7 @@ TEST_F(ConversionRunTest, StopEndsOurJobsOnlyAndRemovesTheirPartialOutputs)
     EXPECT_EQ(unrelated.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/unrelated.out")));
     EXPECT_FALSE(globalProperties::isConverting);
-    EXPECT_FALSE(globalProperties::CancelConverting);
+    EXPECT_FALSE(scheduler().CancelConverting());
     EXPECT_EQ(actions.shutdowns, 0); // a stopped batch never shuts the machine down
     unrelated.kill();
     unrelated.waitForFinished();
@@ -833,7 +833,7 @@ TEST_F(ConversionRunStopTest, StopWithEightStubbornJobsDoesNotWaitForThem)
     for (const QString& p : partials)
         EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
     EXPECT_FALSE(globalProperties::isConverting);
-    EXPECT_EQ(globalProperties::Threadteller, 0);
+    EXPECT_EQ(scheduler().Threadteller(), 0);
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
 }
 

@@ -357,7 +357,7 @@ void MainWindow::connectConversionRun()
     connect(&scheduler, &JobScheduler::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
     connect(&scheduler, &JobScheduler::totalProgressChanged, this, [this](int value) {
         totalprogressvalue = value;
-        m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, value);
+        m_ProgressCanvas->setProgress(m_services.scheduler.canvasFileProgress(), value);
     });
     connect(&scheduler, &JobScheduler::progressDisplayRunning, this, [this](bool on) {
         m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff);
@@ -372,8 +372,8 @@ void MainWindow::connectConversionRun()
     connect(&scheduler, &JobScheduler::overlayHidden, this, [this] { m_ProgressCanvas->hide(); });
     connect(&scheduler, &JobScheduler::attentionRequested, this, [this] { QApplication::alert(this); });
     // The merge moves the overall progress itself: the overlay and the list repaint with it.
-    connect(&scheduler, &JobScheduler::overallProgressChanged, this, [this] {
-        m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, totalprogressvalue);
+    connect(&scheduler, &JobScheduler::overallProgressChanged, this, [this](int value) {
+        m_ProgressCanvas->setProgress(value, totalprogressvalue);
         m_ListboxCanvas->viewport()->update();
     });
     // The play button shows the stop picture while a batch is active.
@@ -799,8 +799,8 @@ void MainWindow::ClearFocusTimer_Action()
 
 void MainWindow::CanvasProgressTimer_Action()
 {
-    globalProperties::canvasFileProgress = QueueList::overallProgress(m_services.queue);
-    m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, totalprogressvalue);
+    // The scheduler holds the batch's overall progress; its announcement moves the overlay and the list.
+    m_services.scheduler.setOverallProgress(QueueList::overallProgress(m_services.queue));
 }
 
 void MainWindow::startconvertTimer_Action()

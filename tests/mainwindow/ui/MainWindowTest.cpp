@@ -730,7 +730,7 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
         q.appendRow(row);
     }
     w.CanvasProgressTimer_Action();
-    EXPECT_EQ(gp::canvasFileProgress, 140);
+    EXPECT_EQ(run.canvasFileProgress(), 140);
 
     Q_EMIT run.progressDisplayRunning(false);
     EXPECT_FALSE(w.CanvasProgressTimer()->isActive());
