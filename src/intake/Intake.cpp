@@ -259,8 +259,7 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
         return false;
     }
     const QByteArray bytes = f.readAll();
-    const CueSheet::Sheet sheet =
-        CueSheet::parse(CueSheet::splitLines(CueSheet::decode(bytes)), job.probe.result.durationSeconds);
+    const CueSheet::Sheet sheet = CueSheet::read(bytes, job.path, job.probe.result.durationSeconds);
     if (!sheet.usable()) {
         Dialogs::instance().message(QStringLiteral("The tracks of \"%1\" cannot be split.").arg(name),
                                     sheet.problem + QLatin1Char(' ') + wholeFileInstead());

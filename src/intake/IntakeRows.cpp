@@ -59,22 +59,23 @@ QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCov
 QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const CueSheet::Sheet& sheet,
                           const IntakeCover& cover, const QString& defaultCodec)
 {
-    ProbeResult p = probe;
-    if (sheet.hasGenre)
-        p.genre = sheet.genre;
-    if (sheet.hasYear)
-        p.year = sheet.year;
-    if (sheet.hasArtist)
-        p.artist = sheet.artist;
-    if (sheet.hasAlbum)
-        p.album = sheet.album;
-
     // Every track shows the display cover in the grid and shares the image's covers.
     IntakeCover trackCover = cover;
     trackCover.rowPicture = cover.thumbnail;
 
     QList<QueueRow> rows;
     for (const CueSheet::Track& t : sheet.tracks) {
+        // Each track takes the album values that stood at its start in the sheet, else the probe's.
+        ProbeResult p = probe;
+        const CueSheet::AlbumTags& album = t.albumTags;
+        if (album.hasGenre)
+            p.genre = album.genre;
+        if (album.hasYear)
+            p.year = album.year;
+        if (album.hasArtist)
+            p.artist = album.artist;
+        if (album.hasAlbum)
+            p.album = album.album;
         p.duration = globalFunctions::secondstoklok2(t.length > 0 ? t.length : 0);
         QueueRow r = wholeFileRow(path, p, trackCover, defaultCodec);
         r.gridItem.title = t.title;
@@ -126,7 +127,7 @@ QueueRow newCueTrackRow(const QString& imageFile, int trackNumber, int trackTota
     CueSheet::Sheet sheet;
     QString cleanTitle = title;
     cleanTitle.remove(QLatin1Char('/')).remove(QLatin1Char(','));
-    sheet.tracks.append(CueSheet::Track{trackNumber, cleanTitle.trimmed(), startSeconds, lengthSeconds});
+    sheet.tracks.append(CueSheet::Track{trackNumber, cleanTitle.trimmed(), startSeconds, lengthSeconds, {}});
     QueueRow r =
         trackRows(imageFile, latestProbe(), sheet, IntakeCover{}, globalFunctions::getDefaultCodecName()).constFirst();
     r[colTrackTotal] = QString::number(trackTotal);

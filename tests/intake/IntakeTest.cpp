@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QStringEncoder>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
@@ -589,6 +590,31 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
     EXPECT_EQ(globalProperties::duration, "00:06:34");
 }
 
+// A French sheet written on Windows: three audio tracks and a data track.
+const char* kWindowsSheet =
+    "REM GENRE \"Chanson française\"\n"
+    "PERFORMER \"Édith Piaf\"\n"
+    "TITLE \"Succès éternels – à l’Olympia\"\n"
+    "FILE \"Édith Piaf.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"L’Hymne à l’amour\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"Café des délices – été 1950\"\n"
+    "    INDEX 01 00:04:00\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"Mon cœur est un violon\"\n"
+    "    INDEX 01 00:07:00\n"
+    "  TRACK 04 MODE1/2352\n"
+    "    INDEX 01 00:10:00\n";
+
+QByteArray inEncoding(const char* utf8, const char* encoding)
+{
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+    EXPECT_TRUE(encoder.isValid()) << encoding;
+    return encoder.encode(QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+}
+
 struct SheetCase {
     const char* name;
     const char* sheetFile;
@@ -630,8 +656,19 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"Utf8", "Live.cue",
                   "\xEF\xBB\xBFTITLE \"Caf\xC3\xA9\"\nTRACK 01 AUDIO\nTITLE \"Bj\xC3\xB6rk\"\nINDEX 01 00:00:00\n", 0, 1,
                   true, 0, "Bj\xC3\xB6rk"},
-        SheetCase{"MacRoman", "Live.cue", "TRACK 01 AUDIO\rTITLE \"Bj\x9Ark\"\rINDEX 01 00:00:00\r", 0, 1, true,
-                  0, "Bj\xC3\xB6rk"},
+        SheetCase{"Windows1252", "Live.cue", inEncoding(kWindowsSheet, "windows-1252"), 0, 3, true, 0,
+                  "L’Hymne à l’amour"},
+        SheetCase{"Utf16LE", "Live.cue", inEncoding(kWindowsSheet, "UTF-16LE"), 0, 3, true, 0,
+                  "L’Hymne à l’amour"},
+        // several files, none of them this image: told, and the whole file is queued
+        SheetCase{"OtherFiles", "Live.cue",
+                  "FILE \"CD1.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                  "FILE \"CD2.wav\" WAVE\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n",
+                  0, 1, false, 1, ""},
+        SheetCase{"OneOfTheFiles", "Live.cue",
+                  "FILE \"CD1.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"Other\"\nINDEX 01 00:00:00\n"
+                  "FILE \"live.wav\" WAVE\nTRACK 02 AUDIO\nTITLE \"Mine\"\nINDEX 01 00:00:00\n",
+                  0, 1, true, 0, "Mine"},
         // no INDEX 01: told, and the whole file is queued instead of nothing
         SheetCase{"NoIndex01", "Live.cue", "TITLE \"Album\"\nTRACK 01 AUDIO\nINDEX 00 00:00:00\n", 0, 1, false, 1, ""},
         SheetCase{"PastTheEnd", "Live.cue", "TRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 11:00:00\n",
@@ -649,6 +686,23 @@ TEST_F(CueFlow, Utf8SheetValuesReachTheRows)
     EXPECT_EQ(r[colArtist], QString::fromUtf8("Bj\xC3\xB6rk"));
     EXPECT_EQ(r[colGenre], "Pop");  // no REM GENRE: the probe's genre stays
     EXPECT_EQ(r[colSegmentLength], "600");
+}
+
+// A sheet that cannot be split says why, naming the line at fault; the image is queued whole.
+TEST_F(CueFlow, RefusalNamesTheLine)
+{
+    writeSheet("Live.cue", "FILE \"Live.wav\" WAVE\r\nTRACK 01 AUDIO\r\nINDEX 01 00:00:00\r\n"
+                           "TRACK 02 AUDIO\r\nINDEX 01 03:25.500\r\n");
+    dialogs.askAnswers = {0};
+    runIntake({image});
+    ASSERT_EQ(dialogs.countOf("message"), 1);
+    const auto& said = dialogs.log.last();
+    EXPECT_EQ(said.text, "The tracks of \"Live.flac\" cannot be split.");
+    EXPECT_TRUE(said.informative.startsWith("Line 5 of the .cue file (\"INDEX 01 03:25.500\") has no time of the form "
+                                            "MM:SS:FF"))
+        << said.informative.toStdString();
+    ASSERT_EQ(QueueModel::instance().count(), 1);
+    EXPECT_EQ(QueueModel::instance().row(0)[colSplitSegment], "0");
 }
 
 TEST_F(CueFlow, Mp3BesideASheetIsNotAsked)
