@@ -36,25 +36,4 @@ inline int userchoose = 0;
 inline double Audiogap = 0.0;
 inline bool coverartIsChanged = false;
 
-// Results of the latest media probe
-inline QString metadataArtist;
-inline QString metadataAlbum;
-inline QString metadataTitle;
-inline QString metadataYear;
-inline QString metadataGenre;
-inline QString metadataComposer;
-inline QString metadataComment;
-inline QString metadataPerformer;
-inline QString metadataCopyright;
-inline QString metadataTracknumber;
-inline QString metadataTrackNumberTotal;
-inline QString metadataCodec;
-inline QString metadataChannels;
-inline QString metadataBitrate;
-inline bool metadataCoveravailable = false;
-inline QString audioMapNumber;
-inline QString duration;
-inline QString isEncrypted;
-inline bool keepscanningMediaInfo = false;
-
 } // namespace globalProperties

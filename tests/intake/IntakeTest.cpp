@@ -586,7 +586,6 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
     EXPECT_EQ(t2[colDurationSeconds], "394");
     EXPECT_EQ(t2.gridItem.title, "Song Part 2");
     EXPECT_EQ(t2.gridItem.album, "Live Vol 1");
-    EXPECT_EQ(globalProperties::duration, "00:06:34");
 }
 
 struct SheetCase {
