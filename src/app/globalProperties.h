@@ -15,7 +15,6 @@ inline int ThreadsAllowed = 0;
 inline bool mergeMode = false;
 inline bool isImportingCD = false; // an audio CD import is changing the queue
 inline QString targetFolder;      // output folder (empty = none)
-inline QString pathoffile;        // output file of the most recently started job
 inline QString progresstext;      // status line shown instead of the file count while not empty
 inline int canvasFileProgress = 0;
 
@@ -23,7 +22,6 @@ inline int canvasFileProgress = 0;
 inline int activeView = 0;        // 1 = cover grid, 2 = list
 inline bool showCodecPanel = false;
 inline bool busyAnimating = false;
-inline int globalY = 0;
 inline bool IsOSLion = false;
 inline QString textPlay;
 inline bool mplayerPlaying = false;

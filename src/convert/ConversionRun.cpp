@@ -181,7 +181,6 @@ MainEngine* ConversionRun::take(int index, const QueueRow& row, const BranchResu
     engine->rowId = row.id;
     engine->progressmax = JobScheduler::leadingNumber(row[colDurationSeconds]);
     engine->isSplitting = row[colSplitSegment] == QLatin1String("1");
-    globalProperties::pathoffile = built.job.outputPath;
     return engine;
 }
 

@@ -161,7 +161,6 @@ bool JobScheduler::begin(Run* run, Kind kind, int jobLimit)
         globalProperties::ThreadsAllowed = std::max(1, jobLimit);
         return true;
     }
-    globalProperties::pathoffile.clear();
     globalProperties::canvasFileProgress = 0;
     const PrefSettings pref = LiveSettings::pref();
     globalProperties::ThreadsAllowed =
