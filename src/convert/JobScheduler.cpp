@@ -18,6 +18,7 @@
 #include "platform/Notifications.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -161,11 +162,10 @@ bool JobScheduler::begin(Run* run, Kind kind, int jobLimit)
         globalProperties::ThreadsAllowed = std::max(1, jobLimit);
         return true;
     }
-    globalProperties::pathoffile.clear();
     globalProperties::canvasFileProgress = 0;
     const PrefSettings pref = LiveSettings::pref();
     globalProperties::ThreadsAllowed =
-        JobScheduler::jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
+        JobScheduler::jobLimit(SettingKeys::read(pref, SettingKeys::allowedThreads),
                                QThread::idealThreadCount(), m_model.hasCdTrack());
     globalProperties::isConverting = true;
     Q_EMIT runActiveChanged(true);
@@ -391,7 +391,7 @@ void JobScheduler::endBatch()
         // nothing to do or one whose every job failed.
         const int whenFinished = m_stopping || !run->madeOutput()
                                      ? 0
-                                     : CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("WhenFinished"), 0);
+                                     : SettingKeys::read(LiveSettings::pref(), SettingKeys::whenFinished);
         if (whenFinished == 1)
             SystemActions::instance().sleep();
         else if (whenFinished == 2)

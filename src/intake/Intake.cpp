@@ -169,7 +169,6 @@ void Intake::commit(Job& job)
     const QString name = QFileInfo(job.path).fileName();
     const MediaProbe::Outcome& o = job.probe;
 
-    globalFunctions::resetProbeProperties();
     if (!o.completed) {
         dialogs.message(Translations::_warnignCouldnotscanfile(),
                         Translations::_warningPossiblecorruptedfile() + QStringLiteral("\n\n") + job.path);
@@ -179,8 +178,7 @@ void Intake::commit(Job& job)
         m_refused.append({job.path, o.refusal});
         return;
     }
-    globalFunctions::copyToGlobalProperties(o.result);
-    if (globalProperties::isEncrypted.contains(QLatin1String("encrypted"), Qt::CaseInsensitive)) {
+    if (o.result.isEncrypted.contains(QLatin1String("encrypted"), Qt::CaseInsensitive)) {
         dialogs.message(name + QLatin1Char(' ') + Translations::_warningDRMprotectedfile(),
                         Translations::_warningConvertingDRMnotsupported());
         return;
@@ -269,17 +267,6 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
     for (const QueueRow& r : rows)
         QueueModel::instance().appendRow(r);
 
-    // The probe properties as the split leaves them: the sheet's album values, the last track's length.
-    using namespace globalProperties;
-    if (sheet.hasGenre)
-        metadataGenre = sheet.genre;
-    if (sheet.hasYear)
-        metadataYear = sheet.year;
-    if (sheet.hasArtist)
-        metadataArtist = sheet.artist;
-    if (sheet.hasAlbum)
-        metadataAlbum = sheet.album;
-    duration = rows.last()[colDuration];
     return true;
 }
 

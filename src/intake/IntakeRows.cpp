@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include "app/globalFunctions.h"
-#include "app/globalProperties.h"
 #include "platform/RawPaths.h"
 
 namespace {
@@ -90,48 +89,6 @@ QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const C
         rows << r;
     }
     return rows;
-}
-
-ProbeResult latestProbe()
-{
-    namespace gp = globalProperties;
-    ProbeResult p;
-    p.artist = gp::metadataArtist;
-    p.album = gp::metadataAlbum;
-    p.title = gp::metadataTitle;
-    p.year = gp::metadataYear;
-    p.genre = gp::metadataGenre;
-    p.composer = gp::metadataComposer;
-    p.comment = gp::metadataComment;
-    p.performer = gp::metadataPerformer;
-    p.copyright = gp::metadataCopyright;
-    p.tracknumber = gp::metadataTracknumber;
-    p.trackTotal = gp::metadataTrackNumberTotal;
-    p.codec = gp::metadataCodec;
-    p.channels = gp::metadataChannels;
-    p.bitrate = gp::metadataBitrate;
-    p.duration = gp::duration;
-    p.audioMapNumber = gp::audioMapNumber;
-    p.coverAvailable = gp::metadataCoveravailable;
-    return p;
-}
-
-QueueRow newFileRow(const QString& sourceFile)
-{
-    return wholeFileRow(sourceFile, latestProbe(), IntakeCover{}, globalFunctions::getDefaultCodecName());
-}
-
-QueueRow newCueTrackRow(const QString& imageFile, int trackNumber, int trackTotal, const QString& title,
-                        double startSeconds, double lengthSeconds)
-{
-    CueSheet::Sheet sheet;
-    QString cleanTitle = title;
-    cleanTitle.remove(QLatin1Char('/')).remove(QLatin1Char(','));
-    sheet.tracks.append(CueSheet::Track{trackNumber, cleanTitle.trimmed(), startSeconds, lengthSeconds, {}});
-    QueueRow r =
-        trackRows(imageFile, latestProbe(), sheet, IntakeCover{}, globalFunctions::getDefaultCodecName()).constFirst();
-    r[colTrackTotal] = QString::number(trackTotal);
-    return r;
 }
 
 } // namespace IntakeRows

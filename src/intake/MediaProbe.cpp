@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "app/globalProperties.h"
 #include "intake/AvProbe.h"
 #include "intake/CoverExtractor.h"
 
@@ -121,20 +120,3 @@ void MediaProbe::onTimeout()
     cancel();
     Q_EMIT finished(Outcome{});
 }
-
-namespace globalFunctions {
-
-bool scanMedia(const QString& mediaPath)
-{
-    globalProperties::keepscanningMediaInfo = true;
-    const MediaProbe::Outcome o =
-        MediaProbe::run(QFileInfo(mediaPath).absoluteFilePath(), false, g_timeoutMs, nullptr);
-    if (!o.completed) {
-        globalProperties::keepscanningMediaInfo = false;
-        return false;
-    }
-    copyToGlobalProperties(o.result);
-    return true;
-}
-
-} // namespace globalFunctions

@@ -4,8 +4,7 @@
 
 // What the transcoder's description of one input ("coreaudiohelper -i FILE") tells about it: the stream facts of
 // the first audio stream, whether a picture or video stream is there, the duration, the overall bit rate and
-// the tags. Filled by parseProbeReport(); copied into the probe properties of globalProperties by
-// copyToGlobalProperties().
+// the tags. Filled by ProbeReport::parse(); the intake builds the file's queue rows from it.
 struct ProbeResult {
     bool coverAvailable = false;   // a video stream (an embedded cover shows as one)
     QString audioMapNumber;        // index of the first audio stream within the file ("0", "1", "12" ...)
@@ -47,12 +46,3 @@ ProbeResult parse(const QString& report);
 QString titleCase(const QString& text);
 
 } // namespace ProbeReport
-
-namespace globalFunctions {
-
-// The intake's reset before a probe: seventeen probe properties, all but metadataComment, in this order.
-void resetProbeProperties();
-// Writes a probe's findings into the eighteen probe properties of globalProperties.
-void copyToGlobalProperties(const ProbeResult& r);
-
-} // namespace globalFunctions

@@ -23,6 +23,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void MergeRun::startRun()
     }
     m_format = MergeArguments::streamFormatFor(plan);
     m_gapSeconds = std::max(0.0, SettingsFile::silenceGapSeconds(
-                                     CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("SilenceGap"), 0)));
+                                     SettingKeys::read(LiveSettings::pref(), SettingKeys::silenceGap)));
 
     m_state = State::Pieces;
     m_scheduler.dispatch();
@@ -456,9 +457,9 @@ void MergeRun::completeRows()
         m_model.updateRow(m_model.indexOfId(p.rowId), [this](QueueRow& r) { JobScheduler::markConverted(r, m_outputPath); });
 
     const PrefSettings pref = LiveSettings::pref();
-    if (pref.checked(QStringLiteral("PrefaddiTunes")))
+    if (SettingKeys::read(pref, SettingKeys::addToMusicLibrary))
         SystemActions::instance().addToMusicLibrary(m_outputPath);
-    if (!pref.checked(QStringLiteral("PrefRemoveSourceFile")))
+    if (!SettingKeys::read(pref, SettingKeys::removeSourceFile))
         return;
 
     // Every source once. The source of a CUE-split track is shared with other tracks and stays.

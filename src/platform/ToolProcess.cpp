@@ -136,35 +136,6 @@ void ToolProcess::onError(QProcess::ProcessError error)
     Q_EMIT finished(m_result);
 }
 
-ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStringList& arguments, int timeoutMs,
-                                             LogCategory log)
-{
-    Result r;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    qCDebug(log).noquote() << "run:" << render(program, arguments);
-    p.start(program, arguments, QIODevice::ReadWrite);
-    if (!p.waitForStarted(10000)) {
-        r.errorString = p.errorString();
-        qCDebug(log).noquote() << "not started:" << program << r.errorString;
-        return r;
-    }
-    r.started = true;
-    p.closeWriteChannel();
-    if (!p.waitForFinished(timeoutMs)) {
-        r.timedOut = true;
-        p.kill();
-        p.waitForFinished(2000);
-    }
-    r.output = p.readAll();
-    r.exitCode = p.exitCode();
-    r.crashed = !r.timedOut && p.exitStatus() == QProcess::CrashExit;
-    qCDebug(log).noquote() << (r.timedOut ? "timed out:" : r.crashed ? "ended by a signal:" : "exit")
-                           << (r.timedOut || r.crashed ? QString() : QString::number(r.exitCode)) << program
-                           << r.lastLine();
-    return r;
-}
-
 QString ToolProcess::render(const QString& program, const QStringList& arguments)
 {
     auto quote = [](const QString& a) {

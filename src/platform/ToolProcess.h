@@ -11,15 +11,14 @@
 // merges standard output and error, closes standard input, and reports the exit code, a crash, and the last
 // lines the tool wrote. Every started tool's argument list and its outcome are logged at debug level in the
 // category of the subsystem that started it (QT_LOGGING_RULES="quavero.convert.debug=true"), the platform's when
-// none is given. Asynchronous use is driven by signals on the caller's thread; runBlocking() is for short tools
-// where the caller can wait.
+// none is given. It is driven by signals on the caller's thread.
 class ToolProcess : public QObject {
     Q_OBJECT
 public:
     struct Result {
         bool started = false;   // the program could be started at all
         bool crashed = false;   // it died from a signal
-        bool timedOut = false;  // runBlocking gave up and killed it
+        bool timedOut = false;  // the caller gave up waiting and killed it
         int exitCode = -1;
         QByteArray output;      // merged stdout and stderr
         QString errorString;    // why it could not start, if it did not
@@ -43,10 +42,6 @@ public:
     void kill();
     QByteArray output() const { return m_output; }
     Result result() const { return m_result; }
-
-    // Runs a program to its end (or until timeoutMs, then kills it) and returns what happened.
-    static Result runBlocking(const QString& program, const QStringList& arguments, int timeoutMs = 30000,
-                              LogCategory log = lcPlatform);
 
     // A readable rendering of a command for logs and tests: each argument that holds a blank or a quote is
     // put in double quotes. Nothing ever executes this text.

@@ -587,7 +587,6 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
     EXPECT_EQ(t2[colDurationSeconds], "394");
     EXPECT_EQ(t2.gridItem.title, "Song Part 2");
     EXPECT_EQ(t2.gridItem.album, "Live Vol 1");
-    EXPECT_EQ(globalProperties::duration, "00:06:34");
 }
 
 // A French sheet written on Windows: three audio tracks and a data track.

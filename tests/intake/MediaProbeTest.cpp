@@ -15,7 +15,6 @@
 #include <sys/stat.h>
 
 #include "TestSupport.h"
-#include "app/globalProperties.h"
 #include "intake/AvProbe.h"
 #include "intake/CoverExtractor.h"
 #include "intake/MediaProbe.h"
@@ -236,16 +235,6 @@ TEST_F(ProbeComparison, ProbeGivesUpAtItsTimeOut)
     EXPECT_FALSE(spy.at(0).at(0).value<MediaProbe::Outcome>().completed);
     EXPECT_FALSE(probe.isRunning());
     EXPECT_FALSE(spy.wait(300));
-
-    // The blocking form leaves the probe properties as they were.
-    MediaProbe::setTimeoutMs(0);
-    globalProperties::metadataArtist = "before";
-    EXPECT_FALSE(globalFunctions::scanMedia(flac));
-    MediaProbe::setTimeoutMs(25000);
-    EXPECT_EQ(globalProperties::metadataArtist, "before");
-    EXPECT_FALSE(globalProperties::keepscanningMediaInfo);
-    EXPECT_TRUE(globalFunctions::scanMedia(flac));
-    EXPECT_EQ(globalProperties::metadataCodec, "FLAC");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "platform/FailureCause.h"
 #include "platform/ToolPaths.h"
 #include "platform/ToolProcess.h"
@@ -71,7 +72,7 @@ TEST(FailureCause, TheTranscodersFailuresSayWhy)
         {"a folder that does not exist", dir.filePath(QStringLiteral("gone/out.wav")), "A file or folder was not found"},
     };
     for (const Target& t : targets) {
-        const ToolProcess::Result r = ToolProcess::runBlocking(
+        const ToolProcess::Result r = TestSupport::runTool(
             transcoder, {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
                          QStringLiteral("-i"), QStringLiteral("sine=d=1"), QStringLiteral("-f"), QStringLiteral("wav"),
                          t.output});

@@ -206,7 +206,7 @@ TEST_F(ConversionRunTest, LoudnessPassBringsTheOutputToTheTarget)
     ASSERT_TRUE(gain.has_value());
 
     const QString out = output + QStringLiteral("/loud.mp3");
-    const ToolProcess::Result measured = ToolProcess::runBlocking(
+    const ToolProcess::Result measured = TestSupport::runTool(
         TestSupport::transcoder(), Measurement::arguments(Measurement::Kind::Loudness, out), 60000);
     const std::optional<double> loudness = Measurement::integratedLoudness(measured.output);
     ASSERT_TRUE(loudness.has_value());

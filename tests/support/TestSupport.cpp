@@ -92,6 +92,29 @@ bool makeTone(const QString& path, double seconds, const QStringList& extraArgs,
     return p.exitCode() == 0 && QFile::exists(path);
 }
 
+ToolProcess::Result runTool(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    ToolProcess::Result r;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments, QIODevice::ReadWrite);
+    if (!p.waitForStarted(10000)) {
+        r.errorString = p.errorString();
+        return r;
+    }
+    r.started = true;
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs)) {
+        r.timedOut = true;
+        p.kill();
+        p.waitForFinished(2000);
+    }
+    r.output = p.readAll();
+    r.exitCode = p.exitCode();
+    r.crashed = !r.timedOut && p.exitStatus() == QProcess::CrashExit;
+    return r;
+}
+
 QString probe(const QString& path)
 {
     QProcess p;

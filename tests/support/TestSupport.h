@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ToolProcess.h"
+
 // Helpers shared by the tests: generated audio, the transcoder's own reading of a file.
 namespace TestSupport {
 
@@ -20,6 +22,10 @@ QString ffprobe();
 // (for example {"-c:a", "flac"}). Returns true when the file was written.
 bool makeTone(const QString& path, double seconds = 1.0, const QStringList& extraArgs = {}, int rate = 44100,
               int channels = 2);
+
+// Runs a tool to its end (or until timeoutMs, then kills it) and returns what happened, for tests that check a
+// tool's output or an argument list against the real tool.
+ToolProcess::Result runTool(const QString& program, const QStringList& arguments, int timeoutMs = 30000);
 
 // Runs ffprobe on a file; returns its "key=value" report of format and streams (with tags), or empty.
 QString probe(const QString& path);
