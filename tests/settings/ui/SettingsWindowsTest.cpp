@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -544,4 +545,35 @@ TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
     EXPECT_TRUE(p->AudioWavBEXTChunk()->isChecked());
     EXPECT_TRUE(p->MP3JointStereo()->isChecked());
     EXPECT_EQ(p->audioFLACCompressionLevel()->currentIndex(), 0);
+}
+
+// A pop-up menu is named for screen readers by the label beside it, and the label points at it.
+TEST(SettingsWindowsNames, EveryPopUpMenuIsNamedByItsLabel)
+{
+    Prefwindow* p = Prefwindow::instance();
+    sheetFilter* f = sheetFilter::instance();
+    const struct {
+        QComboBox* menu;
+        const char* name;
+    } cases[] = {
+        {p->WhenFinished(), "When finished"},
+        {p->PrefAllowedThreads(), "Allowed threads"},
+        {p->CopyFolderHierarchy(), "Folder Hierarchy"},
+        {p->TracknumberFormat(), "Tracknumber Format"},
+        {p->SilenceGap(), "Merging"},
+        {f->FilterEBUValue(), "Loudness Target"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.menu->accessibleName(), c.name) << c.menu->objectName().toStdString();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.menu);
+        ASSERT_NE(a, nullptr);
+        const auto labels = a->relations(QAccessible::Labelled);
+        ASSERT_EQ(labels.size(), 1) << c.menu->objectName().toStdString();
+        EXPECT_TRUE(labels.first().first->text(QAccessible::Name).startsWith(c.name)) << c.name;
+    }
+    // No pop-up menu of either window is left without a name.
+    QList<QComboBox*> all = p->findChildren<QComboBox*>();
+    all += f->findChildren<QComboBox*>();
+    for (QComboBox* menu : all)
+        EXPECT_FALSE(menu->accessibleName().isEmpty()) << menu->objectName().toStdString();
 }
