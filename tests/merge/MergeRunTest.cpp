@@ -540,7 +540,8 @@ TEST_F(MergeRunTest, FailedFinalEncodeLeavesTheFileItNeverOpened)
 
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
     ASSERT_EQ(messages(), 1);
-    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("Invalid data found")));
+    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("The file is damaged or holds no audio that can be read.")))
+        << dialogs.log.last().informative.toStdString();
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("the user's own file"));

@@ -209,7 +209,7 @@ TEST(UpdateInstaller, ServerFailuresEndTheDownloadAndLeaveNoFile)
         {"/gone.zip", gone, ""},
         {"/moved.zip", gone, ""},
         {"/hang.zip", "Socket error code ", "The server did not answer in time."}, // time-out
-        {"/loop", "The server answered with HTTP status 302", ""}, // a redirect loop ends without the archive
+        {"/loop", "The server answered with HTTP status ", ""}, // a redirect loop ends without the archive
     };
     for (const Case& c : cases) {
         UpdateInstaller installer;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "app/globalProperties.h"
 #include "app/LiveSettings.h"
@@ -567,9 +568,11 @@ TEST(SettingsWindowsNames, EveryPopUpMenuIsNamedByItsLabel)
         EXPECT_EQ(c.menu->accessibleName(), c.name) << c.menu->objectName().toStdString();
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.menu);
         ASSERT_NE(a, nullptr);
-        const auto labels = a->relations(QAccessible::Labelled);
-        ASSERT_EQ(labels.size(), 1) << c.menu->objectName().toStdString();
-        EXPECT_TRUE(labels.first().first->text(QAccessible::Name).startsWith(c.name)) << c.name;
+        // The label points at it (a group box around it labels it too).
+        const auto labels = a->relations(QAccessible::Label);
+        EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [&c](const auto& l) {
+            return l.first->text(QAccessible::Name).startsWith(QLatin1String(c.name));
+        })) << c.name;
     }
     // No pop-up menu of either window is left without a name.
     QList<QComboBox*> all = p->findChildren<QComboBox*>();
