@@ -384,8 +384,9 @@ void JobScheduler::endBatch()
         Q_EMIT runActiveChanged(false);
         Q_EMIT attentionRequested();
 
+        // The report only ever tells of something that went wrong: it carries the caution sign like the others.
         if (!text.isEmpty())
-            Dialogs::instance().message(text, informative);
+            Dialogs::instance().message(text, informative, Dialogs::Caution);
 
         // Only a batch that ended by itself and made something: never after Stop, a failed merge, a batch with
         // nothing to do or one whose every job failed.

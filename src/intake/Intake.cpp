@@ -12,6 +12,7 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
+#include "intake/CueReference.h"
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
@@ -169,6 +170,11 @@ void Intake::commit(Job& job)
     const QString name = QFileInfo(job.path).fileName();
     const MediaProbe::Outcome& o = job.probe;
 
+    // A sheet holds no audio, whatever the probe made of it: the user hears what to add instead.
+    if (CueReference::isCueSheet(job.path)) {
+        m_refused.append({job.path, CueReference::refusal(job.path)});
+        return;
+    }
     if (!o.completed) {
         dialogs.message(Translations::_warnignCouldnotscanfile(),
                         Translations::_warningPossiblecorruptedfile() + QStringLiteral("\n\n") + job.path);

@@ -142,8 +142,10 @@ void MergeRun::startRun()
         return;
     }
 
+    const QString startFolder =
+        SpecialFolders::firstExisting({SpecialFolders::desktop(), SpecialFolders::music(), SpecialFolders::home()});
     const QString chosen = Dialogs::instance().saveFile(QStringLiteral("Merging Audio"), Translations::_Choosefilename(),
-                                                        QStringLiteral("Merged_File"), SpecialFolders::desktop());
+                                                        QStringLiteral("Merged_File"), startFolder);
     if (!m_scheduler.isCurrent(batch))
         return; // stopped while the dialog was open
     if (chosen.isEmpty()) {
@@ -155,7 +157,7 @@ void MergeRun::startRun()
     const MergeArguments::FinalEncode plan =
         MergeArguments::finalEncode(m_model.row(0), LiveSettings::codec(), LiveSettings::filter(), m_chosenFile);
     if (!plan.isValid()) {
-        Dialogs::instance().message(QStringLiteral("The files could not be merged."), plan.error);
+        Dialogs::instance().message(QStringLiteral("The files could not be merged."), plan.error, Dialogs::Caution);
         cancelStart();
         return;
     }
@@ -176,6 +178,13 @@ void MergeRun::startRun()
 // user named; a file that the extension makes another one is asked about here, at the start.
 bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atStart)
 {
+    const QString folder = QFileInfo(plan.outputPath).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        // Not a question of rights: say what is wrong.
+        Dialogs::instance().message(QStringLiteral("The folder %1 does not exist.").arg(folder),
+                                    QStringLiteral("Choose another folder for the merged file."), Dialogs::Caution);
+        return false;
+    }
     if (!isWritableFile(plan.outputPath)) {
         // The chosen file's path, as the user named it.
         Dialogs::instance().message(m_chosenFile + QStringLiteral("/\r\r") + Translations::_warningpermission(), {},

@@ -162,7 +162,7 @@ void UpdateInstaller::startDownload()
         return;
     }
     if (!UpdateFeed::isTrustedAddress(url)) {
-        Q_EMIT downloadFailed(QString::fromLatin1(kUntrustedDownload));
+        Q_EMIT downloadFailed(untrustedDownloadText(url, false));
         return;
     }
     // Without a digest to check it against, nothing is worth downloading.
@@ -177,7 +177,7 @@ void UpdateInstaller::startDownload()
     m_file.setFileName(m_archive);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         m_archive.clear();
-        Q_EMIT downloadFailed(QStringLiteral("Could not create the download file."));
+        Q_EMIT downloadFailed(QStringLiteral("Could not create the download file: %1").arg(m_file.errorString()));
         return;
     }
 
@@ -185,8 +185,9 @@ void UpdateInstaller::startDownload()
     request.setMaximumRedirectsAllowed(10);
     request.setTransferTimeout(m_transferTimeoutMs);
     // A redirect is followed only to an address the archive may come from.
-    m_reply = getFollowingTrustedRedirects(m_network, request, this,
-                                           [this] { failDownload(QString::fromLatin1(kUntrustedDownload)); });
+    m_reply = getFollowingTrustedRedirects(m_network, request, this, [this](const QUrl& target) {
+        failDownload(untrustedDownloadText(target, true));
+    });
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateInstaller::onReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64 total) { Q_EMIT downloadProgress(received, total < 0 ? 0 : total); });
@@ -199,7 +200,7 @@ void UpdateInstaller::onReadyRead()
         return;
     const QByteArray data = m_reply->readAll();
     if (!data.isEmpty() && m_file.write(data) != data.size())
-        failDownload(QStringLiteral("Could not write the download file."));
+        failDownload(QStringLiteral("Could not write the download file: %1").arg(m_file.errorString()));
 }
 
 void UpdateInstaller::onDownloadFinished()
@@ -218,16 +219,36 @@ void UpdateInstaller::onDownloadFinished()
     const bool successful = status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
     if (reply->error() != QNetworkReply::NoError) {
         if (status.isValid() && status.toInt() >= 400)
-            failDownload(QStringLiteral("HTTP status %1.").arg(status.toInt()));
+            failDownload(httpStatusText(reply));
         else
-            failDownload(QStringLiteral("Socket error code %1.").arg(int(reply->error())));
+            failDownload(QStringLiteral("Socket error code %1. %2")
+                             .arg(int(reply->error()))
+                             .arg(networkErrorText(reply->error(), reply->errorString())));
         return;
     }
     if (!successful) {
-        failDownload(QStringLiteral("HTTP status %1.").arg(status.toInt()));
+        failDownload(httpStatusText(reply));
         return;
     }
     Q_EMIT downloadComplete();
+}
+
+QString UpdateInstaller::untrustedDownloadText(const QUrl& address, bool redirected)
+{
+    const QString shown = address.toDisplayString();
+    return redirected ? QStringLiteral("%1 The download was sent on to %2.").arg(QLatin1String(kUntrustedDownload), shown)
+                      : QStringLiteral("%1 Its address is %2.").arg(QLatin1String(kUntrustedDownload), shown);
+}
+
+QString UpdateInstaller::httpStatusText(const QNetworkReply* reply)
+{
+    // The address the answer came from: after a redirect, where the download was sent on to.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    return QStringLiteral("The server answered with HTTP status %1%2 for %3, not with the update archive.")
+        .arg(status)
+        .arg(phrase.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(phrase))
+        .arg(reply->url().toDisplayString());
 }
 
 void UpdateInstaller::failDownload(const QString& reason)

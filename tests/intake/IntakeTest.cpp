@@ -715,4 +715,41 @@ TEST_F(CueFlow, Mp3BesideASheetIsNotAsked)
     EXPECT_EQ(QueueModel::instance().count(), 1);
 }
 
+// A sheet added on its own is no audio file: the message says how sheets are split and names the file the sheet
+// lists, and following its advice splits the tracks.
+TEST_F(CueFlow, SheetAddedOnItsOwnNamesItsAudioFile)
+{
+    writeSheet("Live.cue", kExampleSheet);
+    writeSheet("Disc 2.cue", "TITLE \"Two\"\nFILE Gone.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    writeSheet("Notes.CUE", "REM only a remark\n");
+    const struct {
+        const char* name;
+        const char* reason;
+    } sheets[] = {
+        {"Live.cue", "a CUE sheet is split through its audio file: add \"Live.flac\" and choose \"Split Audio Tracks\""},
+        {"Disc 2.cue", "a CUE sheet is split through its audio file, \"Gone.wav\""},
+        {"Notes.CUE", "a CUE sheet is split through its audio file, and this one names none"},
+    };
+    QStringList files;
+    QStringList expected;
+    for (const auto& c : sheets) {
+        files << path(c.name);
+        expected << QStringLiteral("%1: %2").arg(c.name, c.reason);
+    }
+    runIntake(files);
+
+    EXPECT_EQ(QueueModel::instance().count(), 0);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "3 files were not added.");
+    EXPECT_EQ(dialogs.log[0].informative, expected.join('\n'));
+    EXPECT_FALSE(dialogs.log[0].informative.contains("not an audio file"));
+
+    // The advice holds: the audio file it names brings the sheet's question, and its tracks.
+    dialogs.log.clear();
+    dialogs.askAnswers = {0};
+    runIntake({image});
+    EXPECT_EQ(dialogs.countOf("ask"), 1);
+    EXPECT_EQ(QueueModel::instance().count(), 2);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "settings/ui/Prefwindow.h"
 
+#include "platform/ui/AccessibleNames.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -201,6 +203,9 @@ void Prefwindow::CreateControls()
     g->setColumnStretch(1, 1);
     int row = 0;
     auto addRow = [&](QWidget* left, QWidget* right, bool stretchRight = false) {
+        // A pop-up menu's label names it.
+        if (auto* l = qobject_cast<QLabel*>(left); l && qobject_cast<QComboBox*>(right))
+            l->setBuddy(right);
         if (left)
             g->addWidget(left, row, 0);
         if (right)
@@ -238,6 +243,8 @@ void Prefwindow::CreateControls()
     // Update check page: the Check Now button alone.
     auto* u = new QVBoxLayout(update);
     u->addWidget(m_PushButton2, 0, Qt::AlignHCenter | Qt::AlignTop);
+
+    AccessibleNames::nameComboBoxesAfterTheirLabels(this);
 
     connect(m_PushButton1, &QPushButton::clicked, this, &Prefwindow::PushButton1_Action);
     connect(m_PushButton2, &QPushButton::clicked, this, &Prefwindow::PushButton2_Action);

@@ -1,5 +1,7 @@
 #include "settings/ui/sheetFilter.h"
 
+#include "platform/ui/AccessibleNames.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,7 +111,9 @@ void sheetFilter::CreateControls()
     auto* target = new QHBoxLayout;
     target->addWidget(m_Label1);
     target->addWidget(m_FilterEBUValue, 1);
+    m_Label1->setBuddy(m_FilterEBUValue);
     box->addLayout(target);
+    AccessibleNames::nameComboBoxesAfterTheirLabels(m_GroupBox1);
     box->addWidget(m_Separator2);
     box->addWidget(m_FilterEARWax);
     auto* explanation = new QHBoxLayout;

@@ -294,6 +294,10 @@ TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
                                                          "An error occurred while checking for updates.\r"
                                                          "Please contact the developer. Thank you."})
                     << k.label;
+                // Below the prescribed text, what went wrong.
+                EXPECT_FALSE(dialogs.log.first().informative.isEmpty()) << k.label;
+                if (k.answer.hang)
+                    EXPECT_EQ(dialogs.log.first().informative, "The server did not answer in time.");
                 // A feed without this system's version says what it lacks.
                 if (k.reasonStart == VersionDecision::kNoPlatformData) {
                     EXPECT_EQ(dialogs.log.first().informative,
@@ -448,12 +452,19 @@ TEST_F(SparkPlugFlow, FailedStagesShowTheirMessageAndLeaveNoArchive)
         QString signature;
         QString downloadPath; // empty: /q.zip
         QString message;
+        QString reason; // the informative text: what went wrong
     };
     const Case cases[] = {
-        {"digest mismatch", good, md5("another archive"), "", signatureMessage},
-        {"no digest", good, "", "", signatureMessage},
-        {"entry outside its folder", evil, md5(evil), "", extractMessage},
-        {"archive not found", good, md5(good), "/missing.zip", downloadMessage},
+        {"digest mismatch", good, md5("another archive"), "", signatureMessage,
+         "The downloaded archive's MD5 digest is " + md5(good) + ", but the update feed gives " +
+             md5("another archive") + ": the archive was damaged or changed on the way, and it was removed."},
+        {"no digest", good, "", "", signatureMessage,
+         "The update feed gives no valid MD5 digest for the update (none), so it was not downloaded."},
+        {"entry outside its folder", evil, md5(evil), "", extractMessage,
+         "The update archive holds an entry outside its folder: ../evil"},
+        {"archive not found", good, md5(good), "/missing.zip", downloadMessage,
+         "The server answered with HTTP status 404 (Not Found) for " + server.url("/missing.zip") +
+             ", not with the update archive."},
     };
     for (const Case& k : cases) {
         offerUpdate(k.archive, k.signature);
@@ -469,6 +480,7 @@ TEST_F(SparkPlugFlow, FailedStagesShowTheirMessageAndLeaveNoArchive)
         ASSERT_TRUE(c) << k.label;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.log.isEmpty(); }, 15000)) << k.label;
         EXPECT_EQ(messages(dialogs), QStringList{"message:" + kErrorBox + k.message}) << k.label;
+        EXPECT_EQ(dialogs.log.first().informative, k.reason) << k.label;
         EXPECT_EQ(SparkPlugProgress::current(), nullptr) << k.label;
         EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << k.label;
         EXPECT_TRUE(temporaryFiles("evil").isEmpty()) << k.label;
@@ -589,6 +601,12 @@ TEST_F(SparkPlugFlow, FeedsAreTakenOnlyOverHttpsOrFromThisComputer)
     ASSERT_EQ(failed.size(), 1);
     EXPECT_EQ(failed.first().first().toString(), UpdateFeed::kUntrustedFeed);
     EXPECT_EQ(server.requests, QStringList{"/Quavero.appcast"});
+    // The box names the address refused, the one the check was sent on to, not the trusted one it began at.
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log.first().informative.startsWith(
+        "The update feed sent the check on to http://192.0.2.7/Quavero.appcast, which does not use HTTPS."))
+        << dialogs.log.first().informative.toStdString();
+    EXPECT_FALSE(dialogs.log.first().informative.contains(server.url("/Quavero.appcast")));
     EXPECT_EQ(SparkPlugProgress::current(), nullptr);
 }
 
