@@ -43,6 +43,10 @@ public:
     QByteArray output() const { return m_output; }
     Result result() const { return m_result; }
 
+    // Ends every tool of this program that still runs (at quit, so none outlives the program): each is asked to
+    // terminate, and killed when it has not ended after graceMs. Returns once all have ended. Main thread only.
+    static void endAll(int graceMs = 1000);
+
     // A readable rendering of a command for logs and tests: each argument that holds a blank or a quote is
     // put in double quotes. Nothing ever executes this text.
     static QString render(const QString& program, const QStringList& arguments);
@@ -53,6 +57,8 @@ public:
 
 Q_SIGNALS:
     void outputReceived(const QByteArray& chunk);
+    // The tool has ended (or could not start). Emitted from the event loop after the process's own signal has
+    // returned, so a receiver may ask the user, start the tool again or delete it.
     void finished(const ToolProcess::Result& result);
 
 private:
@@ -61,6 +67,7 @@ private:
     void onError(QProcess::ProcessError error);
 
     void logOutcome() const;
+    void report();
 
     LogCategory m_log;
     QProcess* m_process = nullptr;
@@ -68,4 +75,5 @@ private:
     QByteArray m_output;
     Result m_result;
     bool m_reported = false;
+    quint64 m_run = 0; // which start a queued report belongs to
 };

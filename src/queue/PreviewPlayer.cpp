@@ -52,9 +52,15 @@ void PreviewPlayer::play(const QString& path, quint64 rowId)
         proc->deleteLater();
         stopped();
     });
+    QueueModel& model = QueueModel::instance();
+    if (m_model != &model) {
+        m_model = &model;
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, &PreviewPlayer::rowsGone);
+        connect(&model, &QAbstractItemModel::modelReset, this, &PreviewPlayer::rowsGone);
+    }
     globalProperties::mplayerPlaying = true;
     globalProperties::textPlay = Translations::_Stop();
-    QueueModel::instance().setCellById(rowId, colPlaying, QStringLiteral("1"));
+    model.setCellById(rowId, colPlaying, QStringLiteral("1"));
     Q_EMIT stateChanged();
     // The file is the player's only argument.
     proc->start(ToolPaths::tool(QStringLiteral("mplayer")), {path});
@@ -75,6 +81,12 @@ void PreviewPlayer::stop()
         proc->deleteLater();
     }
     stopped();
+}
+
+void PreviewPlayer::rowsGone()
+{
+    if (m_process && m_model && m_model->indexOfId(m_rowId) < 0)
+        stop();
 }
 
 void PreviewPlayer::stopped()

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 
+class QueueModel;
 class ToolProcess;
 
 namespace globalFunctions {
@@ -12,7 +13,8 @@ void PlayMediaFile(const QString& path, int row);
 } // namespace globalFunctions
 
 // The preview player: at most one mplayer that this program started. It never waits: the row's playing mark
-// is cleared when the player ends, found by the row's identity, so removed or moved rows are safe.
+// is cleared when the player ends, found by the row's identity, so removed or moved rows are safe. Removing the
+// playing row ends its player; so does the program's end (ToolProcess::endAll).
 class PreviewPlayer : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +34,10 @@ private:
     // The player has ended or was stopped: no row plays any more.
     void stopped();
 
+    // The playing row has left the queue (removed, or the queue emptied): its preview ends.
+    void rowsGone();
+
     ToolProcess* m_process = nullptr;
     quint64 m_rowId = 0;
+    QueueModel* m_model = nullptr; // the queue the playing row belongs to, watched for its removal
 };

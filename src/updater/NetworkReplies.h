@@ -19,20 +19,25 @@ inline void abandonReply(QPointer<QNetworkReply>& reply, QObject* receiver)
 }
 
 // Sends a GET that follows redirects only to trusted addresses (UpdateFeed::isTrustedAddress). A redirect to any
-// other address calls refused with that address, in receiver's context; the reply is then left waiting and
-// refused must end it.
+// other address calls refused with that address, in receiver's context and from the event loop (never inside the
+// reply's signal); the reply is then left waiting and refused must end it. A reply abandoned meanwhile is left alone.
 inline QNetworkReply* getFollowingTrustedRedirects(QNetworkAccessManager* network, QNetworkRequest request,
                                                    QObject* receiver, std::function<void(const QUrl& target)> refused)
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = network->get(request);
-    QObject::connect(reply, &QNetworkReply::redirected, receiver, [reply, refused = std::move(refused)](const QUrl& to) {
-        const QUrl target = reply->url().resolved(to);
-        if (UpdateFeed::isTrustedAddress(target))
-            Q_EMIT reply->redirectAllowed();
-        else
-            refused(target);
-    });
+    QObject::connect(
+        reply, &QNetworkReply::redirected, receiver,
+        [reply = QPointer<QNetworkReply>(reply), refused = std::move(refused)](const QUrl& to) {
+            if (!reply || !reply->isRunning())
+                return;
+            const QUrl target = reply->url().resolved(to);
+            if (UpdateFeed::isTrustedAddress(target))
+                Q_EMIT reply->redirectAllowed();
+            else
+                refused(target);
+        },
+        Qt::QueuedConnection);
     return reply;
 }
 

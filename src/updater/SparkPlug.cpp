@@ -125,7 +125,14 @@ void SparkPlug::CheckForUpdates()
         m_self.clear();
         CheckFailedMethod(key(UpdateFeed::kUntrustedFeed), redirectedFeedDetail(target));
     });
-    connect(m_reply, &QNetworkReply::finished, this, &SparkPlug::onFeedFinished);
+    // The answer is read from the event loop once the reply's signal has returned: it may end in a message box.
+    connect(
+        m_reply, &QNetworkReply::finished, this,
+        [this, reply = m_reply] {
+            if (reply && reply == m_reply)
+                onFeedFinished();
+        },
+        Qt::QueuedConnection);
 }
 
 void SparkPlug::endRequest() { abandonReply(m_reply, this); }

@@ -188,10 +188,19 @@ void UpdateInstaller::startDownload()
     m_reply = getFollowingTrustedRedirects(m_network, request, this, [this](const QUrl& target) {
         failDownload(untrustedDownloadText(target, true));
     });
-    connect(m_reply, &QNetworkReply::readyRead, this, &UpdateInstaller::onReadyRead);
+    // Data and the end are handled from the event loop, once the reply's signal has returned: either may end the
+    // download with a failure, which the user is told in a message box.
+    const auto forThisReply = [this, reply = QPointer<QNetworkReply>(m_reply)](void (UpdateInstaller::*handle)()) {
+        return [this, reply, handle] {
+            if (reply && reply == m_reply)
+                (this->*handle)();
+        };
+    };
+    connect(m_reply, &QNetworkReply::readyRead, this, forThisReply(&UpdateInstaller::onReadyRead), Qt::QueuedConnection);
     connect(m_reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64 total) { Q_EMIT downloadProgress(received, total < 0 ? 0 : total); });
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateInstaller::onDownloadFinished);
+    connect(m_reply, &QNetworkReply::finished, this, forThisReply(&UpdateInstaller::onDownloadFinished),
+            Qt::QueuedConnection);
 }
 
 void UpdateInstaller::onReadyRead()

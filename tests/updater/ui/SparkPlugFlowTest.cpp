@@ -18,6 +18,8 @@
 
 #include "updater/UpdaterFixtures.h"
 #include "app/globalFunctions.h"
+#include "app/ui/MainMenu.h"
+#include "app/ui/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
@@ -504,6 +506,54 @@ TEST_F(SparkPlugFlow, CancelWhileDownloadingStopsAndSaysNothing)
     QTest::qWait(50);
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
+}
+
+// File › Check For Update… while an update is downloading or waits to be installed: that update's window comes
+// forward, the update goes on, and no second check is sent.
+TEST_F(SparkPlugFlow, ASecondCheckBringsTheUpdateUnderWayForward)
+{
+    Quavero app; // the menu's handlers
+    struct Case {
+        const char* what;
+        bool slowArchive; // the archive stops half-way, so the download stays under way
+        int mode;
+    };
+    for (const Case& k : {Case{"downloading", true, SparkPlug::UpdaterModeDownloading},
+                          Case{"ready to install", false, SparkPlug::UpdaterModeReady}}) {
+        offerUpdate(programArchive(), md5(programArchive()));
+        if (k.slowArchive)
+            server.route("/q.zip", TestHttpServer::Answer{200, QByteArray(200000, 'z'), {}, false, true});
+        QSharedPointer<SparkPlug> c = startInstall();
+        ASSERT_TRUE(c) << k.what;
+        SparkPlugProgress* p = SparkPlugProgress::current();
+        ASSERT_NE(p, nullptr) << k.what;
+        if (k.slowArchive)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(p->installer()->archivePath()).size() > 0; }, 10000))
+                << k.what;
+        else
+            ASSERT_TRUE(QTest::qWaitFor([&] { return p->DisplayMode() == k.mode; }, 15000)) << k.what;
+        const QString archive = p->installer()->archivePath();
+        const qsizetype requests = server.requests.size();
+        p->lower();
+
+        MainMenu::instance()->item("CheckUpdate")->trigger();
+        QTest::qWait(300);
+
+        EXPECT_EQ(SparkPlugProgress::current(), p) << k.what;
+        EXPECT_EQ(p->CalledFrom(), c) << k.what;
+        EXPECT_EQ(p->DisplayMode(), k.mode) << k.what;
+        EXPECT_TRUE(p->isVisible()) << k.what;
+        EXPECT_EQ(QApplication::activeWindow(), p) << k.what;
+        EXPECT_EQ(server.requests.size(), requests) << k.what; // no second feed request
+        EXPECT_TRUE(dialogs.log.isEmpty()) << messages(dialogs).join("|").toStdString();
+        if (k.slowArchive) {
+            EXPECT_TRUE(p->installer()->downloading()) << k.what;
+            EXPECT_EQ(p->installer()->archivePath(), archive) << k.what;
+            EXPECT_TRUE(QFileInfo::exists(archive)) << k.what;
+        }
+        SparkPlugProgress::closeIfOpen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(SparkPlugFlow, UpdateWindowButtonsFollowTheCheckersSettings)
