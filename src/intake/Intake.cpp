@@ -171,8 +171,7 @@ void Intake::commit(Job& job)
 
     globalFunctions::resetProbeProperties();
     if (!o.completed) {
-        dialogs.message(Translations::_warnignCouldnotscanfile(),
-                        Translations::_warningPossiblecorruptedfile() + QStringLiteral("\n\n") + job.path);
+        m_refused.append({job.path, QStringLiteral("took too long to read")});
         return;
     }
     if (!o.refusal.isEmpty()) {
