@@ -197,28 +197,33 @@ bool breaksTagLine(char c) { return c == '\x08' || c == '\x0a' || c == '\x0b' ||
 
 // The description prints each line of a tag value through a buffer of 256 bytes: a longer line loses everything
 // after its 255th byte, often inside a character. Puts the whole lines of every tag back into the captured text.
-// Two lines that would be cut to the same bytes cannot be told apart: such a cut keeps only whole characters.
+// A first line is found by its tag's name in front of it ("title           : "); two lines that would still
+// read alike after the cut cannot be told apart, and such a cut keeps only whole characters.
 void restoreLongTagLines(QByteArray& text, const AVFormatContext* ic)
 {
     constexpr qsizetype kCut = 255;
-    QHash<QByteArray, QByteArray> whole; // the cut line -> the whole line (empty: not one line only)
+    QHash<QByteArray, QByteArray> whole; // the cut line as printed -> the whole line (empty: not one line only)
     const auto collect = [&whole](const AVDictionary* tags) {
         const AVDictionaryEntry* e = nullptr;
         while ((e = av_dict_get(tags, "", e, AV_DICT_IGNORE_SUFFIX))) {
             const QByteArray value(e->value);
+            QByteArray label = QByteArray(e->key).leftJustified(16, ' ') + ": ";
             qsizetype from = 0;
             while (from <= value.size()) {
                 qsizetype to = from;
                 while (to < value.size() && !breaksTagLine(value.at(to)))
                     ++to;
                 if (to - from > kCut) {
-                    const QByteArray line = value.mid(from, to - from);
-                    const auto it = whole.constFind(line.left(kCut));
+                    const QByteArray line = label + value.mid(from, to - from);
+                    const QByteArray cut = line.left(label.size() + kCut);
+                    const auto it = whole.constFind(cut);
                     if (it == whole.constEnd())
-                        whole.insert(line.left(kCut), line);
+                        whole.insert(cut, line);
                     else if (*it != line)
-                        whole[line.left(kCut)] = QByteArray();
+                        whole[cut] = QByteArray();
                 }
+                // A line feed starts a line of its own, with an empty name in front; other breaks go on in place.
+                label = to < value.size() && value.at(to) == '\x0a' ? QByteArray(16, ' ') + ": " : QByteArray();
                 from = to + 1;
             }
         }
@@ -236,7 +241,7 @@ void restoreLongTagLines(QByteArray& text, const AVFormatContext* ic)
     // Where each cut line stands in the text, then the text rebuilt once with the replacements.
     QMap<qsizetype, QByteArray> at;
     for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
-        for (qsizetype p = text.indexOf(it.key()); p >= 0; p = text.indexOf(it.key(), p + kCut))
+        for (qsizetype p = text.indexOf(it.key()); p >= 0; p = text.indexOf(it.key(), p + it.key().size()))
             at.insert(p, it.key());
     }
     QByteArray out;
@@ -247,7 +252,7 @@ void restoreLongTagLines(QByteArray& text, const AVFormatContext* ic)
         out += text.mid(done, it.key() - done);
         const QByteArray& line = whole.value(it.value());
         out += line.isEmpty() ? wholeCharacters(it.value()) : line;
-        done = it.key() + kCut;
+        done = it.key() + it.value().size();
     }
     out += text.mid(done);
     text = out;

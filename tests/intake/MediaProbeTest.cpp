@@ -309,6 +309,33 @@ TEST_F(ProbeComparison, GuessedLengthsAreCounted)
     }
 }
 
+// Tag values longer than the 255 bytes the report prints of a line are read whole, also where several begin
+// alike. Two values of one name that the report cuts to the same bytes cannot be told apart there: each keeps
+// whole characters only, never half of one.
+TEST_F(ProbeComparison, LongTagValuesAreReadWhole)
+{
+    const QString u200(200, QChar(0x00DC));
+    const QString euro(120, QChar(0x20AC));
+    const QString file = path("tags.flac"), twice = path("twice.mka");
+    ASSERT_TRUE(TestSupport::makeTone(file, 0.3,
+                                      {"-c:a", "flac", "-metadata", "title=" + u200, "-metadata", "artist=x" + euro,
+                                       "-metadata", "album=" + u200 + "1", "-metadata", "composer=" + u200 + "2"}));
+    const MediaProbe::Outcome o = MediaProbe::run(file, false, 25000, nullptr);
+    ASSERT_TRUE(o.completed);
+    EXPECT_EQ(o.result.title, u200);
+    EXPECT_EQ(o.result.artist, "x" + euro);
+    EXPECT_EQ(o.result.album, u200 + "1");
+    EXPECT_EQ(o.result.composer, u200 + "2");
+
+    // The file's title and its stream's title, alike for 255 bytes.
+    ASSERT_TRUE(TestSupport::makeTone(twice, 0.3,
+                                      {"-c:a", "flac", "-metadata", "title=" + u200 + "1", "-metadata:s:a:0",
+                                       "title=" + u200 + "2"}));
+    const MediaProbe::Outcome t = MediaProbe::run(twice, false, 25000, nullptr);
+    ASSERT_TRUE(t.completed);
+    EXPECT_EQ(t.result.title, QString(127, QChar(0x00DC)));
+}
+
 TEST_F(ProbeComparison, ProbeGivesUpAtItsTimeOut)
 {
     const QString flac = path("long.flac");

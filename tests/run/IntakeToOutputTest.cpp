@@ -1,7 +1,8 @@
-// The length an output is judged by is the source's real one, taken by the intake: where the container only
-// guesses it from the bit rate (raw AAC, an MP3 without a frame count) its packets are counted, and everywhere it
-// is the exact length, not the whole seconds the list shows. Sources go through the real intake, the real
-// conversion run and merge, and the shipped transcoder.
+// Sources through the real intake into real outputs. The length an output is judged by is the source's real
+// one: where the container only guesses it from the bit rate (raw AAC, an MP3 without a frame count) its packets
+// are counted, and everywhere it is the exact length, not the whole seconds the list shows. Long tag values reach
+// the outputs whole, and a failed CUE track is named by its number and title. Real intake, real conversion run
+// and merge, the shipped transcoder.
 #include "RunTestSupport.h"
 
 #include <QProcess>
