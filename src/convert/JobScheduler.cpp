@@ -94,7 +94,15 @@ void JobScheduler::markConverted(QueueRow& r, const QString& outputPath)
 
 QString JobScheduler::displayName(const QueueRow& row)
 {
-    return row[colFileName].isEmpty() ? QFileInfo(row.sourcePath).fileName() : row[colFileName];
+    const QString file = row[colFileName].isEmpty() ? QFileInfo(row.sourcePath).fileName() : row[colFileName];
+    // The tracks of one image share its file name: each is known by its number and title as well.
+    const QString number = row[colTrackNumber].trimmed();
+    if (row[colSplitSegment] != QLatin1String("1") || number.isEmpty())
+        return file;
+    const QString title = row.effectiveTag(colTitle, colEditedTitle).trimmed();
+    if (title.isEmpty())
+        return QStringLiteral("%1, track %2").arg(file, number);
+    return QStringLiteral("%1, track %2 \"%3\"").arg(file, number, title);
 }
 
 double JobScheduler::leadingNumber(const QString& text)

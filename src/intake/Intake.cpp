@@ -176,8 +176,7 @@ void Intake::commit(Job& job)
         return;
     }
     if (!o.completed) {
-        dialogs.message(Translations::_warnignCouldnotscanfile(),
-                        Translations::_warningPossiblecorruptedfile() + QStringLiteral("\n\n") + job.path);
+        m_refused.append({job.path, QStringLiteral("took too long to read")});
         return;
     }
     if (!o.refusal.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "intake/IntakeRows.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 #include "app/globalFunctions.h"
 #include "platform/RawPaths.h"
@@ -52,6 +53,7 @@ QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCov
     r[colDurationSeconds] = wholeSeconds(p.duration);
     r[colSize] = globalFunctions::ConvertToMB(quint64(fi.size())).trimmed();
     r[colAudioStream] = p.audioMapNumber;
+    r.lengthMicros = p.durationMicros > 0 ? p.durationMicros : (p.durationUnsure ? 0 : -1);
     return r;
 }
 
@@ -76,6 +78,7 @@ QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const C
         if (album.hasAlbum)
             p.album = album.album;
         p.duration = globalFunctions::secondstoklok2(t.length > 0 ? t.length : 0);
+        p.durationMicros = t.length > 0 ? qint64(std::llround(t.length * 1e6)) : -1;
         QueueRow r = wholeFileRow(path, p, trackCover, defaultCodec);
         r.gridItem.title = t.title;
         r[colTitle] = t.title;

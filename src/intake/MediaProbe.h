@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "intake/AvProbe.h"
 #include "intake/IntakeRows.h"
 #include "intake/ProbeReport.h"
 
@@ -46,6 +47,8 @@ public:
 
     // The whole probe of one file on the calling thread (what each worker runs).
     static Outcome run(const QString& mediaPath, bool takeCover, int timeoutMs, const std::atomic_bool* cancel);
+    static Outcome run(const QString& mediaPath, bool takeCover, AvProbe::Clock::time_point deadline,
+                       const std::atomic_bool* cancel);
 
 Q_SIGNALS:
     void finished(const MediaProbe::Outcome& outcome);

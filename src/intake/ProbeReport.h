@@ -23,6 +23,10 @@ struct ProbeResult {
     QString comment;
     QString duration;              // hh:mm:ss as the transcoder prints it, fraction dropped
     double durationSeconds = -1;   // the same with its fraction; -1 when the report gives none
+    // The exact length in microseconds, as the probe measured it (not read from the report's text): -1 when
+    // none is known. durationUnsure: the container only estimated its length and the probe could not count it.
+    qint64 durationMicros = -1;
+    bool durationUnsure = false;
     QString bitrate;               // overall bit rate, title case ("320 Kb/s")
     QString isEncrypted;           // "encrypted" for a protected audio stream, else empty
     bool inputRead = false;        // the transcoder could open the file ("Input #" line present)

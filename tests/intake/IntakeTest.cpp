@@ -326,6 +326,11 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     ASSERT_TRUE(QDir().mkpath(path("dir.mp3")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.wav")).constData(), 0600), 0);
     write("empty.m4a", {});
+    // 100 GB of zeros named .mp3, sparse: read only as far as a probe's limits, not to the time-out
+    QFile huge(path("huge.mp3"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(100) << 30));
+    huge.close();
 
     const struct {
         const char* name;
@@ -334,6 +339,7 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
         {"text.mp3", "not an audio file, or damaged"},   {"noise.flac", "no audio stream"},     {"photo.mp3", "no audio stream"},
         {"loop1.mp3", "not found"},       {"dir.mp3", "not a regular file"},    {"fifo.wav", "not a regular file"},
         {"empty.m4a", "empty"},           {"gone1.mp3", "not found"},           {"gone2.wav", "not found"},
+        {"huge.mp3", "not an audio file, or damaged"},
     };
     QStringList files{good1};
     for (const auto& r : refused)
@@ -354,10 +360,10 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     EXPECT_EQ(QueueModel::instance().row(0).sourcePath, good1);
     EXPECT_EQ(QueueModel::instance().row(1).sourcePath, good2);
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].text, "9 files were not added.");
+    EXPECT_EQ(dialogs.log[0].text, "10 files were not added.");
     const QStringList lines = dialogs.log[0].informative.split('\n');
-    ASSERT_EQ(lines.size(), 9);
-    for (int i = 0; i < 9; ++i)
+    ASSERT_EQ(lines.size(), 10);
+    for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(lines[i].startsWith(QStringLiteral("%1: %2").arg(refused[i].name, refused[i].reason)))
             << lines[i].toStdString();
 }
@@ -441,17 +447,19 @@ TEST_F(IntakeFlow, ProtectedFileIsRefused)
     EXPECT_EQ(dialogs.log[0].informative, "Converting DRM protected files is not supported.");
 }
 
-TEST_F(IntakeFlow, ProbeGivenUpIsSaidAndAddsNothing)
+// Probes given up at the time-out are named in the pass's one message with the other files it turned away, not
+// each in a box of its own; nothing of them is added.
+TEST_F(IntakeFlow, ProbesGivenUpAreListedInThePassesOneMessage)
 {
-    const QString file = path("x.wav");
-    ASSERT_TRUE(TestSupport::makeTone(file, 0.2));
+    const QString a = path("x.wav"), b = path("y.flac");
+    ASSERT_TRUE(TestSupport::makeTone(a, 0.2));
+    ASSERT_TRUE(TestSupport::makeTone(b, 0.2, {"-c:a", "flac"}));
     MediaProbe::setTimeoutMs(0);
-    runIntake({file});
+    runIntake({a, b});
     EXPECT_EQ(QueueModel::instance().count(), 0);
-    ASSERT_EQ(dialogs.countOf("message"), 1);
-    EXPECT_EQ(dialogs.log[0].text, "Could not scan file");
-    EXPECT_TRUE(dialogs.log[0].informative.startsWith("Possible corrupted file."));
-    EXPECT_TRUE(dialogs.log[0].informative.endsWith(file));
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "2 files were not added.");
+    EXPECT_EQ(dialogs.log[0].informative, "x.wav: took too long to read\ny.flac: took too long to read");
 }
 
 // The covers taken out at intake go with the last row that shows them.
