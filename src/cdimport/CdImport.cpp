@@ -407,7 +407,6 @@ void CdImportRun::jobFinished(SchedulerJob* job)
         m_scheduler.abort();
         return;
     }
-    globalFunctions::copyToGlobalProperties(read->probed());
     const QFileInfo file(read->path());
     const CdTrackRows::TrackFile trackFile{file.absoluteFilePath(), file.fileName(), quint64(file.size())};
     const int total = int(m_cdVolume->audioTracks.size());

@@ -18,6 +18,7 @@
 #include "platform/Notifications.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -87,7 +88,15 @@ void JobScheduler::markConverted(QueueRow& r, const QString& outputPath)
 
 QString JobScheduler::displayName(const QueueRow& row)
 {
-    return row[colFileName].isEmpty() ? QFileInfo(row.sourcePath).fileName() : row[colFileName];
+    const QString file = row[colFileName].isEmpty() ? QFileInfo(row.sourcePath).fileName() : row[colFileName];
+    // The tracks of one image share its file name: each is known by its number and title as well.
+    const QString number = row[colTrackNumber].trimmed();
+    if (row[colSplitSegment] != QLatin1String("1") || number.isEmpty())
+        return file;
+    const QString title = row.effectiveTag(colTitle, colEditedTitle).trimmed();
+    if (title.isEmpty())
+        return QStringLiteral("%1, track %2").arg(file, number);
+    return QStringLiteral("%1, track %2 \"%3\"").arg(file, number, title);
 }
 
 double JobScheduler::leadingNumber(const QString& text)
@@ -155,11 +164,10 @@ bool JobScheduler::begin(Run* run, Kind kind, int jobLimit)
         m_threadsAllowed = std::max(1, jobLimit);
         return true;
     }
-    globalProperties::pathoffile.clear();
     m_canvasFileProgress = 0;
     const PrefSettings pref = LiveSettings::pref();
     m_threadsAllowed =
-        JobScheduler::jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
+        JobScheduler::jobLimit(SettingKeys::read(pref, SettingKeys::allowedThreads),
                                QThread::idealThreadCount(), m_model.hasCdTrack());
     globalProperties::isConverting = true;
     Q_EMIT runActiveChanged(true);
@@ -378,14 +386,15 @@ void JobScheduler::endBatch()
         Q_EMIT runActiveChanged(false);
         Q_EMIT attentionRequested();
 
+        // The report only ever tells of something that went wrong: it carries the caution sign like the others.
         if (!text.isEmpty())
-            Dialogs::instance().message(text, informative);
+            Dialogs::instance().message(text, informative, Dialogs::Caution);
 
         // Only a batch that ended by itself and made something: never after Stop, a failed merge, a batch with
         // nothing to do or one whose every job failed.
         const int whenFinished = m_stopping || !run->madeOutput()
                                      ? 0
-                                     : CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("WhenFinished"), 0);
+                                     : SettingKeys::read(LiveSettings::pref(), SettingKeys::whenFinished);
         if (whenFinished == 1)
             SystemActions::instance().sleep();
         else if (whenFinished == 2)

@@ -134,7 +134,8 @@ public:
     static void setSupportAddress(const QString& address);
     // The marks of a row whose work is done: converted, unchecked, done, its output, its grid item finished.
     static void markConverted(QueueRow& row, const QString& outputPath);
-    // What the user knows a row by: its file name, else the name of its source.
+    // What the user knows a row by: its file name, else the name of its source; one track of a split image adds
+    // its number and title: live.flac, track 3 "Intro".
     static QString displayName(const QueueRow& row);
     // The number at the start of a text ("215.3" → 215.3, "12 s" → 12); 0 when it starts with none.
     static double leadingNumber(const QString& text);

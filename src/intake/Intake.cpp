@@ -12,6 +12,7 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
+#include "intake/CueReference.h"
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
@@ -163,18 +164,20 @@ void Intake::commit(Job& job)
     const QString name = QFileInfo(job.path).fileName();
     const MediaProbe::Outcome& o = job.probe;
 
-    globalFunctions::resetProbeProperties();
+    // A sheet holds no audio, whatever the probe made of it: the user hears what to add instead.
+    if (CueReference::isCueSheet(job.path)) {
+        m_refused.append({job.path, CueReference::refusal(job.path)});
+        return;
+    }
     if (!o.completed) {
-        dialogs.message(Translations::_warnignCouldnotscanfile(),
-                        Translations::_warningPossiblecorruptedfile() + QStringLiteral("\n\n") + job.path);
+        m_refused.append({job.path, QStringLiteral("took too long to read")});
         return;
     }
     if (!o.refusal.isEmpty()) {
         m_refused.append({job.path, o.refusal});
         return;
     }
-    globalFunctions::copyToGlobalProperties(o.result);
-    if (globalProperties::isEncrypted.contains(QLatin1String("encrypted"), Qt::CaseInsensitive)) {
+    if (o.result.isEncrypted.contains(QLatin1String("encrypted"), Qt::CaseInsensitive)) {
         dialogs.message(name + QLatin1Char(' ') + Translations::_warningDRMprotectedfile(),
                         Translations::_warningConvertingDRMnotsupported());
         return;
@@ -253,8 +256,7 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
         return false;
     }
     const QByteArray bytes = f.readAll();
-    const CueSheet::Sheet sheet =
-        CueSheet::parse(CueSheet::splitLines(CueSheet::decode(bytes)), job.probe.result.durationSeconds);
+    const CueSheet::Sheet sheet = CueSheet::read(bytes, job.path, job.probe.result.durationSeconds);
     if (!sheet.usable()) {
         Dialogs::instance().message(QStringLiteral("The tracks of \"%1\" cannot be split.").arg(name),
                                     sheet.problem + QLatin1Char(' ') + wholeFileInstead());
@@ -264,17 +266,6 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
     for (const QueueRow& r : rows)
         m_queue.appendRow(r);
 
-    // The probe properties as the split leaves them: the sheet's album values, the last track's length.
-    using namespace globalProperties;
-    if (sheet.hasGenre)
-        metadataGenre = sheet.genre;
-    if (sheet.hasYear)
-        metadataYear = sheet.year;
-    if (sheet.hasArtist)
-        metadataArtist = sheet.artist;
-    if (sheet.hasAlbum)
-        metadataAlbum = sheet.album;
-    duration = rows.last()[colDuration];
     return true;
 }
 

@@ -20,9 +20,9 @@ class QueueModel;
 // stays responsive. Files handed over while an intake runs join it and are taken after the ones before them. A
 // file is taken once, however often it is handed over meanwhile.
 //
-// For each file, in order: a probe that could not finish in time and a protected file are each reported in a
-// message box; a path that is no regular file (or missing, or empty), a file that cannot be read and a file
-// without an audio stream are turned away and named, with the reason, in one message when the pass ends; a
+// For each file, in order: a protected file is reported in a message box; a path that is no regular file (or
+// missing, or empty), a file that cannot be read or took too long to read, and a file without an audio stream are
+// turned away and named, with the reason, in one message when the pass ends; a
 // FLAC, WavPack or APE image with a CUE sheet beside it is offered the split into one row per track; every other
 // file becomes one row. Its cover file then belongs to the queue and goes with the last row that shows it.
 class Intake : public QObject {

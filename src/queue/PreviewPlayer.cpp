@@ -25,7 +25,12 @@ void PlayMediaFile(PreviewPlayer& player, const QString& path, int row)
 
 } // namespace globalFunctions
 
-PreviewPlayer::PreviewPlayer(QueueModel& model, QObject* parent) : QObject(parent), m_model(model) {}
+PreviewPlayer::PreviewPlayer(QueueModel& model, QObject* parent) : QObject(parent), m_model(model)
+{
+    // The playing row leaving the queue (removed, or the queue emptied) ends its preview.
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, &PreviewPlayer::rowsGone);
+    connect(&model, &QAbstractItemModel::modelReset, this, &PreviewPlayer::rowsGone);
+}
 
 bool PreviewPlayer::isPlaying() const { return globalProperties::mplayerPlaying; }
 
@@ -70,6 +75,12 @@ void PreviewPlayer::stop()
         proc->deleteLater();
     }
     stopped();
+}
+
+void PreviewPlayer::rowsGone()
+{
+    if (m_process && m_model.indexOfId(m_rowId) < 0)
+        stop();
 }
 
 void PreviewPlayer::stopped()

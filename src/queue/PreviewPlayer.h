@@ -14,7 +14,8 @@ void PlayMediaFile(PreviewPlayer& player, const QString& path, int row);
 } // namespace globalFunctions
 
 // The preview player: at most one mplayer that this program started. It never waits: the row's playing mark
-// is cleared when the player ends, found by the row's identity, so removed or moved rows are safe.
+// is cleared when the player ends, found by the row's identity, so removed or moved rows are safe. Removing the
+// playing row ends its player; so does the program's end (ToolProcess::endAll).
 class PreviewPlayer : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +35,9 @@ Q_SIGNALS:
 private:
     // The player has ended or was stopped: no row plays any more.
     void stopped();
+
+    // The playing row has left the queue (removed, or the queue emptied): its preview ends.
+    void rowsGone();
 
     QueueModel& m_model;
     ToolProcess* m_process = nullptr;

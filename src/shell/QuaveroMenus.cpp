@@ -18,7 +18,7 @@
 
 bool Quavero::_Preferences_Action()
 {
-    return SettingsWindows::showPreferences();
+    return SettingsWindows::showPreferences(MainWindow::instance());
 }
 
 bool Quavero::_About_Action()

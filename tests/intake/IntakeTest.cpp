@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QStringEncoder>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
@@ -328,6 +329,11 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     ASSERT_TRUE(QDir().mkpath(path("dir.mp3")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.wav")).constData(), 0600), 0);
     write("empty.m4a", {});
+    // 100 GB of zeros named .mp3, sparse: read only as far as a probe's limits, not to the time-out
+    QFile huge(path("huge.mp3"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(100) << 30));
+    huge.close();
 
     const struct {
         const char* name;
@@ -336,6 +342,7 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
         {"text.mp3", "not an audio file, or damaged"},   {"noise.flac", "no audio stream"},     {"photo.mp3", "no audio stream"},
         {"loop1.mp3", "not found"},       {"dir.mp3", "not a regular file"},    {"fifo.wav", "not a regular file"},
         {"empty.m4a", "empty"},           {"gone1.mp3", "not found"},           {"gone2.wav", "not found"},
+        {"huge.mp3", "not an audio file, or damaged"},
     };
     QStringList files{good1};
     for (const auto& r : refused)
@@ -356,10 +363,10 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     EXPECT_EQ(services.queue.row(0).sourcePath, good1);
     EXPECT_EQ(services.queue.row(1).sourcePath, good2);
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].text, "9 files were not added.");
+    EXPECT_EQ(dialogs.log[0].text, "10 files were not added.");
     const QStringList lines = dialogs.log[0].informative.split('\n');
-    ASSERT_EQ(lines.size(), 9);
-    for (int i = 0; i < 9; ++i)
+    ASSERT_EQ(lines.size(), 10);
+    for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(lines[i].startsWith(QStringLiteral("%1: %2").arg(refused[i].name, refused[i].reason)))
             << lines[i].toStdString();
 }
@@ -443,17 +450,19 @@ TEST_F(IntakeFlow, ProtectedFileIsRefused)
     EXPECT_EQ(dialogs.log[0].informative, "Converting DRM protected files is not supported.");
 }
 
-TEST_F(IntakeFlow, ProbeGivenUpIsSaidAndAddsNothing)
+// Probes given up at the time-out are named in the pass's one message with the other files it turned away, not
+// each in a box of its own; nothing of them is added.
+TEST_F(IntakeFlow, ProbesGivenUpAreListedInThePassesOneMessage)
 {
-    const QString file = path("x.wav");
-    ASSERT_TRUE(TestSupport::makeTone(file, 0.2));
+    const QString a = path("x.wav"), b = path("y.flac");
+    ASSERT_TRUE(TestSupport::makeTone(a, 0.2));
+    ASSERT_TRUE(TestSupport::makeTone(b, 0.2, {"-c:a", "flac"}));
     MediaProbe::setTimeoutMs(0);
-    runIntake({file});
+    runIntake({a, b});
     EXPECT_EQ(services.queue.count(), 0);
-    ASSERT_EQ(dialogs.countOf("message"), 1);
-    EXPECT_EQ(dialogs.log[0].text, "Could not scan file");
-    EXPECT_TRUE(dialogs.log[0].informative.startsWith("Possible corrupted file."));
-    EXPECT_TRUE(dialogs.log[0].informative.endsWith(file));
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "2 files were not added.");
+    EXPECT_EQ(dialogs.log[0].informative, "x.wav: took too long to read\ny.flac: took too long to read");
 }
 
 // The covers taken out at intake go with the last row that shows them.
@@ -589,7 +598,31 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
     EXPECT_EQ(t2[colDurationSeconds], "394");
     EXPECT_EQ(t2.gridItem.title, "Song Part 2");
     EXPECT_EQ(t2.gridItem.album, "Live Vol 1");
-    EXPECT_EQ(globalProperties::duration, "00:06:34");
+}
+
+// A French sheet written on Windows: three audio tracks and a data track.
+const char* kWindowsSheet =
+    "REM GENRE \"Chanson française\"\n"
+    "PERFORMER \"Édith Piaf\"\n"
+    "TITLE \"Succès éternels – à l’Olympia\"\n"
+    "FILE \"Édith Piaf.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"L’Hymne à l’amour\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"Café des délices – été 1950\"\n"
+    "    INDEX 01 00:04:00\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"Mon cœur est un violon\"\n"
+    "    INDEX 01 00:07:00\n"
+    "  TRACK 04 MODE1/2352\n"
+    "    INDEX 01 00:10:00\n";
+
+QByteArray inEncoding(const char* utf8, const char* encoding)
+{
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+    EXPECT_TRUE(encoder.isValid()) << encoding;
+    return encoder.encode(QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
 }
 
 struct SheetCase {
@@ -633,8 +666,19 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"Utf8", "Live.cue",
                   "\xEF\xBB\xBFTITLE \"Caf\xC3\xA9\"\nTRACK 01 AUDIO\nTITLE \"Bj\xC3\xB6rk\"\nINDEX 01 00:00:00\n", 0, 1,
                   true, 0, "Bj\xC3\xB6rk"},
-        SheetCase{"MacRoman", "Live.cue", "TRACK 01 AUDIO\rTITLE \"Bj\x9Ark\"\rINDEX 01 00:00:00\r", 0, 1, true,
-                  0, "Bj\xC3\xB6rk"},
+        SheetCase{"Windows1252", "Live.cue", inEncoding(kWindowsSheet, "windows-1252"), 0, 3, true, 0,
+                  "L’Hymne à l’amour"},
+        SheetCase{"Utf16LE", "Live.cue", inEncoding(kWindowsSheet, "UTF-16LE"), 0, 3, true, 0,
+                  "L’Hymne à l’amour"},
+        // several files, none of them this image: told, and the whole file is queued
+        SheetCase{"OtherFiles", "Live.cue",
+                  "FILE \"CD1.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                  "FILE \"CD2.wav\" WAVE\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n",
+                  0, 1, false, 1, ""},
+        SheetCase{"OneOfTheFiles", "Live.cue",
+                  "FILE \"CD1.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"Other\"\nINDEX 01 00:00:00\n"
+                  "FILE \"live.wav\" WAVE\nTRACK 02 AUDIO\nTITLE \"Mine\"\nINDEX 01 00:00:00\n",
+                  0, 1, true, 0, "Mine"},
         // no INDEX 01: told, and the whole file is queued instead of nothing
         SheetCase{"NoIndex01", "Live.cue", "TITLE \"Album\"\nTRACK 01 AUDIO\nINDEX 00 00:00:00\n", 0, 1, false, 1, ""},
         SheetCase{"PastTheEnd", "Live.cue", "TRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 11:00:00\n",
@@ -654,6 +698,23 @@ TEST_F(CueFlow, Utf8SheetValuesReachTheRows)
     EXPECT_EQ(r[colSegmentLength], "600");
 }
 
+// A sheet that cannot be split says why, naming the line at fault; the image is queued whole.
+TEST_F(CueFlow, RefusalNamesTheLine)
+{
+    writeSheet("Live.cue", "FILE \"Live.wav\" WAVE\r\nTRACK 01 AUDIO\r\nINDEX 01 00:00:00\r\n"
+                           "TRACK 02 AUDIO\r\nINDEX 01 03:25.500\r\n");
+    dialogs.askAnswers = {0};
+    runIntake({image});
+    ASSERT_EQ(dialogs.countOf("message"), 1);
+    const auto& said = dialogs.log.last();
+    EXPECT_EQ(said.text, "The tracks of \"Live.flac\" cannot be split.");
+    EXPECT_TRUE(said.informative.startsWith("Line 5 of the .cue file (\"INDEX 01 03:25.500\") has no time of the form "
+                                            "MM:SS:FF"))
+        << said.informative.toStdString();
+    ASSERT_EQ(services.queue.count(), 1);
+    EXPECT_EQ(services.queue.row(0)[colSplitSegment], "0");
+}
+
 TEST_F(CueFlow, Mp3BesideASheetIsNotAsked)
 {
     const QString mp3 = path("Live.mp3");
@@ -663,6 +724,43 @@ TEST_F(CueFlow, Mp3BesideASheetIsNotAsked)
     runIntake({mp3});
     EXPECT_EQ(dialogs.countOf("ask"), 0);
     EXPECT_EQ(services.queue.count(), 1);
+}
+
+// A sheet added on its own is no audio file: the message says how sheets are split and names the file the sheet
+// lists, and following its advice splits the tracks.
+TEST_F(CueFlow, SheetAddedOnItsOwnNamesItsAudioFile)
+{
+    writeSheet("Live.cue", kExampleSheet);
+    writeSheet("Disc 2.cue", "TITLE \"Two\"\nFILE Gone.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    writeSheet("Notes.CUE", "REM only a remark\n");
+    const struct {
+        const char* name;
+        const char* reason;
+    } sheets[] = {
+        {"Live.cue", "a CUE sheet is split through its audio file: add \"Live.flac\" and choose \"Split Audio Tracks\""},
+        {"Disc 2.cue", "a CUE sheet is split through its audio file, \"Gone.wav\""},
+        {"Notes.CUE", "a CUE sheet is split through its audio file, and this one names none"},
+    };
+    QStringList files;
+    QStringList expected;
+    for (const auto& c : sheets) {
+        files << path(c.name);
+        expected << QStringLiteral("%1: %2").arg(c.name, c.reason);
+    }
+    runIntake(files);
+
+    EXPECT_EQ(services.queue.count(), 0);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "3 files were not added.");
+    EXPECT_EQ(dialogs.log[0].informative, expected.join('\n'));
+    EXPECT_FALSE(dialogs.log[0].informative.contains("not an audio file"));
+
+    // The advice holds: the audio file it names brings the sheet's question, and its tracks.
+    dialogs.log.clear();
+    dialogs.askAnswers = {0};
+    runIntake({image});
+    EXPECT_EQ(dialogs.countOf("ask"), 1);
+    EXPECT_EQ(services.queue.count(), 2);
 }
 
 } // namespace

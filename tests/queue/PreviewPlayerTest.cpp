@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "app/globalProperties.h"
 #include "platform/ToolPaths.h"
+#include "platform/ToolProcess.h"
 #include "queue/PreviewPlayer.h"
 #include "queue/QueueModel.h"
 
@@ -109,4 +110,56 @@ TEST(Preview, PlayerThatEndsByItselfClearsItsRow)
     EXPECT_EQ(queue.cell(1, colPlaying), "0");
     EXPECT_EQ(globalProperties::textPlay, "Play Track");
     ToolPaths::clearToolOverrides();
+}
+
+// A player that prints nothing and plays on (as with -really-quiet in the user's player settings): it ends when its
+// row leaves the queue, and when the program ends, whether it heeds the request to end or has to be killed.
+TEST(Preview, AQuietPlayerEndsWithItsRowAndWithTheProgram)
+{
+    enum class End { RowRemoved, QueueEmptied, ProgramEnds };
+    struct Case {
+        const char* what;
+        const char* player;
+        End end;
+    };
+    const Case cases[] = {
+        {"its row removed", "exec sleep 60\n", End::RowRemoved},
+        {"the queue emptied", "exec sleep 60\n", End::QueueEmptied},
+        {"the program ends", "exec sleep 60\n", End::ProgramEnds},
+        {"the program ends, the player ignoring the request", "trap '' TERM\nexec sleep 60\n", End::ProgramEnds},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"), c.player));
+        QueueModel m;
+        PreviewPlayer player(m);
+        addRows(m, 3);
+        globalFunctions::PlayMediaFile(player, "/music/f1.flac", 1);
+        const qint64 pid = player.processId();
+        ASSERT_TRUE(processAlive(pid)) << c.what;
+        // The player has really started before anything asks it to end.
+        QTest::qWait(200);
+
+        switch (c.end) {
+        case End::RowRemoved:
+            m.removeRowAt(0); // another row: the player plays on
+            QTest::qWait(100);
+            EXPECT_TRUE(processAlive(pid)) << c.what;
+            EXPECT_TRUE(globalProperties::mplayerPlaying) << c.what;
+            m.removeRowAt(0);
+            break;
+        case End::QueueEmptied:
+            m.clear();
+            break;
+        case End::ProgramEnds:
+            ToolProcess::endAll();
+            EXPECT_FALSE(processAlive(pid)) << c.what; // gone when the call returns
+            break;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(pid); }, 10000)) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([] { return !globalProperties::mplayerPlaying; }, 10000)) << c.what;
+        EXPECT_EQ(player.processId(), 0) << c.what;
+        player.stop();
+        ToolPaths::clearToolOverrides();
+    }
 }

@@ -206,7 +206,7 @@ TEST_F(ConversionRunTest, LoudnessPassBringsTheOutputToTheTarget)
     ASSERT_TRUE(gain.has_value());
 
     const QString out = output + QStringLiteral("/loud.mp3");
-    const ToolProcess::Result measured = ToolProcess::runBlocking(
+    const ToolProcess::Result measured = TestSupport::runTool(
         TestSupport::transcoder(), Measurement::arguments(Measurement::Kind::Loudness, out), 60000);
     const std::optional<double> loudness = Measurement::integratedLoudness(measured.output);
     ASSERT_TRUE(loudness.has_value());
@@ -265,7 +265,8 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
     pref.setIndex(QStringLiteral("WhenFinished"), 2, QStringLiteral("Shutdown"));
     useFakeTranscoder(QStringLiteral("case \"$src\" in\n"
                                      "  *bad*) echo 'size=  1kB time=00:00:00.50' >&2; echo \"partial\" > \"$out\";\n"
-                                     "         echo 'Error while encoding: Invalid argument' >&2; exit 1;;\n"
+                                     "         echo '[libmp3lame @ 0x55d0c8a4] Error while encoding: Invalid argument' >&2;\n"
+                                     "         echo 'Conversion failed!' >&2; exit 1;;\n"
                                      "  *empty*) exit 0;;\n"
                                      "esac\n"
                                      "cp '%1' \"$out\"\n")
@@ -300,7 +301,11 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
     const Dialogs::Request& msg = dialogs.log.last();
     EXPECT_EQ(msg.text, QStringLiteral("2 files could not be converted."));
     EXPECT_TRUE(msg.informative.contains(QStringLiteral("bad.wav: "))) << msg.informative.toStdString();
-    EXPECT_TRUE(msg.informative.contains(QStringLiteral("Error while encoding: Invalid argument")));
+    // The tool's last line that says why, without the closing summary, the tool's tags or its name.
+    EXPECT_TRUE(msg.informative.contains(QStringLiteral("bad.wav: The conversion failed: Error while encoding: Invalid argument\n")))
+        << msg.informative.toStdString();
+    EXPECT_FALSE(msg.informative.contains(QStringLiteral("coreaudiohelper")));
+    EXPECT_EQ(msg.icon, Dialogs::Caution);
     EXPECT_TRUE(msg.informative.contains(QStringLiteral("empty.wav: The conversion wrote no output file")));
     // The "When finished" action follows the report.
     EXPECT_EQ(actions.shutdowns, 1);
@@ -328,8 +333,12 @@ TEST_F(ConversionRunTest, UnwritableOutputFolderFailsEveryRowAndLosesNothing)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
     ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
-    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("a.wav: ")));
-    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("b.wav: ")));
+    // The real transcoder's failure, in the user's words: what stands in the way, not the tool's name.
+    const QString cause = QStringLiteral("Part of the path is a file where a folder should be.");
+    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("a.wav: ") + cause))
+        << dialogs.log.last().informative.toStdString();
+    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("b.wav: ") + cause));
+    EXPECT_FALSE(dialogs.log.last().informative.contains(QStringLiteral("coreaudiohelper")));
 }
 
 TEST_F(ConversionRunTest, MissingOutputFolderEndsTheBatchWithTheWriteMessage)
@@ -350,8 +359,9 @@ TEST_F(ConversionRunTest, MissingOutputFolderEndsTheBatchWithTheWriteMessage)
                              "If the error still persists, please send a mail to ")
                   + JobScheduler::supportAddress());
     // Which file it was, and what the tool said.
-    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("1.wav: ")));
-    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("No such file or directory")));
+    EXPECT_EQ(dialogs.log.last().informative,
+              QStringLiteral("1.wav: A file or folder was not found; it may have been moved, renamed or removed."));
+    EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     EXPECT_FALSE(scheduler().CancelConverting());
     EXPECT_FALSE(globalProperties::isConverting);
 }

@@ -1,8 +1,6 @@
 #include "grid/ui/GridHandlers.h"
 
-#include <QApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSlider>
 
@@ -35,31 +33,11 @@ GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSl
     // Dragging selected cells starts no drag operation: the grid's MouseDrag has no answer here.
 }
 
-void GridHandlers::trackPointer(QWidget* coverPanel)
-{
-    m_coverPanel = coverPanel;
-    qApp->installEventFilter(this);
-}
-
-bool GridHandlers::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseMove && m_coverPanel && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        if (w == m_coverPanel || m_coverPanel->isAncestorOf(w)) {
-            const QPoint p = m_coverPanel->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-            CoverPanel_MouseMove(p.x(), p.y());
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void GridHandlers::ZoomSlider_ValueChanged()
 {
     m_canvas->setCellSize(m_zoomSlider->value());
     m_canvas->Update(false);
 }
-
-void GridHandlers::CoverPanel_MouseMove(int, int y) { globalProperties::globalY = y; }
 
 void GridHandlers::MyScrollBar_Open()
 {

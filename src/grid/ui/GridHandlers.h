@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
 #include <functional>
 
 #include "grid/GridClickMenu.h"
@@ -28,13 +27,8 @@ public:
     // ("" when dismissed). Unset, a real pop-up menu is shown.
     std::function<QString(const GridClickMenu::Menu& menu, const QPoint& at)> menuChooser;
 
-    // Stores the pointer's y over the page panel (in the panel's coordinates) for every move over it or its
-    // children.
-    void trackPointer(QWidget* coverPanel);
-
     // Handlers, named as the window's events.
     void ZoomSlider_ValueChanged();
-    void CoverPanel_MouseMove(int x, int y);
     void MyScrollBar_Open();
     void MyScrollBar_ValueChanged();
     void MyCanvas_ScrollValueChanged(int value);
@@ -55,9 +49,6 @@ Q_SIGNALS:
     // The info button of the one selected cell: the metadata sheet on the selection.
     void metadataSheetRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     bool cellMenu(int index, const QPoint& at);
     QString execMenu(const GridClickMenu::Menu& menu, const QPoint& at);
@@ -66,5 +57,4 @@ private:
     PreviewPlayer& m_preview;
     QScrollBar* m_scrollBar;
     QSlider* m_zoomSlider;
-    QPointer<QWidget> m_coverPanel;
 };

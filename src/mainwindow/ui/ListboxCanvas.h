@@ -39,6 +39,10 @@ public:
     // Backspace, Delete and the Edit menu's Delete on the list: the selected rows go, those that play stay with a
     // message each. Nothing while a batch runs.
     void removeSelectedRows();
+    // Space: the selected rows' check boxes all take the state opposite to the first one's. Return and Enter:
+    // the first selected row's play button. Both do what a click on the row's box or button does.
+    void toggleSelectedChecks();
+    void previewSelectedRow();
 
     // Test hook: the codec pop-up's choice (-1 = dismissed) instead of showing a menu.
     void setCodecMenuChooser(std::function<int(int checkedItem)> chooser) { m_codecChooser = std::move(chooser); }
@@ -60,6 +64,8 @@ protected:
 
 private:
     void paintRow(QPainter& p, int row, const QRect& cell);
+    // The row's play button: the preview starts and the row shows it playing.
+    void previewRow(int row);
     void updateScrollRange();
     int visibleRowCount() const;
 

@@ -1,5 +1,7 @@
 #include "metadata/ui/sheetMetaData.h"
 
+#include "platform/ui/AccessibleNames.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -192,6 +194,8 @@ void sheetMetaData::_CreateControls0()
     m_sheetmetadataGenre->setCompleter(nullptr);
     m_sheetmetadataGenre->addItems(genres());
     m_sheetmetadataGenre->setCurrentIndex(0);
+    m_GenreLabel->setBuddy(m_sheetmetadataGenre);
+    AccessibleNames::nameComboBoxesAfterTheirLabels(this);
 
     m_pushbuttonnext = button(this, "pushbuttonnext", Translations::_buttonnext(), 130, 503, 88, 20);
     m_pushbuttonnext->setFocusPolicy(Qt::ClickFocus);

@@ -8,14 +8,11 @@
 #include "app/globalFunctions.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
 #include "toolbar/ToolbarArrangement.h"
-#include "app/ToolbarLinks.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarCustomizeDialog.h"
 #include "toolbar/ui/NSToolbarSegments.h"
 
 namespace {
-
-NSToolbarMain* g_connected = nullptr;
 
 // The codec item's view until the main window hands over the codec pull-down: a 44 x 23 button with the gear.
 QWidget* plainOptionPopup()
@@ -75,18 +72,9 @@ NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, QWidget* parent)
 
     const std::optional<QStringList> saved = ToolbarArrangement::load(identifier());
     layOut(saved ? *saved : ItemIdentifiers);
-
-    g_connected = this;
-    ToolbarLinks::connectMembers({[this](bool active) { m_BtPlay->showRunActive(active); }});
 }
 
-NSToolbarMain::~NSToolbarMain()
-{
-    if (g_connected == this) {
-        g_connected = nullptr;
-        ToolbarLinks::disconnectMembers();
-    }
-}
+NSToolbarMain::~NSToolbarMain() = default;
 
 NSToolbarItem* NSToolbarMain::makeItem(const QString& identifier, QWidget* view, bool inDefault)
 {

@@ -23,7 +23,7 @@ class QueueModel;
 // The items announce their clicks with signals; the main window connects them where it builds the toolbar, and
 // sets the items' state through MainWindow.MainToolbar: the codec label, the display item's enabled state (it
 // follows the queue's rows) and the display switch's selected segment. Segment 0's picture of the convert control
-// follows the runs (ToolbarLinks).
+// follows the runs: the main window connects it to the scheduler's and the CD import's signals.
 class NSToolbarMain : public QToolBar {
     Q_OBJECT
 public:

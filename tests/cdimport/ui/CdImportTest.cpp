@@ -384,7 +384,7 @@ TEST_F(CdImportFlow, ATrackRowConvertsLikeAnyFile)
     ConvertBatch batch;
     const BranchResult res = CodecArguments::buildBranch(services.queue.row(1), settings, out.path(), batch);
     ASSERT_EQ(res.outcome, BranchResult::Ready);
-    const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, res.job.arguments(), 60000);
+    const ToolProcess::Result run = TestSupport::runTool(res.job.program, res.job.arguments(), 60000);
     ASSERT_TRUE(run.ok()) << run.output.toStdString();
     EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "codec_name"), "mp3");
     EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "TAG:title"), "Two");

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "app/globalProperties.h"
 #include "app/LiveSettings.h"
@@ -489,6 +490,67 @@ TEST_F(MainWindowTest, ToolbarClicksReachTheWindow)
     EXPECT_EQ(q.count(), 0);
     EXPECT_EQ(w.CoverPanel()->currentIndex(), MainWindow::PageDropIndex);
     EXPECT_EQ(w.filecountLabel()->text(), "No Files");
+}
+
+// Without a mouse: Tab reaches the toolbar's items from the list, and Space, Return or Enter act on the one that
+// has the focus, as a click does.
+TEST_F(MainWindowTest, TabReachesTheToolbarAndKeysPressItsItems)
+{
+    MainWindow& w = app.window();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    NSToolbarMain* toolbar = w.MainToolbar();
+    QueueModel& q = app.services().queue;
+    for (int i = 0; i < 2; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QString("file%1.mp3").arg(i);
+        q.appendRow(r);
+    }
+    QApplication::processEvents();
+
+    // Tab from the list until the item has the focus; false when a whole round never reaches it.
+    const auto tabTo = [&w](QWidget* item) {
+        w.ListboxCanvas()->setFocus(Qt::OtherFocusReason);
+        QWidget* first = nullptr;
+        while (QApplication::focusWidget() != item) {
+            if (!QApplication::focusWidget())
+                return false;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (!now || now == first)
+                return false;
+            if (!first)
+                first = now;
+        }
+        return true;
+    };
+    const bool mergeBefore = gp::mergeMode;
+    const struct {
+        const char* what;
+        QWidget* item;
+        Qt::Key key;
+        std::function<bool()> acted;
+        std::function<void()> undo;
+    } cases[] = {
+        {"Convert with Return", toolbar->BtPlay()->segmentButton(0), Qt::Key_Return,
+         [&] { return w.startconvertTimer()->mode() == WindowTimer::ModeSingle; },
+         [&] { w.startconvertTimer()->setMode(WindowTimer::ModeOff); }},
+        {"Merge with Space", toolbar->BtPlay()->segmentButton(1), Qt::Key_Space,
+         [&] { return gp::mergeMode != mergeBefore; }, [&] { toolbar->BtPlay()->segmentButton(1)->click(); }},
+        {"Import CD with Enter", toolbar->BtCD(), Qt::Key_Enter,
+         [&] { return w.startCDProcessTimer()->mode() == WindowTimer::ModeSingle; },
+         [&] { w.startCDProcessTimer()->setMode(WindowTimer::ModeOff); }},
+        {"Remove All with Space", toolbar->BtRemoveAll(), Qt::Key_Space, [&] { return q.count() == 0; }, [] {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(tabTo(c.item)) << c.what;
+        EXPECT_FALSE(c.acted()) << c.what; // reaching it does nothing yet
+        QTest::keyClick(c.item, c.key);
+        EXPECT_TRUE(c.acted()) << c.what;
+        c.undo();
+    }
+    EXPECT_EQ(gp::mergeMode, mergeBefore);
 }
 
 // The grid's info button asks for the metadata sheet; the window opens it over itself, on the clicked cell's row.

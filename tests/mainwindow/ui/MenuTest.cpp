@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <functional>
 
 #include "app/globalProperties.h"
@@ -153,6 +154,28 @@ TEST_F(MenuTest, CommandsRefuseWhileABatchRuns)
     app._About_Action();
     EXPECT_NE(app.window().findChild<QMessageBox*>("AboutPanel"), nullptr);
     EXPECT_TRUE(app._CheckUpdate_Action());
+}
+
+// The preferences open centred on the main window, wherever it stands, each time they are opened anew.
+TEST_F(MenuTest, PreferencesOpenCentredOnTheMainWindow)
+{
+    MainWindow* w = MainWindow::instance();
+    w->show();
+    for (const QPoint at : {QPoint(40, 30), QPoint(300, 180)}) {
+        w->move(at);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->Preferences()->isEnabled());
+        w->Preferences()->trigger();
+        Prefwindow* p = Prefwindow::instance();
+        ASSERT_TRUE(p->isVisible());
+        QApplication::processEvents();
+        const QPoint off = p->frameGeometry().center() - w->frameGeometry().center();
+        // Within the rounding of two centres.
+        EXPECT_TRUE(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2)
+            << at.x() << "," << at.y() << ": off by " << off.x() << "," << off.y();
+        p->close();
+        ASSERT_FALSE(p->isVisible());
+    }
 }
 
 TEST_F(MenuTest, CommandsActWithoutABatch)
