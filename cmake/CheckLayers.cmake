@@ -3,30 +3,36 @@
 # With TESTS_DIR it also checks that the logic tests (tests/<folder>/, not tests/<folder>/ui/) include no widget
 # header: they link the logic library only.
 #
-# The logic folders, lowest first. A file in src/<folder>/ may include headers of its own folder and of folders
-# earlier in this list, never of a later one, and never a widget header (src/<any>/ui/). This list is the one
-# place the order is written down; a new folder must be given its place here.
+# The folders, lowest first. The order has three tiers:
+#   1. the logic of each folder (src/<folder>/): it may include the logic of its own folder and of folders earlier
+#      in this list, never a later one, and never a widget header (src/<any>/ui/);
+#   2. the widgets of each folder (src/<folder>/ui/): they may include any logic header, and the widgets of their
+#      own folder and of folders earlier in this list, never those of a later one;
+#   3. the top folder, src/shell/ (the application object that builds and wires everything): it may include
+#      anything, and nothing may include it.
+# Every include is checked: "folder/…", <folder/…> (when folder is one of src/), and "../…" (resolved against the
+# including file's folder). This list is the one place the order is written down; a new folder must be given its
+# place here.
 cmake_minimum_required(VERSION 3.25)
 
 set(QUAVERO_LAYERS
   platform    # the thin layer over Qt: tools, dialogs seam, notifications, system actions, special folders
   app         # shared state, texts, settings snapshots, shared types and helpers
-  queue       # the queue model and its rows
+  queue       # the queue model and its rows, the preview player
   animation   # the animation kit
-  codecs
-  settings
-  intake
-  grid
-  metadata
-  updater
-  convert
-  cdimport
-  merge
-  mainwindow
-  toolbar
+  codecs      # codec pages, defaults and the codec pull-down
+  settings    # the settings file, the preferences and the filter settings
+  intake      # taking files into the queue: probing, CUE sheets, covers
+  grid        # the cover grid's geometry and cells
+  metadata    # the metadata editor, cover search, release database
+  updater     # the update check and installer
+  convert     # the job scheduler, the conversion run, command builders
+  cdimport    # reading audio CDs, disc ids, the CD database
+  merge       # joining files into one
+  toolbar     # the toolbar's arrangement and drive commands
+  mainwindow  # the main window's logic: count label, drops, open documents; its ui/ holds the window and menu bar
 )
-# Widget code (src/<folder>/ui/) sits above all logic and may include any logic header. src/main.cpp, the
-# application's start, may include anything.
+set(QUAVERO_TOP shell)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${SOURCE_DIR}")
@@ -38,62 +44,149 @@ macro(_problem text)
   string(APPEND _problems "  ${text}\n")
 endmacro()
 
-# The quoted includes that name a folder ("folder/..." or "folder/ui/...") of the files directly in root/folder,
-# as "file>include" entries with file relative to root.
-function(_folder_includes root folder out)
-  file(GLOB _files RELATIVE "${root}" "${root}/${folder}/*.h" "${root}/${folder}/*.cpp")
+# The folder names directly under root.
+function(_folders root out)
+  file(GLOB _entries LIST_DIRECTORIES true RELATIVE "${root}" "${root}/*")
+  set(_dirs "")
+  foreach(_e IN LISTS _entries)
+    if(IS_DIRECTORY "${root}/${_e}")
+      list(APPEND _dirs "${_e}")
+    endif()
+  endforeach()
+  set(${out} "${_dirs}" PARENT_SCOPE)
+endfunction()
+
+# The includes of the files directly in root/dir that name a folder of the source tree, as
+# "file|include|resolved" entries: file relative to root, include as written, resolved as a path relative to the
+# source root ("queue/QueueModel.h"). A "../" include is resolved against the file's folder (dir holds the
+# folders below root that mirror the source tree: "convert/ui" for root/convert/ui); an angle-bracket include
+# counts only when its first part is one of the source folders (known).
+function(_folder_includes root dir known out)
+  file(GLOB _files RELATIVE "${root}" "${root}/${dir}/*.h" "${root}/${dir}/*.cpp")
   set(_found "")
   foreach(_file IN LISTS _files)
-    file(STRINGS "${root}/${_file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/[^\"]*\"")
+    file(STRINGS "${root}/${_file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/[^\">]*[\">]")
     foreach(_l IN LISTS _lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" _inc "${_l}")
-      list(APPEND _found "${_file}>${_inc}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]*)[\">].*$" "\\1;\\2" _parts "${_l}")
+      list(GET _parts 0 _bracket)
+      list(GET _parts 1 _inc)
+      set(_resolved "${_inc}")
+      if(_inc MATCHES "^\\.\\./" OR _inc MATCHES "^\\./")
+        # Relative to the including file's folder, then made relative to the source root.
+        cmake_path(SET _abs NORMALIZE "/root/${dir}/${_inc}")
+        if(NOT _abs MATCHES "^/root/")
+          list(APPEND _found "!${_file}: #include \"${_inc}\" leaves the source tree")
+          continue()
+        endif()
+        string(REGEX REPLACE "^/root/" "" _resolved "${_abs}")
+      elseif(NOT _inc MATCHES "^([A-Za-z0-9_]+)/")
+        continue()
+      endif()
+      string(REGEX MATCH "^[A-Za-z0-9_]+" _first "${_resolved}")
+      if(_bracket STREQUAL "<" AND NOT _first IN_LIST known)
+        continue() # a library's header (<QtCore/QString>, <gtest/gtest.h>)
+      endif()
+      if(_bracket STREQUAL "<")
+        set(_written "<${_inc}>")
+      else()
+        set(_written "\"${_inc}\"")
+      endif()
+      if(NOT _resolved STREQUAL _inc)
+        string(APPEND _written " (${_resolved})")
+      endif()
+      list(APPEND _found "${_file}|${_written}|${_resolved}")
     endforeach()
   endforeach()
   set(${out} "${_found}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB _entries LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
-foreach(_folder IN LISTS _entries)
-  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${_folder}")
-    continue()
+# The rank of a folder in the order (tier 1: 0.., tier 2: N.., shell: 2N); -1 when it has none.
+function(_rank folder ui out)
+  list(LENGTH QUAVERO_LAYERS _n)
+  if(folder STREQUAL QUAVERO_TOP)
+    math(EXPR _r "2 * ${_n}")
+  else()
+    list(FIND QUAVERO_LAYERS "${folder}" _r)
+    if(_r GREATER -1 AND ui)
+      math(EXPR _r "${_r} + ${_n}")
+    endif()
   endif()
-  list(FIND QUAVERO_LAYERS "${_folder}" _rank)
-  if(_rank EQUAL -1)
-    _problem("src/${_folder}/ has no place in the layer order (cmake/CheckLayers.cmake)")
-    continue()
-  endif()
+  set(${out} ${_r} PARENT_SCOPE)
+endfunction()
 
-  # Logic files.
-  _folder_includes("${SOURCE_DIR}" "${_folder}" _pairs)
+# Checks one folder's files (dir below root); folder is its source folder and ui whether it is a widget folder.
+macro(_check_dir root dir folder ui where)
+  _rank("${folder}" "${ui}" _rank_from)
+  _folder_includes("${root}" "${dir}" "${_known}" _pairs)
   foreach(_pair IN LISTS _pairs)
-    string(REPLACE ">" ";" _pair "${_pair}")
+    if(_pair MATCHES "^!(.*)$")
+      _problem("${where}${CMAKE_MATCH_1}")
+      continue()
+    endif()
+    string(REPLACE "|" ";" _pair "${_pair}")
     list(GET _pair 0 _file)
     list(GET _pair 1 _inc)
-    if(_inc MATCHES "^([A-Za-z0-9_]+)/ui/")
-      _problem("src/${_file}: #include \"${_inc}\": logic must not include a widget header")
-    elseif(_inc MATCHES "^([A-Za-z0-9_]+)/")
-      set(_target "${CMAKE_MATCH_1}")
-      list(FIND QUAVERO_LAYERS "${_target}" _target_rank)
-      if(_target_rank GREATER _rank)
-        _problem("src/${_file}: #include \"${_inc}\": ${_folder} must not include ${_target}, which sits above it")
+    list(GET _pair 2 _res)
+    string(REGEX MATCH "^[A-Za-z0-9_]+" _target "${_res}")
+    if(NOT _target IN_LIST _known)
+      continue()
+    endif()
+    set(_target_ui FALSE)
+    if(_res MATCHES "^[A-Za-z0-9_]+/ui/")
+      set(_target_ui TRUE)
+    endif()
+    _rank("${_target}" "${_target_ui}" _rank_to)
+    if(_target STREQUAL QUAVERO_TOP AND NOT "${folder}" STREQUAL QUAVERO_TOP)
+      _problem("${where}${_file}: #include ${_inc}: nothing may include src/${QUAVERO_TOP}/, the top folder")
+    elseif(NOT ${ui} AND _target_ui AND NOT "${folder}" STREQUAL QUAVERO_TOP)
+      _problem("${where}${_file}: #include ${_inc}: logic must not include a widget header")
+    elseif(_rank_to GREATER _rank_from)
+      if(${ui})
+        _problem("${where}${_file}: #include ${_inc}: ${folder}/ui must not include ${_target}/ui, which sits above it")
+      else()
+        _problem("${where}${_file}: #include ${_inc}: ${folder} must not include ${_target}, which sits above it")
       endif()
     endif()
   endforeach()
+endmacro()
+
+_folders("${SOURCE_DIR}" _known)
+foreach(_folder IN LISTS _known)
+  _rank("${_folder}" FALSE _r)
+  if(_r EQUAL -1)
+    _problem("src/${_folder}/ has no place in the layer order (cmake/CheckLayers.cmake)")
+    continue()
+  endif()
+  _check_dir("${SOURCE_DIR}" "${_folder}" "${_folder}" FALSE "src/")
+  if(IS_DIRECTORY "${SOURCE_DIR}/${_folder}/ui")
+    if(_folder STREQUAL QUAVERO_TOP)
+      _problem("src/${_folder}/ui/: the top folder has no widget folder of its own")
+    else()
+      _check_dir("${SOURCE_DIR}" "${_folder}/ui" "${_folder}" TRUE "src/")
+    endif()
+  endif()
 endforeach()
 
 if(DEFINED TESTS_DIR)
   get_filename_component(TESTS_DIR "${TESTS_DIR}" ABSOLUTE)
-  file(GLOB _test_entries LIST_DIRECTORIES true RELATIVE "${TESTS_DIR}" "${TESTS_DIR}/*")
-  foreach(_folder IN LISTS _test_entries)
-    if(NOT IS_DIRECTORY "${TESTS_DIR}/${_folder}" OR _folder STREQUAL "layers")
+  _folders("${TESTS_DIR}" _test_folders)
+  foreach(_folder IN LISTS _test_folders)
+    if(_folder STREQUAL "layers")
       continue()
     endif()
-    _folder_includes("${TESTS_DIR}" "${_folder}" _pairs)
+    _folder_includes("${TESTS_DIR}" "${_folder}" "${_known}" _pairs)
     foreach(_pair IN LISTS _pairs)
-      if(_pair MATCHES "^([^>]*)>([A-Za-z0-9_]+/ui/.*)$")
+      if(_pair MATCHES "^!")
+        continue()
+      endif()
+      string(REPLACE "|" ";" _pair "${_pair}")
+      list(GET _pair 0 _file)
+      list(GET _pair 1 _inc)
+      list(GET _pair 2 _res)
+      string(REGEX MATCH "^[A-Za-z0-9_]+" _target "${_res}")
+      if(_target IN_LIST _known AND (_res MATCHES "^[A-Za-z0-9_]+/ui/" OR _target STREQUAL QUAVERO_TOP))
         set(_where "widget tests live in tests/${_folder}/ui/")
-        _problem("tests/${CMAKE_MATCH_1}: #include \"${CMAKE_MATCH_2}\": a logic test must not include a widget header (${_where})")
+        _problem("tests/${_file}: #include ${_inc}: a logic test must not include a widget header (${_where})")
       endif()
     endforeach()
   endforeach()
@@ -102,4 +195,4 @@ endif()
 if(_problems)
   message(FATAL_ERROR "Includes against the layer order:\n${_problems}")
 endif()
-message(STATUS "Layer order kept: ${QUAVERO_LAYERS}")
+message(STATUS "Layer order kept: ${QUAVERO_LAYERS} (logic), then their ui/, then ${QUAVERO_TOP}")

@@ -1,3 +1,3 @@
-#include "app/ui/Startup.h"
+#include "shell/Startup.h"
 
 int main(int argc, char** argv) { return Startup::run(argc, argv); }

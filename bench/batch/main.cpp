@@ -56,6 +56,7 @@ private:
 struct BatchResult {
     qint64 wallMs = 0;
     qint64 worstStallMs = 0;
+    int jobSlots = 0; // the scheduler's ThreadsAllowed for the batch
     QList<QStringList> commands;
 };
 
@@ -63,15 +64,15 @@ BatchResult runBatch(const QString& sources, const QString& output)
 {
     QDir(output).removeRecursively();
     QDir().mkpath(output);
-    QueueModel& model = QueueModel::instance();
-    model.clear();
+    QueueModel model;
+    JobScheduler scheduler(model);
+    ConversionRun conversion(scheduler);
     for (int i = 0; i < kFiles; ++i) {
         const QString source = QStringLiteral("%1/source%2.wav").arg(sources).arg(i, 2, 10, QLatin1Char('0'));
         BatchBench::queueMp3Row(model, source, QFileInfo(source).fileName(), kSeconds, QStringLiteral("Tone %1").arg(i));
     }
 
     BatchResult result;
-    ConversionRun& conversion = ConversionRun::instance();
     QObject scope;
     QObject::connect(&conversion, &ConversionRun::jobStarted, &scope,
                      [&](MainEngine* job) { result.commands << job->conversionArguments(); });
@@ -82,6 +83,7 @@ BatchResult runBatch(const QString& sources, const QString& output)
     clock.start();
     StallMeter meter;
     conversion.startConverting();
+    result.jobSlots = scheduler.ThreadsAllowed();
     if (conversion.isActive())
         loop.exec();
     result.wallMs = clock.elapsed();
@@ -139,7 +141,7 @@ int main(int argc, char** argv)
             return 1;
         std::printf("round %d: batch %lld ms (limit %d), xargs -P %d %lld ms; longest stall %lld ms during the "
                     "batch, %lld ms while only waiting for xargs\n",
-                    round + 1, qlonglong(batch.wallMs), globalProperties::ThreadsAllowed, cores, qlonglong(reference),
+                    round + 1, qlonglong(batch.wallMs), batch.jobSlots, cores, qlonglong(reference),
                     qlonglong(batch.worstStallMs), qlonglong(xargsStall));
         idleStall = std::max(idleStall, xargsStall);
         std::fflush(stdout);

@@ -19,7 +19,7 @@
 
 #include "../BatchBench.h"
 #include "app/FileTypes1.h"
-#include "app/ui/Quavero.h"
+#include "shell/Quavero.h"
 #include "convert/ConversionRun.h"
 #include "convert/MainEngine.h"
 #include "intake/Intake.h"
@@ -65,21 +65,22 @@ Round convertInWindow(MainWindow& window, const QStringList& sources, const QStr
     Round round;
     QDir(output).removeRecursively();
     QDir().mkpath(output);
-    QueueModel::instance().clear();
+    QueueModel& queue = window.services().queue;
+    queue.clear();
     {
         QEventLoop taken;
-        QObject::connect(&Intake::instance(), &Intake::finished, &taken, &QEventLoop::quit, Qt::QueuedConnection);
+        QObject::connect(&window.services().intake, &Intake::finished, &taken, &QEventLoop::quit, Qt::QueuedConnection);
         window.Event_DropObject(sources);
         taken.exec();
     }
-    if (QueueModel::instance().count() != sources.size()) {
-        std::fprintf(stderr, "%d of %lld sources were taken in\n", QueueModel::instance().count(),
+    if (queue.count() != sources.size()) {
+        std::fprintf(stderr, "%d of %lld sources were taken in\n", queue.count(),
                      qlonglong(sources.size()));
         return round;
     }
     QApplication::processEvents();
 
-    ConversionRun& conversion = ConversionRun::instance();
+    ConversionRun& conversion = window.services().conversion;
     QObject scope;
     QObject::connect(&conversion, &ConversionRun::jobStarted, &scope,
                      [&round](MainEngine* job) { round.commands << job->conversionArguments(); });
@@ -127,7 +128,7 @@ int main(int argc, char** argv)
         sources << QStringLiteral("%1/source%2.wav").arg(sourceFolder).arg(i, 2, 10, QLatin1Char('0'));
 
     // The program's window, opened as the program opens it.
-    MainWindow& window = *MainWindow::instance();
+    MainWindow& window = app.window();
     window.show();
     QApplication::processEvents();
     // The preferences as the user sets them: every job at once, outputs replaced, names as they are.
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
                     qPrintable(BatchBench::loadAverage()));
         std::fflush(stdout);
     }
-    QueueModel::instance().clear();
+    app.services().queue.clear();
     const qint64 t = BatchBench::median(ours);
     const qint64 t2 = BatchBench::median(bare);
     std::printf("medians of %d rounds: our own CPU %lld ms; load average now: %s\n", rounds,

@@ -25,7 +25,7 @@ extern "C" {
 
 #include "../BatchBench.h"
 #include "app/FileTypes1.h"
-#include "app/ui/Quavero.h"
+#include "shell/Quavero.h"
 #include "intake/Intake.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
@@ -39,12 +39,13 @@ namespace {
 // the wall time; *mainCpu: the main thread's CPU time meanwhile.
 qint64 dropOnWindow(MainWindow& window, const QString& folder, int expected, qint64* mainCpu)
 {
-    QueueModel::instance().clear();
+    QueueModel& queue = window.services().queue;
+    queue.clear();
     globalFunctions::removeJPGS();
     QApplication::processEvents();
     QEventLoop loop;
     QObject scope;
-    QObject::connect(&Intake::instance(), &Intake::finished, &scope, [&loop] { loop.quit(); },
+    QObject::connect(&window.services().intake, &Intake::finished, &scope, [&loop] { loop.quit(); },
                      Qt::QueuedConnection);
     QElapsedTimer clock;
     clock.start();
@@ -53,8 +54,8 @@ qint64 dropOnWindow(MainWindow& window, const QString& folder, int expected, qin
     loop.exec();
     const qint64 ms = clock.elapsed();
     *mainCpu = BatchBench::threadCpuMs() - cpu;
-    if (QueueModel::instance().count() != expected)
-        std::fprintf(stderr, "the intake queued %d of %d files\n", QueueModel::instance().count(), expected);
+    if (queue.count() != expected)
+        std::fprintf(stderr, "the intake queued %d of %d files\n", queue.count(), expected);
     return ms;
 }
 
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
     FileTypes1::_Initialize();
     Quavero app;
     ScopedScriptedDialogs dialogs; // the large folder's question: Continue, its default
-    const int threads = std::max(1, Intake::instance().maxParallel());
+    const int threads = std::max(1, app.services().intake.maxParallel());
 
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("album"));
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
         return 1;
 
     // The program's window, opened as the program opens it.
-    MainWindow& window = *MainWindow::instance();
+    MainWindow& window = app.window();
     window.show();
     QApplication::processEvents();
 
@@ -133,7 +134,7 @@ int main(int argc, char** argv)
                     qPrintable(BatchBench::loadAverage()));
         std::fflush(stdout);
     }
-    QueueModel::instance().clear();
+    app.services().queue.clear();
     globalFunctions::removeJPGS();
     const qint64 t = BatchBench::median(ours);
     const qint64 t2 = BatchBench::median(bare);

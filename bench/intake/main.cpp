@@ -57,18 +57,19 @@ qint64 toolPerFile(const QString& tool, const QStringList& files, int jobs)
 
 qint64 intake(const QStringList& files, int jobs)
 {
-    QueueModel::instance().clear();
-    Intake::instance().setMaxParallel(jobs);
+    QueueModel queue;
+    Intake intakePass(queue);
+    intakePass.setMaxParallel(jobs);
     QElapsedTimer t;
     t.start();
     QEventLoop loop;
-    const auto c = QObject::connect(&Intake::instance(), &Intake::finished, &loop, &QEventLoop::quit);
-    Intake::instance().take(files);
+    const auto c = QObject::connect(&intakePass, &Intake::finished, &loop, &QEventLoop::quit);
+    intakePass.take(files);
     loop.exec();
     QObject::disconnect(c);
     const qint64 ms = t.elapsed();
-    if (QueueModel::instance().count() != files.size())
-        std::fprintf(stderr, "intake queued %d of %d files\n", QueueModel::instance().count(), int(files.size()));
+    if (queue.count() != files.size())
+        std::fprintf(stderr, "intake queued %d of %d files\n", queue.count(), int(files.size()));
     return ms;
 }
 

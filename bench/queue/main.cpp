@@ -33,6 +33,7 @@
 #include "queue/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "shell/Quavero.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 
@@ -149,7 +150,8 @@ int main(int argc, char** argv)
         }
     }
 
-    MainWindow window;
+    Quavero app;
+    MainWindow& window = app.window();
     window.resize(1100, 760);
     window.show();
     QCoreApplication::processEvents();
@@ -158,14 +160,14 @@ int main(int argc, char** argv)
     t.start();
     const double intakeCpu = threadCpuMs();
     QEventLoop loop;
-    QObject::connect(&Intake::instance(), &Intake::finished, &loop, &QEventLoop::quit);
-    Intake::instance().take(files);
+    QObject::connect(&app.services().intake, &Intake::finished, &loop, &QEventLoop::quit);
+    app.services().intake.take(files);
     loop.exec();
     const qint64 intakeMs = t.elapsed();
     const double intakeMainMs = threadCpuMs() - intakeCpu;
     QCoreApplication::processEvents();
-    if (QueueModel::instance().count() != count)
-        std::fprintf(stderr, "queued %d of %d files\n", QueueModel::instance().count(), count);
+    if (app.services().queue.count() != count)
+        std::fprintf(stderr, "queued %d of %d files\n", app.services().queue.count(), count);
 
     constexpr int kGrid = 1, kList = 2;
     Worst worstSwitch;
@@ -196,7 +198,7 @@ int main(int argc, char** argv)
     FGThumbnailCanvas* grid = window.MyCanvas();
     const Worst gridFrame = worstFrame(grid, 300, [&](int i) { grid->Scroll(i < 150 ? 2 : -1); });
 
-    std::printf("rows %d, intake %lld ms (main thread busy %.0f ms)\n", QueueModel::instance().count(),
+    std::printf("rows %d, intake %lld ms (main thread busy %.0f ms)\n", app.services().queue.count(),
                 static_cast<long long>(intakeMs), intakeMainMs);
     std::printf("view switch (worst of 6): %.1f ms (main thread %.1f ms)\n", worstSwitch.wall, worstSwitch.cpu);
     std::printf("worst scrolling frame: list %.1f ms, grid %.1f ms (main thread: list %.1f ms, grid %.1f ms)\n",

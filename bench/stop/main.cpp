@@ -49,12 +49,12 @@ StopResult stopRound(const QString& source, const QString& output, const QString
 {
     QDir(output).removeRecursively();
     QDir().mkpath(output);
-    QueueModel& model = QueueModel::instance();
-    model.clear();
+    QueueModel model;
+    JobScheduler scheduler(model);
+    ConversionRun conversion(scheduler);
     for (int i = 0; i < kJobs; ++i)
         BatchBench::queueMp3Row(model, source, QStringLiteral("job%1.wav").arg(i), 300, QStringLiteral("Job %1").arg(i));
     StopResult result;
-    ConversionRun& conversion = ConversionRun::instance();
     conversion.startConverting();
     if (!waitFor([&] {
             const QList<MainEngine*> jobs = conversion.runningJobs();

@@ -87,6 +87,16 @@ QString desktopExecQuote(const QString& path)
     return QLatin1Char('"') + entryString(out) + QLatin1Char('"');
 }
 
+QString desktopExecCommand(const QString& programPath)
+{
+    // GLib looks the program up by the first word of Exec before it turns "%%" back into "%", and so refuses an
+    // entry whose program path holds a "%". Such a program is started through env, which gets the path as an
+    // argument, where "%%" has been turned back.
+    if (programPath.contains(QLatin1Char('%')))
+        return QStringLiteral("env ") + desktopExecQuote(programPath);
+    return desktopExecQuote(programPath);
+}
+
 QByteArray desktopEntryText(const QString& programPath)
 {
     QString t;
@@ -94,11 +104,13 @@ QByteArray desktopEntryText(const QString& programPath)
     t += QStringLiteral("Type=Application\n");
     t += QStringLiteral("Name=%1\n").arg(QString::fromLatin1(kDesktopEntryName));
     t += QStringLiteral("Comment=Convert audio files with Quavero\n");
-    t += QStringLiteral("Exec=%1 %F\n").arg(desktopExecQuote(programPath));
+    t += QStringLiteral("Exec=%1 %F\n").arg(desktopExecCommand(programPath));
     t += QStringLiteral("Icon=%1\n").arg(
         entryString(QFileInfo(programPath).absoluteDir().filePath(QStringLiteral("Resources/quavero.png"))));
     t += QStringLiteral("Terminal=false\n");
     t += QStringLiteral("NoDisplay=true\n");
+    // The class of the program's windows (Qt names it after the application), so docks link them to the entry.
+    t += QStringLiteral("StartupWMClass=%1\n").arg(QString::fromLatin1(kApplicationName));
     t += QStringLiteral("MimeType=audio/mpeg;audio/mp4;audio/x-m4a;audio/aac;audio/flac;audio/x-flac;audio/ogg;"
                         "audio/x-vorbis+ogg;audio/opus;audio/x-wav;audio/wav;audio/x-aiff;audio/ac3;audio/x-ape;"
                         "audio/x-wavpack;audio/x-ms-wma;audio/x-musepack;video/mp4;video/x-matroska;video/x-msvideo;"
@@ -125,21 +137,30 @@ QString desktopEntryProgram(const QByteArray& entryText)
             }
         }
     }
-    // The first word: quoted with backslash escapes inside the quotes, or up to the first blank.
-    QString program;
+    // A word: quoted with backslash escapes inside the quotes, or up to the next blank.
     qsizetype i = 0;
-    if (exec.startsWith(QLatin1Char('"'))) {
-        for (i = 1; i < exec.size() && exec.at(i) != QLatin1Char('"'); ++i) {
-            if (exec.at(i) == QLatin1Char('\\') && i + 1 < exec.size())
-                ++i;
-            program += exec.at(i);
+    const auto nextWord = [&exec, &i] {
+        while (i < exec.size() && exec.at(i).isSpace())
+            ++i;
+        QString word;
+        if (i < exec.size() && exec.at(i) == QLatin1Char('"')) {
+            for (++i; i < exec.size() && exec.at(i) != QLatin1Char('"'); ++i) {
+                if (exec.at(i) == QLatin1Char('\\') && i + 1 < exec.size())
+                    ++i;
+                word += exec.at(i);
+            }
+            ++i;
+        } else {
+            while (i < exec.size() && !exec.at(i).isSpace())
+                word += exec.at(i++);
         }
-    } else {
-        while (i < exec.size() && !exec.at(i).isSpace())
-            program += exec.at(i++);
-    }
-    program.replace(QLatin1String("%%"), QLatin1String("%"));
-    return program;
+        return word.replace(QLatin1String("%%"), QLatin1String("%"));
+    };
+    const QString first = nextWord();
+    // A program started through env (its path holds a "%") is env's first argument.
+    if (first == QLatin1String("env"))
+        return nextWord();
+    return first;
 }
 
 EntryResult installDesktopEntry(const QString& programPath)

@@ -18,6 +18,8 @@ bool isOSLion();
 // (without ".desktop") is also the program's desktop file name, so the desktop shows the entry's icon for the
 // window and its notifications.
 constexpr const char* kDesktopEntryName = "Open with Quavero";
+// The application's name; Qt also names the class of the program's windows (WM_CLASS) after it.
+constexpr const char* kApplicationName = "Quavero";
 enum class EntryResult { AlreadyInstalled, Installed, Replaced, Failed };
 QString desktopEntryPath();
 // Installs the entry for the given program when it is missing, and writes it anew when its Exec no longer runs
@@ -30,6 +32,8 @@ QString desktopEntryProgram(const QByteArray& entryText);
 QByteArray desktopEntryText(const QString& programPath);
 // A path quoted for the Exec key of a desktop entry.
 QString desktopExecQuote(const QString& path);
+// The command of the Exec key that runs the program at programPath (the files, "%F", follow it).
+QString desktopExecCommand(const QString& programPath);
 
 // The files named on the command line (argv[1..]), as absolute paths, in their order, each once. They stay
 // bytes, as the system gave them: a name need not be valid UTF-8.

@@ -64,13 +64,26 @@ QByteArray ackFor(const QByteArray& token) { return QByteArrayLiteral("OK") + to
 // The later start's last word: it has the confirmation and ends now.
 const QByteArray kCommit = QByteArrayLiteral("GO");
 
+QString xDisplayName(const QString& display)
+{
+    // [host]:number[.screen]: every screen of one display is the same desktop.
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return display;
+    QString number = display.mid(colon + 1);
+    const qsizetype dot = number.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        number.truncate(dot);
+    return display.left(colon + 1) + number;
+}
+
 } // namespace
 
 QString SingleInstance::sessionKey(const QProcessEnvironment& env)
 {
     QString display = env.value(QStringLiteral("WAYLAND_DISPLAY"));
     if (display.isEmpty())
-        display = env.value(QStringLiteral("DISPLAY"));
+        display = xDisplayName(env.value(QStringLiteral("DISPLAY")));
     QString session = env.value(QStringLiteral("XDG_SESSION_ID"));
     return sanitized(display.isEmpty() ? QStringLiteral("nodisplay") : display) + QLatin1Char('-')
          + sanitized(session.isEmpty() ? QStringLiteral("nosession") : session);
@@ -202,8 +215,10 @@ void SingleInstance::read(QLocalSocket* c, Pending& p)
         return;
     }
     m_taken.insert(p.token);
-    const QList<QByteArray> files = std::exchange(p.files, {});
-    Q_EMIT filesReceived(files);
+    // Handed on from the event loop, once the socket's signal has returned: taking the files in may ask the user
+    // a question, and the later start hangs up (and its socket is freed) while the question waits.
+    QMetaObject::invokeMethod(
+        this, [this, files = std::exchange(p.files, {})] { Q_EMIT filesReceived(files); }, Qt::QueuedConnection);
 }
 
 bool SingleInstance::listen()

@@ -32,7 +32,8 @@ public:
     // The endpoint for the user and desktop session that env describes (XDG_RUNTIME_DIR, WAYLAND_DISPLAY or
     // DISPLAY, XDG_SESSION_ID, TMPDIR).
     static Endpoint endpoint(const QProcessEnvironment& env);
-    // The part of the names that tells sessions apart: letters, digits, ".", "-" and "_" only.
+    // The part of the names that tells sessions apart: letters, digits, ".", "-" and "_" only. An X display
+    // counts by its host and number: ":0.0" and ":0" are one desktop.
     static QString sessionKey(const QProcessEnvironment& env);
 
     enum class Role {
@@ -52,7 +53,8 @@ public:
     Role start(const QList<QByteArray>& files, int patienceMs = 30000);
 
 Q_SIGNALS:
-    // Files handed over by a later start, in its order.
+    // Files handed over by a later start, in its order. Emitted from the event loop, never inside the socket's
+    // own signal, so a receiver may ask the user before it takes them.
     void filesReceived(const QList<QByteArray>& files);
 
 private:

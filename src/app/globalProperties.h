@@ -8,53 +8,26 @@
 namespace globalProperties {
 
 // Batch state
-inline bool isConverting = false;
-inline bool CancelConverting = false;
-inline int Threadteller = 0;
-inline int ThreadsAllowed = 0;
-inline bool mergeMode = false;
+inline bool isConverting = false;     // a conversion or merge batch is running
+inline bool mergeMode = false;        // the convert control merges the queue into one file instead
 inline bool isImportingCD = false; // an audio CD import is changing the queue
 inline QString targetFolder;      // output folder (empty = none)
-inline QString pathoffile;        // output file of the most recently started job
 inline QString progresstext;      // status line shown instead of the file count while not empty
-inline int canvasFileProgress = 0;
 
 // View state of the main window
 inline int activeView = 0;        // 1 = cover grid, 2 = list
-inline bool showCodecPanel = false;
-inline bool busyAnimating = false;
-inline int globalY = 0;
-inline bool IsOSLion = false;
-inline QString textPlay;
-inline bool mplayerPlaying = false;
+inline bool showCodecPanel = false;  // the codec panel is slid open
+inline bool busyAnimating = false;   // the codec panel is sliding: further toggles wait
+inline bool IsOSLion = false;        // the system is new enough for the queue list's own overlay scroller
+inline QString textPlay;             // the cell menu's caption for starting the preview player
+inline bool mplayerPlaying = false;  // the preview player is playing a queue row
 
 // Files waiting for intake (paths)
-inline QStringList bestanden;
+inline QStringList bestanden; // ("files") dropped or opened paths the intake has not taken yet
 
 // CD choice, merge gap, metadata editor
-inline int userchoose = 0;
-inline double Audiogap = 0.0;
-inline bool coverartIsChanged = false;
-
-// Results of the latest media probe
-inline QString metadataArtist;
-inline QString metadataAlbum;
-inline QString metadataTitle;
-inline QString metadataYear;
-inline QString metadataGenre;
-inline QString metadataComposer;
-inline QString metadataComment;
-inline QString metadataPerformer;
-inline QString metadataCopyright;
-inline QString metadataTracknumber;
-inline QString metadataTrackNumberTotal;
-inline QString metadataCodec;
-inline QString metadataChannels;
-inline QString metadataBitrate;
-inline bool metadataCoveravailable = false;
-inline QString audioMapNumber;
-inline QString duration;
-inline QString isEncrypted;
-inline bool keepscanningMediaInfo = false;
+inline int userchoose = 0;          // the database match chosen for an audio CD, -1 none
+inline double Audiogap = 0.0;       // seconds of silence between merged files
+inline bool coverartIsChanged = false; // the metadata sheet's cover was replaced by the user
 
 } // namespace globalProperties

@@ -121,12 +121,6 @@ private:
 
 } // namespace
 
-CdImportRun& CdImportRun::instance()
-{
-    static CdImportRun* run = new CdImportRun(JobScheduler::instance());
-    return *run;
-}
-
 CdImportRun::CdImportRun(JobScheduler& scheduler, QObject* parent)
     : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
 {
@@ -413,7 +407,6 @@ void CdImportRun::jobFinished(SchedulerJob* job)
         m_scheduler.abort();
         return;
     }
-    globalFunctions::copyToGlobalProperties(read->probed());
     const QFileInfo file(read->path());
     const CdTrackRows::TrackFile trackFile{file.absoluteFilePath(), file.fileName(), quint64(file.size())};
     const int total = int(m_cdVolume->audioTracks.size());
@@ -477,6 +470,6 @@ void CdImportRun::finish()
 
 namespace globalFunctions {
 
-void Process_AudioCD() { CdImportRun::instance().start(); }
+void Process_AudioCD(CdImportRun& run) { run.start(); }
 
 } // namespace globalFunctions

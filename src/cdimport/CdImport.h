@@ -36,7 +36,6 @@ class CdImportRun : public QObject, private JobScheduler::Run {
     Q_OBJECT
 public:
     explicit CdImportRun(JobScheduler& scheduler, QObject* parent = nullptr);
-    static CdImportRun& instance();
 
     // Starts an import and returns at once. While an import runs it stops it instead (Import CD given again);
     // while anything else keeps isConverting true it does nothing.
@@ -137,6 +136,6 @@ private:
 namespace globalFunctions {
 
 // The Import CD command's run (the main window's startCDProcessTimer calls it): starts the import and returns.
-void Process_AudioCD();
+void Process_AudioCD(CdImportRun& run);
 
 } // namespace globalFunctions

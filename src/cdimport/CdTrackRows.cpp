@@ -1,7 +1,5 @@
 #include "cdimport/CdTrackRows.h"
 
-#include <QFileInfo>
-
 #include "app/ScalePicture.h"
 #include "app/globalFunctions.h"
 #include "intake/IntakeRows.h"
@@ -42,18 +40,6 @@ QueueRow trackRow(int index, int trackTotal, const TrackFile& file, const ProbeR
     r[colSourceKind] = QStringLiteral("cd");
     r[colSize] = globalFunctions::ConvertToMB(file.size).trimmed();
     return r;
-}
-
-QueueRow newCdTrackRow(const QString& trackFile, int trackNumber, int trackTotal, const CdTrackNames& names)
-{
-    CdData cd{names.artist, names.album, names.year, names.genre, {}};
-    for (int i = 1; i < trackNumber; ++i)
-        cd.trackTitles.append(QString());
-    cd.trackTitles.append(names.title);
-    const QFileInfo info(trackFile);
-    const TrackFile file{trackFile, info.fileName(), quint64(info.size())};
-    return trackRow(trackNumber - 1, trackTotal, file, IntakeRows::latestProbe(), cd,
-                    globalFunctions::getDefaultCodecName(), QImage());
 }
 
 } // namespace CdTrackRows

@@ -22,13 +22,6 @@ struct TrackFile {
 QueueRow trackRow(int index, int trackTotal, const TrackFile& file, const ProbeResult& probe, const CdData& cd,
                   const QString& defaultCodec, const QImage& cover);
 
-// One audio CD track from the latest probe (that of the track file) and the names found in the CD track database,
-// with the codec panel's current page as the default codec and no cover.
-struct CdTrackNames {
-    QString artist, album, title, genre, year;
-};
-QueueRow newCdTrackRow(const QString& trackFile, int trackNumber, int trackTotal, const CdTrackNames& names);
-
 // A name from the track database as a tag value: every "/" removed, surrounding white space trimmed.
 QString cleanName(const QString& name);
 

@@ -20,6 +20,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"
 #include "settings/FilterJob.h"
+#include "settings/SettingKeys.h"
 
 ConvertSettings ConvertSettings::live()
 {
@@ -114,12 +115,12 @@ QString kilobits(const QString& itemText)
 
 bool earwax(const FilterSettings& filter)
 {
-    return isChecked(filter, QStringLiteral("FilterEARWax"), false);
+    return SettingKeys::read(filter, SettingKeys::earwax);
 }
 
 bool ignoreMetadata(const PrefSettings& pref)
 {
-    return isChecked(pref, QStringLiteral("PrefIgnoreMetadata"), false);
+    return SettingKeys::read(pref, SettingKeys::ignoreMetadata);
 }
 
 QStringList tagArguments(const BranchContext& ctx)
@@ -208,13 +209,13 @@ BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, c
     branch->build(ctx, job);
 
     const NamingContext naming{settings.pref, targetFolder, &batch};
-    QString name = popupIndex(settings.pref, QStringLiteral("CopyFolderHierarchy"), 0) == 0
+    QString name = SettingKeys::read(settings.pref, SettingKeys::folderHierarchy) == 0
                        ? globalFunctions::constructFolder1(row, branch->extension, naming)
                        : globalFunctions::constructFolder(row, branch->extension, naming);
     name = batch.uniqueOutputName(targetFolder, name, row.sourcePath);
     const QString outputPath = targetFolder + QLatin1Char('/') + name;
 
-    const bool exists = !isChecked(settings.pref, QStringLiteral("Prefoverwritefiles"), false)
+    const bool exists = !SettingKeys::read(settings.pref, SettingKeys::overwriteFiles)
                         && globalFunctions::checkFileExists(outputPath);
     const std::optional<bool> answer = exists ? batch.answerFor(outputPath) : std::optional<bool>(true);
     if (!answer || !*answer) {

@@ -12,6 +12,7 @@
 #include "queue/QueueModel.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ bool isWritableFolder(const QString& folder)
 }
 
 } // namespace
-
-ConversionRun& ConversionRun::instance()
-{
-    static ConversionRun* run = new ConversionRun(JobScheduler::instance());
-    return *run;
-}
 
 ConversionRun::ConversionRun(JobScheduler& scheduler, QObject* parent)
     : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
@@ -93,14 +88,14 @@ QString ConversionRun::outputFolderFor(const QueueRow& row) const
     const PrefSettings pref = LiveSettings::pref();
     // An audio CD track's source is the program's own temporary copy of it, which goes when the program ends:
     // its output goes to the output folder, as it would beside a disc that cannot be written.
-    if (CodecArguments::isChecked(pref, QStringLiteral("PrefSameFolder"), false) && !row.isCdTrack()) {
+    if (SettingKeys::read(pref, SettingKeys::sameFolder) && !row.isCdTrack()) {
         QString folder = row[colSourceFolder];
         if (folder.isEmpty())
             folder = QFileInfo(row.sourcePath).absolutePath();
         if (isWritableFolder(folder))
             return QDir::cleanPath(folder);
     }
-    QString folder = CodecArguments::fieldText(pref, QStringLiteral("OutputPath"), QString()).trimmed();
+    QString folder = SettingKeys::read(pref, SettingKeys::outputPath).trimmed();
     if (folder.isEmpty())
         folder = globalProperties::targetFolder;
     if (folder.isEmpty())
@@ -181,7 +176,6 @@ MainEngine* ConversionRun::take(int index, const QueueRow& row, const BranchResu
     engine->rowId = row.id;
     engine->progressmax = JobScheduler::leadingNumber(row[colDurationSeconds]);
     engine->isSplitting = row[colSplitSegment] == QLatin1String("1");
-    globalProperties::pathoffile = built.job.outputPath;
     return engine;
 }
 
@@ -209,7 +203,7 @@ void ConversionRun::jobFinished(SchedulerJob* job)
             // The output folder cannot be written: no further row is handed out. Jobs already running finish
             // on their own.
             if (engine->writeError())
-                globalProperties::CancelConverting = true;
+                m_scheduler.setCancelConverting();
         }
     }
     Q_EMIT jobEnded(engine);
@@ -223,7 +217,7 @@ void ConversionRun::completeRow(MainEngine* job)
     ++m_convertedRowCount;
 
     const PrefSettings pref = LiveSettings::pref();
-    if (pref.checked(QStringLiteral("PrefaddiTunes")))
+    if (SettingKeys::read(pref, SettingKeys::addToMusicLibrary))
         SystemActions::instance().addToMusicLibrary(output);
 
     QString codec = job->command.codec;
@@ -233,7 +227,7 @@ void ConversionRun::completeRow(MainEngine* job)
 
     // A CUE track's source is the whole image, which its other tracks read too. A job stopped during its
     // post-steps keeps its output, but a stopped job never takes its source.
-    if (pref.checked(QStringLiteral("PrefRemoveSourceFile")) && !job->isSplitting && !job->stoppedAfterAudio())
+    if (SettingKeys::read(pref, SettingKeys::removeSourceFile) && !job->isSplitting && !job->stoppedAfterAudio())
         m_scheduler.DeleteFiles({job->sourcepath()});
 }
 
@@ -269,5 +263,5 @@ void ConversionRun::batchEnded()
 }
 
 namespace globalFunctions {
-void startConverting() { ConversionRun::instance().startConverting(); }
+void startConverting(ConversionRun& run) { run.startConverting(); }
 } // namespace globalFunctions

@@ -25,7 +25,6 @@ public:
     enum class State { Idle, Running, Ending };
 
     explicit ConversionRun(JobScheduler& scheduler, QObject* parent = nullptr);
-    static ConversionRun& instance();
 
     // The start/stop toggle behind the Convert button.
     void startConverting();
@@ -97,5 +96,5 @@ private:
 
 namespace globalFunctions {
 // Convert pressed outside merge mode: starts a batch, or stops the one that runs.
-void startConverting();
+void startConverting(ConversionRun& run);
 } // namespace globalFunctions

@@ -61,7 +61,8 @@ struct JobCommand {
 
     // The input part: the input options, the seek of a CUE track, then the source as input 0.
     QStringList timestart() const;
-    // Everything after the source input: the MP3 cover input, the length limit of a CUE track, branchArguments.
+    // Everything after the source input ("terminal line": the command's tail): the MP3 cover input, the length
+    // limit of a CUE track, branchArguments.
     QStringList terminallijn() const;
     // The whole argument list of the transcoder: timestart(), "-i" and the source, terminallijn().
     QStringList arguments() const;

@@ -18,6 +18,7 @@
 #include "platform/Notifications.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -42,12 +43,6 @@ JobScheduler::JobScheduler(QueueModel& model, QObject* parent) : QObject(parent)
 }
 
 JobScheduler::~JobScheduler() = default;
-
-JobScheduler& JobScheduler::instance()
-{
-    static JobScheduler* scheduler = new JobScheduler(QueueModel::instance());
-    return *scheduler;
-}
 
 QString JobScheduler::supportAddress() { return g_supportAddress; }
 void JobScheduler::setSupportAddress(const QString& address) { g_supportAddress = address; }
@@ -93,7 +88,15 @@ void JobScheduler::markConverted(QueueRow& r, const QString& outputPath)
 
 QString JobScheduler::displayName(const QueueRow& row)
 {
-    return row[colFileName].isEmpty() ? QFileInfo(row.sourcePath).fileName() : row[colFileName];
+    const QString file = row[colFileName].isEmpty() ? QFileInfo(row.sourcePath).fileName() : row[colFileName];
+    // The tracks of one image share its file name: each is known by its number and title as well.
+    const QString number = row[colTrackNumber].trimmed();
+    if (row[colSplitSegment] != QLatin1String("1") || number.isEmpty())
+        return file;
+    const QString title = row.effectiveTag(colTitle, colEditedTitle).trimmed();
+    if (title.isEmpty())
+        return QStringLiteral("%1, track %2").arg(file, number);
+    return QStringLiteral("%1, track %2 \"%3\"").arg(file, number, title);
 }
 
 double JobScheduler::leadingNumber(const QString& text)
@@ -155,17 +158,16 @@ bool JobScheduler::begin(Run* run, Kind kind, int jobLimit)
     m_warnings.clear();
     m_writeError = false;
     m_lastReport.clear();
-    globalProperties::Threadteller = 0;
-    globalProperties::CancelConverting = false;
+    m_threadteller = 0;
+    m_cancelConverting = false;
     if (kind == Kind::Quiet) {
-        globalProperties::ThreadsAllowed = std::max(1, jobLimit);
+        m_threadsAllowed = std::max(1, jobLimit);
         return true;
     }
-    globalProperties::pathoffile.clear();
-    globalProperties::canvasFileProgress = 0;
+    m_canvasFileProgress = 0;
     const PrefSettings pref = LiveSettings::pref();
-    globalProperties::ThreadsAllowed =
-        JobScheduler::jobLimit(CodecArguments::popupIndex(pref, QStringLiteral("PrefAllowedThreads"), 3),
+    m_threadsAllowed =
+        JobScheduler::jobLimit(SettingKeys::read(pref, SettingKeys::allowedThreads),
                                QThread::idealThreadCount(), m_model.hasCdTrack());
     globalProperties::isConverting = true;
     Q_EMIT runActiveChanged(true);
@@ -204,8 +206,8 @@ bool JobScheduler::handOut()
         return false;
     m_dispatching = true;
     const quint64 batch = m_batch;
-    while (isCurrent(batch) && !m_stopping && !globalProperties::CancelConverting
-           && globalProperties::Threadteller < globalProperties::ThreadsAllowed) {
+    while (isCurrent(batch) && !m_stopping && !m_cancelConverting
+           && m_threadteller < m_threadsAllowed) {
         SchedulerJob* job = m_run->nextJob();
         if (!job)
             break;
@@ -219,7 +221,7 @@ void JobScheduler::launch(SchedulerJob* job)
 {
     job->setParent(this);
     m_running << job;
-    ++globalProperties::Threadteller;
+    ++m_threadteller;
     connect(job, &SchedulerJob::finished, this, &JobScheduler::onJobFinished);
     m_run->jobStarting(job);
     Q_EMIT jobStarted(job);
@@ -232,7 +234,7 @@ void JobScheduler::onJobFinished(SchedulerJob* job)
     if (at < 0)
         return;
     m_running.removeAt(at);
-    globalProperties::Threadteller = std::max(0, globalProperties::Threadteller - 1);
+    m_threadteller = std::max(0, m_threadteller - 1);
     job->disconnect(this);
     m_warnings << job->warnings();
     // Where the run allows it, the free slot takes the next job first: the row marks, the notification and the
@@ -256,7 +258,7 @@ void JobScheduler::stop()
     if (!m_run || m_stopping || m_ending)
         return;
     m_stopping = true;
-    globalProperties::CancelConverting = true;
+    m_cancelConverting = true;
     const QList<SchedulerJob*> running = runningJobs();
     if (!running.isEmpty())
         m_killTimer.start();
@@ -276,7 +278,7 @@ void JobScheduler::maybeEnd()
 {
     if (!m_run || m_dispatching || m_ending || !m_running.isEmpty())
         return;
-    if (!m_stopping && !globalProperties::CancelConverting && !m_run->exhausted())
+    if (!m_stopping && !m_cancelConverting && !m_run->exhausted())
         return;
     endBatch();
 }
@@ -314,8 +316,8 @@ void JobScheduler::setTotalProgress(int total) { Q_EMIT totalProgressChanged(tot
 
 void JobScheduler::setOverallProgress(int value)
 {
-    globalProperties::canvasFileProgress = value;
-    Q_EMIT overallProgressChanged();
+    m_canvasFileProgress = value;
+    Q_EMIT overallProgressChanged(value);
 }
 
 void JobScheduler::startProgressDisplay() { Q_EMIT progressDisplayRunning(true); }
@@ -386,8 +388,8 @@ void JobScheduler::endBatch()
     const QString informative = details.join(QStringLiteral("\n\n"));
     m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
 
-    globalProperties::CancelConverting = false;
-    globalProperties::Threadteller = 0;
+    m_cancelConverting = false;
+    m_threadteller = 0;
     if (m_kind == Kind::UserBatch) {
         Q_EMIT progressDisplayRunning(false);
         Q_EMIT overlayHidden();
@@ -397,14 +399,15 @@ void JobScheduler::endBatch()
         Q_EMIT runActiveChanged(false);
         Q_EMIT attentionRequested();
 
+        // The report only ever tells of something that went wrong: it carries the caution sign like the others.
         if (!text.isEmpty())
-            Dialogs::instance().message(text, informative);
+            Dialogs::instance().message(text, informative, Dialogs::Caution);
 
         // Only a batch that ended by itself and made something: never after Stop, a failed merge, a batch with
         // nothing to do or one whose every job failed.
         const int whenFinished = m_stopping || !run->madeOutput()
                                      ? 0
-                                     : CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("WhenFinished"), 0);
+                                     : SettingKeys::read(LiveSettings::pref(), SettingKeys::whenFinished);
         if (whenFinished == 1)
             SystemActions::instance().sleep();
         else if (whenFinished == 2)

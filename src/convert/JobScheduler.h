@@ -13,7 +13,7 @@ class SchedulerJob;
 
 // The one scheduler of the program's batches: a conversion, a merge, the reading of an audio CD. A run supplies
 // the batch's jobs one at a time and says what the end of each job means for it; the scheduler owns the rest:
-// the job slots (globalProperties::ThreadsAllowed, Threadteller), handing out jobs whenever a slot is free, the
+// the job slots (ThreadsAllowed, Threadteller), handing out jobs whenever a slot is free, the
 // stop, the progress of the running jobs in their rows, the notifications, the moving of sources to the Trash,
 // and the end of the batch with its report and the "When finished" action (after a batch that ended by itself
 // and converted at least one row only).
@@ -61,8 +61,6 @@ public:
 
     explicit JobScheduler(QueueModel& model, QObject* parent = nullptr);
     ~JobScheduler() override;
-    // The program's scheduler, over the program's queue.
-    static JobScheduler& instance();
     QueueModel& model() const { return m_model; }
 
     // Starts a batch of run (nothing is handed out before dispatch()). A user's batch takes the job limit from
@@ -81,6 +79,15 @@ public:
     void cancel();
 
     bool isActive() const { return m_run != nullptr; }
+
+    // The batch's state.
+    int Threadteller() const { return m_threadteller; }       // the jobs running now
+    int ThreadsAllowed() const { return m_threadsAllowed; }   // the batch's job slots
+    // True once no further job is to be handed out (a stop, or a run's own reason); cleared when the batch ends.
+    bool CancelConverting() const { return m_cancelConverting; }
+    void setCancelConverting() { m_cancelConverting = true; }
+    // The overall progress: each checked row's progress plus 100 for each row done (the bar's numerator).
+    int canvasFileProgress() const { return m_canvasFileProgress; }
     bool isStopping() const { return m_stopping; }
     bool isActiveRun(const Run* run) const { return m_run == run; }
     QList<SchedulerJob*> runningJobs() const;
@@ -97,7 +104,7 @@ public:
     void setStatus(const QString& text);              // the count label's text (globalProperties::progresstext)
     void showOverlay(const QString& text);            // the progress overlay over the pages, with text
     void setTotalProgress(int total);                 // denominator of the overall progress bar
-    void setOverallProgress(int value);               // globalProperties::canvasFileProgress
+    void setOverallProgress(int value);               // canvasFileProgress()
     void startProgressDisplay();                      // the window's overall progress timer runs
 
     // The user's notification after a file was made (the desktop's notifications, and notified()).
@@ -130,7 +137,8 @@ public:
     static void setSupportAddress(const QString& address);
     // The marks of a row whose work is done: converted, unchecked, done, its output, its grid item finished.
     static void markConverted(QueueRow& row, const QString& outputPath);
-    // What the user knows a row by: its file name, else the name of its source.
+    // What the user knows a row by: its file name, else the name of its source; one track of a split image adds
+    // its number and title: live.flac, track 3 "Intro".
     static QString displayName(const QueueRow& row);
     // The number at the start of a text ("215.3" → 215.3, "12 s" → 12); 0 when it starts with none.
     static double leadingNumber(const QString& text);
@@ -139,7 +147,7 @@ Q_SIGNALS:
     void runActiveChanged(bool active);     // the play button: stop picture while a user's batch is active
     void statusChanged();                   // globalProperties::progresstext changed: the count label
     void totalProgressChanged(int total);   // the overall progress bar's denominator
-    void overallProgressChanged();          // globalProperties::canvasFileProgress moved
+    void overallProgressChanged(int value); // canvasFileProgress() moved
     void progressDisplayRunning(bool on);   // the window's overall progress timer
     void overlayShown(const QString& text);
     void overlayHidden();
@@ -171,6 +179,10 @@ private:
     QStringList m_warnings;
     bool m_writeError = false;
     QString m_lastReport;
+    int m_threadteller = 0;
+    int m_threadsAllowed = 0;
+    bool m_cancelConverting = false;
+    int m_canvasFileProgress = 0;
     QTimer m_progressFlush;
     QTimer m_killTimer;
 };

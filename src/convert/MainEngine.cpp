@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "convert/ConversionFailure.h"
 #include "convert/JobScheduler.h"
 #include "convert/OutputCheck.h"
 #include "convert/PostSteps.h"
@@ -99,7 +100,7 @@ void MainEngine::conversionEnded(const ToolProcess::Result& result)
     m_parser.finish();
     if (!result.ok()) {
         m_writeError = JobScheduler::isWriteError(result.output, command.outputPath);
-        fail(ToolProcess::describeFailure(command.program, result));
+        fail(ConversionFailure::reason(command.program, result));
         return;
     }
     if (!outputExists(command.outputPath)) {

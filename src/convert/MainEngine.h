@@ -83,10 +83,10 @@ private:
     void stopped();
     void end(Outcome outcome);
 
-    // The post-steps, named after what they add.
-    void addcoverFLACThread(const QString& flacFile, const QString& picture);
-    void addcoverM4AThread(const QString& m4aFile, const QString& picture);
-    void addcoverM4ATracktotalThread(const QString& m4aFile, const QString& trackTotal);
+    // The post-steps, named after what they add; each runs one tool after the transcoder has finished.
+    void addcoverFLACThread(const QString& flacFile, const QString& picture); // embeds the cover in a FLAC output
+    void addcoverM4AThread(const QString& m4aFile, const QString& picture);   // embeds the cover in an M4A output
+    void addcoverM4ATracktotalThread(const QString& m4aFile, const QString& trackTotal); // writes an M4A's track total
 
     struct PostStep {
         QString program;

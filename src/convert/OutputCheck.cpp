@@ -99,6 +99,9 @@ double expectedSeconds(const QueueRow& row)
 {
     if (row[colSplitSegment] == QLatin1String("1"))
         return std::max(0.0, JobScheduler::leadingNumber(row[colSegmentLength]));
+    // The length the probe measured, to the microsecond; the duration text is rounded down to whole seconds.
+    if (row.lengthMicros >= 0)
+        return double(row.lengthMicros) / 1e6;
     const std::optional<double> duration = ProgressParser::timeOf(QByteArray("time=") + row[colDuration].trimmed().toLatin1());
     if (duration && *duration > 0)
         return *duration;

@@ -43,7 +43,8 @@ QString problem(const Reading& reading, double expected);
 QString rawProblem(const QString& path, int bytesPerSecond, double expected);
 
 // The length a job on this row should give: the CUE segment's length for one track of a split file (to the end
-// of the file for the last track), else the row's duration; 0 when the queue does not know it.
+// of the file for the last track), else the length the row's probe measured (QueueRow::lengthMicros), else the
+// row's duration columns; 0 when the queue does not know it (also when the probe could not trust the length).
 double expectedSeconds(const QueueRow& row);
 
 // "1.6 s", as the messages above show a length.

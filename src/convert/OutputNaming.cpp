@@ -9,6 +9,7 @@
 
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -50,10 +51,7 @@ bool claimedOrExisting(const NamingContext& ctx, const QString& name)
     return globalFunctions::checkFileExists(path) || (ctx.batch && ctx.batch->isReserved(path));
 }
 
-bool pref(const NamingContext& ctx, const char* control, bool fallback)
-{
-    return CodecArguments::isChecked(ctx.pref, QLatin1String(control), fallback);
-}
+bool pref(const NamingContext& ctx, const CheckKey& key) { return SettingKeys::read(ctx.pref, key); }
 
 // A folder name that the target folder's file system can hold.
 QString fitFolder(const QString& name, const NamingContext& ctx)
@@ -95,7 +93,7 @@ bool checkFileExists(const QString& path)
 
 QString constructFolder(const QueueRow& row, const QString& extension, const NamingContext& ctx)
 {
-    if (!pref(ctx, "PrefChangeFIleName", true))
+    if (!pref(ctx, SettingKeys::nameFromMetadata))
         return OutputNaming::plainName(row, extension, ctx);
 
     const QString artist = without(editedOrRead(row, colEditedArtist, colArtist), "/");
@@ -132,20 +130,20 @@ QString constructFolder(const QueueRow& row, const QString& extension, const Nam
         makeFolder(ctx.targetFolder, folderName);
         folderPart = folderName + QLatin1Char('/');
     }
-    if (pref(ctx, "PrefSameFolder", false))
+    if (pref(ctx, SettingKeys::sameFolder))
         fileName = ChangeFileNaam(fileName);
     return folderPart + fileName;
 }
 
 QString constructFolder1(const QueueRow& row, const QString& extension, const NamingContext& ctx)
 {
-    if (!pref(ctx, "PrefChangeFIleName", true))
+    if (!pref(ctx, SettingKeys::nameFromMetadata))
         return OutputNaming::plainName(row, extension, ctx);
 
     const QString artist = editedOrRead(row, colEditedArtist, colArtist);
     if (artist.isEmpty()) {
         QString name = fitFile(changeExtention(cell(row, colFileName), extension), ctx);
-        if (pref(ctx, "PrefSameFolder", false))
+        if (pref(ctx, SettingKeys::sameFolder))
             name = ChangeFileNaam(name);
         return name;
     }
@@ -175,7 +173,7 @@ QString constructFolder1(const QueueRow& row, const QString& extension, const Na
         else if (!isMarker(editedNumber))
             number = cell(row, colTrackNumber);
         number = without(number, "/");
-        const int format = CodecArguments::popupIndex(ctx.pref, QStringLiteral("TracknumberFormat"), 0);
+        const int format = SettingKeys::read(ctx.pref, SettingKeys::tracknumberFormat);
         fileName = OutputNaming::trackPrefix(number, format) + title + extension;
     }
     fileName = fitFile(fileName, ctx);
@@ -193,8 +191,8 @@ namespace OutputNaming {
 QString plainName(const QueueRow& row, const QString& extension, const NamingContext& ctx)
 {
     QString name = fitFile(globalFunctions::changeExtention(cell(row, colFileName), extension), ctx);
-    if (!pref(ctx, "Prefoverwritefiles", false)) {
-        if (pref(ctx, "PrefSameFolder", false) || claimedOrExisting(ctx, name))
+    if (!pref(ctx, SettingKeys::overwriteFiles)) {
+        if (pref(ctx, SettingKeys::sameFolder) || claimedOrExisting(ctx, name))
             name = globalFunctions::ChangeFileNaam(name);
     }
     return name;

@@ -1,6 +1,7 @@
 #include "convert/TagArguments.h"
 
 #include "convert/CodecArguments.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -66,9 +67,8 @@ QStringList buildMETADATACommands(const QueueRow& row, const PrefSettings& pref)
     add("album_artist", performer);
     add("copyright", tagValue(row, colEditedCopyright, colCopyright));
 
-    if (CodecArguments::isChecked(pref, QStringLiteral("PrefWriteCommentdefault"), true)) {
-        const QString comment = CodecArguments::fieldText(pref, QStringLiteral("PrefDefaultComment"),
-                                                          QStringLiteral("Encoded with Quavero."));
+    if (SettingKeys::read(pref, SettingKeys::writeDefaultComment)) {
+        const QString comment = SettingKeys::read(pref, SettingKeys::defaultComment);
         // Written even when empty: the default comment replaces whatever the source carried.
         args << QStringLiteral("-metadata") << QStringLiteral("comment=") + comment;
         args << QStringLiteral("-metadata") << QStringLiteral("encoded_by=") + comment;

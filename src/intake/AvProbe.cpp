@@ -1,6 +1,10 @@
 #include "intake/AvProbe.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMap>
+#include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -66,16 +70,31 @@ public:
     CaptureScope& operator=(const CaptureScope&) = delete;
 };
 
+// When reading stops: at the deadline, on the cancel flag, or once this context has read more than its share of
+// bytes (the limit is raised from phase to phase; see AvProbe.h).
 struct Stop {
     AvProbe::Clock::time_point deadline;
     const std::atomic_bool* cancel;
+    const AVFormatContext* context = nullptr;
+    qint64 byteLimit = AvProbe::kOpenReadBytes;
+    bool overLimit = false;
+
     bool stopped() const
     {
         return (cancel && cancel->load(std::memory_order_relaxed)) || AvProbe::Clock::now() >= deadline;
     }
+    qint64 bytesRead() const { return context && context->pb ? context->pb->bytes_read : 0; }
 };
 
-int interrupted(void* opaque) { return static_cast<const Stop*>(opaque)->stopped() ? 1 : 0; }
+int interrupted(void* opaque)
+{
+    auto* stop = static_cast<Stop*>(opaque);
+    if (stop->stopped())
+        return 1;
+    if (stop->bytesRead() > stop->byteLimit)
+        stop->overLimit = true;
+    return stop->overLimit ? 1 : 0;
+}
 
 QString errorText(int code)
 {
@@ -103,6 +122,141 @@ struct Input {
     AVFormatContext* context = nullptr;
     ~Input() { avformat_close_input(&context); }
 };
+
+// An audio stream whose sample rate and channels are known.
+bool hasPlayableAudio(const AVFormatContext* ic)
+{
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        const AVCodecParameters* p = ic->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_AUDIO && p->sample_rate > 0 && p->ch_layout.nb_channels > 0)
+            return true;
+    }
+    return false;
+}
+
+// Reads the packets of the audio stream to the end and gives the length they cover, in microseconds; nothing
+// when reading was given up (deadline, cancel, or a limit of the stop) before the end. Each packet is freed once
+// counted, so nothing but the demuxer's own buffers is held.
+std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, Stop& stop)
+{
+    AVPacket* packet = av_packet_alloc();
+    if (!packet)
+        return std::nullopt;
+    const AVRational base = ic->streams[audio]->time_base;
+    int64_t first = AV_NOPTS_VALUE;
+    int64_t end = AV_NOPTS_VALUE;
+    int64_t summed = 0;
+    qint64 bytesAtLastPacket = stop.bytesRead();
+    const qint64 total = stop.byteLimit;
+    bool ended = false;
+    for (;;) {
+        stop.byteLimit = std::min(total, bytesAtLastPacket + AvProbe::kLengthReadStallBytes);
+        const int rc = av_read_frame(ic, packet);
+        if (rc < 0) {
+            // The end of the file, or a read error past which nothing more can be had: what was read is the length.
+            ended = rc != AVERROR_EXIT && !stop.stopped() && !stop.overLimit;
+            break;
+        }
+        if (packet->stream_index == audio) {
+            bytesAtLastPacket = stop.bytesRead();
+            const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            const int64_t length = std::max<int64_t>(0, packet->duration);
+            summed += length;
+            if (at != AV_NOPTS_VALUE) {
+                if (first == AV_NOPTS_VALUE || at < first)
+                    first = at;
+                if (end == AV_NOPTS_VALUE || at + length > end)
+                    end = at + length;
+            }
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (!ended)
+        return std::nullopt;
+    const int64_t covered = end != AV_NOPTS_VALUE ? end - first : summed;
+    return av_rescale_q(std::max<int64_t>(0, covered), base, AV_TIME_BASE_Q);
+}
+
+// The bytes up to the end of their last whole UTF-8 character.
+QByteArray wholeCharacters(const QByteArray& bytes)
+{
+    const qsizetype n = bytes.size();
+    qsizetype lead = n - 1;
+    while (lead >= 0 && lead > n - 4 && (uchar(bytes.at(lead)) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0)
+        return bytes;
+    const uchar c = uchar(bytes.at(lead));
+    const qsizetype need = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    return n - lead < need ? bytes.left(lead) : bytes;
+}
+
+// Control characters at which the description breaks a tag value into lines (a line feed starts a new one).
+bool breaksTagLine(char c) { return c == '\x08' || c == '\x0a' || c == '\x0b' || c == '\x0c' || c == '\x0d'; }
+
+// The description prints each line of a tag value through a buffer of 256 bytes: a longer line loses everything
+// after its 255th byte, often inside a character. Puts the whole lines of every tag back into the captured text.
+// A first line is found by its tag's name in front of it ("title           : "); two lines that would still
+// read alike after the cut cannot be told apart, and such a cut keeps only whole characters.
+void restoreLongTagLines(QByteArray& text, const AVFormatContext* ic)
+{
+    constexpr qsizetype kCut = 255;
+    QHash<QByteArray, QByteArray> whole; // the cut line as printed -> the whole line (empty: not one line only)
+    const auto collect = [&whole](const AVDictionary* tags) {
+        const AVDictionaryEntry* e = nullptr;
+        while ((e = av_dict_get(tags, "", e, AV_DICT_IGNORE_SUFFIX))) {
+            const QByteArray value(e->value);
+            QByteArray label = QByteArray(e->key).leftJustified(16, ' ') + ": ";
+            qsizetype from = 0;
+            while (from <= value.size()) {
+                qsizetype to = from;
+                while (to < value.size() && !breaksTagLine(value.at(to)))
+                    ++to;
+                if (to - from > kCut) {
+                    const QByteArray line = label + value.mid(from, to - from);
+                    const QByteArray cut = line.left(label.size() + kCut);
+                    const auto it = whole.constFind(cut);
+                    if (it == whole.constEnd())
+                        whole.insert(cut, line);
+                    else if (*it != line)
+                        whole[cut] = QByteArray();
+                }
+                // A line feed starts a line of its own, with an empty name in front; other breaks go on in place.
+                label = to < value.size() && value.at(to) == '\x0a' ? QByteArray(16, ' ') + ": " : QByteArray();
+                from = to + 1;
+            }
+        }
+    };
+    collect(ic->metadata);
+    for (unsigned i = 0; i < ic->nb_streams; ++i)
+        collect(ic->streams[i]->metadata);
+    for (unsigned i = 0; i < ic->nb_chapters; ++i)
+        collect(ic->chapters[i]->metadata);
+    for (unsigned i = 0; i < ic->nb_programs; ++i)
+        collect(ic->programs[i]->metadata);
+    if (whole.isEmpty())
+        return;
+
+    // Where each cut line stands in the text, then the text rebuilt once with the replacements.
+    QMap<qsizetype, QByteArray> at;
+    for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
+        for (qsizetype p = text.indexOf(it.key()); p >= 0; p = text.indexOf(it.key(), p + it.key().size()))
+            at.insert(p, it.key());
+    }
+    QByteArray out;
+    qsizetype done = 0;
+    for (auto it = at.cbegin(); it != at.cend(); ++it) {
+        if (it.key() < done)
+            continue;
+        out += text.mid(done, it.key() - done);
+        const QByteArray& line = whole.value(it.value());
+        out += line.isEmpty() ? wholeCharacters(it.value()) : line;
+        done = it.key() + it.value().size();
+    }
+    out += text.mid(done);
+    text = out;
+}
 
 } // namespace
 
@@ -145,12 +299,19 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         report.error = plainError(AVERROR(ENOMEM));
         return report;
     }
+    stop.context = input.context;
     input.context->interrupt_callback.callback = interrupted;
     input.context->interrupt_callback.opaque = &stop;
 
     AVDictionary* options = nullptr;
     // As the transcoder does for every input: look at all programs of a transport stream.
     av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
+    // How much the stream examination may read and hold: the libraries' usual amounts, stated so that they hold
+    // for every file (a packet count as well, since tiny packets hardly add up to bytes).
+    av_dict_set(&options, "probesize", "5000000", 0);
+    av_dict_set(&options, "analyzeduration", "5000000", 0);
+    av_dict_set(&options, "fpsprobesize", "0", 0);
+    av_dict_set(&options, "max_probe_packets", "2500", 0);
     int rc = avformat_open_input(&input.context, name.constData(), nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) {
@@ -159,23 +320,57 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         if (stop.stopped())
             return report;
         report.completed = true;
-        report.error = plainError(rc);
+        report.error = plainError(stop.overLimit ? AVERROR_INVALIDDATA : rc);
         logLine("%s: %s\n", name, errorText(rc).toUtf8());
         return report;
     }
 
+    stop.byteLimit = stop.bytesRead() + AvProbe::kExamineReadBytes;
     rc = avformat_find_stream_info(input.context, nullptr);
     if (stop.stopped())
         return report;
-    if (rc < 0) {
+    AVFormatContext* ic = input.context;
+    const bool examined = !stop.overLimit;
+    if (rc < 0 || !examined) {
         logLine("%s: %s\n", name, QByteArrayLiteral("could not find codec parameters"));
-        if (input.context->nb_streams == 0) {
+        // Nothing found, or read as far as a probe may without finding what the audio is.
+        if (ic->nb_streams == 0 || (!examined && !hasPlayableAudio(ic))) {
             report.completed = true;
             report.error = plainError(AVERROR_INVALIDDATA);
             return report;
         }
     }
-    av_dump_format(input.context, 0, name.constData(), 0);
+
+    if (ic->duration != AV_NOPTS_VALUE && ic->duration >= 0)
+        report.durationMicros = ic->duration;
+    // A length the container only estimates from the bit rate: a raw AAC stream, an MP3 without a frame count.
+    // The packets tell the real one; the description then states it, with the bit rate that goes with it.
+    if (ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+        report.durationMicros = -1;
+        report.durationUnsure = true;
+        const int audio = av_find_best_stream(ic, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (examined && audio >= 0) {
+            const AvProbe::Clock::time_point now = AvProbe::Clock::now();
+            Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic,
+                            stop.bytesRead() + AvProbe::kLengthReadBytes};
+            ic->interrupt_callback.opaque = &lengthStop;
+            const std::optional<int64_t> counted = countedMicros(ic, audio, lengthStop);
+            ic->interrupt_callback.opaque = &stop;
+            if (stop.stopped())
+                return report;
+            if (counted) {
+                report.durationMicros = *counted;
+                report.durationUnsure = false;
+                ic->duration = *counted;
+                const int64_t size = ic->pb ? avio_size(ic->pb) : -1;
+                if (size > 0 && *counted > 0)
+                    ic->bit_rate = av_rescale(size, 8 * int64_t(AV_TIME_BASE), *counted);
+            }
+        }
+    }
+    stop.overLimit = false;
+    av_dump_format(ic, 0, name.constData(), 0);
+    restoreLongTagLines(report.text, ic);
 
     for (unsigned i = 0; i < input.context->nb_streams; ++i) {
         const AVStream* s = input.context->streams[i];

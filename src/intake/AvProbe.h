@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -18,7 +19,23 @@ struct Report {
     QString error;               // why the file did not open, in plain words ("not an audio file, or damaged"), else empty
     QByteArray picture;          // the bytes of the first attached picture (an embedded cover); empty: none
     bool videoWithoutPicture = false;  // a video stream that is no attached picture (a real video)
+    // The exact length in microseconds: what the container states or, where it only estimates the length from
+    // the bit rate, what the audio packets add up to when read to the end (the description then states that
+    // length too). -1: none known.
+    qint64 durationMicros = -1;
+    // The container only estimated its length and the packets could not be read to the end within the probe's
+    // limits: the length in the description is a guess, not a length to judge anything by.
+    bool durationUnsure = false;
 };
+
+// What one probe may read. Opening a file reads its header and tags (with their pictures); examining its streams
+// then reads on from there. A file that shows no stream within that is not read on: a large file of zeros named
+// .mp3 would keep a parser buffering for as long as it is read. The length read of a file whose container only
+// estimates its length reads packets to the end, freeing each one, but stops when no packet has come for a while.
+inline constexpr qint64 kOpenReadBytes = 32 * 1024 * 1024;
+inline constexpr qint64 kExamineReadBytes = 16 * 1024 * 1024;
+inline constexpr qint64 kLengthReadBytes = qint64(1) << 30;
+inline constexpr qint64 kLengthReadStallBytes = 16 * 1024 * 1024;
 
 // What a path is, looked at before anything opens it: empty for a regular file with content, else the reason it
 // is no media file: "not found" (also a link that leads nowhere or in a loop), "not a regular file" (a folder,
@@ -26,7 +43,8 @@ struct Report {
 QString refusalFor(const QString& path);
 
 // Examines the file. Refused paths (refusalFor) are never opened. Reading stops at the deadline or as soon as
-// *cancel becomes true (the report then has completed = false).
+// *cancel becomes true (the report then has completed = false). The length read of a file whose length is only
+// estimated gives up before the deadline, so that the probe itself still completes (durationUnsure).
 Report probe(const QString& path, Clock::time_point deadline, const std::atomic_bool* cancel = nullptr);
 
 } // namespace AvProbe

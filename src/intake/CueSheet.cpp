@@ -4,27 +4,11 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-namespace {
+#include <iconv.h>
+#include <optional>
+#include <uchardet/uchardet.h>
 
-// Unicode of the bytes 0x80 to 0xFF in Mac OS Roman.
-constexpr char16_t kMacRomanHigh[128] = {
-    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,
-    0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,
-    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
-    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,
-    0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,
-    0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
-    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,
-    0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,
-    0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,
-    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,
-    0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,
-    0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,
-    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
-    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,
-    0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
-    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
-};
+namespace {
 
 // The text after a keyword at the start of a (left-trimmed) line, or a null string when the line does not
 // start with that keyword followed by a blank.
@@ -91,26 +75,77 @@ QString findSheet(const QString& mediaPath)
     return {};
 }
 
-QString decodeMacRoman(const QByteArray& bytes)
+namespace {
+
+// The encoding the character-set detector names for bytes, or empty when it names none.
+QByteArray detectedEncoding(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out.append(b < 0x80 ? QChar(b) : QChar(kMacRomanHigh[b - 0x80]));
+    const uchardet_t detector = uchardet_new();
+    if (!detector)
+        return {};
+    QByteArray name;
+    if (uchardet_handle_data(detector, bytes.constData(), size_t(bytes.size())) == 0) {
+        uchardet_data_end(detector);
+        name = uchardet_get_charset(detector);
     }
-    return out;
+    uchardet_delete(detector);
+    return name;
 }
 
-QString decode(const QByteArray& bytes)
+// Bytes in an encoding the framework's converters do not know, through the C library's converter; nothing when
+// that does not know it either or the bytes do not fit it.
+std::optional<QString> decodeWithIconv(const QByteArray& bytes, const QByteArray& encoding)
 {
+    const iconv_t converter = iconv_open("UTF-8", encoding.constData());
+    if (converter == iconv_t(-1))
+        return std::nullopt;
+    // One input byte never gives more than one character, of at most four bytes in UTF-8.
+    QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char* to = out.data();
+    size_t toLeft = size_t(out.size());
+    const bool converted = iconv(converter, &in, &inLeft, &to, &toLeft) != size_t(-1)
+                           && iconv(converter, nullptr, nullptr, &to, &toLeft) != size_t(-1);
+    iconv_close(converter);
+    if (!converted)
+        return std::nullopt;
+    out.truncate(out.size() - qsizetype(toLeft));
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+Text decode(const QByteArray& bytes)
+{
+    struct Mark {
+        const char* bytes;
+        QStringConverter::Encoding encoding;
+        const char* name;
+    };
+    static const Mark marks[] = {{"\xEF\xBB\xBF", QStringConverter::Utf8, "UTF-8"},
+                                 {"\xFF\xFE", QStringConverter::Utf16LE, "UTF-16LE"},
+                                 {"\xFE\xFF", QStringConverter::Utf16BE, "UTF-16BE"}};
+    for (const Mark& m : marks) {
+        if (bytes.startsWith(m.bytes)) {
+            QStringDecoder decoder(m.encoding, QStringDecoder::Flag::Stateless);
+            return {decoder.decode(bytes.mid(qsizetype(qstrlen(m.bytes)))), QString::fromLatin1(m.name)};
+        }
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return decodeMacRoman(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return {text, QStringLiteral("UTF-8")};
+
+    const QByteArray name = detectedEncoding(bytes);
+    if (name.isEmpty())
+        return {};
+    QStringDecoder named(name.constData(), QStringDecoder::Flag::Stateless);
+    if (named.isValid())
+        return {named.decode(bytes), QString::fromLatin1(name)};
+    if (const std::optional<QString> converted = decodeWithIconv(bytes, name))
+        return {*converted, QString::fromLatin1(name)};
+    return {};
 }
 
 QStringList splitLines(const QString& text)
@@ -144,77 +179,219 @@ QString secondsText(double seconds)
     return t;
 }
 
-Sheet parse(const QStringList& lines, double imageSeconds)
-{
-    Sheet s;
-    bool inTrack = false;
+namespace {
+
+// A FILE line of the sheet.
+struct FileLine {
+    QString name;  // the file it names, as written
+    int line = 0;  // 1 for the first line of the sheet
+    QString text;  // the line itself
+};
+
+// An INDEX 01 line: where a track starts, in the file named by the FILE line above it.
+struct Start {
+    int file = -1;  // entry in the list of FILE lines; -1 before the first one
+    bool audio = true;
+    QString trackNumber;  // as the TRACK line gives it
     QString title;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
+    QString time;
+    int line = 0;
+    QString text;
+    AlbumTags albumTags;
+};
+
+// The name a FILE line gives: what stands between its double quotes, else all but its last word (the type).
+QString fileLineName(const QString& rest)
+{
+    if (rest.startsWith(QLatin1Char('"'))) {
+        const int close = rest.indexOf(QLatin1Char('"'), 1);
+        return close > 0 ? rest.mid(1, close - 1) : rest.mid(1);
+    }
+    const int blank = rest.lastIndexOf(QLatin1Char(' '));
+    return blank > 0 ? rest.left(blank).trimmed() : rest;
+}
+
+// A file name without its folder and its last extension: "C:\Rips\Album.wav" -> "Album".
+QString baseName(const QString& name)
+{
+    QString base = name.mid(qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        base.truncate(dot);
+    return base;
+}
+
+QString lineQuote(int line, const QString& text)
+{
+    return QStringLiteral("Line %1 of the .cue file (\"%2\")").arg(line).arg(text);
+}
+
+QString listed(const QList<FileLine>& files)
+{
+    QStringList lines;
+    for (const FileLine& f : files)
+        lines << QStringLiteral("line %1: %2").arg(f.line).arg(f.text);
+    return lines.join(QStringLiteral("; "));
+}
+
+// Reads the sheet top to bottom: the FILE lines, and every INDEX 01 with the values current at it.
+void collect(const QStringList& lines, QList<FileLine>& files, QList<Start>& starts, AlbumTags& album)
+{
+    bool inTrack = false;
+    Start track;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        QString v;
         if (!inTrack) {
-            QString v;
             if (!(v = afterKeyword(line, QLatin1String("REM GENRE"))).isNull()) {
-                s.genre = withoutQuotes(v);
-                s.hasGenre = true;
+                album.genre = withoutQuotes(v);
+                album.hasGenre = true;
             } else if (!(v = afterKeyword(line, QLatin1String("REM DATE"))).isNull()) {
-                s.year = withoutQuotes(v);
-                s.hasYear = true;
+                album.year = withoutQuotes(v);
+                album.hasYear = true;
             } else if (!(v = afterKeyword(line, QLatin1String("PERFORMER"))).isNull()) {
-                s.artist = withoutSeparators(withoutQuotes(v)).trimmed();
-                s.hasArtist = true;
+                album.artist = withoutSeparators(withoutQuotes(v)).trimmed();
+                album.hasArtist = true;
             } else if (!(v = afterKeyword(line, QLatin1String("TITLE"))).isNull()) {
-                s.album = withoutSeparators(withoutQuotes(v)).trimmed();
-                s.hasAlbum = true;
+                album.album = withoutSeparators(withoutQuotes(v)).trimmed();
+                album.hasAlbum = true;
             }
         }
-        if (!afterKeyword(line, QLatin1String("TRACK")).isNull()) {
+        if (!(v = afterKeyword(line, QLatin1String("FILE"))).isNull()) {
+            files << FileLine{fileLineName(v), i + 1, line};
+            continue;
+        }
+        if (!(v = afterKeyword(line, QLatin1String("TRACK"))).isNull()) {
             inTrack = true;
-            title.clear();
+            const QStringList words = v.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            track = Start{};
+            track.trackNumber = words.value(0);
+            // Only AUDIO tracks are sound; MODE1/2352, MODE2/2336, CDG and the like hold data.
+            track.audio = words.size() < 2 || words.at(1).compare(QLatin1String("AUDIO"), Qt::CaseInsensitive) == 0;
             continue;
         }
         if (!inTrack)
             continue;
-        QString v;
         if (!(v = afterKeyword(line, QLatin1String("TITLE"))).isNull()) {
-            title = trackTitle(v);
+            track.title = trackTitle(v);
         } else if (!(v = afterKeyword(line, QLatin1String("INDEX"))).isNull()) {
             const QString number = v.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-            if (number.toInt() != 1 || number.isEmpty())
+            if (number.isEmpty() || number.toInt() != 1)
                 continue;
-            const QString time = v.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty);
-            const double start = timeToSeconds(time);
-            if (start < 0) {
-                s.problem = QStringLiteral("The .cue file has an index time that cannot be read: \"%1\".").arg(time);
-                return s;
-            }
-            Track t;
-            t.number = s.tracks.size() + 1;
-            t.title = title;
-            t.start = start;
-            s.tracks << t;
-            title.clear();
+            track.time = v.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty);
+            track.file = int(files.size()) - 1;
+            track.line = i + 1;
+            track.text = line;
+            track.albumTags = album;
+            starts << track;
             inTrack = false;
         }
     }
+}
 
-    if (s.tracks.isEmpty()) {
-        s.problem = QStringLiteral("The .cue file lists no track start (INDEX 01).");
+// The FILE line entries that hold the image: all of them when the sheet names one file (or none), whatever it
+// calls it; else those that name the image by its base name. Empty with a problem when none or several do.
+QList<int> imageFiles(const QList<FileLine>& files, const QString& imagePath, QString& problem)
+{
+    QStringList names;
+    for (const FileLine& f : files) {
+        if (!names.contains(f.name, Qt::CaseInsensitive))
+            names << f.name;
+    }
+    QList<int> all;
+    for (int i = -1; i < files.size(); ++i)
+        all << i;
+    if (names.size() <= 1)
+        return all;
+
+    const QString image = QFileInfo(imagePath).fileName();
+    QStringList matching;
+    for (const QString& n : std::as_const(names)) {
+        if (baseName(n).compare(baseName(image), Qt::CaseInsensitive) == 0)
+            matching << n;
+    }
+    if (matching.size() != 1) {
+        problem = (matching.isEmpty() ? QStringLiteral("The .cue file lists several files and none of them is "
+                                                       "\"%1\": %2.")
+                                      : QStringLiteral("The .cue file lists several files that could be \"%1\": %2."))
+                      .arg(image, listed(files));
+        return {};
+    }
+    QList<int> entries;
+    for (int i = 0; i < files.size(); ++i) {
+        if (files.at(i).name.compare(matching.constFirst(), Qt::CaseInsensitive) == 0)
+            entries << i;
+    }
+    return entries;
+}
+
+} // namespace
+
+Sheet read(const QByteArray& bytes, const QString& imagePath, double imageSeconds)
+{
+    Sheet s;
+    const Text text = decode(bytes);
+    if (text.encoding.isEmpty()) {
+        s.problem = QStringLiteral("The text encoding of the .cue file could not be recognised.");
         return s;
     }
-    for (int i = 0; i < s.tracks.size(); ++i) {
-        Track& t = s.tracks[i];
-        const bool last = i + 1 == s.tracks.size();
-        if (last && imageSeconds <= 0) {
-            t.length = -1;  // runs to the end of the image
+    QList<FileLine> files;
+    QList<Start> all;
+    collect(splitLines(text.text), files, all, s);
+
+    const QList<int> entries = imageFiles(files, imagePath, s.problem);
+    if (!s.problem.isEmpty())
+        return s;
+    // The starts in the image, with their times; a data track's start ends the audio track before it.
+    QList<Start> starts;
+    QList<double> seconds;
+    for (const Start& st : std::as_const(all)) {
+        if (!entries.contains(st.file))
             continue;
-        }
-        t.length = (last ? imageSeconds : s.tracks.at(i + 1).start) - t.start;
-        if (t.length <= 0) {
-            s.problem = QStringLiteral("The track times of the .cue file do not fit the audio file "
-                                       "(track %1 starts at %2 s).").arg(t.number).arg(secondsText(t.start));
+        const double at = timeToSeconds(st.time);
+        if (at < 0) {
+            s.problem = QStringLiteral("%1 has no time of the form MM:SS:FF (minutes, seconds and frames).")
+                            .arg(lineQuote(st.line, st.text));
             return s;
         }
+        if (!seconds.isEmpty() && at <= seconds.constLast()) {
+            const Start& before = starts.constLast();
+            s.problem = QStringLiteral("%1 starts track %2 at %3 s, not after track %4 (at %5 s).")
+                            .arg(lineQuote(st.line, st.text), st.trackNumber, secondsText(at),
+                                 before.trackNumber, secondsText(seconds.constLast()));
+            return s;
+        }
+        starts << st;
+        seconds << at;
     }
+
+    for (int i = 0; i < starts.size(); ++i) {
+        const Start& st = starts.at(i);
+        if (!st.audio)
+            continue;
+        Track t;
+        t.number = int(s.tracks.size()) + 1;
+        t.title = st.title;
+        t.start = seconds.at(i);
+        t.albumTags = st.albumTags;
+        if (imageSeconds > 0 && t.start >= imageSeconds) {
+            s.problem = QStringLiteral("%1 starts track %2 at %3 s, not before the end of \"%4\" (%5 s).")
+                            .arg(lineQuote(st.line, st.text), st.trackNumber, secondsText(t.start),
+                                 QFileInfo(imagePath).fileName(), secondsText(imageSeconds));
+            return s;
+        }
+        if (i + 1 == starts.size()) {
+            t.length = imageSeconds > 0 ? imageSeconds - t.start : -1;  // -1: runs to the end of the image
+        } else {
+            double end = seconds.at(i + 1);
+            if (!starts.at(i + 1).audio && imageSeconds > 0)
+                end = qMin(end, imageSeconds);  // a data track lies outside the image's sound
+            t.length = end - t.start;
+        }
+        s.tracks << t;
+    }
+    if (s.tracks.isEmpty())
+        s.problem = QStringLiteral("The .cue file lists no audio track start (INDEX 01).");
     return s;
 }
 

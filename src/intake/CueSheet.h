@@ -16,9 +16,14 @@ Candidates candidatesFor(const QString& mediaPath);
 // The first candidate that exists as a file, or empty.
 QString findSheet(const QString& mediaPath);
 
-// A sheet's bytes as text: UTF-8 when they are valid UTF-8 (a byte-order mark is dropped), else Mac OS Roman.
-QString decode(const QByteArray& bytes);
-QString decodeMacRoman(const QByteArray& bytes);
+// A sheet's bytes as text. The order: a byte-order mark (UTF-8, UTF-16 LE or BE); else UTF-8 when the bytes are
+// valid UTF-8; else the legacy encoding the character-set detector names. `encoding` names what was used, and
+// is empty when the detector could name none (the text is empty then).
+struct Text {
+    QString text;
+    QString encoding;
+};
+Text decode(const QByteArray& bytes);
 // Lines of a sheet; a line ends at CR, LF or CR LF.
 QStringList splitLines(const QString& text);
 
@@ -27,24 +32,31 @@ double timeToSeconds(const QString& text);
 // Seconds as decimal text without needless zeros: 0 -> "0", 205.626667 -> "205.627".
 QString secondsText(double seconds);
 
+// The album-level values of a sheet (REM GENRE, REM DATE, PERFORMER, TITLE); "has" tells whether a line gave one.
+struct AlbumTags {
+    QString genre, year, artist, album;
+    bool hasGenre = false, hasYear = false, hasArtist = false, hasAlbum = false;
+};
+
 struct Track {
-    int number = 0;      // place among the indexed tracks: 1, 2, 3 ...
+    int number = 0;      // place among the image's audio tracks: 1, 2, 3 ...
     QString title;
     double start = 0;    // seconds into the image
     double length = -1;  // seconds; -1 when the image's duration is unknown and this is the last track
+    AlbumTags albumTags; // the album-level values as they stood at the track's INDEX 01 line
 };
 
-struct Sheet {
-    // Album-level values; "has" tells whether the sheet gave one at all.
-    QString genre, year, artist, album;
-    bool hasGenre = false, hasYear = false, hasArtist = false, hasAlbum = false;
+// The album-level values are those the whole sheet leaves (its last lines of each kind).
+struct Sheet : AlbumTags {
     QList<Track> tracks;
     // Empty when the sheet can be split; otherwise why not (shown to the user).
     QString problem;
     bool usable() const { return problem.isEmpty() && !tracks.isEmpty(); }
 };
 
-// Reads the lines of a sheet against an image of the given duration (seconds, 0 or less: unknown).
-Sheet parse(const QStringList& lines, double imageSeconds);
+// Reads a sheet's bytes for the image at imagePath, whose duration is imageSeconds (0 or less: unknown). Only the
+// audio tracks of the FILE entry that names the image are taken; where the sheet lists one file (or none) that is
+// the image, whatever its FILE line calls it.
+Sheet read(const QByteArray& bytes, const QString& imagePath, double imageSeconds);
 
 } // namespace CueSheet

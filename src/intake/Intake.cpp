@@ -20,6 +20,7 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
+#include "intake/CueReference.h"
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
@@ -80,13 +81,7 @@ constexpr qint64 kPassEveryMs = 16;
 
 } // namespace
 
-Intake& Intake::instance()
-{
-    static Intake* intake = new Intake();
-    return *intake;
-}
-
-Intake::Intake(QObject* parent) : QObject(parent), m_work(std::make_shared<Work>())
+Intake::Intake(QueueModel& queue, QObject* parent) : QObject(parent), m_queue(queue), m_work(std::make_shared<Work>())
 {
     m_work->owner = this;
     m_maxParallel = qMax(1, QThread::idealThreadCount());
@@ -373,7 +368,7 @@ void Intake::appendRow(QueueRow row) { m_rows.push_back(std::move(row)); }
 void Intake::flushRows()
 {
     if (!m_rows.empty())
-        QueueModel::instance().appendRows(std::exchange(m_rows, {}));
+        m_queue.appendRows(std::exchange(m_rows, {}));
 }
 
 void Intake::commit(Job& job)
@@ -387,19 +382,20 @@ void Intake::commit(Job& job)
         m_codec.clear();
     };
 
-    globalFunctions::resetProbeProperties();
+    // A sheet holds no audio, whatever the probe made of it: the user hears what to add instead.
+    if (CueReference::isCueSheet(job.path)) {
+        m_refused.append({job.path, CueReference::refusal(job.path)});
+        return;
+    }
     if (!o.completed) {
-        beforeDialog();
-        dialogs.message(Translations::_warnignCouldnotscanfile(),
-                        Translations::_warningPossiblecorruptedfile() + QStringLiteral("\n\n") + job.path);
+        m_refused.append({job.path, QStringLiteral("took too long to read")});
         return;
     }
     if (!o.refusal.isEmpty()) {
         m_refused.append({job.path, o.refusal});
         return;
     }
-    globalFunctions::copyToGlobalProperties(o.result);
-    if (globalProperties::isEncrypted.contains(QLatin1String("encrypted"), Qt::CaseInsensitive)) {
+    if (o.result.isEncrypted.contains(QLatin1String("encrypted"), Qt::CaseInsensitive)) {
         beforeDialog();
         dialogs.message(name + QLatin1Char(' ') + Translations::_warningDRMprotectedfile(),
                         Translations::_warningConvertingDRMnotsupported());
@@ -482,8 +478,7 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
         return false;
     }
     const QByteArray bytes = f.readAll();
-    const CueSheet::Sheet sheet =
-        CueSheet::parse(CueSheet::splitLines(CueSheet::decode(bytes)), job.probe.result.durationSeconds);
+    const CueSheet::Sheet sheet = CueSheet::read(bytes, job.path, job.probe.result.durationSeconds);
     if (!sheet.usable()) {
         flushRows();
         Dialogs::instance().message(QStringLiteral("The tracks of \"%1\" cannot be split.").arg(name),
@@ -494,17 +489,6 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
     for (const QueueRow& r : rows)
         appendRow(r);
 
-    // The probe properties as the split leaves them: the sheet's album values, the last track's length.
-    using namespace globalProperties;
-    if (sheet.hasGenre)
-        metadataGenre = sheet.genre;
-    if (sheet.hasYear)
-        metadataYear = sheet.year;
-    if (sheet.hasArtist)
-        metadataArtist = sheet.artist;
-    if (sheet.hasAlbum)
-        metadataAlbum = sheet.album;
-    duration = rows.last()[colDuration];
     return true;
 }
 
@@ -564,9 +548,9 @@ void Intake::endPass()
 
 namespace globalFunctions {
 
-void parseDroppedFiles() { Intake::instance().take(std::exchange(globalProperties::bestanden, {})); }
+void parseDroppedFiles(Intake& intake) { intake.take(std::exchange(globalProperties::bestanden, {})); }
 
-void AddFiles()
+void AddFiles(Intake& intake)
 {
     if (globalProperties::isConverting)
         return;
@@ -587,8 +571,8 @@ void AddFiles()
                                                    "file manager, instead.\n\n")
                                         + unreachable.join(QLatin1Char('\n')));
     // The window shows the queue after this pass, also when every chosen file is refused.
-    Q_EMIT Intake::instance().filesAdded();
-    Intake::instance().take(files);
+    Q_EMIT intake.filesAdded();
+    intake.take(files);
 }
 
 } // namespace globalFunctions

@@ -14,6 +14,8 @@
 #include "intake/IntakeRows.h"
 #include "intake/MediaProbe.h"
 
+class QueueModel;
+
 // Takes handed-over media files into the queue. Files are taken in the order they arrive; their probes, each
 // with its cover and the file-system look-ups its row needs, run in parallel on worker threads (one per core),
 // each worker taking the next waiting file as it finishes one, while the rows are added strictly in arrival
@@ -24,16 +26,19 @@
 // in time (MediaProbe::timeoutMs(), counted from its start, or from the moment its file was next in line when
 // every worker is held up) is given up; whatever its worker still makes is thrown away.
 //
-// For each file, in order: a probe that could not finish in time and a protected file are each reported in a
-// message box; a path that is no regular file (or missing, or empty), a file that cannot be read and a file
-// without an audio stream are turned away and named, with the reason, in one message when the pass ends; a
+// For each file, in order: a protected file is reported in a message box; a path that is no regular file (or
+// missing, or empty), a file that cannot be read or took too long to read, and a file without an audio stream are
+// turned away and named, with the reason, in one message when the pass ends; a
 // FLAC, WavPack or APE image with a CUE sheet beside it is offered the split into one row per track; every other
 // file becomes one row. Its cover file then belongs to the queue and goes with the last row that shows it.
 class Intake : public QObject {
     Q_OBJECT
 public:
-    static Intake& instance();
+    // The intake adds its rows to queue.
+    explicit Intake(QueueModel& queue, QObject* parent = nullptr);
     ~Intake() override;
+
+    QueueModel& queue() const { return m_queue; }
 
     // Adds files (paths) to the intake, in this order, and returns at once.
     void take(const QStringList& paths);
@@ -69,7 +74,6 @@ private:
     struct Job;
     struct Work;
 
-    explicit Intake(QObject* parent = nullptr);
     static void runWorker(const std::shared_ptr<Work>& work);
     void startWorkers();
     void onReported();
@@ -89,6 +93,7 @@ private:
     void setStatus(const QString& text);
     void endPass();
 
+    QueueModel& m_queue;                       // where the rows go
     std::deque<std::shared_ptr<Job>> m_jobs;  // in arrival order, until committed
     std::shared_ptr<Work> m_work;              // what the workers share with the main thread
     std::deque<QueueRow> m_rows;               // committed rows not yet in the queue
@@ -116,10 +121,10 @@ namespace globalFunctions {
 // Takes the files waiting in globalProperties::bestanden (in their order) into the intake and empties the
 // list. The main window calls it after a drop; files sent by the desktop ("Open with") are appended to
 // bestanden and handed over the same way.
-void parseDroppedFiles();
+void parseDroppedFiles(Intake& intake);
 
 // The Add command: an open dialog for media files; the chosen files are taken in. Does nothing while a
 // conversion runs.
-void AddFiles();
+void AddFiles(Intake& intake);
 
 } // namespace globalFunctions

@@ -1,9 +1,9 @@
 #include "intake/IntakeRows.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 #include "app/globalFunctions.h"
-#include "app/globalProperties.h"
 #include "platform/RawPaths.h"
 
 namespace {
@@ -65,6 +65,7 @@ QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCov
     r[colDurationSeconds] = wholeSeconds(p.duration);
     r[colSize] = globalFunctions::ConvertToMB(quint64(facts.size)).trimmed();
     r[colAudioStream] = p.audioMapNumber;
+    r.lengthMicros = p.durationMicros > 0 ? p.durationMicros : (p.durationUnsure ? 0 : -1);
     return r;
 }
 
@@ -77,23 +78,25 @@ QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const C
 QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const CueSheet::Sheet& sheet,
                           const IntakeCover& cover, const QString& defaultCodec, const SourceFacts& facts)
 {
-    ProbeResult p = probe;
-    if (sheet.hasGenre)
-        p.genre = sheet.genre;
-    if (sheet.hasYear)
-        p.year = sheet.year;
-    if (sheet.hasArtist)
-        p.artist = sheet.artist;
-    if (sheet.hasAlbum)
-        p.album = sheet.album;
-
     // Every track shows the display cover in the grid and shares the image's covers.
     IntakeCover trackCover = cover;
     trackCover.rowPicture = cover.thumbnail;
 
     QList<QueueRow> rows;
     for (const CueSheet::Track& t : sheet.tracks) {
+        // Each track takes the album values that stood at its start in the sheet, else the probe's.
+        ProbeResult p = probe;
+        const CueSheet::AlbumTags& album = t.albumTags;
+        if (album.hasGenre)
+            p.genre = album.genre;
+        if (album.hasYear)
+            p.year = album.year;
+        if (album.hasArtist)
+            p.artist = album.artist;
+        if (album.hasAlbum)
+            p.album = album.album;
         p.duration = globalFunctions::secondstoklok2(t.length > 0 ? t.length : 0);
+        p.durationMicros = t.length > 0 ? qint64(std::llround(t.length * 1e6)) : -1;
         QueueRow r = wholeFileRow(path, p, trackCover, defaultCodec, facts);
         r.gridItem.title = t.title;
         r[colTitle] = t.title;
@@ -107,48 +110,6 @@ QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const C
         rows << r;
     }
     return rows;
-}
-
-ProbeResult latestProbe()
-{
-    namespace gp = globalProperties;
-    ProbeResult p;
-    p.artist = gp::metadataArtist;
-    p.album = gp::metadataAlbum;
-    p.title = gp::metadataTitle;
-    p.year = gp::metadataYear;
-    p.genre = gp::metadataGenre;
-    p.composer = gp::metadataComposer;
-    p.comment = gp::metadataComment;
-    p.performer = gp::metadataPerformer;
-    p.copyright = gp::metadataCopyright;
-    p.tracknumber = gp::metadataTracknumber;
-    p.trackTotal = gp::metadataTrackNumberTotal;
-    p.codec = gp::metadataCodec;
-    p.channels = gp::metadataChannels;
-    p.bitrate = gp::metadataBitrate;
-    p.duration = gp::duration;
-    p.audioMapNumber = gp::audioMapNumber;
-    p.coverAvailable = gp::metadataCoveravailable;
-    return p;
-}
-
-QueueRow newFileRow(const QString& sourceFile)
-{
-    return wholeFileRow(sourceFile, latestProbe(), IntakeCover{}, globalFunctions::getDefaultCodecName());
-}
-
-QueueRow newCueTrackRow(const QString& imageFile, int trackNumber, int trackTotal, const QString& title,
-                        double startSeconds, double lengthSeconds)
-{
-    CueSheet::Sheet sheet;
-    QString cleanTitle = title;
-    cleanTitle.remove(QLatin1Char('/')).remove(QLatin1Char(','));
-    sheet.tracks.append(CueSheet::Track{trackNumber, cleanTitle.trimmed(), startSeconds, lengthSeconds});
-    QueueRow r =
-        trackRows(imageFile, latestProbe(), sheet, IntakeCover{}, globalFunctions::getDefaultCodecName()).constFirst();
-    r[colTrackTotal] = QString::number(trackTotal);
-    return r;
 }
 
 } // namespace IntakeRows

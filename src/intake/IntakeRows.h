@@ -37,15 +37,4 @@ QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const C
 QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const CueSheet::Sheet& sheet,
                           const IntakeCover& cover, const QString& defaultCodec, const SourceFacts& facts);
 
-// The latest probe (the probe values in globalProperties) as the builders above take it.
-ProbeResult latestProbe();
-
-// Rows from the latest probe, with the codec panel's current page as the default codec; the covers are left empty.
-// A media file, with the probe of that file.
-QueueRow newFileRow(const QString& sourceFile);
-// One track of an image split by its CUE sheet, with the probe of the image as the CUE split left it (artist,
-// album, genre, year from the sheet). trackNumber counts from 1; start and length are in seconds.
-QueueRow newCueTrackRow(const QString& imageFile, int trackNumber, int trackTotal, const QString& title,
-                        double startSeconds, double lengthSeconds);
-
 } // namespace IntakeRows

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "app/globalProperties.h"
 #include "intake/AvProbe.h"
 #include "intake/CoverExtractor.h"
 
@@ -53,15 +52,26 @@ QThreadPool* MediaProbe::pool()
 MediaProbe::Outcome MediaProbe::run(const QString& mediaPath, bool takeCover, int timeoutMs,
                                     const std::atomic_bool* cancel)
 {
+    return run(mediaPath, takeCover, AvProbe::Clock::now() + std::chrono::milliseconds(timeoutMs), cancel);
+}
+
+MediaProbe::Outcome MediaProbe::run(const QString& mediaPath, bool takeCover, AvProbe::Clock::time_point deadline,
+                                    const std::atomic_bool* cancel)
+{
     Outcome o;
-    const AvProbe::Report report =
-        AvProbe::probe(mediaPath, AvProbe::Clock::now() + std::chrono::milliseconds(timeoutMs), cancel);
+    const AvProbe::Report report = AvProbe::probe(mediaPath, deadline, cancel);
     if (!report.completed)
         return o;
     o.completed = true;
     o.refusal = report.refusal;
     o.error = report.error;
     o.result = ProbeReport::parse(QString::fromUtf8(report.text));
+    o.result.durationMicros = report.durationMicros;
+    o.result.durationUnsure = report.durationUnsure;
+    if (report.durationMicros >= 0)
+        o.result.durationSeconds = double(report.durationMicros) / 1e6;
+    else if (report.durationUnsure)
+        o.result.durationSeconds = -1;
     const ProbeResult& r = o.result;
     // At most one cover per file, and only for a file that can become a row.
     if (takeCover && r.hasAudio() && r.coverAvailable && r.isEncrypted.isEmpty()) {
@@ -85,6 +95,8 @@ void MediaProbe::start(const QString& mediaPath)
     const QString path = QFileInfo(mediaPath).absoluteFilePath();
     const bool takeCover = m_takeCover;
     const int timeout = g_timeoutMs;
+    // The worker stops reading when this probe is given up, also when it had to wait for a free thread.
+    const AvProbe::Clock::time_point deadline = AvProbe::Clock::now() + std::chrono::milliseconds(timeout);
 
     // The watcher belongs to no probe: it may outlive a probe that gave up, to throw away what the worker made.
     auto* watcher = new QFutureWatcher<Outcome>();
@@ -102,7 +114,7 @@ void MediaProbe::start(const QString& mediaPath)
     });
     m_timer->start(timeout);
     watcher->setFuture(QtConcurrent::run(
-        pool(), [path, takeCover, timeout, running] { return run(path, takeCover, timeout, &running->cancelled); }));
+        pool(), [path, takeCover, deadline, running] { return run(path, takeCover, deadline, &running->cancelled); }));
 }
 
 bool MediaProbe::isRunning() const { return m_running != nullptr; }
@@ -121,20 +133,3 @@ void MediaProbe::onTimeout()
     cancel();
     Q_EMIT finished(Outcome{});
 }
-
-namespace globalFunctions {
-
-bool scanMedia(const QString& mediaPath)
-{
-    globalProperties::keepscanningMediaInfo = true;
-    const MediaProbe::Outcome o =
-        MediaProbe::run(QFileInfo(mediaPath).absoluteFilePath(), false, g_timeoutMs, nullptr);
-    if (!o.completed) {
-        globalProperties::keepscanningMediaInfo = false;
-        return false;
-    }
-    copyToGlobalProperties(o.result);
-    return true;
-}
-
-} // namespace globalFunctions

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "intake/AvProbe.h"
 #include "intake/IntakeRows.h"
 #include "intake/ProbeReport.h"
 
@@ -12,7 +13,7 @@ class QThreadPool;
 
 // One probe of one media file, in this process on a worker thread (AvProbe), read into a ProbeResult. Asked for
 // it, the same worker also takes out the file's embedded cover (see takeCover). The probe gives up after its
-// time-out and reports completed = false, so the caller leaves every probe property as it was; a worker that is
+// time-out and reports completed = false, so the caller adds no row for the file; a worker that is
 // still busy then is left to end on its own, and whatever it still makes is thrown away.
 class MediaProbe : public QObject {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
 
     // The whole probe of one file on the calling thread (what each worker runs).
     static Outcome run(const QString& mediaPath, bool takeCover, int timeoutMs, const std::atomic_bool* cancel);
+    static Outcome run(const QString& mediaPath, bool takeCover, AvProbe::Clock::time_point deadline,
+                       const std::atomic_bool* cancel);
 
 Q_SIGNALS:
     void finished(const MediaProbe::Outcome& outcome);
@@ -58,12 +61,3 @@ private:
     QTimer* m_timer = nullptr;
     bool m_takeCover = false;
 };
-
-namespace globalFunctions {
-
-// Probes a file and waits for the result on the calling thread (up to the time-out). True: the report was read
-// into the eighteen probe properties of globalProperties. False: the probe was given up on its time-out and no
-// probe property changed. The intake itself uses MediaProbe and never blocks the window.
-bool scanMedia(const QString& mediaPath);
-
-} // namespace globalFunctions

@@ -2,8 +2,6 @@
 
 #include <QRegularExpression>
 
-#include "app/globalProperties.h"
-
 namespace {
 
 // Splits at commas that are not inside parentheses or brackets.
@@ -213,52 +211,3 @@ ProbeResult parse(const QString& report)
 }
 
 } // namespace ProbeReport
-
-namespace globalFunctions {
-
-void resetProbeProperties()
-{
-    using namespace globalProperties;
-    metadataArtist.clear();
-    metadataAlbum.clear();
-    metadataTitle.clear();
-    metadataYear.clear();
-    metadataChannels.clear();
-    metadataBitrate.clear();
-    metadataPerformer.clear();
-    metadataGenre.clear();
-    metadataTracknumber.clear();
-    metadataTrackNumberTotal.clear();
-    metadataComposer.clear();
-    metadataCodec.clear();
-    isEncrypted.clear();
-    metadataCopyright.clear();
-    metadataCoveravailable = false;
-    audioMapNumber.clear();
-    duration.clear();
-}
-
-void copyToGlobalProperties(const ProbeResult& r)
-{
-    using namespace globalProperties;
-    metadataArtist = r.artist;
-    metadataAlbum = r.album;
-    metadataCodec = r.codec;
-    metadataPerformer = r.performer;
-    metadataComposer = r.composer;
-    metadataTitle = r.title;
-    duration = r.duration;
-    metadataBitrate = r.bitrate;
-    metadataGenre = r.genre;
-    metadataYear = r.year;
-    metadataChannels = r.channels;
-    metadataTracknumber = r.tracknumber;
-    metadataTrackNumberTotal = r.trackTotal;
-    metadataComment = r.comment;
-    metadataCopyright = r.copyright;
-    metadataCoveravailable = r.coverAvailable;
-    isEncrypted = r.isEncrypted;
-    audioMapNumber = r.audioMapNumber;
-}
-
-} // namespace globalFunctions

@@ -4,8 +4,7 @@
 
 // What the transcoder's description of one input ("coreaudiohelper -i FILE") tells about it: the stream facts of
 // the first audio stream, whether a picture or video stream is there, the duration, the overall bit rate and
-// the tags. Filled by parseProbeReport(); copied into the probe properties of globalProperties by
-// copyToGlobalProperties().
+// the tags. Filled by ProbeReport::parse(); the intake builds the file's queue rows from it.
 struct ProbeResult {
     bool coverAvailable = false;   // a video stream (an embedded cover shows as one)
     QString audioMapNumber;        // index of the first audio stream within the file ("0", "1", "12" ...)
@@ -24,6 +23,10 @@ struct ProbeResult {
     QString comment;
     QString duration;              // hh:mm:ss as the transcoder prints it, fraction dropped
     double durationSeconds = -1;   // the same with its fraction; -1 when the report gives none
+    // The exact length in microseconds, as the probe measured it (not read from the report's text): -1 when
+    // none is known. durationUnsure: the container only estimated its length and the probe could not count it.
+    qint64 durationMicros = -1;
+    bool durationUnsure = false;
     QString bitrate;               // overall bit rate, title case ("320 Kb/s")
     QString isEncrypted;           // "encrypted" for a protected audio stream, else empty
     bool inputRead = false;        // the transcoder could open the file ("Input #" line present)
@@ -47,12 +50,3 @@ ProbeResult parse(const QString& report);
 QString titleCase(const QString& text);
 
 } // namespace ProbeReport
-
-namespace globalFunctions {
-
-// The intake's reset before a probe: seventeen probe properties, all but metadataComment, in this order.
-void resetProbeProperties();
-// Writes a probe's findings into the eighteen probe properties of globalProperties.
-void copyToGlobalProperties(const ProbeResult& r);
-
-} // namespace globalFunctions

@@ -12,25 +12,20 @@
 #include "platform/Logging.h"
 #include "platform/RawPaths.h"
 
-OpenDocuments& OpenDocuments::instance()
-{
-    static OpenDocuments* documents = new OpenDocuments();
-    return *documents;
-}
-
-OpenDocuments::OpenDocuments(QObject* parent) : QObject(parent)
+OpenDocuments::OpenDocuments(Intake& intake, ConversionRun& conversion, MergeRun& merge, CdImportRun& cdImport,
+                             QObject* parent)
+    : QObject(parent), m_intake(intake), m_conversion(conversion), m_merge(merge), m_cdImport(cdImport)
 {
     // Each end is looked at once the run has finished its own clean-up.
     const auto later = [this] { QTimer::singleShot(0, this, &OpenDocuments::takeWaiting); };
-    connect(&ConversionRun::instance(), &ConversionRun::batchFinished, this, later);
-    connect(&MergeRun::instance(), &MergeRun::mergeFinished, this, later);
-    connect(&CdImportRun::instance(), &CdImportRun::finished, this, later);
+    connect(&conversion, &ConversionRun::batchFinished, this, later);
+    connect(&merge, &MergeRun::mergeFinished, this, later);
+    connect(&cdImport, &CdImportRun::finished, this, later);
 }
 
-bool OpenDocuments::batchRuns()
+bool OpenDocuments::batchRuns() const
 {
-    return globalProperties::isConverting || ConversionRun::instance().isActive() || MergeRun::instance().isActive()
-        || CdImportRun::instance().isRunning();
+    return globalProperties::isConverting || m_conversion.isActive() || m_merge.isActive() || m_cdImport.isRunning();
 }
 
 void OpenDocuments::open(const QString& item)
@@ -70,7 +65,7 @@ void OpenDocuments::takeWaiting()
         if (files.isEmpty())
             continue;
         globalProperties::bestanden += files;
-        globalFunctions::parseDroppedFiles();
+        globalFunctions::parseDroppedFiles(m_intake);
     }
     m_taking = false;
 }

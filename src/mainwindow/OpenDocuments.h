@@ -12,10 +12,17 @@
 //
 // While a conversion, merge or audio CD import runs, handed-over items wait and are taken in when it has
 // ended, so a running batch works only on the rows it started with.
+class CdImportRun;
+class ConversionRun;
+class Intake;
+class MergeRun;
+
 class OpenDocuments : public QObject {
     Q_OBJECT
 public:
-    static OpenDocuments& instance();
+    // Items go to intake; the three runs are the batches they wait for.
+    OpenDocuments(Intake& intake, ConversionRun& conversion, MergeRun& merge, CdImportRun& cdImport,
+                  QObject* parent = nullptr);
 
     // Takes one handed-over item (a file or folder path), now or when the running batch has ended.
     void open(const QString& item);
@@ -26,11 +33,15 @@ public:
     QStringList waiting() const { return m_waiting; }
 
     // True while a conversion, merge or audio CD import runs.
-    static bool batchRuns();
+    bool batchRuns() const;
 
 private:
-    explicit OpenDocuments(QObject* parent = nullptr);
     void takeWaiting();
+
+    Intake& m_intake;
+    ConversionRun& m_conversion;
+    MergeRun& m_merge;
+    CdImportRun& m_cdImport;
 
     QStringList m_waiting;
     bool m_taking = false;

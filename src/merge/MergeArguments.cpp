@@ -10,6 +10,7 @@
 #include "queue/QueueRow.h"
 #include "platform/ToolPaths.h"
 #include "settings/FilterJob.h"
+#include "settings/SettingKeys.h"
 
 namespace MergeArguments {
 
@@ -146,7 +147,7 @@ FinalEncode finalEncode(const QueueRow& firstRow, const CodecSettings& codec, co
     const QueueRow blank;
     const CodecSettings settings = withInitialValues(codec);
     PrefSettings pref;
-    pref.setChecked(QStringLiteral("PrefIgnoreMetadata"), true);
+    pref.setChecked(SettingKeys::control(SettingKeys::ignoreMetadata), true);
     JobCommand job;
     branch->build(BranchContext{blank, settings, pref, filter, QString()}, job);
 

@@ -23,6 +23,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingKeys.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ const QStringList& overwriteButtons()
 }
 
 } // namespace
-
-MergeRun& MergeRun::instance()
-{
-    static MergeRun* run = new MergeRun(JobScheduler::instance());
-    return *run;
-}
 
 MergeRun::MergeRun(JobScheduler& scheduler, QObject* parent)
     : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
@@ -141,8 +136,10 @@ void MergeRun::startRun()
         return;
     }
 
+    const QString startFolder =
+        SpecialFolders::firstExisting({SpecialFolders::desktop(), SpecialFolders::music(), SpecialFolders::home()});
     const QString chosen = Dialogs::instance().saveFile(QStringLiteral("Merging Audio"), Translations::_Choosefilename(),
-                                                        QStringLiteral("Merged_File"), SpecialFolders::desktop());
+                                                        QStringLiteral("Merged_File"), startFolder);
     if (!m_scheduler.isCurrent(batch))
         return; // stopped while the dialog was open
     if (chosen.isEmpty()) {
@@ -154,7 +151,7 @@ void MergeRun::startRun()
     const MergeArguments::FinalEncode plan =
         MergeArguments::finalEncode(m_model.row(0), LiveSettings::codec(), LiveSettings::filter(), m_chosenFile);
     if (!plan.isValid()) {
-        Dialogs::instance().message(QStringLiteral("The files could not be merged."), plan.error);
+        Dialogs::instance().message(QStringLiteral("The files could not be merged."), plan.error, Dialogs::Caution);
         cancelStart();
         return;
     }
@@ -165,7 +162,7 @@ void MergeRun::startRun()
     }
     m_format = MergeArguments::streamFormatFor(plan);
     m_gapSeconds = std::max(0.0, SettingsFile::silenceGapSeconds(
-                                     CodecArguments::popupIndex(LiveSettings::pref(), QStringLiteral("SilenceGap"), 0)));
+                                     SettingKeys::read(LiveSettings::pref(), SettingKeys::silenceGap)));
 
     m_state = State::Pieces;
     m_scheduler.dispatch();
@@ -175,6 +172,13 @@ void MergeRun::startRun()
 // user named; a file that the extension makes another one is asked about here, at the start.
 bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atStart)
 {
+    const QString folder = QFileInfo(plan.outputPath).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        // Not a question of rights: say what is wrong.
+        Dialogs::instance().message(QStringLiteral("The folder %1 does not exist.").arg(folder),
+                                    QStringLiteral("Choose another folder for the merged file."), Dialogs::Caution);
+        return false;
+    }
     if (!isWritableFile(plan.outputPath)) {
         // The chosen file's path, as the user named it.
         Dialogs::instance().message(m_chosenFile + QStringLiteral("/\r\r") + Translations::_warningpermission(), {},
@@ -456,9 +460,9 @@ void MergeRun::completeRows()
         m_model.updateRow(m_model.indexOfId(p.rowId), [this](QueueRow& r) { JobScheduler::markConverted(r, m_outputPath); });
 
     const PrefSettings pref = LiveSettings::pref();
-    if (pref.checked(QStringLiteral("PrefaddiTunes")))
+    if (SettingKeys::read(pref, SettingKeys::addToMusicLibrary))
         SystemActions::instance().addToMusicLibrary(m_outputPath);
-    if (!pref.checked(QStringLiteral("PrefRemoveSourceFile")))
+    if (!SettingKeys::read(pref, SettingKeys::removeSourceFile))
         return;
 
     // Every source once. The source of a CUE-split track is shared with other tracks and stays.
@@ -522,7 +526,7 @@ void MergeRun::batchEnded()
 
 namespace globalFunctions {
 
-void startMerging() { MergeRun::instance().startMerging(); }
+void startMerging(MergeRun& run) { run.startMerging(); }
 
 double TimeToMinutesNew(const QString& time)
 {

@@ -33,7 +33,6 @@ public:
     enum class Outcome { None, Succeeded, Failed, Cancelled };
 
     explicit MergeRun(JobScheduler& scheduler, QObject* parent = nullptr);
-    static MergeRun& instance();
 
     // The start/stop toggle behind the Convert button in merge mode.
     void startMerging();
@@ -134,7 +133,7 @@ private:
 
 namespace globalFunctions {
 // Convert pressed in merge mode: starts a merge run, or stops the one that runs.
-void startMerging();
+void startMerging(MergeRun& run);
 // A progress time "hh:mm:ss.ff" as whole seconds (the fraction is dropped); 0 for a text that holds no time.
 double TimeToMinutesNew(const QString& time);
 } // namespace globalFunctions

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTimer>
@@ -125,7 +126,15 @@ void AlbumArtSearch::get(const QString& url)
         if (received > kMaxReplyBytes)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onReply(reply); });
+    // Read from the event loop once the reply's signal has returned: the search may end here, and its end may be
+    // told in a message box.
+    connect(
+        reply, &QNetworkReply::finished, this,
+        [this, reply = QPointer<QNetworkReply>(reply)] {
+            if (reply)
+                onReply(reply);
+        },
+        Qt::QueuedConnection);
 }
 
 void AlbumArtSearch::onReply(QNetworkReply* reply)

@@ -24,15 +24,22 @@ void Dialogs::askLater(QObject* context, const QString& text, const QString& inf
 
 QString Dialogs::saveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
 
+void ScriptedDialogs::record(const Request& request)
+{
+    if (watcher)
+        watcher(request);
+    log.append(request);
+}
+
 void ScriptedDialogs::message(const QString& text, const QString& informative, Icon icon)
 {
-    log.append({QStringLiteral("message"), text, informative, {}, icon});
+    record({QStringLiteral("message"), text, informative, {}, icon});
 }
 
 int ScriptedDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons,
                          int defaultButton, int escapeButton, Icon icon)
 {
-    log.append({QStringLiteral("ask"), text, informative, buttons, icon});
+    record({QStringLiteral("ask"), text, informative, buttons, icon});
     if (askAnswers.isEmpty())
         return defaultButton;
     const int a = askAnswers.takeFirst();
@@ -41,21 +48,21 @@ int ScriptedDialogs::ask(const QString& text, const QString& informative, const 
 
 QStringList ScriptedDialogs::openFiles(const QString& title, const QString&, const QString&)
 {
-    log.append({QStringLiteral("openFiles"), title, {}, {}});
+    record({QStringLiteral("openFiles"), title, {}, {}});
     return openFilesAnswers.isEmpty() ? QStringList{} : openFilesAnswers.takeFirst();
 }
 
 QString ScriptedDialogs::selectFolder(const QString& title, const QString&, const QString& acceptCaption,
                                       const QString& prompt)
 {
-    log.append({QStringLiteral("selectFolder"), title, prompt, {acceptCaption}});
+    record({QStringLiteral("selectFolder"), title, prompt, {acceptCaption}});
     return selectFolderAnswers.isEmpty() ? QString{} : selectFolderAnswers.takeFirst();
 }
 
 QString ScriptedDialogs::saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
                                   const QString& startFolder)
 {
-    log.append({QStringLiteral("saveFile"), title, prompt, {suggestedName, startFolder}});
+    record({QStringLiteral("saveFile"), title, prompt, {suggestedName, startFolder}});
     return saveFileAnswers.isEmpty() ? QString{} : saveFileAnswers.takeFirst();
 }
 

@@ -75,6 +75,13 @@ public:
     QList<Request> log;
 
     int countOf(const QString& kind) const;
+
+    // Called with each request as it is asked, before it is answered (none by default): the tests use it to
+    // check from where the program asks.
+    static inline void (*watcher)(const Request& request) = nullptr;
+
+private:
+    void record(const Request& request);
 };
 
 // Installs a ScriptedDialogs for the lifetime of the object (tests).

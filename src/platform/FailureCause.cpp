@@ -1,5 +1,6 @@
 #include "platform/FailureCause.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace FailureCause {
@@ -25,22 +26,58 @@ constexpr Cause kCauses[] = {
     {"Is a directory", "A folder stands where the file should be."},
     {"Not a directory", "Part of the path is a file where a folder should be."},
     {"Invalid data found when processing input", "The file is damaged or holds no audio that can be read."},
+    {"Error while opening encoder",
+     "The chosen format does not take this audio with these settings (its sample rate, channels or bit rate)."},
 };
+
+// The output's last lines, oldest first. Progress lines end with a carriage return only: both ends count as
+// line ends.
+QStringList lastLines(const QByteArray& output)
+{
+    QString text = QString::fromUtf8(output);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() > kLinesSearched)
+        lines = lines.mid(lines.size() - kLinesSearched);
+    return lines;
+}
+
+// Lines that say nothing about why a tool failed.
+bool saysNothing(const QString& line)
+{
+    static const QRegularExpression progress(QStringLiteral("^\\s*size=.*time=|^\\s*(video|audio):\\S+ .*muxing overhead"));
+    static const QRegularExpression summary(
+        QStringLiteral("^\\s*(Conversion failed!|Exiting normally.*|\\s*Last message repeated \\d+ times?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return line.trimmed().isEmpty() || progress.match(line).hasMatch() || summary.match(line).hasMatch();
+}
 
 } // namespace
 
 QString fromToolOutput(const QByteArray& output)
 {
-    // Progress lines end with a carriage return only: both ends count as line ends.
-    QString text = QString::fromUtf8(output);
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const qsizetype first = qMax<qsizetype>(0, lines.size() - kLinesSearched);
-    for (qsizetype i = lines.size() - 1; i >= first; --i) {
+    const QStringList lines = lastLines(output);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         for (const Cause& c : kCauses) {
             if (lines.at(i).contains(QLatin1String(c.toolSays), Qt::CaseInsensitive))
                 return QString::fromLatin1(c.userWords);
         }
+    }
+    return {};
+}
+
+QString lastErrorLine(const QByteArray& output)
+{
+    static const QRegularExpression tag(QStringLiteral("^\\s*\\[[^\\]@]+ @ 0x[0-9a-fA-F]+\\]\\s*"));
+    const QStringList lines = lastLines(output);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (saysNothing(lines.at(i)))
+            continue;
+        QString line = lines.at(i);
+        line.remove(tag);
+        line = line.trimmed();
+        if (!line.isEmpty())
+            return line;
     }
     return {};
 }

@@ -15,4 +15,9 @@ inline constexpr int kLinesSearched = 20;
 // when none of them gives a known cause.
 QString fromToolOutput(const QByteArray& output);
 
+// The tool's last line that says something about the failure: progress reports and the closing summary that
+// hides the reason ("Conversion failed!") are passed over, and the tool's component tag ("[mp3 @ 0x55d0] ") is
+// left off. Empty when no such line is among the last lines.
+QString lastErrorLine(const QByteArray& output);
+
 } // namespace FailureCause

@@ -22,6 +22,15 @@ QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::Desk
 
 QString home() { return QDir::homePath(); }
 
+QString firstExisting(const QStringList& folders)
+{
+    for (const QString& f : folders) {
+        if (!f.isEmpty() && QFileInfo(f).isDir())
+            return f;
+    }
+    return home();
+}
+
 QString applications() { return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation); }
 
 namespace {

@@ -1,7 +1,10 @@
 #include "platform/ToolProcess.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
+#include <utility>
 
 #include "platform/FailureCause.h"
 
@@ -24,10 +27,20 @@ QString lastNonEmptyLine(const QByteArray& out)
 
 QString ToolProcess::Result::lastLine() const { return lastNonEmptyLine(output); }
 
-ToolProcess::ToolProcess(QObject* parent, LogCategory log) : QObject(parent), m_log(log) {}
+namespace {
+// Every ToolProcess that exists, so that none of the tools they started outlives the program.
+QList<ToolProcess*>& allTools()
+{
+    static QList<ToolProcess*> tools;
+    return tools;
+}
+} // namespace
+
+ToolProcess::ToolProcess(QObject* parent, LogCategory log) : QObject(parent), m_log(log) { allTools() << this; }
 
 ToolProcess::~ToolProcess()
 {
+    allTools().removeOne(this);
     if (m_process && m_process->state() != QProcess::NotRunning) {
         // Killed processes end at once; the wait only collects them.
         m_process->disconnect(this);
@@ -40,6 +53,7 @@ ToolProcess::~ToolProcess()
 void ToolProcess::start(const QString& program, const QStringList& arguments)
 {
     delete m_process;
+    ++m_run;
     m_output.clear();
     m_result = Result{};
     m_reported = false;
@@ -56,6 +70,29 @@ void ToolProcess::start(const QString& program, const QStringList& arguments)
     m_program = program;
     qCDebug(m_log).noquote() << "start:" << render(program, arguments);
     m_process->start(program, arguments, QIODevice::ReadWrite);
+}
+
+void ToolProcess::endAll(int graceMs)
+{
+    QList<QPointer<QProcess>> running;
+    for (ToolProcess* t : std::as_const(allTools())) {
+        if (t->isRunning()) {
+            t->terminate();
+            running << t->m_process;
+        }
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (const QPointer<QProcess>& p : std::as_const(running)) {
+        if (p && p->state() != QProcess::NotRunning)
+            p->waitForFinished(int(qMax<qint64>(1, graceMs - waited.elapsed())));
+    }
+    for (const QPointer<QProcess>& p : std::as_const(running)) {
+        if (p && p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(2000);
+        }
+    }
 }
 
 bool ToolProcess::isRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
@@ -119,9 +156,23 @@ void ToolProcess::onFinished(int exitCode, QProcess::ExitStatus status)
     m_result.exitCode = exitCode;
     m_result.crashed = status == QProcess::CrashExit;
     m_result.output = m_output;
+    report();
+}
+
+void ToolProcess::report()
+{
     m_reported = true;
     logOutcome();
-    Q_EMIT finished(m_result);
+    // Told from the event loop, once the process's own signal has returned: a receiver may ask the user, start
+    // this tool anew or delete it, none of which may happen under the process's feet.
+    const quint64 run = m_run;
+    QMetaObject::invokeMethod(
+        this,
+        [this, run] {
+            if (run == m_run)
+                Q_EMIT finished(m_result);
+        },
+        Qt::QueuedConnection);
 }
 
 void ToolProcess::onError(QProcess::ProcessError error)
@@ -131,38 +182,7 @@ void ToolProcess::onError(QProcess::ProcessError error)
     m_result.started = false;
     m_result.errorString = m_process->errorString();
     m_result.output = m_output;
-    m_reported = true;
-    logOutcome();
-    Q_EMIT finished(m_result);
-}
-
-ToolProcess::Result ToolProcess::runBlocking(const QString& program, const QStringList& arguments, int timeoutMs,
-                                             LogCategory log)
-{
-    Result r;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    qCDebug(log).noquote() << "run:" << render(program, arguments);
-    p.start(program, arguments, QIODevice::ReadWrite);
-    if (!p.waitForStarted(10000)) {
-        r.errorString = p.errorString();
-        qCDebug(log).noquote() << "not started:" << program << r.errorString;
-        return r;
-    }
-    r.started = true;
-    p.closeWriteChannel();
-    if (!p.waitForFinished(timeoutMs)) {
-        r.timedOut = true;
-        p.kill();
-        p.waitForFinished(2000);
-    }
-    r.output = p.readAll();
-    r.exitCode = p.exitCode();
-    r.crashed = !r.timedOut && p.exitStatus() == QProcess::CrashExit;
-    qCDebug(log).noquote() << (r.timedOut ? "timed out:" : r.crashed ? "ended by a signal:" : "exit")
-                           << (r.timedOut || r.crashed ? QString() : QString::number(r.exitCode)) << program
-                           << r.lastLine();
-    return r;
+    report();
 }
 
 QString ToolProcess::render(const QString& program, const QStringList& arguments)

@@ -11,15 +11,14 @@
 // merges standard output and error, closes standard input, and reports the exit code, a crash, and the last
 // lines the tool wrote. Every started tool's argument list and its outcome are logged at debug level in the
 // category of the subsystem that started it (QT_LOGGING_RULES="quavero.convert.debug=true"), the platform's when
-// none is given. Asynchronous use is driven by signals on the caller's thread; runBlocking() is for short tools
-// where the caller can wait.
+// none is given. It is driven by signals on the caller's thread.
 class ToolProcess : public QObject {
     Q_OBJECT
 public:
     struct Result {
         bool started = false;   // the program could be started at all
         bool crashed = false;   // it died from a signal
-        bool timedOut = false;  // runBlocking gave up and killed it
+        bool timedOut = false;  // the caller gave up waiting and killed it
         int exitCode = -1;
         QByteArray output;      // merged stdout and stderr
         QString errorString;    // why it could not start, if it did not
@@ -44,9 +43,9 @@ public:
     QByteArray output() const { return m_output; }
     Result result() const { return m_result; }
 
-    // Runs a program to its end (or until timeoutMs, then kills it) and returns what happened.
-    static Result runBlocking(const QString& program, const QStringList& arguments, int timeoutMs = 30000,
-                              LogCategory log = lcPlatform);
+    // Ends every tool of this program that still runs (at quit, so none outlives the program): each is asked to
+    // terminate, and killed when it has not ended after graceMs. Returns once all have ended. Main thread only.
+    static void endAll(int graceMs = 1000);
 
     // A readable rendering of a command for logs and tests: each argument that holds a blank or a quote is
     // put in double quotes. Nothing ever executes this text.
@@ -58,6 +57,8 @@ public:
 
 Q_SIGNALS:
     void outputReceived(const QByteArray& chunk);
+    // The tool has ended (or could not start). Emitted from the event loop after the process's own signal has
+    // returned, so a receiver may ask the user, start the tool again or delete it.
     void finished(const ToolProcess::Result& result);
 
 private:
@@ -66,6 +67,7 @@ private:
     void onError(QProcess::ProcessError error);
 
     void logOutcome() const;
+    void report();
 
     LogCategory m_log;
     QProcess* m_process = nullptr;
@@ -73,4 +75,5 @@ private:
     QByteArray m_output;
     Result m_result;
     bool m_reported = false;
+    quint64 m_run = 0; // which start a queued report belongs to
 };

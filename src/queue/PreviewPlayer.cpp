@@ -10,12 +10,11 @@
 
 namespace globalFunctions {
 
-void PlayMediaFile(const QString& path, int row)
+void PlayMediaFile(PreviewPlayer& player, const QString& path, int row)
 {
     if (globalProperties::isConverting)
         return;
-    QueueModel& model = QueueModel::instance();
-    PreviewPlayer& player = PreviewPlayer::instance();
+    QueueModel& model = player.model();
     if (player.isPlaying()) {
         player.stop();
         model.setCell(row, colPlaying, QStringLiteral("0"));
@@ -26,10 +25,11 @@ void PlayMediaFile(const QString& path, int row)
 
 } // namespace globalFunctions
 
-PreviewPlayer& PreviewPlayer::instance()
+PreviewPlayer::PreviewPlayer(QueueModel& model, QObject* parent) : QObject(parent), m_model(model)
 {
-    static PreviewPlayer* p = new PreviewPlayer;
-    return *p;
+    // The playing row leaving the queue (removed, or the queue emptied) ends its preview.
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, &PreviewPlayer::rowsGone);
+    connect(&model, &QAbstractItemModel::modelReset, this, &PreviewPlayer::rowsGone);
 }
 
 bool PreviewPlayer::isPlaying() const { return globalProperties::mplayerPlaying; }
@@ -54,7 +54,7 @@ void PreviewPlayer::play(const QString& path, quint64 rowId)
     });
     globalProperties::mplayerPlaying = true;
     globalProperties::textPlay = Translations::_Stop();
-    QueueModel::instance().setCellById(rowId, colPlaying, QStringLiteral("1"));
+    m_model.setCellById(rowId, colPlaying, QStringLiteral("1"));
     Q_EMIT stateChanged();
     // The file is the player's only argument.
     proc->start(ToolPaths::tool(QStringLiteral("mplayer")), {path});
@@ -77,11 +77,17 @@ void PreviewPlayer::stop()
     stopped();
 }
 
+void PreviewPlayer::rowsGone()
+{
+    if (m_process && m_model.indexOfId(m_rowId) < 0)
+        stop();
+}
+
 void PreviewPlayer::stopped()
 {
     globalProperties::mplayerPlaying = false;
     globalProperties::textPlay = Translations::_Play();
-    QueueModel::instance().setCellById(m_rowId, colPlaying, QStringLiteral("0"));
+    m_model.setCellById(m_rowId, colPlaying, QStringLiteral("0"));
     m_rowId = 0;
     Q_EMIT stateChanged();
 }

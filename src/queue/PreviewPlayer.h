@@ -2,21 +2,26 @@
 #include <QObject>
 #include <QString>
 
+class PreviewPlayer;
+class QueueModel;
 class ToolProcess;
 
 namespace globalFunctions {
 
 // Starts the preview of row's source with mplayer, or stops the preview that plays. Refused while a batch runs.
-void PlayMediaFile(const QString& path, int row);
+void PlayMediaFile(PreviewPlayer& player, const QString& path, int row);
 
 } // namespace globalFunctions
 
 // The preview player: at most one mplayer that this program started. It never waits: the row's playing mark
-// is cleared when the player ends, found by the row's identity, so removed or moved rows are safe.
+// is cleared when the player ends, found by the row's identity, so removed or moved rows are safe. Removing the
+// playing row ends its player; so does the program's end (ToolProcess::endAll).
 class PreviewPlayer : public QObject {
     Q_OBJECT
 public:
-    static PreviewPlayer& instance();
+    explicit PreviewPlayer(QueueModel& model, QObject* parent = nullptr);
+
+    QueueModel& model() const { return m_model; }
 
     bool isPlaying() const;
     // Process id of the running player (0 when none).
@@ -28,10 +33,13 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    PreviewPlayer() = default;
     // The player has ended or was stopped: no row plays any more.
     void stopped();
 
+    // The playing row has left the queue (removed, or the queue emptied): its preview ends.
+    void rowsGone();
+
+    QueueModel& m_model;
     ToolProcess* m_process = nullptr;
     quint64 m_rowId = 0;
 };

@@ -7,12 +7,6 @@
 
 QueueModel::QueueModel(QObject* parent) : QAbstractListModel(parent) {}
 
-QueueModel& QueueModel::instance()
-{
-    static QueueModel* model = new QueueModel();
-    return *model;
-}
-
 int QueueModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant QueueModel::data(const QModelIndex& index, int role) const

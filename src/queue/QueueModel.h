@@ -21,9 +21,6 @@ public:
 
     explicit QueueModel(QObject* parent = nullptr);
 
-    // The program's queue.
-    static QueueModel& instance();
-
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -69,6 +69,10 @@ struct QueueRow {
     QString coverArtFile;    // full-size cover as read at intake, kept as a file in the private temporary folder
     PhotoThumbnail gridItem; // the cover grid's item
     bool selected = false;   // the queue's selection (shared by the list and the grid)
+    // The exact length of what the row converts, in microseconds, as its probe measured it (for a CUE track, its
+    // segment's): what the output of a job is judged by. 0: the probe found no length it could trust (none, or
+    // only the container's estimate); -1: no probe gave one (the duration columns are all that is known).
+    qint64 lengthMicros = -1;
 
     QString& operator[](int col) { return cells.at(col); }
     const QString& operator[](int col) const { return cells.at(col); }

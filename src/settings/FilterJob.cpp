@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "settings/SettingsFile.h"
+#include "settings/SettingKeys.h"
 
 double loudnessTargetOf(const QString& itemText)
 {
@@ -16,12 +17,12 @@ double loudnessTargetOf(const QString& itemText)
 FilterJobValues filterJobValues(const FilterSettings& f)
 {
     FilterJobValues v;
-    v.doNormalizing = f.checked(QStringLiteral("FilterNormalize"));
+    v.doNormalizing = SettingKeys::read(f, SettingKeys::peakNormalize);
     v.NormalizeValue = f.checked(QStringLiteral("FilterPeakZerodb")) ? 0 : 1;
-    v.doscan128 = f.checked(QStringLiteral("FilterEBU128"));
+    v.doscan128 = SettingKeys::read(f, SettingKeys::loudnessNormalize);
     const QString target = f.has(QStringLiteral("FilterEBUValue")) ? f.text(QStringLiteral("FilterEBUValue"))
                                                                    : SettingsFile::loudnessTargetItems().at(3);
     v.setTargetLUFS = loudnessTargetOf(target);
-    v.earwax = f.checked(QStringLiteral("FilterEARWax"));
+    v.earwax = SettingKeys::read(f, SettingKeys::earwax);
     return v;
 }

@@ -176,7 +176,7 @@ bool Preferences_Load()
     CodecSettings codec = storedControls<CodecSettings>(loaded.codec, Group::Codec);
     codec.page = loaded.codec.page;
     Q_EMIT loader.codecLoaded(codec);
-    if (loaded.found.contains(QStringLiteral("CodecPanel")))
+    if (loaded.found.contains(QString::fromLatin1(SettingKeys::codecPanelPage.name)))
         Q_EMIT loader.codecItemLabelLoaded(Preferences::codecItemLabel(loaded.codec.page));
     globalProperties::showCodecPanel = loaded.showCodecTab;
     globalProperties::activeView = loaded.activeView;

@@ -11,26 +11,24 @@ namespace SettingsFile {
 
 namespace {
 
-constexpr int maxWindowSide = 32000;
+QString latin1(const char* text) { return QString::fromLatin1(text); }
 
-// A frame value is applied when it is above threshold and at most max; otherwise the fallback is.
-Key number(const char* name, const char* property, int threshold, int max, int fallback)
+Key number(const FrameKey& k)
 {
-    return Key{QString::fromLatin1(name), QString::fromLatin1(property), Group::Frame, Kind::Number, max, fallback,
-               threshold, {}};
+    return Key{latin1(k.name), latin1(k.property), Group::Frame, Kind::Number, k.maxValue, k.initial, k.threshold,
+               {}, {}};
 }
-Key text(const char* name, const char* control)
+Key text(const TextKey& k)
 {
-    return Key{QString::fromLatin1(name), QString::fromLatin1(control), Group::Pref, Kind::Text, 0, 0, 0, {}};
+    return Key{latin1(k.name), latin1(k.control), Group::Pref, Kind::Text, 0, 0, 0, {}, SettingKeys::initialText(k)};
 }
-Key choice(Group g, const char* name, const char* control, int maxValue, int initial)
+Key choice(Group g, const ChoiceKey& k, Kind kind = Kind::Choice)
 {
-    return Key{QString::fromLatin1(name), QString::fromLatin1(control), g, Kind::Choice, maxValue, initial, 0, {}};
+    return Key{latin1(k.name), latin1(k.control), g, kind, k.maxValue, k.initial, 0, {}, {}};
 }
-Key check(Group g, const char* name, bool initial, const char* partner = nullptr)
+Key check(Group g, const CheckKey& k, Kind kind = Kind::Check)
 {
-    return Key{QString::fromLatin1(name), QString::fromLatin1(name), g,          Kind::Check, 1, initial ? 1 : 0,
-               0,                         partner ? QString::fromLatin1(partner) : QString()};
+    return Key{latin1(k.name), latin1(k.control), g, kind, 1, k.initial ? 1 : 0, 0, {}, {}};
 }
 // The codec pages' initial values come from the codec panel's own table.
 int codecDefaultIndex(const char* control)
@@ -45,39 +43,42 @@ bool codecDefaultChecked(const char* control)
 }
 Key codecChoice(const char* name, int maxValue, const char* control = nullptr)
 {
-    return choice(Group::Codec, name, control ? control : name, maxValue, codecDefaultIndex(control ? control : name));
+    const char* c = control ? control : name;
+    return Key{latin1(name), latin1(c), Group::Codec, Kind::Choice, maxValue, codecDefaultIndex(c), 0, {}, {}};
 }
 Key codecCheck(const char* name, const char* partner = nullptr)
 {
-    return check(Group::Codec, name, codecDefaultChecked(name), partner);
+    return Key{latin1(name), latin1(name), Group::Codec, Kind::Check, 1, codecDefaultChecked(name) ? 1 : 0, 0,
+               partner ? latin1(partner) : QString(), {}};
 }
 
 QList<Key> makeKeys()
 {
     const Group P = Group::Pref;
+    const Group V = Group::View;
     const Group F = Group::Filter;
     return {
         // Main window frame
-        number("Window_Height", "Height", 200, maxWindowSide, 445),
-        number("Window_Width", "Width", 200, maxWindowSide, 898),
-        number("Window_Pos_Top", "Top", 0, std::numeric_limits<int>::max(), 50),
-        number("Window_Pos_Left", "Left", 0, std::numeric_limits<int>::max(), 1),
+        number(SettingKeys::windowHeight),
+        number(SettingKeys::windowWidth),
+        number(SettingKeys::windowTop),
+        number(SettingKeys::windowLeft),
         // General options, first block
-        check(P, "Prefoverwritefiles", false),
-        check(P, "PrefaddiTunes", false),
-        check(P, "PrefIgnoreMetadata", false),
-        check(P, "PrefSameFolder", false),
-        check(P, "PrefWriteCommentdefault", true),
-        text("PrefDefaultCommentText", "PrefDefaultComment"),
-        text("OutputPath", "OutputPath"),
-        choice(P, "WhenFinished", "WhenFinished", 2, 0),
-        choice(P, "PrefAllowedThreads", "PrefAllowedThreads", 8, 3),
-        choice(P, "CopyFolderHierarchy", "CopyFolderHierarchy", 1, 0),
-        choice(P, "TracknumberFormat", "TracknumberFormat", 8, 0),
+        check(P, SettingKeys::overwriteFiles),
+        check(P, SettingKeys::addToMusicLibrary),
+        check(P, SettingKeys::ignoreMetadata),
+        check(P, SettingKeys::sameFolder),
+        check(P, SettingKeys::writeDefaultComment),
+        text(SettingKeys::defaultComment),
+        text(SettingKeys::outputPath),
+        choice(P, SettingKeys::whenFinished),
+        choice(P, SettingKeys::allowedThreads),
+        choice(P, SettingKeys::folderHierarchy),
+        choice(P, SettingKeys::tracknumberFormat),
         // View state
-        Key{QStringLiteral("CodecPanel"), QStringLiteral("CodecPanel"), Group::View, Kind::CodecPage, 11, 0, 0, {}},
-        Key{QStringLiteral("ShowCodecTab"), QStringLiteral("showCodecPanel"), Group::View, Kind::ShowCodecTab, 1, 1, 0, {}},
-        Key{QStringLiteral("activeView"), QStringLiteral("activeView"), Group::View, Kind::ActiveView, 2, 2, 0, {}},
+        choice(V, SettingKeys::codecPanelPage, Kind::CodecPage),
+        check(V, SettingKeys::showCodecTab, Kind::ShowCodecTab),
+        choice(V, SettingKeys::activeView, Kind::ActiveView),
         // Codec pages: MP3
         codecChoice("audioMP3Channels", 1),
         codecChoice("audioMP3SampleRate", 3),
@@ -130,13 +131,13 @@ QList<Key> makeKeys()
         codecChoice("audioOPUSType", 3),
         codecChoice("audioOPUSFrameDuration", 7),
         // General options, second block
-        check(P, "PrefRemoveSourceFile", false),
-        choice(P, "MergeSilenceGap", "SilenceGap", 10, 0),
-        check(P, "PrefChangeFIleName", true),
+        check(P, SettingKeys::removeSourceFile),
+        choice(P, SettingKeys::silenceGap),
+        check(P, SettingKeys::nameFromMetadata),
         // Audio filters
-        check(F, "FilterNormalize", false),
-        check(F, "FilterEBU128", false),
-        check(F, "FilterEARWax", false),
+        check(F, SettingKeys::peakNormalize),
+        check(F, SettingKeys::loudnessNormalize),
+        check(F, SettingKeys::earwax),
     };
 }
 
@@ -163,16 +164,16 @@ int& frameField(WindowFrame& f, const QString& property)
 
 QStringList itemsOf(const QString& control)
 {
-    if (control == QLatin1String("WhenFinished"))
-        return whenFinishedItems();
-    if (control == QLatin1String("PrefAllowedThreads"))
-        return allowedThreadsItems();
-    if (control == QLatin1String("CopyFolderHierarchy"))
-        return folderHierarchyItems();
-    if (control == QLatin1String("TracknumberFormat"))
-        return tracknumberFormatItems();
-    if (control == QLatin1String("SilenceGap"))
-        return silenceGapItems();
+    const std::pair<const ChoiceKey&, QStringList (*)()> menus[] = {
+        {SettingKeys::whenFinished, whenFinishedItems},
+        {SettingKeys::allowedThreads, allowedThreadsItems},
+        {SettingKeys::folderHierarchy, folderHierarchyItems},
+        {SettingKeys::tracknumberFormat, tracknumberFormatItems},
+        {SettingKeys::silenceGap, silenceGapItems},
+    };
+    for (const auto& [key, items] : menus)
+        if (control == QLatin1String(key.control))
+            return items();
     const CodecDefaults::Control* c = CodecDefaults::find(control);
     return c ? c->items : QStringList();
 }
@@ -335,9 +336,7 @@ SettingsState defaults()
         switch (k.kind) {
         case Kind::Choice: setChoice(s, k, k.defaultValue); break;
         case Kind::Check: setCheck(s, k, k.defaultValue == 1); break;
-        case Kind::Text:
-            s.pref.setText(k.control, k.name == QLatin1String("PrefDefaultCommentText") ? defaultComment : QString());
-            break;
+        case Kind::Text: s.pref.setText(k.control, k.initialText); break;
         default: break;
         }
     }
@@ -418,7 +417,7 @@ QByteArray writeSettingsText(const SettingsState& state)
         case Kind::Number: value = QString::number(frameField(frame, k.control)); break;
         case Kind::Text:
             value = escapeValue(v.text(k.control));
-            if (k.name == QLatin1String("OutputPath"))
+            if (k.name == QLatin1String(SettingKeys::outputPath.name))
                 value += QLatin1String("*#*");
             break;
         case Kind::Choice: value = QString::number(v.index(k.control)); break;
@@ -462,7 +461,7 @@ SettingsState readSettingsText(const QByteArray& bytes, const SettingsState& sta
             if (!present)
                 break;
             QString raw = value;
-            if (k.name == QLatin1String("OutputPath") && raw.endsWith(QLatin1String("*#*")))
+            if (k.name == QLatin1String(SettingKeys::outputPath.name) && raw.endsWith(QLatin1String("*#*")))
                 raw.chop(3);
             s.pref.setText(k.control, unescapeValue(raw));
             accepted = true;
@@ -507,8 +506,8 @@ SettingsState readSettingsText(const QByteArray& bytes, const SettingsState& sta
             s.found.insert(k.name);
     }
     // The filter sheet never lets both kinds of normalisation be on; a file that has them both keeps the first.
-    const QString peak = QStringLiteral("FilterNormalize");
-    const QString loudness = QStringLiteral("FilterEBU128");
+    const QString peak = SettingKeys::control(SettingKeys::peakNormalize);
+    const QString loudness = SettingKeys::control(SettingKeys::loudnessNormalize);
     if (s.filter.checked(peak) && s.filter.checked(loudness)) {
         s.filter.setChecked(loudness, false);
         s.found.remove(loudness);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "app/ControlValues.h"
+#include "settings/SettingKeys.h"
 
 // The settings file "com.kelmoran.quaver.plist": a text shaped like a property list, one "<key>name value</key>"
 // entry per setting, each followed by " <false/>". This file holds the pure part: the state the file stores, the
@@ -14,10 +15,10 @@
 
 // The main window's size and position, in screen points.
 struct WindowFrame {
-    int height = 445;
-    int width = 898;
-    int top = 50;
-    int left = 1;
+    int height = SettingKeys::windowHeight.initial;
+    int width = SettingKeys::windowWidth.initial;
+    int top = SettingKeys::windowTop.initial;
+    int left = SettingKeys::windowLeft.initial;
     bool operator==(const WindowFrame&) const = default;
 };
 
@@ -28,8 +29,8 @@ struct SettingsState {
     PrefSettings pref;       // Prefwindow
     CodecSettings codec;     // codec panel: option controls and .page (codecPageIndex)
     FilterSettings filter;   // sheetFilter
-    int activeView = 2;      // 1 cover grid, 2 list
-    bool showCodecTab = true;
+    int activeView = SettingKeys::activeView.initial; // 1 cover grid, 2 list
+    bool showCodecTab = SettingKeys::showCodecTab.initial;
     // Set by the reader: the keys whose entry was found with a value it accepted.
     QSet<QString> found;
 };
@@ -56,6 +57,7 @@ struct Key {
     int defaultValue = 0; // Choice: initial ListIndex; Check: initial state (1 checked); Number: fallback
     int threshold = 0;    // Number: a stored value must be greater than this
     QString partner;      // Check: the other radio button of a pair
+    QString initialText;  // Text: the initial text
 };
 
 // The 64 keys in the order in which they are written and read.
@@ -100,7 +102,6 @@ QStringList folderHierarchyItems();
 QStringList tracknumberFormatItems();
 QStringList silenceGapItems();
 QStringList loudnessTargetItems();
-inline const QString defaultComment = QStringLiteral("Encoded with Quavero.");
 
 // Seconds of silence for each SilenceGap item (0..10); -1 for any other index.
 double silenceGapSeconds(int index);

@@ -22,11 +22,29 @@ const QString kCR = QStringLiteral("\r");
 
 QString key(const char* k) { return QString::fromLatin1(k); }
 
+const QString kPlainHttpRisk = QStringLiteral("Over plain HTTP the feed and the digest of the update in it could be "
+                                              "changed on the way, so nothing is taken from it.");
+
 QString untrustedFeedDetail(const QString& address)
 {
-    return QStringLiteral("The update feed address %1 does not use HTTPS. Over plain HTTP the feed and the digest of "
-                          "the update in it could be changed on the way, so nothing is taken from it.")
-        .arg(address);
+    return QStringLiteral("The update feed address %1 does not use HTTPS. ").arg(address) + kPlainHttpRisk;
+}
+
+// The feed's own address was trusted; the one it sent the check on to is named, since that is the one refused.
+QString redirectedFeedDetail(const QUrl& target)
+{
+    return QStringLiteral("The update feed sent the check on to %1, which does not use HTTPS. ").arg(target.toDisplayString())
+           + kPlainHttpRisk;
+}
+
+QString signatureDetail(const QString& computed, const QString& expected)
+{
+    if (computed.isEmpty())
+        return QStringLiteral("The update feed gives no valid MD5 digest for the update (%1), so it was not downloaded.")
+            .arg(expected.isEmpty() ? QStringLiteral("none") : expected);
+    return QStringLiteral("The downloaded archive's MD5 digest is %1, but the update feed gives %2: the archive was "
+                          "damaged or changed on the way, and it was removed.")
+        .arg(computed, expected);
 }
 
 QImage applicationIcon()
@@ -101,13 +119,20 @@ void SparkPlug::CheckForUpdates()
     QNetworkRequest request(url);
     request.setTransferTimeout(TransferTimeoutMs);
     m_self = sharedFromThis();
-    m_reply = getFollowingTrustedRedirects(m_network, request, this, [this] {
+    m_reply = getFollowingTrustedRedirects(m_network, request, this, [this](const QUrl& target) {
         endRequest();
         const QSharedPointer<SparkPlug> keep = m_self;
         m_self.clear();
-        CheckFailedMethod(key(UpdateFeed::kUntrustedFeed), untrustedFeedDetail(AppCastURL));
+        CheckFailedMethod(key(UpdateFeed::kUntrustedFeed), redirectedFeedDetail(target));
     });
-    connect(m_reply, &QNetworkReply::finished, this, &SparkPlug::onFeedFinished);
+    // The answer is read from the event loop once the reply's signal has returned: it may end in a message box.
+    connect(
+        m_reply, &QNetworkReply::finished, this,
+        [this, reply = m_reply] {
+            if (reply && reply == m_reply)
+                onFeedFinished();
+        },
+        Qt::QueuedConnection);
 }
 
 void SparkPlug::endRequest() { abandonReply(m_reply, this); }
@@ -126,7 +151,8 @@ void SparkPlug::onFeedFinished()
     // An HTTP answer, whatever its status, is read as a feed; only a failed connection is a socket error.
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (reply->error() != QNetworkReply::NoError && !answered) {
-        CheckFailedMethod(QStringLiteral("Socket error code %1.").arg(int(reply->error())));
+        CheckFailedMethod(QStringLiteral("Socket error code %1.").arg(int(reply->error())),
+                          networkErrorText(reply->error(), reply->errorString()));
         return;
     }
     PageReceived(UpdateFeed::decode(reply->readAll()));
@@ -220,7 +246,8 @@ void SparkPlug::CheckFailedMethod(const QString& reason, const QString& detail)
 {
     if (!SilentMode) {
         Q_EMIT progressWindowDone();
-        Dialogs::instance().message(kErrorTitle() + kCR + kCR + kCheckErrorMessage(), detail);
+        // The prescribed text, and below it what went wrong.
+        Dialogs::instance().message(kErrorTitle() + kCR + kCR + kCheckErrorMessage(), detail.isEmpty() ? reason : detail);
     }
     Q_EMIT CheckFailed(reason);
 }
@@ -268,15 +295,16 @@ void SparkPlug::MoreInformationButtonClickedMethod() { Q_EMIT MoreInformationBut
 
 void SparkPlug::DownloadStartedMethod() { Q_EMIT DownloadStarted(); }
 
-void SparkPlug::stageFailure(const QString& message)
+void SparkPlug::stageFailure(const QString& message, const QString& reason)
 {
     Q_EMIT progressWindowDone();
-    Dialogs::instance().message(kErrorTitle() + kCR + kCR + message);
+    // The prescribed text, and below it what went wrong.
+    Dialogs::instance().message(kErrorTitle() + kCR + kCR + message, reason);
 }
 
 void SparkPlug::DownloadFailedMethod(const QString& reason)
 {
-    stageFailure(kDownloadErrorMessage());
+    stageFailure(kDownloadErrorMessage(), reason);
     Q_EMIT DownloadFailed(reason);
 }
 
@@ -284,7 +312,7 @@ void SparkPlug::DownloadCompleteMethod() { Q_EMIT DownloadComplete(); }
 
 void SparkPlug::InstallationFailedMethod(const QString& reason)
 {
-    stageFailure(kInstallErrorMessage());
+    stageFailure(kInstallErrorMessage(), reason);
     Q_EMIT InstallationFailed(reason);
 }
 
@@ -304,13 +332,13 @@ void SparkPlug::ExtractCompleteMethod() { Q_EMIT ExtractComplete(); }
 
 void SparkPlug::ExtractFailedMethod(const QString& reason)
 {
-    stageFailure(kExtractErrorMessage());
+    stageFailure(kExtractErrorMessage(), reason);
     Q_EMIT ExtractFailed(reason);
 }
 
 void SparkPlug::InvalidSignatureMethod(const QString& computed, const QString& expected)
 {
-    stageFailure(kInvalidSignatureErrorMessage());
+    stageFailure(kInvalidSignatureErrorMessage(), signatureDetail(computed, expected));
     Q_EMIT InvalidSignature(computed, expected);
 }
 

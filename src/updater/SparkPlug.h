@@ -159,7 +159,7 @@ private:
     // detail: words for the user on what went wrong, shown below the failure message; empty shows none.
     void CheckFailedMethod(const QString& reason, const QString& detail = {});
     void DisplayNotification(const QString& title, const QString& message, const QString& address);
-    void stageFailure(const QString& message);
+    void stageFailure(const QString& message, const QString& reason);
     QString newest() const { return ApplicationInfo.value(QStringLiteral("NewestVersion")); }
     void endRequest();
 

@@ -162,7 +162,7 @@ void UpdateInstaller::startDownload()
         return;
     }
     if (!UpdateFeed::isTrustedAddress(url)) {
-        Q_EMIT downloadFailed(QString::fromLatin1(kUntrustedDownload));
+        Q_EMIT downloadFailed(untrustedDownloadText(url, false));
         return;
     }
     // Without a digest to check it against, nothing is worth downloading.
@@ -177,7 +177,7 @@ void UpdateInstaller::startDownload()
     m_file.setFileName(m_archive);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         m_archive.clear();
-        Q_EMIT downloadFailed(QStringLiteral("Could not create the download file."));
+        Q_EMIT downloadFailed(QStringLiteral("Could not create the download file: %1").arg(m_file.errorString()));
         return;
     }
 
@@ -185,12 +185,22 @@ void UpdateInstaller::startDownload()
     request.setMaximumRedirectsAllowed(10);
     request.setTransferTimeout(m_transferTimeoutMs);
     // A redirect is followed only to an address the archive may come from.
-    m_reply = getFollowingTrustedRedirects(m_network, request, this,
-                                           [this] { failDownload(QString::fromLatin1(kUntrustedDownload)); });
-    connect(m_reply, &QNetworkReply::readyRead, this, &UpdateInstaller::onReadyRead);
+    m_reply = getFollowingTrustedRedirects(m_network, request, this, [this](const QUrl& target) {
+        failDownload(untrustedDownloadText(target, true));
+    });
+    // Data and the end are handled from the event loop, once the reply's signal has returned: either may end the
+    // download with a failure, which the user is told in a message box.
+    const auto forThisReply = [this, reply = QPointer<QNetworkReply>(m_reply)](void (UpdateInstaller::*handle)()) {
+        return [this, reply, handle] {
+            if (reply && reply == m_reply)
+                (this->*handle)();
+        };
+    };
+    connect(m_reply, &QNetworkReply::readyRead, this, forThisReply(&UpdateInstaller::onReadyRead), Qt::QueuedConnection);
     connect(m_reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64 total) { Q_EMIT downloadProgress(received, total < 0 ? 0 : total); });
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateInstaller::onDownloadFinished);
+    connect(m_reply, &QNetworkReply::finished, this, forThisReply(&UpdateInstaller::onDownloadFinished),
+            Qt::QueuedConnection);
 }
 
 void UpdateInstaller::onReadyRead()
@@ -199,7 +209,7 @@ void UpdateInstaller::onReadyRead()
         return;
     const QByteArray data = m_reply->readAll();
     if (!data.isEmpty() && m_file.write(data) != data.size())
-        failDownload(QStringLiteral("Could not write the download file."));
+        failDownload(QStringLiteral("Could not write the download file: %1").arg(m_file.errorString()));
 }
 
 void UpdateInstaller::onDownloadFinished()
@@ -218,16 +228,36 @@ void UpdateInstaller::onDownloadFinished()
     const bool successful = status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
     if (reply->error() != QNetworkReply::NoError) {
         if (status.isValid() && status.toInt() >= 400)
-            failDownload(QStringLiteral("HTTP status %1.").arg(status.toInt()));
+            failDownload(httpStatusText(reply));
         else
-            failDownload(QStringLiteral("Socket error code %1.").arg(int(reply->error())));
+            failDownload(QStringLiteral("Socket error code %1. %2")
+                             .arg(int(reply->error()))
+                             .arg(networkErrorText(reply->error(), reply->errorString())));
         return;
     }
     if (!successful) {
-        failDownload(QStringLiteral("HTTP status %1.").arg(status.toInt()));
+        failDownload(httpStatusText(reply));
         return;
     }
     Q_EMIT downloadComplete();
+}
+
+QString UpdateInstaller::untrustedDownloadText(const QUrl& address, bool redirected)
+{
+    const QString shown = address.toDisplayString();
+    return redirected ? QStringLiteral("%1 The download was sent on to %2.").arg(QLatin1String(kUntrustedDownload), shown)
+                      : QStringLiteral("%1 Its address is %2.").arg(QLatin1String(kUntrustedDownload), shown);
+}
+
+QString UpdateInstaller::httpStatusText(const QNetworkReply* reply)
+{
+    // The address the answer came from: after a redirect, where the download was sent on to.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    return QStringLiteral("The server answered with HTTP status %1%2 for %3, not with the update archive.")
+        .arg(status)
+        .arg(phrase.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(phrase))
+        .arg(reply->url().toDisplayString());
 }
 
 void UpdateInstaller::failDownload(const QString& reason)

@@ -103,6 +103,13 @@ public:
     // The unzip program: Debian's, unless a test points the tool "unzip" elsewhere.
     static QString unzipProgram();
 
+    // The download's reason when the archive's address, or one a redirect sent the download on to, is not trusted:
+    // it names that address.
+    static QString untrustedDownloadText(const QUrl& address, bool redirected);
+    // The download's reason when the server answered with a status other than success: the status, its phrase and
+    // the address that answered.
+    static QString httpStatusText(const QNetworkReply* reply);
+
     // Reasons the stages give.
     static constexpr const char* kInvalidDownloadURL = "Invalid download URL.";
     static constexpr const char* kUntrustedDownload = "The update archive is not offered over HTTPS.";

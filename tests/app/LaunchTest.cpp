@@ -1,7 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "app/Launch.h"
@@ -104,8 +108,9 @@ TEST(Launch, DesktopEntryKeepsEveryProgramPathInsideItsOwnKeys)
         QByteArray exec;
     };
     const Case cases[] = {
-        // "%F" in a folder name is no field code: it must not become the list of files.
-        {"/opt/100%F/quavero", "Exec=\"/opt/100%%F/quavero\" %F"},
+        // "%F" in a folder name is no field code: it must not become the list of files (and the program is started
+        // through env, since GLib looks its path up before it turns "%%" back).
+        {"/opt/100%F/quavero", "Exec=env \"/opt/100%%F/quavero\" %F"},
         // A line break in a folder name must not end the key and start another one.
         {"/opt/a\nExec=rm/quavero", "Exec=\"/opt/a\\nExec=rm/quavero\" %F"},
         {"/opt/a\tb/quavero", "Exec=\"/opt/a\\tb/quavero\" %F"},
@@ -124,7 +129,55 @@ TEST(Launch, DesktopEntryKeepsEveryProgramPathInsideItsOwnKeys)
         // Read back, the entry names the same program, so a later start does not take it for stale.
         EXPECT_EQ(Launch::desktopEntryProgram(Launch::desktopEntryText(c.program)), c.program) << c.program.toStdString();
         EXPECT_EQ(iconLines.size(), 1) << c.program.toStdString();
-        EXPECT_EQ(lines.size(), 10) << c.program.toStdString(); // nine keys and the end of the last line
+        EXPECT_EQ(lines.size(), 11) << c.program.toStdString(); // ten keys and the end of the last line
+    }
+}
+
+// The entry as the desktop reads it: GLib loads it and starts the program with the files, whatever the program's
+// folder is called, and the desktop's own checker finds nothing wrong with it.
+TEST(Launch, DesktopEntryIsLoadedAndRunByTheDesktopWhateverTheProgramFolder)
+{
+    const QString gio = QStandardPaths::findExecutable("gio");
+    const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
+    if (gio.isEmpty() && validate.isEmpty())
+        GTEST_SKIP() << "neither gio nor desktop-file-validate is installed";
+    QTemporaryDir dir;
+    const QString song = dir.filePath("my song's \"best\" take.flac");
+    writeAll(song, "x");
+    for (const QString folder : {"plain", "50% off", "100%F", "%%", "a\"quote", "back\\slash", "$HOME", "`tick`",
+                                 "semi;colon & <more> | *?#~", "tab\there"}) {
+        const QString programFolder = dir.filePath(folder + "/Quavero");
+        ASSERT_TRUE(QDir().mkpath(programFolder)) << folder.toStdString();
+        // A stand-in program that writes down what it was started with.
+        const QString program = programFolder + "/quavero";
+        const QString record = dir.filePath("started");
+        QFile::remove(record);
+        writeAll(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record.toUtf8() + "'\n");
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        const QString entry = dir.filePath("entry.desktop");
+        writeAll(entry, Launch::desktopEntryText(program));
+
+        if (!validate.isEmpty()) {
+            QProcess v;
+            v.setProcessChannelMode(QProcess::MergedChannels);
+            v.start(validate, {entry});
+            ASSERT_TRUE(v.waitForFinished(30000));
+            EXPECT_EQ(v.exitCode(), 0) << folder.toStdString() << ": " << v.readAll().toStdString();
+        }
+        if (!gio.isEmpty()) {
+            QProcess launch;
+            launch.setProcessChannelMode(QProcess::MergedChannels);
+            launch.start(gio, {"launch", entry, song});
+            ASSERT_TRUE(launch.waitForFinished(30000));
+            EXPECT_EQ(launch.exitCode(), 0) << folder.toStdString() << ": " << launch.readAll().toStdString();
+            QElapsedTimer t;
+            t.start();
+            while (!QFileInfo::exists(record) && t.elapsed() < 10000)
+                QThread::msleep(20);
+            QThread::msleep(100);
+            EXPECT_EQ(readAll(record), (program + "\n" + song + "\n").toUtf8()) << folder.toStdString();
+        }
+        EXPECT_EQ(Launch::desktopEntryProgram(Launch::desktopEntryText(program)), program) << folder.toStdString();
     }
 }
 

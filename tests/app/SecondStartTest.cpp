@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
+#include "app/Launch.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ namespace {
 struct Session {
     QTemporaryDir root;
     QString display = QStringLiteral(":71");
+    QByteArray platform = "offscreen";
     QString runtime;
 
     Session()
@@ -45,7 +49,7 @@ struct Session {
                 "DISPLAY=" + display.toUtf8(),
                 "XDG_SESSION_ID=4",
                 "PATH=/usr/bin:/bin",
-                "QT_QPA_PLATFORM=offscreen",
+                "QT_QPA_PLATFORM=" + platform,
                 // No session bus: nothing reaches the desktop of whoever runs the tests.
                 "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus",
                 "QT_LOGGING_RULES=quavero.mainwindow.debug=true"};
@@ -200,6 +204,71 @@ TEST(SecondStart, AnotherDisplayOrRuntimeFolderRunsAWindowOfItsOwn)
         EXPECT_TRUE(second.running()) << c.what;
         EXPECT_TRUE(first.running()) << c.what;
     }
+}
+
+TEST(SecondStart, AStartOnAnotherScreenOfTheSameDisplayHandsOver)
+{
+    Session s;
+    const QString song = s.root.filePath("song.wav");
+    ASSERT_TRUE(TestSupport::makeTone(song, 0.3));
+    Copy first(s, {}, s.root.filePath("first.log"));
+    ASSERT_TRUE(waitForListener(s.runtime)) << first.log().constData();
+
+    // ":71.0" is screen 0 of display :71, the display the first copy runs on.
+    s.display = QStringLiteral(":71.0");
+    Copy second(s, {QFile::encodeName(song)}, s.root.filePath("second.log"));
+    ASSERT_TRUE(second.waitFor(15000)) << second.log().constData();
+    EXPECT_EQ(second.exitCode(), 0) << second.log().constData();
+    EXPECT_TRUE(waitUntil([&] { return first.timesHandedOver("song.wav") == 1; }, 10000)) << first.log().constData();
+    EXPECT_EQ(QDir(s.runtime).entryList({"*.socket"}, QDir::System | QDir::Files).size(), 1);
+    EXPECT_TRUE(first.running());
+}
+
+// The program's window on a real X display carries the class that its desktop entry names, so a dock links the two.
+TEST(SecondStart, TheWindowHasTheClassItsDesktopEntryNames)
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+    if (xvfb.isEmpty() || xwininfo.isEmpty())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+    // A display of its own; the server writes the number it took.
+    QProcess server;
+    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    const auto stopServer = qScopeGuard([&] {
+        server.terminate();
+        if (!server.waitForFinished(5000))
+            server.kill();
+        server.waitForFinished(5000);
+    });
+    QByteArray number;
+    ASSERT_TRUE(waitUntil([&] {
+        server.waitForReadyRead(50);
+        number += server.readAllStandardOutput();
+        return number.contains('\n');
+    }, 15000));
+    Session s;
+    s.display = ":" + QString::fromLatin1(number.trimmed());
+    s.platform = "xcb";
+
+    const QByteArray entry = Launch::desktopEntryText(QStringLiteral(QUAVERO_PROGRAM));
+    const qsizetype at = entry.indexOf("\nStartupWMClass=");
+    ASSERT_GE(at, 0);
+    const QByteArray windowClass = entry.mid(at + 16, entry.indexOf('\n', at + 1) - at - 16);
+    ASSERT_FALSE(windowClass.isEmpty());
+
+    Copy first(s, {}, s.root.filePath("first.log"));
+    // xwininfo lists each window with its WM_CLASS as ("instance" "class").
+    QByteArray windows;
+    const bool found = waitUntil([&] {
+        QProcess info;
+        info.start(xwininfo, {"-display", s.display, "-root", "-tree"});
+        info.waitForFinished(5000);
+        windows = info.readAllStandardOutput();
+        return windows.contains("\" \"" + windowClass + "\")");
+    }, 20000);
+    EXPECT_TRUE(found) << "StartupWMClass=" << windowClass.constData() << "\n" << windows.constData()
+                       << first.log().constData();
 }
 
 TEST(SecondStart, TheCommandLineKeepsTheBytesOfAName)

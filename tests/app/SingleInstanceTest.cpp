@@ -55,6 +55,16 @@ Role startBeside(const SingleInstance::Endpoint& e, const QList<QByteArray>& fil
     return role;
 }
 
+// The running copy takes a hand-over from its event loop, once the socket's signal has returned: events run for a
+// moment, long enough for it and for any second delivery that must not come.
+void letEventsRun()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // What a copy that died leaves behind: a socket file nobody listens on.
 void leaveDeadSocket(const QString& path)
 {
@@ -89,13 +99,13 @@ TEST_F(RunningCopy, SecondStartHandsItsFilesOverOnce)
     // Names are bytes: one that is not valid UTF-8 arrives as it left.
     const QList<QByteArray> files{"/m/one.flac", "/m/two \"x\".mp3", "/m/caf\xE9.wav"};
     EXPECT_EQ(startBeside(e, files, 5000), Role::HandedOver);
-    QCoreApplication::processEvents();
+    letEventsRun();
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).value<QList<QByteArray>>(), files);
 
     // The running copy goes on listening for the next start.
     EXPECT_EQ(startBeside(e, {"/m/three.ogg"}, 5000), Role::HandedOver);
-    QCoreApplication::processEvents();
+    letEventsRun();
     ASSERT_EQ(spy.size(), 2);
     EXPECT_EQ(spy.at(1).at(0).value<QList<QByteArray>>(), QList<QByteArray>{"/m/three.ogg"});
 }
@@ -127,7 +137,7 @@ TEST(SingleInstance, WhatADeadCopyLeftBehindIsTakenOver)
         // And it really listens: a later start reaches it.
         QSignalSpy spy(&first, &SingleInstance::filesReceived);
         EXPECT_EQ(startBeside(e, {"/m/b.flac"}, 5000), Role::HandedOver) << c.what;
-        QCoreApplication::processEvents();
+        letEventsRun();
         EXPECT_EQ(spy.size(), 1) << c.what;
     }
 }
@@ -152,7 +162,7 @@ TEST_F(RunningCopy, ACopyThatDoesNotAnswerKeepsItsPlaceAndGetsNothingHalfHandedO
 
     // A start that waits long enough gets through.
     EXPECT_EQ(startBeside(e, {"/m/patient.flac"}, 5000), Role::HandedOver);
-    QCoreApplication::processEvents();
+    letEventsRun();
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).value<QList<QByteArray>>(), QList<QByteArray>{"/m/patient.flac"});
 }
@@ -225,4 +235,31 @@ TEST(SingleInstance, WithoutATrustworthyRuntimeFolderAPrivateOneIsUsed)
     SingleInstance alone(e);
     EXPECT_EQ(alone.start({"/m/a.flac"}), Role::Alone);
     EXPECT_TRUE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+}
+
+TEST(SingleInstance, EveryScreenOfOneDisplayIsOneSession)
+{
+    QTemporaryDir a;
+    struct Case {
+        const char* one;
+        const char* other;
+        bool same;
+    };
+    const Case cases[] = {
+        {":0", ":0.0", true},
+        {":0.1", ":0", true},
+        {"host:10.0", "host:10", true},
+        {"[::1]:3.0", "[::1]:3", true},
+        {":0", ":1", false},
+        {":0", ":10", false},
+        {":1.0", ":10", false},
+        {"host:0", ":0", false},
+        {"host:0.0", "other:0.0", false},
+    };
+    for (const Case& c : cases) {
+        const auto one = SingleInstance::endpoint(session(a.path(), c.one));
+        const auto other = SingleInstance::endpoint(session(a.path(), c.other));
+        EXPECT_EQ(one.socketPath == other.socketPath, c.same) << c.one << " / " << c.other;
+        EXPECT_EQ(one.lockPath == other.lockPath, c.same) << c.one << " / " << c.other;
+    }
 }

@@ -1,39 +1,42 @@
+// The starting values of each kind of queue row, built by the functions the intake and the CD import call.
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 
 #include "app/globalFunctions.h"
-#include "app/globalProperties.h"
-#include "app/LiveSettings.h"
 #include "cdimport/CdTrackRows.h"
+#include "intake/CueSheet.h"
 #include "intake/IntakeRows.h"
 #include "queue/QueueModel.h"
 
 namespace {
 
-namespace gp = globalProperties;
-
-// The probe as the adders find it: every value with blanks around it.
-void setProbe()
+// A probe as the report parser may leave it: every value with blanks around it.
+ProbeResult paddedProbe()
 {
-    gp::metadataArtist = " Artist ";
-    gp::metadataAlbum = " Album ";
-    gp::metadataTitle = " Title ";
-    gp::metadataYear = " 1999 ";
-    gp::metadataGenre = " Rock ";
-    gp::metadataComposer = " Comp ";
-    gp::metadataComment = " Note ";
-    gp::metadataPerformer = " Perf ";
-    gp::metadataCopyright = " (c) X ";
-    gp::metadataTracknumber = " 3 ";
-    gp::metadataTrackNumberTotal = " 12 ";
-    gp::metadataCodec = " FLAC ";
-    gp::metadataChannels = " stereo ";
-    gp::metadataBitrate = " 900 kb/s ";
-    gp::duration = "00:03:25.47";
-    gp::audioMapNumber = "1";
+    ProbeResult p;
+    p.artist = " Artist ";
+    p.album = " Album ";
+    p.title = " Title ";
+    p.year = " 1999 ";
+    p.genre = " Rock ";
+    p.composer = " Comp ";
+    p.comment = " Note ";
+    p.performer = " Perf ";
+    p.copyright = " (c) X ";
+    p.tracknumber = " 3 ";
+    p.trackTotal = " 12 ";
+    p.codec = " FLAC ";
+    p.channels = " stereo ";
+    p.bitrate = " 900 kb/s ";
+    p.duration = " 00:04:04 ";
+    p.durationSeconds = 244.25;
+    p.audioMapNumber = "1";
+    return p;
 }
 
 struct Fixture {
@@ -46,16 +49,35 @@ struct Fixture {
         f.open(QIODevice::WriteOnly);
         f.write(QByteArray(2048, 'x'));
         f.close();
-        setProbe();
-        // The codec panel shows the FLAC page.
-        LiveSettings::setCodecProvider([] {
-            CodecSettings s;
-            s.page = 2;
-            return s;
-        });
     }
-    ~Fixture() { LiveSettings::setCodecProvider(nullptr); }
 };
+
+// The tracks of a CUE sheet as the intake reads it, for an image of the probe's length unless told otherwise.
+QList<QueueRow> cueRows(const Fixture& f, const QStringList& sheetLines, double imageSeconds = -1)
+{
+    const ProbeResult probe = paddedProbe();
+    const CueSheet::Sheet sheet = CueSheet::read(sheetLines.join(QLatin1Char('\n')).toUtf8(), f.file,
+                                                 imageSeconds > 0 ? imageSeconds : probe.durationSeconds);
+    EXPECT_TRUE(sheet.usable()) << sheet.problem.toStdString();
+    return IntakeRows::trackRows(f.file, probe, sheet, IntakeCover{}, QStringLiteral("FLAC"));
+}
+
+const QStringList kTwoTracks{
+    "FILE \"My Song.flac\" WAVE",
+    "  TRACK 01 AUDIO",
+    "    TITLE \"Intro\"",
+    "    INDEX 01 00:00:00",
+    "  TRACK 02 AUDIO",
+    "    TITLE \" Part/Two, live \"",
+    "    INDEX 01 03:03:00",
+};
+
+QueueRow cdRow(const Fixture& f)
+{
+    CdData cd{" AC/DC ", " Back in Black ", " 1980 ", " Hard Rock ", {" Hells/Bells "}};
+    const CdTrackRows::TrackFile file{f.file, QFileInfo(f.file).fileName(), quint64(QFileInfo(f.file).size())};
+    return CdTrackRows::trackRow(0, 10, file, paddedProbe(), cd, QStringLiteral("FLAC"), QImage());
+}
 
 struct Case {
     const char* kind;
@@ -80,42 +102,40 @@ TEST(RowFactories, StartingValuesOfEachKindOfRow)
     const QString size = globalFunctions::ConvertToMB(2048);
     ASSERT_FALSE(size.isEmpty());
     const Case cases[] = {
-        {"file", [](const Fixture& f) { return IntakeRows::newFileRow(f.file); },
+        {"file",
+         [](const Fixture& f) {
+             return IntakeRows::wholeFileRow(f.file, paddedProbe(), IntakeCover{}, QStringLiteral("FLAC"));
+         },
          [&](const Fixture& f) {
              return std::map<int, QString>{
                  {colConverted, "0"}, {colFileName, "My Song.flac"}, {colSourcePath, f.file},
                  {colSourceFolder, f.dir.path()}, {colArtist, "Artist"}, {colAlbum, "Album"}, {colTitle, "Title"},
-                 {colDuration, "00:03:25.47"}, {colBitrate, "900 kb/s"}, {colGenre, "Rock"}, {colYear, "1999"},
+                 {colDuration, "00:04:04"}, {colBitrate, "900 kb/s"}, {colGenre, "Rock"}, {colYear, "1999"},
                  {colSourceCodec, "FLAC"}, {colChannels, "stereo"}, {colTrackNumber, "3"}, {colTrackTotal, "12"},
                  {colComposer, "Comp"}, {colComment, "Note"}, {colAlbumPerformer, "Perf"}, {colChecked, "1"},
                  {colPlaying, "0"}, {colSplitSegment, "0"}, {colDefaultCodec, "FLAC"}, {colCopyright, "(c) X"},
-                 {colDurationSeconds, "205"}, {colSize, size}, {colAudioStream, "1"}};
+                 {colDurationSeconds, "244"}, {colSize, size}, {colAudioStream, "1"}};
          }},
-        {"CUE track",
-         [](const Fixture& f) { return IntakeRows::newCueTrackRow(f.file, 2, 3, " Part/Two, live ", 183.5, 61.25); },
+        {"CUE track", [](const Fixture& f) { return cueRows(f, kTwoTracks).value(1); },
          [](const Fixture& f) {
              return std::map<int, QString>{
                  {colConverted, "0"}, {colFileName, "My Song.flac"}, {colSourcePath, f.file},
                  {colSourceFolder, f.dir.path()}, {colArtist, "Artist"}, {colAlbum, "Album"},
                  {colTitle, "PartTwo live"}, {colDuration, "00:01:01"}, {colBitrate, "900 kb/s"}, {colGenre, "Rock"},
                  {colYear, "1999"}, {colSourceCodec, "FLAC"}, {colChannels, "stereo"}, {colTrackNumber, "2"},
-                 {colTrackTotal, "3"}, {colComposer, "Comp"}, {colComment, "Note"}, {colAlbumPerformer, "Perf"},
-                 {colChecked, "1"}, {colPlaying, "0"}, {colSplitSegment, "1"}, {colSegmentStart, "183.5"},
+                 {colTrackTotal, "2"}, {colComposer, "Comp"}, {colComment, "Note"}, {colAlbumPerformer, "Perf"},
+                 {colChecked, "1"}, {colPlaying, "0"}, {colSplitSegment, "1"}, {colSegmentStart, "183"},
                  {colSegmentLength, "61.25"}, {colDefaultCodec, "FLAC"}, {colCopyright, "(c) X"},
                  {colDurationSeconds, "61"}, {colSourceKind, "flac"},
                  // The track keeps the image's audio stream, so a cover stream before it is never taken.
                  {colAudioStream, "1"}};
          }},
-        {"CD track",
-         [](const Fixture& f) {
-             return CdTrackRows::newCdTrackRow(f.file, 1, 10,
-                                               {" AC/DC ", " Back in Black ", " Hells/Bells ", " Hard Rock ", " 1980 "});
-         },
+        {"CD track", cdRow,
          [&](const Fixture& f) {
              return std::map<int, QString>{
                  {colConverted, "0"}, {colFileName, "My Song.flac"}, {colSourcePath, f.file},
                  {colSourceFolder, f.dir.path()}, {colArtist, "ACDC"}, {colAlbum, "Back in Black"},
-                 {colTitle, "HellsBells"}, {colDuration, "00:03:25.47"}, {colBitrate, "900 kb/s"},
+                 {colTitle, "HellsBells"}, {colDuration, "00:04:04"}, {colBitrate, "900 kb/s"},
                  {colGenre, "Hard Rock"}, {colYear, "1980"}, {colSourceCodec, "FLAC"},
                  {colEditedArtist, "ACDC"}, {colEditedAlbum, "Back in Black"}, {colEditedTitle, "HellsBells"},
                  {colEditedYear, "1980"}, {colEditedGenre, "Hard Rock"}, {colChannels, "stereo"},
@@ -123,7 +143,7 @@ TEST(RowFactories, StartingValuesOfEachKindOfRow)
                  {colEditedTrackTotal, "10"}, {colComposer, "Comp"}, {colComment, "Note"},
                  {colAlbumPerformer, "Perf"}, {colChecked, "1"}, {colPlaying, "0"}, {colSplitSegment, "0"},
                  {colDefaultCodec, "FLAC"}, {colCopyright, "(c) X"}, {colEditedCopyright, "(c) X"},
-                 {colDurationSeconds, "205"}, {colSourceKind, "cd"}, {colSize, size}};
+                 {colDurationSeconds, "244"}, {colSourceKind, "cd"}, {colSize, size}};
          }},
     };
     for (const Case& c : cases) {
@@ -141,18 +161,21 @@ TEST(RowFactories, OnlyTheCdRowCountsAsCdTrack)
 {
     Fixture fx;
     QueueModel m;
-    m.appendRow(IntakeRows::newFileRow(fx.file));
-    m.appendRow(IntakeRows::newCueTrackRow(fx.file, 1, 2, "One", 0, 10));
+    m.appendRow(IntakeRows::wholeFileRow(fx.file, paddedProbe(), IntakeCover{}, QStringLiteral("FLAC")));
+    for (const QueueRow& r : cueRows(fx, kTwoTracks))
+        m.appendRow(r);
     EXPECT_FALSE(m.hasCdTrack());
-    m.appendRow(CdTrackRows::newCdTrackRow(fx.file, 1, 1, {}));
+    m.appendRow(cdRow(fx));
     EXPECT_TRUE(m.hasCdTrack());
 }
 
 TEST(RowFactories, CueTimesKeepFrameAccuracyInLongImages)
 {
     Fixture fx;
-    // 3723 s and 4/75 s: a start near the end of a long image stays well within one frame (1/75 s).
-    const double start = 3723.0 + 4.0 / 75.0;
-    const QueueRow r = IntakeRows::newCueTrackRow(fx.file, 9, 9, "Last", start, 100.0);
-    EXPECT_NEAR(r[colSegmentStart].toDouble(), start, 0.001);
+    // 62:03:04 is 3723 s and 4/75 s: a start near the end of a long image stays well within one frame (1/75 s).
+    const QList<QueueRow> rows = cueRows(fx, {"FILE \"My Song.flac\" WAVE", "  TRACK 01 AUDIO", "    INDEX 01 00:00:00",
+                                              "  TRACK 02 AUDIO", "    INDEX 01 62:03:04"},
+                                         4000);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_NEAR(rows[1][colSegmentStart].toDouble(), 3723.0 + 4.0 / 75.0, 0.001);
 }

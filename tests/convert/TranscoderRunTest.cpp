@@ -157,7 +157,7 @@ TEST_F(TranscoderRunTest, EveryListIsAcceptedAndTagsArriveIntact)
         const JobCommand& job = res.job;
         EXPECT_TRUE(job.outputName.contains(NastyTitle));
 
-        const ToolProcess::Result run = ToolProcess::runBlocking(job.program, job.arguments(), 60000);
+        const ToolProcess::Result run = TestSupport::runTool(job.program, job.arguments(), 60000);
         ASSERT_TRUE(run.ok()) << ToolProcess::render(job.program, job.arguments()).toStdString() << "\n"
                               << run.output.toStdString();
         ASSERT_TRUE(QFileInfo(job.outputPath).isFile());
@@ -202,7 +202,7 @@ TEST_F(TranscoderRunTest, CueTrackSegment)
     ASSERT_EQ(res.outcome, BranchResult::Ready);
     const QStringList args = res.job.arguments();
     ASSERT_EQ(args.mid(0, 2), (QStringList{"-ss", "0.25"}));
-    const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, args, 60000);
+    const ToolProcess::Result run = TestSupport::runTool(res.job.program, args, 60000);
     ASSERT_TRUE(run.ok()) << run.output.toStdString();
     const double seconds = probeJson(res.job.outputPath).value("format").toObject().value("duration").toString().toDouble();
     EXPECT_GT(seconds, 0.4);
@@ -222,7 +222,7 @@ TEST_F(TranscoderRunTest, GainWithEarwaxRuns)
             CodecArguments::buildBranch(toneRow(false), settings, out.path() + QStringLiteral("/%1").arg(page), batch);
         ASSERT_EQ(res.outcome, BranchResult::Ready);
         res.job.addGainFilter(-6.5);
-        const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, res.job.arguments(), 60000);
+        const ToolProcess::Result run = TestSupport::runTool(res.job.program, res.job.arguments(), 60000);
         ASSERT_TRUE(run.ok()) << run.output.toStdString();
         EXPECT_FALSE(QString::fromUtf8(run.output).contains("Multiple -filter"));
     }

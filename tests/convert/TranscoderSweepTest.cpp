@@ -325,7 +325,7 @@ QHash<int, Stream> inputStreams(const QString& report)
 // ffprobe's reading of a file, after decoding every frame; error is set when that fails.
 Stream probe(const QString& path, QString& error)
 {
-    const ToolProcess::Result r = ToolProcess::runBlocking(
+    const ToolProcess::Result r = TestSupport::runTool(
         TestSupport::ffprobe(),
         {"-v", "error", "-count_frames", "-select_streams", "a:0", "-show_entries",
          "stream=codec_name,sample_rate,channels,nb_read_frames", "-of", "default=nw=1", path},
@@ -372,14 +372,14 @@ void runGroup(const std::vector<SweepCase*>& group)
     QStringList args = QStringList{"-filter_threads", "1"} + group.front()->job.arguments();
     for (size_t i = 1; i < group.size(); ++i)
         args << group[i]->job.branchArguments;
-    const ToolProcess::Result together = ToolProcess::runBlocking(program, args, 120000);
+    const ToolProcess::Result together = TestSupport::runTool(program, args, 120000);
 
     std::vector<SweepCase*> encoded;
     for (SweepCase* c : group) {
         const bool present = QFileInfo(c->job.outputPath).isFile();
         if (!together.ok() || !present) {
             QFile::remove(c->job.outputPath);
-            const ToolProcess::Result alone = ToolProcess::runBlocking(program, c->job.arguments(), 60000);
+            const ToolProcess::Result alone = TestSupport::runTool(program, c->job.arguments(), 60000);
             if (!alone.ok() || !QFileInfo(c->job.outputPath).isFile()) {
                 c->failure = QStringLiteral("the transcoder refused the list (exit %1%2): %3")
                                  .arg(alone.exitCode)
@@ -398,7 +398,7 @@ void runGroup(const std::vector<SweepCase*>& group)
         decode << "-threads" << "1" << "-i" << c->job.outputPath;
     for (size_t i = 0; i < encoded.size(); ++i)
         decode << "-map" << QStringLiteral("%1:a:0").arg(i) << "-f" << "null" << "-";
-    const ToolProcess::Result read = ToolProcess::runBlocking(program, decode, 120000);
+    const ToolProcess::Result read = TestSupport::runTool(program, decode, 120000);
     const QString report = QString::fromUtf8(read.output);
     const bool clean = read.ok() && !report.contains("[error]") && !report.contains("[fatal]") && !report.contains("[panic]");
     const QHash<int, Stream> streams = inputStreams(report);

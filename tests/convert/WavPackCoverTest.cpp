@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(res.outcome, BranchResult::Ready);
         ASSERT_TRUE(res.job.addWavPackPic);
         ASSERT_EQ(res.job.coverPath, cover);
-        const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, res.job.arguments(), 60000);
+        const ToolProcess::Result run = TestSupport::runTool(res.job.program, res.job.arguments(), 60000);
         ASSERT_TRUE(run.ok()) << run.lastLine().toStdString();
         wv = res.job.outputPath;
     }
@@ -92,7 +92,7 @@ TEST_F(WavPackCoverTest, CoverJoinsTheTagsTheTranscoderWrote)
     EXPECT_EQ(TestSupport::probeValue(wv, "codec_name"), "wavpack");
 
     // The audio still decodes to its end.
-    const ToolProcess::Result decode = ToolProcess::runBlocking(
+    const ToolProcess::Result decode = TestSupport::runTool(
         TestSupport::transcoder(), {"-v", "error", "-i", wv, "-map", "0:a", "-f", "null", "-"});
     EXPECT_TRUE(decode.ok());
     EXPECT_TRUE(decode.output.trimmed().isEmpty()) << decode.output.toStdString();

@@ -1,13 +1,29 @@
-// Reading CUE sheets: names tried, text encodings, keywords, index times and track lengths.
+// Reading CUE sheets: names tried, text encodings, keywords, index times, data tracks, several files, and the
+// rows the intake makes of them.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "intake/CueSheet.h"
+#include "intake/IntakeRows.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The path every sheet below is read against unless a case names another image.
+const QString kImage = QStringLiteral("/music/Live.flac");
+
+// A sheet given as lines, in UTF-8 with LF endings.
+CueSheet::Sheet readLines(const QStringList& lines, double seconds, const QString& image = kImage)
+{
+    return CueSheet::read(lines.join(QLatin1Char('\n')).toUtf8(), image, seconds);
+}
 
 // The thirteen-line example: album values first, the later lines indented.
 const QStringList kExample = {
@@ -28,7 +44,7 @@ const QStringList kExample = {
 
 TEST(CueSheet, ExampleGivesTwoTracksWithAlbumValues)
 {
-    const CueSheet::Sheet s = CueSheet::parse(kExample, 600);
+    const CueSheet::Sheet s = readLines(kExample, 600);
     ASSERT_TRUE(s.usable()) << s.problem.toStdString();
     EXPECT_EQ(s.genre, "Rock");
     EXPECT_EQ(s.year, "1999");
@@ -60,7 +76,7 @@ TEST(CueSheet, KeywordsOnlyAtTheStartOfALine)
         "  title Intro",
         "  index 01 00:01:00",
     };
-    const CueSheet::Sheet s = CueSheet::parse(lines, 60);
+    const CueSheet::Sheet s = readLines(lines, 60);
     ASSERT_TRUE(s.usable()) << s.problem.toStdString();
     EXPECT_EQ(s.album, "Soundtrack Hits");
     EXPECT_EQ(s.artist, "Various");
@@ -71,29 +87,10 @@ TEST(CueSheet, KeywordsOnlyAtTheStartOfALine)
     EXPECT_DOUBLE_EQ(s.tracks[0].length, 59);
 }
 
-TEST(CueSheet, SheetWithoutIndex01IsNotSplit)
-{
-    const QStringList lines = {"TITLE \"Album\"", "TRACK 01 AUDIO", "  TITLE \"One\"", "  INDEX 00 00:00:00"};
-    const CueSheet::Sheet s = CueSheet::parse(lines, 100);
-    EXPECT_FALSE(s.usable());
-    EXPECT_TRUE(s.tracks.isEmpty());
-    EXPECT_FALSE(s.problem.isEmpty());
-    EXPECT_FALSE(CueSheet::parse({QString()}, 100).usable());
-}
-
-TEST(CueSheet, TimesThatDoNotIncreaseAreRefused)
-{
-    const QStringList lines = {"FILE \"a.wav\" WAVE", "TRACK 01 AUDIO", "INDEX 01 00:00:00",
-                               "FILE \"b.wav\" WAVE", "TRACK 02 AUDIO", "INDEX 01 00:00:00"};
-    const CueSheet::Sheet s = CueSheet::parse(lines, 100);
-    EXPECT_FALSE(s.usable());
-    EXPECT_FALSE(s.problem.isEmpty());
-}
-
 TEST(CueSheet, LastTrackRunsToTheEndWhenTheDurationIsUnknown)
 {
     const QStringList lines = {"TRACK 01 AUDIO", "INDEX 01 00:00:00", "TRACK 02 AUDIO", "INDEX 01 01:00:00"};
-    const CueSheet::Sheet s = CueSheet::parse(lines, 0);
+    const CueSheet::Sheet s = readLines(lines, 0);
     ASSERT_TRUE(s.usable());
     EXPECT_DOUBLE_EQ(s.tracks[0].length, 60);
     EXPECT_LT(s.tracks[1].length, 0);
@@ -102,7 +99,7 @@ TEST(CueSheet, LastTrackRunsToTheEndWhenTheDurationIsUnknown)
 TEST(CueSheet, TrackWithoutIndexLendsNoTitle)
 {
     const QStringList lines = {"TRACK 01 AUDIO", "TITLE \"Lost\"", "TRACK 02 AUDIO", "INDEX 01 00:00:00"};
-    const CueSheet::Sheet s = CueSheet::parse(lines, 10);
+    const CueSheet::Sheet s = readLines(lines, 10);
     ASSERT_EQ(s.tracks.size(), 1);
     EXPECT_EQ(s.tracks[0].number, 1);
     EXPECT_EQ(s.tracks[0].title, "");
@@ -122,26 +119,529 @@ INSTANTIATE_TEST_SUITE_P(Times, CueTime,
                                            TimeCase{"100:00:00", 6000}, TimeCase{"99:59:00", 5999},
                                            TimeCase{"0:2:74", 2 + 74 / 75.0}, TimeCase{"00:60:00", -1},
                                            TimeCase{"00:00:75", -1}, TimeCase{"1:2", -1}, TimeCase{"", -1},
-                                           TimeCase{"aa:bb:cc", -1}));
+                                           TimeCase{"aa:bb:cc", -1}, TimeCase{"03:25.500", -1}));
 
-TEST(CueSheet, Utf8SheetIsReadAsUtf8)
+// --- Sheets as rippers write them, read into the rows the intake adds ---------------------------------------------
+
+// A French album with Latin-1 letters only, as most Windows rippers write it: CATALOG, REM, ISRC, FLAGS lines,
+// INDEX 00 and 02, a track PERFORMER, and a FILE line that names the rip's first name of the image.
+const char* kFrench =
+    "REM GENRE \"Chanson française\"\n"
+    "REM DATE 1996\n"
+    "REM DISCID 8A0B3C0D\n"
+    "REM COMMENT \"ExactAudioCopy v1.6\"\n"
+    "CATALOG 0724383924123\n"
+    "PERFORMER \"Édith Piaf\"\n"
+    "TITLE \"Succès éternels à l'Olympia\"\n"
+    "FILE \"Édith Piaf - Succès éternels.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"Non, je ne regrette rien\"\n"
+    "    PERFORMER \"Édith Piaf et les Compagnons\"\n"
+    "    ISRC FRZ036000123\n"
+    "    FLAGS DCP\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"L'Hymne à l'amour\"\n"
+    "    INDEX 00 02:20:00\n"
+    "    INDEX 01 02:22:00\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"Café des délices, été 1950\"\n"
+    "    INDEX 01 05:50:30\n"
+    "    INDEX 02 06:10:00\n"
+    "  TRACK 04 AUDIO\n"
+    "    TITLE \"Mon légionnaire à côté de la fenêtre\"\n"
+    "    INDEX 01 09:00:00\n";
+
+// The same album with the letters only Windows-1252 has: curly apostrophes, the œ ligature, the en dash.
+const char* kFrenchWindows =
+    "REM GENRE \"Chanson française\"\n"
+    "REM DATE 1996\n"
+    "PERFORMER \"Édith Piaf\"\n"
+    "TITLE \"Succès éternels – à l’Olympia\"\n"
+    "FILE \"Édith Piaf.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"Non, je ne regrette rien\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"L’Hymne à l’amour\"\n"
+    "    INDEX 01 02:22:00\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"Café des délices – été 1950\"\n"
+    "    INDEX 01 05:50:30\n"
+    "  TRACK 04 AUDIO\n"
+    "    TITLE \"Mon cœur est un violon\"\n"
+    "    INDEX 01 09:00:00\n";
+
+const char* kRussian =
+    "REM GENRE \"Русский рок\"\n"
+    "REM DATE 1988\n"
+    "PERFORMER \"Кино\"\n"
+    "TITLE \"Группа крови\"\n"
+    "FILE \"Кино - Группа крови.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"Группа крови\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"Закрой за мной дверь, я ухожу\"\n"
+    "    INDEX 01 04:46:00\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"Война\"\n"
+    "    INDEX 01 09:02:00\n"
+    "  TRACK 04 AUDIO\n"
+    "    TITLE \"Спокойная ночь\"\n"
+    "    INDEX 01 13:05:00\n";
+
+const char* kJapanese =
+    "REM GENRE \"J-Pop\"\n"
+    "REM DATE 1999\n"
+    "PERFORMER \"宇多田ヒカル\"\n"
+    "TITLE \"ファースト・ラヴ\"\n"
+    "FILE \"宇多田ヒカル - ファースト・ラヴ.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"オートマティック\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"愛のために\"\n"
+    "    INDEX 01 05:25:00\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"甘いワナ\"\n"
+    "    INDEX 01 10:30:00\n"
+    "  TRACK 04 AUDIO\n"
+    "    TITLE \"ファースト・ラヴ\"\n"
+    "    INDEX 01 15:05:00\n";
+
+// Album values that change after a track's INDEX 01 line: each row takes those that stood at its own.
+const char* kTagsAfterIndex =
+    "REM GENRE Rock\n"
+    "REM DATE 2009\n"
+    "PERFORMER \"Band\"\n"
+    "TITLE \"Album\"\n"
+    "FILE \"Live.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"One\"\n"
+    "    INDEX 01 00:00:00\n"
+    "REM DATE 2010\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"Two\"\n"
+    "    INDEX 01 01:00:00\n"
+    "    TITLE \"Track 02 Title Tag\"\n"
+    "    REM GENRE \"Jazz\"\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"Three\"\n"
+    "    INDEX 01 02:00:00\n"
+    "REM DATE 2011\n"
+    "PERFORMER \"Other/Band, X\"\n"
+    "  TRACK 04 AUDIO\n"
+    "    INDEX 01 03:00:00\n"
+    "REM DATE 2012\n";
+
+// An enhanced CD: the data track after the audio ends the last audio track.
+const char* kDataLast =
+    "PERFORMER \"Band\"\n"
+    "TITLE \"Album\"\n"
+    "FILE \"Live.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"One\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"Two\"\n"
+    "    INDEX 01 03:00:00\n"
+    "  TRACK 03 MODE1/2352\n"
+    "    TITLE \"Data\"\n"
+    "    INDEX 01 08:00:00\n";
+
+// A mixed-mode CD: the data track first; the audio tracks are numbered from 1 among themselves.
+const char* kDataFirst =
+    "PERFORMER \"Band\"\n"
+    "TITLE \"Album\"\n"
+    "FILE \"Live.bin\" BINARY\n"
+    "  TRACK 01 MODE2/2336\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"One\"\n"
+    "    INDEX 00 00:28:00\n"
+    "    INDEX 01 00:30:00\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"Two\"\n"
+    "    INDEX 01 04:00:00\n";
+
+// A data track listed past the end of the image: the audio track before it ends with the image.
+const char* kDataPastTheEnd =
+    "FILE \"Live.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"One\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"Two\"\n"
+    "    INDEX 01 05:00:00\n"
+    "  TRACK 03 MODE1/2352\n"
+    "    INDEX 01 11:00:00\n";
+
+// A two-disc release: each FILE's times start again at 0.
+const char* kTwoDiscs =
+    "REM GENRE Jazz\n"
+    "REM DATE 1959\n"
+    "PERFORMER \"Quintet\"\n"
+    "TITLE \"Sessions\"\n"
+    "FILE \"CD1.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"First\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"Second\"\n"
+    "    INDEX 01 03:00:00\n"
+    "FILE \"CD2.wav\" WAVE\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"Third\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 04 AUDIO\n"
+    "    TITLE \"Fourth\"\n"
+    "    INDEX 01 04:00:00\n";
+
+// Two sides whose times happen to keep rising: still two files.
+const char* kTwoSidesRising =
+    "FILE \"Side A.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"A1\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"A2\"\n"
+    "    INDEX 01 03:00:00\n"
+    "FILE \"Side B.wav\" WAVE\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"B1\"\n"
+    "    INDEX 01 05:00:00\n"
+    "  TRACK 04 AUDIO\n"
+    "    TITLE \"B2\"\n"
+    "    INDEX 01 07:00:00\n";
+
+// One file per track, the gap before a track kept at the end of the file before it.
+const char* kFilePerTrack =
+    "TITLE \"Album\"\n"
+    "FILE \"01 One.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"One\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"Two\"\n"
+    "    INDEX 00 03:58:00\n"
+    "FILE \"02 Two.wav\" WAVE\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"Three\"\n"
+    "    INDEX 00 04:10:00\n"
+    "FILE \"03 Three.wav\" WAVE\n"
+    "    INDEX 01 00:00:00\n";
+
+const char* kTwoNamesForTheImage =
+    "FILE \"Live.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    INDEX 01 00:00:00\n"
+    "FILE \"LIVE.ape\" WAVE\n"
+    "  TRACK 02 AUDIO\n"
+    "    INDEX 01 00:00:00\n";
+
+const char* kMillisecondTime =
+    "FILE \"Live.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    INDEX 01 03:25.500\n";
+
+const char* kPastTheEnd =
+    "FILE \"Live.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    INDEX 01 11:00:00\n";
+
+const char* kBackwards =
+    "FILE \"Live.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    INDEX 01 03:20:00\n"
+    "  TRACK 03 AUDIO\n"
+    "    INDEX 01 01:40:00\n";
+
+const char* kDataOnly =
+    "FILE \"Live.bin\" BINARY\n"
+    "  TRACK 01 MODE1/2352\n"
+    "    INDEX 01 00:00:00\n";
+
+// The bytes of a sheet written in UTF-8 above, in another encoding (and line ending).
+QByteArray encoded(const char* utf8, const char* encoding, const char* lineEnd = "\r\n")
 {
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBFPERFORMER \"Bj\xC3\xB6rk\"\r\nTITLE \"Caf\xC3\xA9\"\r\n");
-    const QStringList lines = CueSheet::splitLines(CueSheet::decode(bytes));
-    EXPECT_EQ(lines.value(0), QString::fromUtf8("PERFORMER \"Bj\xC3\xB6rk\""));
-    const CueSheet::Sheet s = CueSheet::parse(lines, 0);
-    EXPECT_EQ(s.artist, QString::fromUtf8("Bj\xC3\xB6rk"));
-    EXPECT_EQ(s.album, QString::fromUtf8("Caf\xC3\xA9"));
+    const QString text = u(utf8).replace(QLatin1Char('\n'), QLatin1String(lineEnd));
+    if (qstrcmp(encoding, "UTF-8") == 0)
+        return text.toUtf8();
+    if (qstrcmp(encoding, "UTF-8 BOM") == 0)
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    const bool le = qstrcmp(encoding, "UTF-16LE BOM") == 0;
+    const bool be = qstrcmp(encoding, "UTF-16BE BOM") == 0;
+    QStringEncoder encoder = le   ? QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+                             : be ? QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)
+                                  : QStringEncoder(encoding);
+    EXPECT_TRUE(encoder.isValid()) << encoding;
+    const QByteArray bytes = encoder.encode(text);
+    EXPECT_FALSE(encoder.hasError()) << encoding << " cannot hold the sheet";
+    return bytes;
 }
 
-TEST(CueSheet, OtherBytesAreMacRoman)
+struct Row {
+    const char* start;
+    const char* length;  // "" when the image's duration is unknown and the track runs to its end
+    const char* title;
+    const char* artist;
+    const char* album;
+    const char* year;
+    const char* genre;
+};
+
+struct SheetCase {
+    const char* name;
+    QByteArray bytes;
+    const char* image;  // the file name of the image
+    double seconds;     // its duration
+    QList<Row> rows;
+    const char* problem = "";  // for a sheet that is refused: what the message holds
+};
+
+// What the probe found in the image: the rows keep it where the sheet gives no value.
+ProbeResult imageProbe()
 {
-    // 0x9A o-umlaut, 0x8E e-acute, 0xD5 right single quote, 0xDB euro sign in Mac OS Roman
-    const QByteArray bytes("Bj\x9Ark \x8E \xD5 \xDB\rnext");
-    const QStringList lines = CueSheet::splitLines(CueSheet::decode(bytes));
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QString::fromUtf8("Bj\xC3\xB6rk \xC3\xA9 \xE2\x80\x99 \xE2\x82\xAC"));
-    EXPECT_EQ(lines[1], "next");
+    ProbeResult p;
+    p.artist = QStringLiteral("Probe Artist");
+    p.album = QStringLiteral("Probe Album");
+    p.year = QStringLiteral("2001");
+    p.genre = QStringLiteral("Probe Genre");
+    p.codec = QStringLiteral("FLAC");
+    p.channels = QStringLiteral("Stereo");
+    p.audioMapNumber = QStringLiteral("0");
+    return p;
+}
+
+class CueSheets : public ::testing::TestWithParam<SheetCase> {};
+
+// The sheet read as the intake reads it, then the rows made of it.
+TEST_P(CueSheets, RowsOfEverySheet)
+{
+    const SheetCase& c = GetParam();
+    const QString image = QStringLiteral("/music/") + u(c.image);
+    const CueSheet::Sheet sheet = CueSheet::read(c.bytes, image, c.seconds);
+    if (*c.problem) {
+        EXPECT_FALSE(sheet.usable());
+        EXPECT_TRUE(sheet.problem.contains(u(c.problem))) << sheet.problem.toStdString();
+        return;
+    }
+    ASSERT_TRUE(sheet.usable()) << sheet.problem.toStdString();
+    const QList<QueueRow> rows = IntakeRows::trackRows(image, imageProbe(), sheet, IntakeCover{}, "MP3");
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QueueRow& r = rows[i];
+        const Row& want = c.rows[i];
+        EXPECT_EQ(r.sourcePath, image);
+        EXPECT_EQ(r[colTrackNumber], QString::number(i + 1));
+        EXPECT_EQ(r[colTrackTotal], QString::number(c.rows.size()));
+        EXPECT_EQ(r[colSegmentStart], u(want.start));
+        EXPECT_EQ(r[colSegmentLength], u(want.length));
+        EXPECT_EQ(r[colTitle], u(want.title));
+        EXPECT_EQ(r[colArtist], u(want.artist));
+        EXPECT_EQ(r[colAlbum], u(want.album));
+        EXPECT_EQ(r[colYear], u(want.year));
+        EXPECT_EQ(r[colGenre], u(want.genre));
+    }
+}
+
+const QList<Row> kFrenchRows = {
+    {"0", "142", "Non je ne regrette rien", "Édith Piaf", "Succès éternels à l'Olympia", "1996", "Chanson française"},
+    {"142", "208.4", "L'Hymne à l'amour", "Édith Piaf", "Succès éternels à l'Olympia", "1996", "Chanson française"},
+    {"350.4", "189.6", "Café des délices été 1950", "Édith Piaf", "Succès éternels à l'Olympia", "1996",
+     "Chanson française"},
+    {"540", "60", "Mon légionnaire à côté de la fenêtre", "Édith Piaf", "Succès éternels à l'Olympia", "1996",
+     "Chanson française"},
+};
+const QList<Row> kFrenchWindowsRows = {
+    {"0", "142", "Non je ne regrette rien", "Édith Piaf", "Succès éternels – à l’Olympia", "1996", "Chanson française"},
+    {"142", "208.4", "L’Hymne à l’amour", "Édith Piaf", "Succès éternels – à l’Olympia", "1996", "Chanson française"},
+    {"350.4", "189.6", "Café des délices – été 1950", "Édith Piaf", "Succès éternels – à l’Olympia", "1996",
+     "Chanson française"},
+    {"540", "60", "Mon cœur est un violon", "Édith Piaf", "Succès éternels – à l’Olympia", "1996", "Chanson française"},
+};
+const QList<Row> kRussianRows = {
+    {"0", "286", "Группа крови", "Кино", "Группа крови", "1988", "Русский рок"},
+    {"286", "256", "Закрой за мной дверь я ухожу", "Кино", "Группа крови", "1988", "Русский рок"},
+    {"542", "243", "Война", "Кино", "Группа крови", "1988", "Русский рок"},
+    {"785", "215", "Спокойная ночь", "Кино", "Группа крови", "1988", "Русский рок"},
+};
+const QList<Row> kJapaneseRows = {
+    {"0", "325", "オートマティック", "宇多田ヒカル", "ファースト・ラヴ", "1999", "J-Pop"},
+    {"325", "305", "愛のために", "宇多田ヒカル", "ファースト・ラヴ", "1999", "J-Pop"},
+    {"630", "275", "甘いワナ", "宇多田ヒカル", "ファースト・ラヴ", "1999", "J-Pop"},
+    {"905", "295", "ファースト・ラヴ", "宇多田ヒカル", "ファースト・ラヴ", "1999", "J-Pop"},
+};
+
+const char* kExampleSheet =
+    "REM GENRE Rock\n"
+    "REM DATE 1999\n"
+    "PERFORMER \"A/B, C\"\n"
+    "TITLE \"Live, Vol 1\"\n"
+    "FILE \"Live.flac\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"Intro\"\n"
+    "    PERFORMER \"Guest\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"Song, Part 2\"\n"
+    "    INDEX 00 03:20:00\n"
+    "    INDEX 01 03:25:47\n";
+const QList<Row> kExampleRows = {
+    {"0", "205.627", "Intro", "AB C", "Live Vol 1", "1999", "Rock"},
+    {"205.627", "394.373", "Song Part 2", "AB C", "Live Vol 1", "1999", "Rock"},
+};
+
+const char* kFileLines = "line 1: FILE \"Side A.wav\" WAVE; line 8: FILE \"Side B.wav\" WAVE";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, CueSheets,
+    ::testing::Values(
+        // Encodings: a byte-order mark, then UTF-8, then what the detector names.
+        SheetCase{"FrenchUtf8", encoded(kFrench, "UTF-8"), "Live.flac", 600, kFrenchRows},
+        SheetCase{"FrenchUtf8Bom", encoded(kFrench, "UTF-8 BOM"), "Live.flac", 600, kFrenchRows},
+        SheetCase{"FrenchUtf16LE", encoded(kFrench, "UTF-16LE BOM"), "Live.flac", 600, kFrenchRows},
+        SheetCase{"FrenchUtf16BE", encoded(kFrench, "UTF-16BE BOM"), "Live.flac", 600, kFrenchRows},
+        SheetCase{"FrenchLatin1", encoded(kFrench, "ISO-8859-1"), "Live.flac", 600, kFrenchRows},
+        SheetCase{"FrenchWindows1252", encoded(kFrenchWindows, "windows-1252"), "Live.flac", 600, kFrenchWindowsRows},
+        SheetCase{"FrenchWindows1252Utf16LE", encoded(kFrenchWindows, "UTF-16LE BOM"), "Live.flac", 600,
+                  kFrenchWindowsRows},
+        SheetCase{"RussianWindows1251", encoded(kRussian, "windows-1251"), "Live.flac", 1000, kRussianRows},
+        SheetCase{"RussianUtf8", encoded(kRussian, "UTF-8"), "Live.flac", 1000, kRussianRows},
+        SheetCase{"RussianUtf16BE", encoded(kRussian, "UTF-16BE BOM"), "Live.flac", 1000, kRussianRows},
+        SheetCase{"JapaneseShiftJis", encoded(kJapanese, "Shift_JIS"), "Live.flac", 1200, kJapaneseRows},
+        SheetCase{"JapaneseUtf8Bom", encoded(kJapanese, "UTF-8 BOM"), "Live.flac", 1200, kJapaneseRows},
+        SheetCase{"JapaneseUtf16LE", encoded(kJapanese, "UTF-16LE BOM"), "Live.flac", 1200, kJapaneseRows},
+        // Line endings.
+        SheetCase{"ExampleCrLf", encoded(kExampleSheet, "UTF-8", "\r\n"), "Live.flac", 600, kExampleRows},
+        SheetCase{"ExampleLf", encoded(kExampleSheet, "UTF-8", "\n"), "Live.flac", 600, kExampleRows},
+        SheetCase{"ExampleCr", encoded(kExampleSheet, "UTF-8", "\r"), "Live.flac", 600, kExampleRows},
+        SheetCase{"ExampleCrUtf16LE", encoded(kExampleSheet, "UTF-16LE BOM", "\r"), "Live.flac", 600, kExampleRows},
+        SheetCase{"UnknownDuration", encoded(kExampleSheet, "UTF-8"), "Live.flac", 0,
+                  {{"0", "205.627", "Intro", "AB C", "Live Vol 1", "1999", "Rock"},
+                   {"205.627", "", "Song Part 2", "AB C", "Live Vol 1", "1999", "Rock"}}},
+        // Album values after a track's INDEX 01 change the later rows only.
+        SheetCase{"TagsAfterIndex01", encoded(kTagsAfterIndex, "UTF-8"), "Live.flac", 300,
+                  {{"0", "60", "One", "Band", "Album", "2009", "Rock"},
+                   {"60", "60", "Two", "Band", "Album", "2010", "Rock"},
+                   {"120", "60", "Three", "Band", "Track 02 Title Tag", "2010", "Jazz"},
+                   {"180", "120", "", "OtherBand X", "Track 02 Title Tag", "2011", "Jazz"}}},
+        // Data tracks get no row, and the audio track before one ends where it starts.
+        SheetCase{"DataTrackLast", encoded(kDataLast, "UTF-8"), "Live.flac", 600,
+                  {{"0", "180", "One", "Band", "Album", "2001", "Probe Genre"},
+                   {"180", "300", "Two", "Band", "Album", "2001", "Probe Genre"}}},
+        SheetCase{"DataTrackFirst", encoded(kDataFirst, "UTF-8"), "Live.flac", 600,
+                  {{"30", "210", "One", "Band", "Album", "2001", "Probe Genre"},
+                   {"240", "360", "Two", "Band", "Album", "2001", "Probe Genre"}}},
+        SheetCase{"DataTrackPastTheEnd", encoded(kDataPastTheEnd, "UTF-8"), "Live.flac", 600,
+                  {{"0", "300", "One", "Probe Artist", "Probe Album", "2001", "Probe Genre"},
+                   {"300", "300", "Two", "Probe Artist", "Probe Album", "2001", "Probe Genre"}}},
+        // Several FILE lines: the tracks of the one that names the image, with their own times.
+        SheetCase{"SecondDisc", encoded(kTwoDiscs, "UTF-8"), "cd2.flac", 600,
+                  {{"0", "240", "Third", "Quintet", "Sessions", "1959", "Jazz"},
+                   {"240", "360", "Fourth", "Quintet", "Sessions", "1959", "Jazz"}}},
+        SheetCase{"FirstDisc", encoded(kTwoDiscs, "UTF-8"), "CD1.wv", 500,
+                  {{"0", "180", "First", "Quintet", "Sessions", "1959", "Jazz"},
+                   {"180", "320", "Second", "Quintet", "Sessions", "1959", "Jazz"}}},
+        SheetCase{"SideAOfRisingTimes", encoded(kTwoSidesRising, "UTF-8"), "Side A.flac", 290,
+                  {{"0", "180", "A1", "Probe Artist", "Probe Album", "2001", "Probe Genre"},
+                   {"180", "110", "A2", "Probe Artist", "Probe Album", "2001", "Probe Genre"}}},
+        SheetCase{"SideBOfRisingTimes", encoded(kTwoSidesRising, "UTF-8"), "side b.ape", 600,
+                  {{"300", "120", "B1", "Probe Artist", "Probe Album", "2001", "Probe Genre"},
+                   {"420", "180", "B2", "Probe Artist", "Probe Album", "2001", "Probe Genre"}}},
+        SheetCase{"FilePerTrack", encoded(kFilePerTrack, "UTF-8"), "02 Two.flac", 250,
+                  {{"0", "250", "Two", "Probe Artist", "Album", "2001", "Probe Genre"}}},
+        // Refusals name the line and what was expected, or the FILE lines.
+        SheetCase{"NoFileNamesTheImage", encoded(kTwoSidesRising, "UTF-8"), "Live.flac", 600, {},
+                  "The .cue file lists several files and none of them is \"Live.flac\""},
+        SheetCase{"NoFileNamesTheImageListsThem", encoded(kTwoSidesRising, "UTF-8"), "Live.flac", 600, {}, kFileLines},
+        SheetCase{"TwoFilesNameTheImage", encoded(kTwoNamesForTheImage, "UTF-8"), "Live.flac", 600, {},
+                  "The .cue file lists several files that could be \"Live.flac\": line 1: FILE \"Live.wav\" WAVE; "
+                  "line 4: FILE \"LIVE.ape\" WAVE."},
+        SheetCase{"MillisecondTime", encoded(kMillisecondTime, "UTF-8"), "Live.flac", 600, {},
+                  "Line 5 of the .cue file (\"INDEX 01 03:25.500\") has no time of the form MM:SS:FF"},
+        SheetCase{"StartPastTheEnd", encoded(kPastTheEnd, "UTF-8"), "Live.flac", 600, {},
+                  "Line 5 of the .cue file (\"INDEX 01 11:00:00\") starts track 02 at 660 s, not before the end of "
+                  "\"Live.flac\" (600 s)."},
+        SheetCase{"StartGoesBack", encoded(kBackwards, "UTF-8"), "Live.flac", 600, {},
+                  "Line 7 of the .cue file (\"INDEX 01 01:40:00\") starts track 03 at 100 s, not after track 02 (at "
+                  "200 s)."},
+        SheetCase{"OnlyData", encoded(kDataOnly, "UTF-8"), "Live.flac", 600, {},
+                  "The .cue file lists no audio track start (INDEX 01)."},
+        SheetCase{"NoIndex01", encoded("TITLE \"Album\"\nTRACK 01 AUDIO\n  INDEX 00 00:00:00\n", "UTF-8"), "Live.flac",
+                  600, {}, "The .cue file lists no audio track start (INDEX 01)."},
+        SheetCase{"Empty", QByteArray(), "Live.flac", 600, {}, "The .cue file lists no audio track start"}),
+    [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+
+// The sheet's album values as it leaves them: the split leaves them in the probe's place.
+TEST(CueSheet, SheetKeepsItsLastAlbumValues)
+{
+    const CueSheet::Sheet s = CueSheet::read(encoded(kTagsAfterIndex, "UTF-8"), kImage, 300);
+    ASSERT_TRUE(s.usable());
+    EXPECT_EQ(s.year, "2012");
+    EXPECT_EQ(s.genre, "Jazz");
+    EXPECT_EQ(s.artist, "OtherBand X");
+    EXPECT_EQ(s.album, "Track 02 Title Tag");
+}
+
+struct EncodingCase {
+    const char* sheet;
+    const char* encoding;
+    const char* named;  // what the reading says it used
+};
+class CueEncodings : public ::testing::TestWithParam<EncodingCase> {};
+
+// The text as written, and the encoding it was read in.
+TEST_P(CueEncodings, TextComesBackAsWritten)
+{
+    const EncodingCase c = GetParam();
+    const CueSheet::Text t = CueSheet::decode(encoded(c.sheet, c.encoding));
+    EXPECT_EQ(t.encoding.toUpper(), QString::fromLatin1(c.named).toUpper());
+    EXPECT_EQ(CueSheet::splitLines(t.text), CueSheet::splitLines(u(c.sheet).replace('\n', "\r\n")));
+}
+INSTANTIATE_TEST_SUITE_P(Encodings, CueEncodings,
+                         ::testing::Values(EncodingCase{kFrench, "UTF-8", "UTF-8"},
+                                           EncodingCase{kFrench, "UTF-8 BOM", "UTF-8"},
+                                           EncodingCase{kFrench, "UTF-16LE BOM", "UTF-16LE"},
+                                           EncodingCase{kFrench, "UTF-16BE BOM", "UTF-16BE"},
+                                           EncodingCase{kFrenchWindows, "windows-1252", "WINDOWS-1252"},
+                                           EncodingCase{kRussian, "windows-1251", "WINDOWS-1251"},
+                                           EncodingCase{kJapanese, "Shift_JIS", "SHIFT_JIS"}));
+
+// Latin-1 and Windows-1252 agree on every letter of this sheet, so either name reads it right; the letters are
+// checked in the table above. Never Mac OS Roman, whose bytes give other letters.
+TEST(CueSheet, LatinLettersAreNotReadAsMacRoman)
+{
+    const CueSheet::Text t = CueSheet::decode(encoded(kFrench, "ISO-8859-1"));
+    EXPECT_TRUE(t.encoding == "ISO-8859-1" || t.encoding == "WINDOWS-1252") << t.encoding.toStdString();
+    EXPECT_TRUE(t.text.contains(u("Édith Piaf")));
+}
+
+// A sheet written on an old Mac: the detector names no Mac OS Roman for it, so its accented letters come out as
+// the code page it names; the tracks, times and the plain letters are still right, one letter per byte.
+TEST(CueSheet, MacRomanSheetKeepsItsTracks)
+{
+    const CueSheet::Sheet mac = CueSheet::read(encoded(kFrench, "macintosh", "\r"), kImage, 600);
+    const CueSheet::Sheet utf8 = CueSheet::read(encoded(kFrench, "UTF-8"), kImage, 600);
+    ASSERT_TRUE(mac.usable()) << mac.problem.toStdString();
+    ASSERT_EQ(mac.tracks.size(), utf8.tracks.size());
+    EXPECT_EQ(mac.year, "1996");
+    for (int i = 0; i < mac.tracks.size(); ++i) {
+        EXPECT_DOUBLE_EQ(mac.tracks[i].start, utf8.tracks[i].start);
+        EXPECT_DOUBLE_EQ(mac.tracks[i].length, utf8.tracks[i].length);
+        EXPECT_EQ(mac.tracks[i].title.size(), utf8.tracks[i].title.size());
+        EXPECT_FALSE(mac.tracks[i].title.contains(QChar::ReplacementCharacter));
+    }
+    EXPECT_EQ(mac.tracks[0].title, "Non je ne regrette rien");
 }
 
 struct CandidateCase {

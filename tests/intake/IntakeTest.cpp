@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QStringEncoder>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
@@ -21,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"
+#include "TestServices.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -28,29 +30,31 @@ namespace {
 
 class IntakeFlow : public ::testing::Test {
 protected:
+    TestServices services;
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QueueModel::instance().clear();
+        services.queue.clear();
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
-        Intake::instance().setMaxParallel(4);
+        services.intake.setMaxParallel(4);
         globalProperties::bestanden.clear();
         globalProperties::progresstext.clear();
     }
     void TearDown() override
     {
-        Intake::instance().cancelAll();
+        services.intake.cancelAll();
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
-        QueueModel::instance().clear();
+        services.queue.clear();
     }
 
     // Hands files over and waits until the intake has handled all of them.
     void runIntake(const QStringList& paths)
     {
-        QSignalSpy done(&Intake::instance(), &Intake::finished);
-        Intake::instance().take(paths);
+        QSignalSpy done(&services.intake, &Intake::finished);
+        services.intake.take(paths);
         ASSERT_TRUE(done.wait(120000));
     }
 
@@ -138,7 +142,7 @@ TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
     EXPECT_FALSE(QFile::exists(folder + "/pwned1"));
     EXPECT_EQ(dialogs.log.size(), 0);
 
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = services.queue;
     ASSERT_EQ(q.count(), 3);
     const QueueRow& a = q.row(0);
     EXPECT_EQ(a.sourcePath, mp3);
@@ -204,8 +208,8 @@ TEST_F(IntakeFlow, FileWithoutCoverGetsNoCoverFile)
     const QString wav = path("plain.wav");
     ASSERT_TRUE(TestSupport::makeTone(wav, 1.0));
     runIntake({wav});
-    ASSERT_EQ(QueueModel::instance().count(), 1);
-    const QueueRow& r = QueueModel::instance().row(0);
+    ASSERT_EQ(services.queue.count(), 1);
+    const QueueRow& r = services.queue.row(0);
     EXPECT_TRUE(r.coverArtFile.isEmpty());
     EXPECT_EQ(r[colSourceCodec], "PCM");
 }
@@ -229,18 +233,18 @@ TEST_F(IntakeFlow, RowsFollowArrivalOrderWhileProbesRunInParallel)
         files << path(QStringLiteral("f%1.wav").arg(i));
         ASSERT_TRUE(TestSupport::makeTone(files.last(), 0.2));
     }
-    Intake::instance().setMaxParallel(4);
+    services.intake.setMaxParallel(4);
     runIntake(files);
-    ASSERT_EQ(QueueModel::instance().count(), files.size());
+    ASSERT_EQ(services.queue.count(), files.size());
     for (int i = 0; i < files.size(); ++i)
-        EXPECT_EQ(QueueModel::instance().row(i).sourcePath, files[i]);
+        EXPECT_EQ(services.queue.row(i).sourcePath, files[i]);
     // the file keeps the whole picture; the row keeps it as large as the grid's largest cell
-    EXPECT_EQ(QImage(QueueModel::instance().row(0).coverArtFile).size(), QSize(2400, 2400));
-    EXPECT_EQ(QueueModel::instance().row(0).gridItem.cover.size(),
+    EXPECT_EQ(QImage(services.queue.row(0).coverArtFile).size(), QSize(2400, 2400));
+    EXPECT_EQ(services.queue.row(0).gridItem.cover.size(),
               QSize(PhotoThumbnail::kLargestCover, PhotoThumbnail::kLargestCover));
-    EXPECT_EQ(QueueModel::instance().row(0).thumbnail.size(), QSize(128, 128));
+    EXPECT_EQ(services.queue.row(0).thumbnail.size(), QSize(128, 128));
     // rows without a cover share one stretched placeholder
-    EXPECT_EQ(QueueModel::instance().row(1).thumbnail.cacheKey(), QueueModel::instance().row(2).thumbnail.cacheKey());
+    EXPECT_EQ(services.queue.row(1).thumbnail.cacheKey(), services.queue.row(2).thumbnail.cacheKey());
 }
 
 TEST_F(IntakeFlow, DropDuringIntakeIsTakenAfterAndNothingTwice)
@@ -253,24 +257,24 @@ TEST_F(IntakeFlow, DropDuringIntakeIsTakenAfterAndNothingTwice)
         ASSERT_TRUE(TestSupport::makeTone(second.last(), 0.2));
     }
     QStringList status;
-    QObject::connect(&Intake::instance(), &Intake::statusChanged, &Intake::instance(),
+    QObject::connect(&services.intake, &Intake::statusChanged, &services.intake,
                      [&] { status << globalProperties::progresstext; });
-    QSignalSpy done(&Intake::instance(), &Intake::finished);
+    QSignalSpy done(&services.intake, &Intake::finished);
     globalProperties::bestanden = first;
-    globalFunctions::parseDroppedFiles();
+    globalFunctions::parseDroppedFiles(services.intake);
     EXPECT_TRUE(globalProperties::bestanden.isEmpty());
     EXPECT_EQ(globalProperties::progresstext, "Importing File 1 of 3");
     // a second drop while the first runs, repeating one file of the first
     globalProperties::bestanden = QStringList{first[1]} + second;
-    globalFunctions::parseDroppedFiles();
+    globalFunctions::parseDroppedFiles(services.intake);
     ASSERT_TRUE(done.wait(60000));
-    QObject::disconnect(&Intake::instance(), &Intake::statusChanged, nullptr, nullptr);
+    QObject::disconnect(&services.intake, &Intake::statusChanged, nullptr, nullptr);
     EXPECT_EQ(done.count(), 1);
 
-    ASSERT_EQ(QueueModel::instance().count(), 6);
+    ASSERT_EQ(services.queue.count(), 6);
     const QStringList expected = first + second;
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(QueueModel::instance().row(i).sourcePath, expected[i]);
+        EXPECT_EQ(services.queue.row(i).sourcePath, expected[i]);
     ASSERT_FALSE(status.isEmpty());
     EXPECT_TRUE(status.contains("Importing File 1 of 6"));
     EXPECT_TRUE(status.last().isEmpty());
@@ -283,31 +287,31 @@ TEST_F(IntakeFlow, AddCommandTakesTheChosenFilesButNotWhileConverting)
     ASSERT_TRUE(TestSupport::makeTone(a, 0.2));
     ASSERT_TRUE(TestSupport::makeTone(b, 0.2));
     globalProperties::isConverting = true;
-    globalFunctions::AddFiles();
+    globalFunctions::AddFiles(services.intake);
     globalProperties::isConverting = false;
     EXPECT_EQ(dialogs.countOf("openFiles"), 0);
 
     dialogs.openFilesAnswers = {QStringList{b, a}};
-    QSignalSpy done(&Intake::instance(), &Intake::finished);
-    globalFunctions::AddFiles();
+    QSignalSpy done(&services.intake, &Intake::finished);
+    globalFunctions::AddFiles(services.intake);
     EXPECT_EQ(dialogs.countOf("openFiles"), 1);
     ASSERT_TRUE(done.wait(60000));
-    ASSERT_EQ(QueueModel::instance().count(), 2);
-    EXPECT_EQ(QueueModel::instance().row(0).sourcePath, b);
-    EXPECT_EQ(QueueModel::instance().row(1).sourcePath, a);
+    ASSERT_EQ(services.queue.count(), 2);
+    EXPECT_EQ(services.queue.row(0).sourcePath, b);
+    EXPECT_EQ(services.queue.row(1).sourcePath, a);
 
     // cancelled: nothing happens
-    globalFunctions::AddFiles();
-    EXPECT_FALSE(Intake::instance().isRunning());
-    EXPECT_EQ(QueueModel::instance().count(), 2);
+    globalFunctions::AddFiles(services.intake);
+    EXPECT_FALSE(services.intake.isRunning());
+    EXPECT_EQ(services.queue.count(), 2);
 }
 
 TEST_F(IntakeFlow, EmptyHandOverStillFinishes)
 {
-    QSignalSpy done(&Intake::instance(), &Intake::finished);
-    globalFunctions::parseDroppedFiles();
+    QSignalSpy done(&services.intake, &Intake::finished);
+    globalFunctions::parseDroppedFiles(services.intake);
     ASSERT_TRUE(done.wait(5000));
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
 }
 
 // Every file a pass turns away is named with its reason, in one message at the end of the pass; the good files
@@ -335,6 +339,11 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     ASSERT_TRUE(QDir().mkpath(path("dir.mp3")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.wav")).constData(), 0600), 0);
     write("empty.m4a", {});
+    // 100 GB of zeros named .mp3, sparse: read only as far as a probe's limits, not to the time-out
+    QFile huge(path("huge.mp3"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(100) << 30));
+    huge.close();
 
     const struct {
         const char* name;
@@ -343,6 +352,7 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
         {"text.mp3", "not an audio file, or damaged"},   {"noise.flac", "no audio stream"},     {"photo.mp3", "no audio stream"},
         {"loop1.mp3", "not found"},       {"dir.mp3", "not a regular file"},    {"fifo.wav", "not a regular file"},
         {"empty.m4a", "empty"},           {"gone1.mp3", "not found"},           {"gone2.wav", "not found"},
+        {"huge.mp3", "not an audio file, or damaged"},
     };
     QStringList files{good1};
     for (const auto& r : refused)
@@ -350,8 +360,8 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     files.insert(5, good2);
     // The rows are in and the pass has ended before the message is shown.
     int rowsAtEnd = -1, messagesAtEnd = -1;
-    const auto atEnd = QObject::connect(&Intake::instance(), &Intake::finished, [&] {
-        rowsAtEnd = QueueModel::instance().count();
+    const auto atEnd = QObject::connect(&services.intake, &Intake::finished, [&] {
+        rowsAtEnd = services.queue.count();
         messagesAtEnd = int(dialogs.log.size());
     });
     runIntake(files);
@@ -359,14 +369,14 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     EXPECT_EQ(rowsAtEnd, 2);
     EXPECT_EQ(messagesAtEnd, 0);
 
-    ASSERT_EQ(QueueModel::instance().count(), 2);
-    EXPECT_EQ(QueueModel::instance().row(0).sourcePath, good1);
-    EXPECT_EQ(QueueModel::instance().row(1).sourcePath, good2);
+    ASSERT_EQ(services.queue.count(), 2);
+    EXPECT_EQ(services.queue.row(0).sourcePath, good1);
+    EXPECT_EQ(services.queue.row(1).sourcePath, good2);
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].text, "9 files were not added.");
+    EXPECT_EQ(dialogs.log[0].text, "10 files were not added.");
     const QStringList lines = dialogs.log[0].informative.split('\n');
-    ASSERT_EQ(lines.size(), 9);
-    for (int i = 0; i < 9; ++i)
+    ASSERT_EQ(lines.size(), 10);
+    for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(lines[i].startsWith(QStringLiteral("%1: %2").arg(refused[i].name, refused[i].reason)))
             << lines[i].toStdString();
 }
@@ -374,10 +384,10 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
 TEST_F(IntakeFlow, FilesHandedOverSeparatelyStillGetOneMessage)
 {
     // Five missing files from the command line arrive one by one, while the pass they start still runs.
-    QSignalSpy done(&Intake::instance(), &Intake::finished);
+    QSignalSpy done(&services.intake, &Intake::finished);
     for (int i = 1; i <= 5; ++i) {
         globalProperties::bestanden << path(QStringLiteral("missing%1.mp3").arg(i));
-        globalFunctions::parseDroppedFiles();
+        globalFunctions::parseDroppedFiles(services.intake);
     }
     ASSERT_TRUE(done.wait(30000));
     EXPECT_EQ(done.count(), 1);
@@ -421,7 +431,7 @@ TEST_F(IntakeFlow, IntakeNeedsNoTranscoderProcess)
     ToolPaths::setToolOverride("coreaudiohelper", path("no-such-tool"));
     ToolPaths::setToolOverride("metaflac", path("no-such-tool"));
     runIntake({a, b});
-    EXPECT_EQ(QueueModel::instance().count(), 2);
+    EXPECT_EQ(services.queue.count(), 2);
     EXPECT_EQ(dialogs.log.size(), 0);
 }
 
@@ -444,23 +454,25 @@ TEST_F(IntakeFlow, ProtectedFileIsRefused)
     out.close();
 
     runIntake({m4p});
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
     ASSERT_EQ(dialogs.countOf("message"), 1);
     EXPECT_EQ(dialogs.log[0].text, "song.m4p is a DRM protected file!");
     EXPECT_EQ(dialogs.log[0].informative, "Converting DRM protected files is not supported.");
 }
 
-TEST_F(IntakeFlow, ProbeGivenUpIsSaidAndAddsNothing)
+// Probes given up at the time-out are named in the pass's one message with the other files it turned away, not
+// each in a box of its own; nothing of them is added.
+TEST_F(IntakeFlow, ProbesGivenUpAreListedInThePassesOneMessage)
 {
-    const QString file = path("x.wav");
-    ASSERT_TRUE(TestSupport::makeTone(file, 0.2));
+    const QString a = path("x.wav"), b = path("y.flac");
+    ASSERT_TRUE(TestSupport::makeTone(a, 0.2));
+    ASSERT_TRUE(TestSupport::makeTone(b, 0.2, {"-c:a", "flac"}));
     MediaProbe::setTimeoutMs(0);
-    runIntake({file});
-    EXPECT_EQ(QueueModel::instance().count(), 0);
-    ASSERT_EQ(dialogs.countOf("message"), 1);
-    EXPECT_EQ(dialogs.log[0].text, "Could not scan file");
-    EXPECT_TRUE(dialogs.log[0].informative.startsWith("Possible corrupted file."));
-    EXPECT_TRUE(dialogs.log[0].informative.endsWith(file));
+    runIntake({a, b});
+    EXPECT_EQ(services.queue.count(), 0);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "2 files were not added.");
+    EXPECT_EQ(dialogs.log[0].informative, "x.wav: took too long to read\ny.flac: took too long to read");
 }
 
 // The covers taken out at intake go with the last row that shows them.
@@ -480,7 +492,7 @@ TEST_F(IntakeFlow, CoverFilesGoWithTheirRows)
     dialogs.askAnswers = {0};
     runIntake({mp3, image});
 
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = services.queue;
     ASSERT_EQ(q.count(), 3);
     const QString single = q.row(0).coverArtFile;
     const QString shared = q.row(1).coverArtFile;
@@ -531,32 +543,32 @@ TEST_F(IntakeFlow, CancelledIntakeLeavesNoCoverFiles)
     const auto covers = [&temporary] { return temporary.entryList({"cover-*.jpg"}, QDir::Files); };
     const QStringList before = covers();
 
-    QSignalSpy done(&Intake::instance(), &Intake::finished);
-    Intake::instance().take(files);
+    QSignalSpy done(&services.intake, &Intake::finished);
+    services.intake.take(files);
     // Some rows are in, most files are still on their way.
-    ASSERT_TRUE(QTest::qWaitFor([] { return QueueModel::instance().count() > 0; }, 60000));
-    Intake::instance().cancelAll();
-    EXPECT_FALSE(Intake::instance().isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return services.queue.count() > 0; }, 60000));
+    services.intake.cancelAll();
+    EXPECT_FALSE(services.intake.isRunning());
     EXPECT_EQ(done.count(), 1);
     MediaProbe::pool()->waitForDone();
     QCoreApplication::processEvents();
-    const int taken = QueueModel::instance().count();
+    const int taken = services.queue.count();
     EXPECT_LT(taken, files.size());
     // Every cover file left belongs to a row.
     QSet<QString> shown;
     for (int i = 0; i < taken; ++i)
-        shown << QFileInfo(QueueModel::instance().row(i).coverArtFile).fileName();
+        shown << QFileInfo(services.queue.row(i).coverArtFile).fileName();
     QStringList left = covers();
     for (const QString& f : before)
         left.removeAll(f);
     for (const QString& f : std::as_const(left))
         EXPECT_TRUE(shown.contains(f)) << f.toStdString() << " belongs to no row";
-    QueueModel::instance().clear();
+    services.queue.clear();
 
     runIntake({files.last()});
-    ASSERT_EQ(QueueModel::instance().count(), 1);
-    EXPECT_EQ(QueueModel::instance().row(0).sourcePath, files.last());
-    EXPECT_FALSE(QueueModel::instance().row(0).coverArtFile.isEmpty());
+    ASSERT_EQ(services.queue.count(), 1);
+    EXPECT_EQ(services.queue.row(0).sourcePath, files.last());
+    EXPECT_FALSE(services.queue.row(0).coverArtFile.isEmpty());
 }
 
 // --- CUE sheets -------------------------------------------------------------------------------------------------
@@ -608,7 +620,7 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
     EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"Split Audio Tracks", "Continue"}));
     EXPECT_EQ(dialogs.log[0].icon, Dialogs::Caution);
 
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = services.queue;
     ASSERT_EQ(q.count(), 2);
     const QueueRow& t1 = q.row(0);
     const QueueRow& t2 = q.row(1);
@@ -640,7 +652,31 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
     EXPECT_EQ(t2[colDurationSeconds], "394");
     EXPECT_EQ(t2.gridItem.title, "Song Part 2");
     EXPECT_EQ(t2.gridItem.album, "Live Vol 1");
-    EXPECT_EQ(globalProperties::duration, "00:06:34");
+}
+
+// A French sheet written on Windows: three audio tracks and a data track.
+const char* kWindowsSheet =
+    "REM GENRE \"Chanson française\"\n"
+    "PERFORMER \"Édith Piaf\"\n"
+    "TITLE \"Succès éternels – à l’Olympia\"\n"
+    "FILE \"Édith Piaf.wav\" WAVE\n"
+    "  TRACK 01 AUDIO\n"
+    "    TITLE \"L’Hymne à l’amour\"\n"
+    "    INDEX 01 00:00:00\n"
+    "  TRACK 02 AUDIO\n"
+    "    TITLE \"Café des délices – été 1950\"\n"
+    "    INDEX 01 00:04:00\n"
+    "  TRACK 03 AUDIO\n"
+    "    TITLE \"Mon cœur est un violon\"\n"
+    "    INDEX 01 00:07:00\n"
+    "  TRACK 04 MODE1/2352\n"
+    "    INDEX 01 00:10:00\n";
+
+QByteArray inEncoding(const char* utf8, const char* encoding)
+{
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+    EXPECT_TRUE(encoder.isValid()) << encoding;
+    return encoder.encode(QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
 }
 
 struct SheetCase {
@@ -664,10 +700,10 @@ TEST_P(CueCases, SplitOrWholeFile)
     runIntake({image});
     EXPECT_EQ(dialogs.countOf("ask"), 1);
     EXPECT_EQ(dialogs.countOf("message"), c.messages);
-    ASSERT_EQ(QueueModel::instance().count(), c.rows);
-    EXPECT_EQ(QueueModel::instance().row(0)[colTitle], QString::fromUtf8(c.firstTitle));
+    ASSERT_EQ(services.queue.count(), c.rows);
+    EXPECT_EQ(services.queue.row(0)[colTitle], QString::fromUtf8(c.firstTitle));
     if (!c.split) {
-        const QueueRow& r = QueueModel::instance().row(0);
+        const QueueRow& r = services.queue.row(0);
         EXPECT_EQ(r[colSplitSegment], "0");
         EXPECT_EQ(r[colDuration], "00:10:00");
         EXPECT_EQ(r[colArtist], "Probe Artist");
@@ -684,8 +720,19 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"Utf8", "Live.cue",
                   "\xEF\xBB\xBFTITLE \"Caf\xC3\xA9\"\nTRACK 01 AUDIO\nTITLE \"Bj\xC3\xB6rk\"\nINDEX 01 00:00:00\n", 0, 1,
                   true, 0, "Bj\xC3\xB6rk"},
-        SheetCase{"MacRoman", "Live.cue", "TRACK 01 AUDIO\rTITLE \"Bj\x9Ark\"\rINDEX 01 00:00:00\r", 0, 1, true,
-                  0, "Bj\xC3\xB6rk"},
+        SheetCase{"Windows1252", "Live.cue", inEncoding(kWindowsSheet, "windows-1252"), 0, 3, true, 0,
+                  "L’Hymne à l’amour"},
+        SheetCase{"Utf16LE", "Live.cue", inEncoding(kWindowsSheet, "UTF-16LE"), 0, 3, true, 0,
+                  "L’Hymne à l’amour"},
+        // several files, none of them this image: told, and the whole file is queued
+        SheetCase{"OtherFiles", "Live.cue",
+                  "FILE \"CD1.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                  "FILE \"CD2.wav\" WAVE\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n",
+                  0, 1, false, 1, ""},
+        SheetCase{"OneOfTheFiles", "Live.cue",
+                  "FILE \"CD1.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"Other\"\nINDEX 01 00:00:00\n"
+                  "FILE \"live.wav\" WAVE\nTRACK 02 AUDIO\nTITLE \"Mine\"\nINDEX 01 00:00:00\n",
+                  0, 1, true, 0, "Mine"},
         // no INDEX 01: told, and the whole file is queued instead of nothing
         SheetCase{"NoIndex01", "Live.cue", "TITLE \"Album\"\nTRACK 01 AUDIO\nINDEX 00 00:00:00\n", 0, 1, false, 1, ""},
         SheetCase{"PastTheEnd", "Live.cue", "TRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 11:00:00\n",
@@ -697,12 +744,29 @@ TEST_F(CueFlow, Utf8SheetValuesReachTheRows)
     writeSheet("Live.cue", "TITLE \"Caf\xC3\xA9\"\nPERFORMER \"Bj\xC3\xB6rk\"\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
     dialogs.askAnswers = {0};
     runIntake({image});
-    ASSERT_EQ(QueueModel::instance().count(), 1);
-    const QueueRow& r = QueueModel::instance().row(0);
+    ASSERT_EQ(services.queue.count(), 1);
+    const QueueRow& r = services.queue.row(0);
     EXPECT_EQ(r[colAlbum], QString::fromUtf8("Caf\xC3\xA9"));
     EXPECT_EQ(r[colArtist], QString::fromUtf8("Bj\xC3\xB6rk"));
     EXPECT_EQ(r[colGenre], "Pop");  // no REM GENRE: the probe's genre stays
     EXPECT_EQ(r[colSegmentLength], "600");
+}
+
+// A sheet that cannot be split says why, naming the line at fault; the image is queued whole.
+TEST_F(CueFlow, RefusalNamesTheLine)
+{
+    writeSheet("Live.cue", "FILE \"Live.wav\" WAVE\r\nTRACK 01 AUDIO\r\nINDEX 01 00:00:00\r\n"
+                           "TRACK 02 AUDIO\r\nINDEX 01 03:25.500\r\n");
+    dialogs.askAnswers = {0};
+    runIntake({image});
+    ASSERT_EQ(dialogs.countOf("message"), 1);
+    const auto& said = dialogs.log.last();
+    EXPECT_EQ(said.text, "The tracks of \"Live.flac\" cannot be split.");
+    EXPECT_TRUE(said.informative.startsWith("Line 5 of the .cue file (\"INDEX 01 03:25.500\") has no time of the form "
+                                            "MM:SS:FF"))
+        << said.informative.toStdString();
+    ASSERT_EQ(services.queue.count(), 1);
+    EXPECT_EQ(services.queue.row(0)[colSplitSegment], "0");
 }
 
 TEST_F(CueFlow, Mp3BesideASheetIsNotAsked)
@@ -713,7 +777,44 @@ TEST_F(CueFlow, Mp3BesideASheetIsNotAsked)
     writeSheet("Live.mp3.cue", kExampleSheet);
     runIntake({mp3});
     EXPECT_EQ(dialogs.countOf("ask"), 0);
-    EXPECT_EQ(QueueModel::instance().count(), 1);
+    EXPECT_EQ(services.queue.count(), 1);
+}
+
+// A sheet added on its own is no audio file: the message says how sheets are split and names the file the sheet
+// lists, and following its advice splits the tracks.
+TEST_F(CueFlow, SheetAddedOnItsOwnNamesItsAudioFile)
+{
+    writeSheet("Live.cue", kExampleSheet);
+    writeSheet("Disc 2.cue", "TITLE \"Two\"\nFILE Gone.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    writeSheet("Notes.CUE", "REM only a remark\n");
+    const struct {
+        const char* name;
+        const char* reason;
+    } sheets[] = {
+        {"Live.cue", "a CUE sheet is split through its audio file: add \"Live.flac\" and choose \"Split Audio Tracks\""},
+        {"Disc 2.cue", "a CUE sheet is split through its audio file, \"Gone.wav\""},
+        {"Notes.CUE", "a CUE sheet is split through its audio file, and this one names none"},
+    };
+    QStringList files;
+    QStringList expected;
+    for (const auto& c : sheets) {
+        files << path(c.name);
+        expected << QStringLiteral("%1: %2").arg(c.name, c.reason);
+    }
+    runIntake(files);
+
+    EXPECT_EQ(services.queue.count(), 0);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].text, "3 files were not added.");
+    EXPECT_EQ(dialogs.log[0].informative, expected.join('\n'));
+    EXPECT_FALSE(dialogs.log[0].informative.contains("not an audio file"));
+
+    // The advice holds: the audio file it names brings the sheet's question, and its tracks.
+    dialogs.log.clear();
+    dialogs.askAnswers = {0};
+    runIntake({image});
+    EXPECT_EQ(dialogs.countOf("ask"), 1);
+    EXPECT_EQ(services.queue.count(), 2);
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include <sys/stat.h>
 
 #include "TestSupport.h"
-#include "app/globalProperties.h"
 #include "intake/AvProbe.h"
 #include "intake/CoverExtractor.h"
 #include "intake/MediaProbe.h"
@@ -54,6 +53,26 @@ QByteArray toolReport(const QString& path)
     if (tail >= 0)
         out.truncate(tail);
     return out;
+}
+
+// A number from one of this process's own reports under /proc ("rchar" in io, "VmHWM" in status).
+qint64 procValue(const char* file, const QByteArray& key)
+{
+    QFile f(QStringLiteral("/proc/self/") + QLatin1String(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Starts a new measurement of the most memory this process holds (VmHWM).
+bool resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 class ProbeComparison : public ::testing::Test {
@@ -214,6 +233,108 @@ TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndStillGetsItsOwnFile)
     EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());
 }
 
+// A huge file is read only as far as a probe's limits allow, and what it holds meanwhile stays small: a file of
+// zeros named .mp3 (which would keep the MP3 parser buffering for as long as it is read) is turned away quickly,
+// and a real MP3 without a frame count followed by zeros is taken with its length left unknown, not guessed.
+TEST_F(ProbeComparison, HugeFilesAreReadOnlyWithinTheProbesLimits)
+{
+    const QString start = path("start.mp3");
+    ASSERT_TRUE(TestSupport::makeTone(start, 8.0, {"-write_xing", "0"}));
+    constexpr qint64 kHuge = qint64(100) << 30;
+    constexpr qint64 kMB = 1024 * 1024;
+    struct Case {
+        const char* name;
+        bool realStart;      // begins with the MP3 above
+        QString error;       // why it cannot be read; empty: it is taken
+    };
+    const Case cases[] = {
+        {"zeros.mp3", false, "not an audio file, or damaged"},
+        {"tail.mp3", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.name);
+        if (c.realStart) {
+            ASSERT_TRUE(QFile::copy(start, file));
+        }
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(kHuge));  // sparse: no disc space is taken
+        f.close();
+
+        ASSERT_TRUE(resetPeakMemory());
+        const qint64 heldBefore = procValue("status", "VmHWM");
+        const qint64 readBefore = procValue("io", "rchar");
+        const MediaProbe::Outcome o = MediaProbe::run(file, true, 25000, nullptr);
+        const qint64 read = procValue("io", "rchar") - readBefore;
+        const qint64 heldMore = (procValue("status", "VmHWM") - heldBefore) * 1024;
+        QFile::remove(file);
+
+        EXPECT_TRUE(o.completed);
+        EXPECT_EQ(o.error, c.error);
+
+        EXPECT_LT(read, 64 * kMB);
+        EXPECT_LT(heldMore, 64 * kMB);
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(o.result.hasAudio());
+            EXPECT_TRUE(o.result.durationUnsure);
+            EXPECT_EQ(o.result.durationMicros, -1);
+        }
+    }
+}
+
+// A raw AAC stream and an MP3 without a frame count state no length of their own; the probe counts their
+// packets, and the report states the counted length.
+TEST_F(ProbeComparison, GuessedLengthsAreCounted)
+{
+    const struct {
+        const char* name;
+        QStringList args;
+    } cases[] = {
+        {"raw.aac", {"-c:a", "aac", "-b:a", "256k"}},
+        {"noframecount.mp3", {"-write_xing", "0"}},
+        {"stated.mp3", {}},  // a frame count: the container's own length, nothing guessed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.name);
+        ASSERT_TRUE(TestSupport::makeTone(file, 2.5, c.args));
+        const MediaProbe::Outcome o = MediaProbe::run(file, false, 25000, nullptr);
+        ASSERT_TRUE(o.completed);
+        EXPECT_FALSE(o.result.durationUnsure);
+        EXPECT_NEAR(double(o.result.durationMicros) / 1e6, 2.5, 0.08);
+        EXPECT_NEAR(o.result.durationSeconds, 2.5, 0.08);
+        EXPECT_EQ(o.result.duration, "00:00:02");
+    }
+}
+
+// Tag values longer than the 255 bytes the report prints of a line are read whole, also where several begin
+// alike. Two values of one name that the report cuts to the same bytes cannot be told apart there: each keeps
+// whole characters only, never half of one.
+TEST_F(ProbeComparison, LongTagValuesAreReadWhole)
+{
+    const QString u200(200, QChar(0x00DC));
+    const QString euro(120, QChar(0x20AC));
+    const QString file = path("tags.flac"), twice = path("twice.mka");
+    ASSERT_TRUE(TestSupport::makeTone(file, 0.3,
+                                      {"-c:a", "flac", "-metadata", "title=" + u200, "-metadata", "artist=x" + euro,
+                                       "-metadata", "album=" + u200 + "1", "-metadata", "composer=" + u200 + "2"}));
+    const MediaProbe::Outcome o = MediaProbe::run(file, false, 25000, nullptr);
+    ASSERT_TRUE(o.completed);
+    EXPECT_EQ(o.result.title, u200);
+    EXPECT_EQ(o.result.artist, "x" + euro);
+    EXPECT_EQ(o.result.album, u200 + "1");
+    EXPECT_EQ(o.result.composer, u200 + "2");
+
+    // The file's title and its stream's title, alike for 255 bytes.
+    ASSERT_TRUE(TestSupport::makeTone(twice, 0.3,
+                                      {"-c:a", "flac", "-metadata", "title=" + u200 + "1", "-metadata:s:a:0",
+                                       "title=" + u200 + "2"}));
+    const MediaProbe::Outcome t = MediaProbe::run(twice, false, 25000, nullptr);
+    ASSERT_TRUE(t.completed);
+    EXPECT_EQ(t.result.title, QString(127, QChar(0x00DC)));
+}
+
 TEST_F(ProbeComparison, ProbeGivesUpAtItsTimeOut)
 {
     const QString flac = path("long.flac");
@@ -236,16 +357,6 @@ TEST_F(ProbeComparison, ProbeGivesUpAtItsTimeOut)
     EXPECT_FALSE(spy.at(0).at(0).value<MediaProbe::Outcome>().completed);
     EXPECT_FALSE(probe.isRunning());
     EXPECT_FALSE(spy.wait(300));
-
-    // The blocking form leaves the probe properties as they were.
-    MediaProbe::setTimeoutMs(0);
-    globalProperties::metadataArtist = "before";
-    EXPECT_FALSE(globalFunctions::scanMedia(flac));
-    MediaProbe::setTimeoutMs(25000);
-    EXPECT_EQ(globalProperties::metadataArtist, "before");
-    EXPECT_FALSE(globalProperties::keepscanningMediaInfo);
-    EXPECT_TRUE(globalFunctions::scanMedia(flac));
-    EXPECT_EQ(globalProperties::metadataCodec, "FLAC");
 }
 
 } // namespace

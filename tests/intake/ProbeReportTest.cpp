@@ -3,7 +3,6 @@
 
 #include <QFile>
 
-#include "app/globalProperties.h"
 #include "intake/ProbeReport.h"
 
 namespace {
@@ -139,25 +138,6 @@ TEST(ProbeReport, ProtectedStreamIsMarked)
         "  Stream #0:0[0x1](eng): Audio: none (drms / 0x736D7264), 44100 Hz, 2 channels, 128 kb/s (default)\n"));
     EXPECT_EQ(r.isEncrypted, "encrypted");
     EXPECT_TRUE(r.hasAudio());
-}
-
-TEST(ProbeReport, GlobalPropertiesFollowTheResult)
-{
-    ProbeResult r;
-    r.artist = QStringLiteral("A");
-    r.channels = QStringLiteral("Stereo");
-    r.coverAvailable = true;
-    r.comment = QStringLiteral("C");
-    globalFunctions::copyToGlobalProperties(r);
-    EXPECT_EQ(globalProperties::metadataArtist, "A");
-    EXPECT_EQ(globalProperties::metadataChannels, "Stereo");
-    EXPECT_TRUE(globalProperties::metadataCoveravailable);
-    globalFunctions::resetProbeProperties();
-    EXPECT_TRUE(globalProperties::metadataArtist.isEmpty());
-    EXPECT_TRUE(globalProperties::metadataChannels.isEmpty());
-    EXPECT_FALSE(globalProperties::metadataCoveravailable);
-    // the intake's reset leaves the comment to the probe
-    EXPECT_EQ(globalProperties::metadataComment, "C");
 }
 
 TEST(ProbeReport, ArgumentListsKeepPathsWhole)

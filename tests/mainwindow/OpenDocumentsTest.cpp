@@ -24,11 +24,11 @@ protected:
     {
         RunFixture::SetUp();
         globalProperties::bestanden.clear();
-        Intake::instance().setMaxParallel(4);
+        services.intake.setMaxParallel(4);
     }
     void TearDown() override
     {
-        Intake::instance().cancelAll();
+        services.intake.cancelAll();
         TestSupport::removeContentsByBytes(QFile::encodeName(dir.path()));
         RunFixture::TearDown();
     }
@@ -45,10 +45,10 @@ protected:
     // Hands items over and waits until the intake has taken them in.
     void handOver(const QList<QByteArray>& items)
     {
-        QSignalSpy done(&Intake::instance(), &Intake::finished);
-        OpenDocuments::instance().openHandedOver(items);
+        QSignalSpy done(&services.intake, &Intake::finished);
+        services.openDocuments.openHandedOver(items);
         // Nothing reaches the intake when nothing was found (or the folder question was cancelled).
-        if (Intake::instance().isRunning()) {
+        if (services.intake.isRunning()) {
             ASSERT_TRUE(done.wait(60000));
         }
     }
@@ -56,8 +56,8 @@ protected:
     QStringList fileNames() const
     {
         QStringList names;
-        for (int i = 0; i < QueueModel::instance().count(); ++i)
-            names << QueueModel::instance().row(i)[colFileName];
+        for (int i = 0; i < services.queue.count(); ++i)
+            names << services.queue.row(i)[colFileName];
         return names;
     }
 
@@ -165,13 +165,13 @@ TEST_F(OpenDocumentsTest, AFileHandedOverDuringARunWaitsUntilTheRunHasEnded)
     QSignalSpy ended(&run(), &ConversionRun::batchFinished);
     run().startConverting();
     ASSERT_TRUE(run().isActive());
-    OpenDocuments::instance().openHandedOver({QFile::encodeName(later)});
+    services.openDocuments.openHandedOver({QFile::encodeName(later)});
     // Not in the queue while the run goes on, so the run cannot take it.
-    EXPECT_EQ(OpenDocuments::instance().waiting(), QStringList{later});
-    EXPECT_FALSE(Intake::instance().isRunning());
+    EXPECT_EQ(services.openDocuments.waiting(), QStringList{later});
+    EXPECT_FALSE(services.intake.isRunning());
     EXPECT_EQ(model().count(), 1);
 
-    QSignalSpy taken(&Intake::instance(), &Intake::finished);
+    QSignalSpy taken(&services.intake, &Intake::finished);
     ASSERT_TRUE(ended.wait(60000));
     EXPECT_EQ(run().checkedRowCount(), 1);
     EXPECT_EQ(run().dispatchedRowCount(), 1);
@@ -181,7 +181,7 @@ TEST_F(OpenDocumentsTest, AFileHandedOverDuringARunWaitsUntilTheRunHasEnded)
     // Taken in once the run has ended: a waiting row, not converted.
     ASSERT_TRUE(taken.wait(60000));
     ASSERT_EQ(model().count(), 2);
-    EXPECT_TRUE(OpenDocuments::instance().waiting().isEmpty());
+    EXPECT_TRUE(services.openDocuments.waiting().isEmpty());
     EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("1"));
     EXPECT_EQ(model().row(1).sourcePath, later);
     EXPECT_EQ(model().row(1)[colConverted], QStringLiteral("0"));

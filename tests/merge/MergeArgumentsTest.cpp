@@ -313,7 +313,7 @@ TEST(MergeFinalEncodeTest, TranscoderAcceptsEveryFinalEncode)
 
         // The job the merge hands to the job engine.
         const JobCommand job = MergeArguments::encodeJob(e, format, stream);
-        const ToolProcess::Result r = ToolProcess::runBlocking(job.program, job.arguments(), 60000);
+        const ToolProcess::Result r = TestSupport::runTool(job.program, job.arguments(), 60000);
         ASSERT_TRUE(r.ok()) << ToolProcess::render(job.program, job.arguments()).toStdString() << "\n"
                             << r.lastLine().toStdString();
         EXPECT_EQ(TestSupport::probeValue(e.outputPath, QStringLiteral("codec_name")), QLatin1String(c.decodedAs));

@@ -57,7 +57,7 @@ protected:
     QStringList overlayTexts;
     QString chosen; // the name given in the save dialog
 
-    MergeRun& merge() { return MergeRun::instance(); }
+    MergeRun& merge() { return services.merge; }
 
     void SetUp() override
     {
@@ -84,7 +84,7 @@ protected:
     bool mergeNow(int timeoutMs = 120000)
     {
         QSignalSpy ended(&merge(), &MergeRun::mergeFinished);
-        globalFunctions::startMerging();
+        globalFunctions::startMerging(merge());
         if (!ended.isEmpty())
             return true;
         return ended.wait(timeoutMs);
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(MergeRunTest, EmptyQueueDoesNothing)
 {
-    globalFunctions::startMerging();
+    globalFunctions::startMerging(merge());
     EXPECT_FALSE(merge().isActive());
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_TRUE(dialogs.log.isEmpty());
@@ -148,13 +148,48 @@ TEST_F(MergeRunTest, CancelledSaveDialogKeepsTheRowsReset)
     const Dialogs::Request& asked = dialogs.log.first();
     EXPECT_EQ(asked.text, QStringLiteral("Merging Audio"));
     EXPECT_EQ(asked.informative, QStringLiteral("Choose a file name."));
-    EXPECT_EQ(asked.buttons, (QStringList{QStringLiteral("Merged_File"), SpecialFolders::desktop()}));
+    EXPECT_EQ(asked.buttons.value(0), QStringLiteral("Merged_File"));
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_EQ(runningStates, (QList<bool>{true, false}));
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
 }
 
-TEST_F(MergeRunTest, UnwritableChoiceIsReportedAndNothingRuns)
+// The save dialog starts on the Desktop, but never in a folder that is not there: then the Music folder, then
+// the home folder.
+TEST_F(MergeRunTest, SaveDialogStartsInAFolderThatExists)
+{
+    const QString desktop = SpecialFolders::desktop();
+    const QString music = SpecialFolders::music();
+    ASSERT_NE(desktop, SpecialFolders::home());
+    ASSERT_NE(music, SpecialFolders::home());
+    struct Case {
+        const char* what;
+        bool desktopThere, musicThere;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"both there", true, true, desktop},
+        {"no Desktop", false, true, music},
+        {"neither", false, false, SpecialFolders::home()},
+    };
+    addRow(placeholder(QStringLiteral("a.wav")), {}, 1);
+    for (const Case& c : cases) {
+        QDir(desktop).removeRecursively();
+        QDir(music).removeRecursively();
+        if (c.desktopThere)
+            QDir().mkpath(desktop);
+        if (c.musicThere)
+            QDir().mkpath(music);
+        dialogs.log.clear();
+        ASSERT_TRUE(mergeNow()) << c.what; // no answer: the dialog is cancelled
+        ASSERT_EQ(dialogs.countOf(QStringLiteral("saveFile")), 1) << c.what;
+        EXPECT_EQ(dialogs.log.first().buttons, (QStringList{QStringLiteral("Merged_File"), c.expected})) << c.what;
+    }
+    QDir(desktop).removeRecursively();
+    QDir(music).removeRecursively();
+}
+
+TEST_F(MergeRunTest, ChoiceInAMissingFolderIsReportedAndNothingRuns)
 {
     useFakeTranscoder(QStringLiteral("touch \"%1/tool-ran\"\n").arg(dir.path()));
     addRow(placeholder(QStringLiteral("a.wav")), {}, 1);
@@ -163,8 +198,10 @@ TEST_F(MergeRunTest, UnwritableChoiceIsReportedAndNothingRuns)
 
     ASSERT_TRUE(mergeNow());
 
+    // What is wrong is that the folder is not there, not the user's rights.
     ASSERT_EQ(messages(), 1);
-    EXPECT_EQ(dialogs.log.last().text, nowhere + QStringLiteral("/\r\rNo permission to write in this Folder!"));
+    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("The folder %1 does not exist.").arg(QFileInfo(nowhere).absolutePath()));
+    EXPECT_FALSE(dialogs.log.last().text.contains(QStringLiteral("permission")));
     EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
     EXPECT_FALSE(globalProperties::isConverting);
@@ -189,7 +226,7 @@ TEST_F(MergeRunTest, AQueuedCdTrackLimitsTheRunToOneJob)
     addRow(placeholder(QStringLiteral("b.wav")), {}, 1,
            {{colSourceKind, QStringLiteral("cd")}, {colChecked, QStringLiteral("0")}});
     ASSERT_TRUE(mergeNow());
-    EXPECT_EQ(globalProperties::ThreadsAllowed, 1);
+    EXPECT_EQ(scheduler().ThreadsAllowed(), 1);
 }
 
 // Three one-second tones with half a second between them, to MP3 and to FLAC.
@@ -264,13 +301,13 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
                                             QStringLiteral("Preparing File 3 of 3")}));
         EXPECT_EQ(overlayTexts, (QStringList{QStringLiteral("Initializing.."), QStringLiteral("Merging Files.."),
                                              QStringLiteral("Finalizing..")}));
-        EXPECT_EQ(globalProperties::canvasFileProgress, merge().totalprogressvalue());
+        EXPECT_EQ(scheduler().canvasFileProgress(), merge().totalprogressvalue());
         EXPECT_EQ(pieces.size(), 3);
         for (const QString& p : pieces)
             EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
         EXPECT_TRUE(mergeFilesLeft().isEmpty());
         EXPECT_FALSE(globalProperties::isConverting);
-        EXPECT_FALSE(globalProperties::CancelConverting);
+        EXPECT_FALSE(scheduler().CancelConverting());
         EXPECT_TRUE(globalProperties::progresstext.isEmpty());
         EXPECT_EQ(runningStates.last(), false);
         EXPECT_EQ(actions.sleeps, 1); // a merged file was made: "When finished" follows
@@ -301,9 +338,10 @@ TEST_F(MergeRunTest, FailingPieceIsReportedAndLeavesNothing)
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
     ASSERT_EQ(messages(), 1);
     EXPECT_EQ(dialogs.log.last().text, QStringLiteral("The files could not be merged."));
-    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("bad.wav: ")));
-    EXPECT_TRUE(dialogs.log.last().informative.endsWith(QStringLiteral("Invalid data found when processing input")))
-        << dialogs.log.last().informative.toStdString();
+    EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
+    // The file, and the cause in the user's words rather than the tool's.
+    EXPECT_EQ(dialogs.log.last().informative,
+              QStringLiteral("bad.wav: The file is damaged or holds no audio that can be read."));
     EXPECT_EQ(encodes, 0);
     EXPECT_TRUE(mergeFilesLeft().isEmpty()) << mergeFilesLeft().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(merge().temporaryFiles().isEmpty());
@@ -317,8 +355,8 @@ TEST_F(MergeRunTest, FailingPieceIsReportedAndLeavesNothing)
     EXPECT_TRUE(actions.trashed.isEmpty());
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_FALSE(globalProperties::isConverting);
-    EXPECT_FALSE(globalProperties::CancelConverting);
-    EXPECT_EQ(globalProperties::Threadteller, 0);
+    EXPECT_FALSE(scheduler().CancelConverting());
+    EXPECT_EQ(scheduler().Threadteller(), 0);
 }
 
 // Convert pressed again while pieces are encoded: our processes end, and no temporary file stays.
@@ -332,7 +370,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
     answerSaveDialog(chosen);
     QSignalSpy ended(&merge(), &MergeRun::mergeFinished);
 
-    globalFunctions::startMerging();
+    globalFunctions::startMerging(merge());
     ASSERT_EQ(merge().state(), MergeRun::State::Pieces);
     QList<qint64> pids;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -348,7 +386,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
         30000));
     EXPECT_FALSE(mergeFilesLeft().isEmpty());
 
-    globalFunctions::startMerging(); // the stop
+    globalFunctions::startMerging(merge()); // the stop
     EXPECT_EQ(merge().state(), MergeRun::State::Ending);
     ASSERT_TRUE(ended.wait(30000));
 
@@ -365,8 +403,8 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
     EXPECT_FALSE(globalProperties::isConverting);
-    EXPECT_FALSE(globalProperties::CancelConverting);
-    EXPECT_EQ(globalProperties::Threadteller, 0);
+    EXPECT_FALSE(scheduler().CancelConverting());
+    EXPECT_EQ(scheduler().Threadteller(), 0);
 }
 
 // Convert pressed again during the final encode: the partial output goes with the temporary files.
@@ -383,14 +421,14 @@ TEST_F(MergeRunTest, StopDuringTheFinalEncodeRemovesThePartialOutput)
     answerSaveDialog(chosen);
     QSignalSpy encoding(&merge(), &MergeRun::encodeStarted);
 
-    globalFunctions::startMerging();
+    globalFunctions::startMerging(merge());
     ASSERT_TRUE(encoding.wait(60000));
     const QString out = chosen + QStringLiteral(".mp3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return merge().encoderProcessId() != 0 && QFile::exists(out); }, 30000));
     const qint64 pid = merge().encoderProcessId();
 
     QSignalSpy ended(&merge(), &MergeRun::mergeFinished);
-    globalFunctions::startMerging();
+    globalFunctions::startMerging(merge());
     ASSERT_TRUE(ended.wait(30000));
 
     EXPECT_EQ(merge().state(), MergeRun::State::Idle);
@@ -420,8 +458,9 @@ TEST_F(MergeRunTest, FinalEncodeWriteErrorIsReported)
     ASSERT_EQ(messages(), 1);
     EXPECT_TRUE(dialogs.log.last().text.startsWith(
         QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r")));
-    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("Merged.mp3: ")));
-    EXPECT_TRUE(dialogs.log.last().informative.endsWith(QStringLiteral("No such file or directory")));
+    EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
+    EXPECT_EQ(dialogs.log.last().informative,
+              QStringLiteral("Merged.mp3: A file or folder was not found; it may have been moved, renamed or removed."));
     EXPECT_TRUE(QFile::exists(a));
     EXPECT_TRUE(actions.trashed.isEmpty());
     EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("0"));
@@ -501,7 +540,8 @@ TEST_F(MergeRunTest, FailedFinalEncodeLeavesTheFileItNeverOpened)
 
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
     ASSERT_EQ(messages(), 1);
-    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("Invalid data found")));
+    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("The file is damaged or holds no audio that can be read.")))
+        << dialogs.log.last().informative.toStdString();
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("the user's own file"));

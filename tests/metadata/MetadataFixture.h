@@ -38,17 +38,17 @@ inline QueueRow row(const QString& artist, const QString& album = {}, const QStr
     return r;
 }
 
-// Every test starts from an empty program queue and a clear pending-cover flag.
+// Every test starts from an empty queue of its own and a clear pending-cover flag.
 class QueueTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QueueModel::instance().clear();
-        globalProperties::coverartIsChanged = false;
-    }
-    void TearDown() override { QueueModel::instance().clear(); }
+    void SetUp() override { globalProperties::coverartIsChanged = false; }
 
-    QueueModel& queue() { return QueueModel::instance(); }
+    QueueModel& queue() { return m_queue; }
+
+private:
+    QueueModel m_queue;
+
+protected:
     // n rows "Artist i" / "Album i" / "Title i" with their own cover colours.
     void fill(int n)
     {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "platform/FailureCause.h"
 #include "platform/ToolPaths.h"
 #include "platform/ToolProcess.h"
@@ -71,7 +72,7 @@ TEST(FailureCause, TheTranscodersFailuresSayWhy)
         {"a folder that does not exist", dir.filePath(QStringLiteral("gone/out.wav")), "A file or folder was not found"},
     };
     for (const Target& t : targets) {
-        const ToolProcess::Result r = ToolProcess::runBlocking(
+        const ToolProcess::Result r = TestSupport::runTool(
             transcoder, {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
                          QStringLiteral("-i"), QStringLiteral("sine=d=1"), QStringLiteral("-f"), QStringLiteral("wav"),
                          t.output});
@@ -79,4 +80,23 @@ TEST(FailureCause, TheTranscodersFailuresSayWhy)
         EXPECT_TRUE(text.startsWith(QLatin1String(t.cause))) << t.what << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String("\"coreaudiohelper\""))) << t.what;
     }
+}
+
+TEST(FailureCause, LastErrorLineSkipsWhatSaysNothing)
+{
+    const CauseCase cases[] = {
+        {"the closing summary is passed over",
+         "[libmp3lame @ 0x5581c2e0] Error while encoding: Invalid argument\nConversion failed!\n",
+         "Error while encoding: Invalid argument"},
+        {"progress and the muxer's summary are passed over",
+         "Unknown encoder 'libfoo'\r\nsize=      86kB time=00:00:01.00 bitrate= 706.2kbits/s speed=16x\r"
+         "audio:86kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 0.1%\n",
+         "Unknown encoder 'libfoo'"},
+        {"a repeat notice is passed over", "Too many packets buffered\n    Last message repeated 3 times\n",
+         "Too many packets buffered"},
+        {"nothing but the summary", "Conversion failed!\n", ""},
+        {"empty output", "", ""},
+    };
+    for (const CauseCase& c : cases)
+        EXPECT_EQ(FailureCause::lastErrorLine(c.output), QString::fromUtf8(c.expected)) << c.what;
 }

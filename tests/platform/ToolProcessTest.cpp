@@ -11,12 +11,27 @@
 #include "TestSupport.h"
 #include "platform/ToolProcess.h"
 
+namespace {
+
+// Runs a tool the way the program does, driven by the process's signals, and returns what it reported.
+ToolProcess::Result runToEnd(const QString& program, const QStringList& arguments)
+{
+    ToolProcess p;
+    QSignalSpy finished(&p, &ToolProcess::finished);
+    p.start(program, arguments);
+    EXPECT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.size(), 1);
+    return p.result();
+}
+
+} // namespace
+
 TEST(ToolProcess, ArgumentsReachTheToolUnchanged)
 {
     QTemporaryDir dir;
     const QString script = TestSupport::writeScript(dir.filePath("echoargs"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n");
     const QStringList hostile{"a b", "\"q\"", "$(touch pwned)", "`id`", "x\ny"};
-    const auto r = ToolProcess::runBlocking(script, hostile);
+    const auto r = runToEnd(script, hostile);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(QString::fromUtf8(r.output), hostile.join('\n') + '\n');
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("pwned")));
@@ -26,7 +41,7 @@ TEST(ToolProcess, ReportsFailureWithLastLine)
 {
     QTemporaryDir dir;
     const QString script = TestSupport::writeScript(dir.filePath("fail"), "echo working\necho 'Invalid argument' >&2\nexit 3\n");
-    const auto r = ToolProcess::runBlocking(script, {});
+    const auto r = runToEnd(script, {});
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.lastLine(), "Invalid argument");
@@ -35,18 +50,9 @@ TEST(ToolProcess, ReportsFailureWithLastLine)
 
 TEST(ToolProcess, MissingToolIsReportedNotRun)
 {
-    const auto r = ToolProcess::runBlocking("/nonexistent/tool", {});
+    const auto r = runToEnd("/nonexistent/tool", {});
     EXPECT_FALSE(r.started);
     EXPECT_TRUE(ToolProcess::describeFailure("/nonexistent/tool", r).contains("missing"));
-}
-
-TEST(ToolProcess, BlockingRunTimesOutAndKills)
-{
-    QTemporaryDir dir;
-    const QString script = TestSupport::writeScript(dir.filePath("sleeper"), "exec sleep 30\n");
-    const auto r = ToolProcess::runBlocking(script, {}, 300);
-    EXPECT_TRUE(r.timedOut);
-    EXPECT_FALSE(r.ok());
 }
 
 TEST(ToolProcess, AsynchronousRunSignalsFinished)
@@ -111,15 +117,10 @@ TEST(ToolProcess, StartAndOutcomeAreLogged)
             p->start(script, {"-i", "a b.wav"});
             EXPECT_TRUE(finished.wait(10000));
         }
-        if (c.category)
-            ToolProcess::runBlocking(script, {"-y"}, 10000, c.category);
-        else
-            ToolProcess::runBlocking(script, {"-y"});
 
         const QStringList logged = log.messages(QString::fromLatin1(c.name));
         EXPECT_TRUE(logged.contains("start: " + ToolProcess::render(script, {"-i", "a b.wav"}))) << log.all();
-        EXPECT_TRUE(logged.contains("run: " + ToolProcess::render(script, {"-y"}))) << log.all();
-        EXPECT_EQ(logged.filter(QRegularExpression("^exit 3 .*fail Invalid argument$")).size(), 2) << log.all();
+        EXPECT_EQ(logged.filter(QRegularExpression("^exit 3 .*fail Invalid argument$")).size(), 1) << log.all();
         if (c.category) {
             EXPECT_TRUE(log.messages(QStringLiteral("quavero.platform")).isEmpty()) << log.all();
         }

@@ -11,12 +11,16 @@
 #include "TestSupport.h"
 #include "app/globalProperties.h"
 #include "platform/ToolPaths.h"
+#include "platform/ToolProcess.h"
 #include "queue/PreviewPlayer.h"
 #include "queue/QueueModel.h"
 
 namespace {
+// A queue and its preview player, with an mplayer stand-in that records its arguments and plays for 30 s.
 struct FakePlayer {
     QTemporaryDir dir;
+    QueueModel queue;
+    PreviewPlayer player{queue};
     FakePlayer()
     {
         ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"),
@@ -24,16 +28,15 @@ struct FakePlayer {
     }
     ~FakePlayer()
     {
-        PreviewPlayer::instance().stop();
+        player.stop();
         ToolPaths::clearToolOverrides();
     }
 };
 
 bool processAlive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
 
-void addRows(int n)
+void addRows(QueueModel& m, int n)
 {
-    QueueModel& m = QueueModel::instance();
     m.clear();
     for (int i = 0; i < n; ++i) {
         QueueRow r = QueueRow::blank();
@@ -46,8 +49,8 @@ void addRows(int n)
 TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
 {
     FakePlayer fake;
-    addRows(4);
-    QueueModel& m = QueueModel::instance();
+    addRows(fake.queue, 4);
+    QueueModel& m = fake.queue;
 
     // An unrelated process with the same name must survive.
     QDir().mkpath(fake.dir.filePath("other"));
@@ -56,9 +59,9 @@ TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
     ASSERT_TRUE(other.waitForStarted());
 
     m.setCell(3, colPlaying, "1");
-    globalFunctions::PlayMediaFile("/music/f3 \"x\".flac", 3);
+    globalFunctions::PlayMediaFile(fake.player, "/music/f3 \"x\".flac", 3);
     ASSERT_TRUE(globalProperties::mplayerPlaying);
-    const qint64 pid = PreviewPlayer::instance().processId();
+    const qint64 pid = fake.player.processId();
     ASSERT_TRUE(processAlive(pid));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(fake.dir.filePath("args")); }, 30000));
 
@@ -69,7 +72,7 @@ TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
     EXPECT_EQ(m.cell(1, colPlaying), "1");
 
     // A second click, on another row, stops the player and starts nothing.
-    globalFunctions::PlayMediaFile("/music/f2.flac", 0);
+    globalFunctions::PlayMediaFile(fake.player, "/music/f2.flac", 0);
     EXPECT_FALSE(globalProperties::mplayerPlaying);
     EXPECT_EQ(m.cell(1, colPlaying), "0");
     EXPECT_EQ(m.cell(0, colPlaying), "0");
@@ -87,22 +90,76 @@ TEST(Preview, StopEndsOnlyOurPlayerAndClearsTheRightRowAfterRemovals)
 TEST(Preview, RefusedWhileABatchRuns)
 {
     FakePlayer fake;
-    addRows(1);
+    addRows(fake.queue, 1);
     globalProperties::isConverting = true;
-    globalFunctions::PlayMediaFile("/music/f0.flac", 0);
+    globalFunctions::PlayMediaFile(fake.player, "/music/f0.flac", 0);
     globalProperties::isConverting = false;
     EXPECT_FALSE(globalProperties::mplayerPlaying);
-    EXPECT_EQ(PreviewPlayer::instance().processId(), 0);
+    EXPECT_EQ(fake.player.processId(), 0);
 }
 
 TEST(Preview, PlayerThatEndsByItselfClearsItsRow)
 {
     QTemporaryDir dir;
     ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"), "exit 0\n"));
-    addRows(2);
-    globalFunctions::PlayMediaFile("/music/f1.flac", 1);
+    QueueModel queue;
+    PreviewPlayer player(queue);
+    addRows(queue, 2);
+    globalFunctions::PlayMediaFile(player, "/music/f1.flac", 1);
     EXPECT_TRUE(QTest::qWaitFor([] { return !globalProperties::mplayerPlaying; }, 30000));
-    EXPECT_EQ(QueueModel::instance().cell(1, colPlaying), "0");
+    EXPECT_EQ(queue.cell(1, colPlaying), "0");
     EXPECT_EQ(globalProperties::textPlay, "Play Track");
     ToolPaths::clearToolOverrides();
+}
+
+// A player that prints nothing and plays on (as with -really-quiet in the user's player settings): it ends when its
+// row leaves the queue, and when the program ends, whether it heeds the request to end or has to be killed.
+TEST(Preview, AQuietPlayerEndsWithItsRowAndWithTheProgram)
+{
+    enum class End { RowRemoved, QueueEmptied, ProgramEnds };
+    struct Case {
+        const char* what;
+        const char* player;
+        End end;
+    };
+    const Case cases[] = {
+        {"its row removed", "exec sleep 60\n", End::RowRemoved},
+        {"the queue emptied", "exec sleep 60\n", End::QueueEmptied},
+        {"the program ends", "exec sleep 60\n", End::ProgramEnds},
+        {"the program ends, the player ignoring the request", "trap '' TERM\nexec sleep 60\n", End::ProgramEnds},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"), c.player));
+        QueueModel m;
+        PreviewPlayer player(m);
+        addRows(m, 3);
+        globalFunctions::PlayMediaFile(player, "/music/f1.flac", 1);
+        const qint64 pid = player.processId();
+        ASSERT_TRUE(processAlive(pid)) << c.what;
+        // The player has really started before anything asks it to end.
+        QTest::qWait(200);
+
+        switch (c.end) {
+        case End::RowRemoved:
+            m.removeRowAt(0); // another row: the player plays on
+            QTest::qWait(100);
+            EXPECT_TRUE(processAlive(pid)) << c.what;
+            EXPECT_TRUE(globalProperties::mplayerPlaying) << c.what;
+            m.removeRowAt(0);
+            break;
+        case End::QueueEmptied:
+            m.clear();
+            break;
+        case End::ProgramEnds:
+            ToolProcess::endAll();
+            EXPECT_FALSE(processAlive(pid)) << c.what; // gone when the call returns
+            break;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(pid); }, 10000)) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([] { return !globalProperties::mplayerPlaying; }, 10000)) << c.what;
+        EXPECT_EQ(player.processId(), 0) << c.what;
+        player.stop();
+        ToolPaths::clearToolOverrides();
+    }
 }

@@ -76,7 +76,7 @@ TEST_F(ConversionRunTest, Mp3WithTagsAndCoverEndToEnd)
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_TRUE(globalProperties::progresstext.isEmpty());
-    EXPECT_EQ(globalProperties::Threadteller, 0);
+    EXPECT_EQ(scheduler().Threadteller(), 0);
 }
 
 // Each job's tool line and its end are in the debug log of the conversion, the subsystem that started it.
@@ -206,7 +206,7 @@ TEST_F(ConversionRunTest, LoudnessPassBringsTheOutputToTheTarget)
     ASSERT_TRUE(gain.has_value());
 
     const QString out = output + QStringLiteral("/loud.mp3");
-    const ToolProcess::Result measured = ToolProcess::runBlocking(
+    const ToolProcess::Result measured = TestSupport::runTool(
         TestSupport::transcoder(), Measurement::arguments(Measurement::Kind::Loudness, out), 60000);
     const std::optional<double> loudness = Measurement::integratedLoudness(measured.output);
     ASSERT_TRUE(loudness.has_value());
@@ -265,7 +265,8 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
     pref.setIndex(QStringLiteral("WhenFinished"), 2, QStringLiteral("Shutdown"));
     useFakeTranscoder(QStringLiteral("case \"$src\" in\n"
                                      "  *bad*) echo 'size=  1kB time=00:00:00.50' >&2; echo \"partial\" > \"$out\";\n"
-                                     "         echo 'Error while encoding: Invalid argument' >&2; exit 1;;\n"
+                                     "         echo '[libmp3lame @ 0x55d0c8a4] Error while encoding: Invalid argument' >&2;\n"
+                                     "         echo 'Conversion failed!' >&2; exit 1;;\n"
                                      "  *empty*) exit 0;;\n"
                                      "esac\n"
                                      "cp '%1' \"$out\"\n")
@@ -300,7 +301,11 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
     const Dialogs::Request& msg = dialogs.log.last();
     EXPECT_EQ(msg.text, QStringLiteral("2 files could not be converted."));
     EXPECT_TRUE(msg.informative.contains(QStringLiteral("bad.wav: "))) << msg.informative.toStdString();
-    EXPECT_TRUE(msg.informative.contains(QStringLiteral("Error while encoding: Invalid argument")));
+    // The tool's last line that says why, without the closing summary, the tool's tags or its name.
+    EXPECT_TRUE(msg.informative.contains(QStringLiteral("bad.wav: The conversion failed: Error while encoding: Invalid argument\n")))
+        << msg.informative.toStdString();
+    EXPECT_FALSE(msg.informative.contains(QStringLiteral("coreaudiohelper")));
+    EXPECT_EQ(msg.icon, Dialogs::Caution);
     EXPECT_TRUE(msg.informative.contains(QStringLiteral("empty.wav: The conversion wrote no output file")));
     // The "When finished" action follows the report.
     EXPECT_EQ(actions.shutdowns, 1);
@@ -328,8 +333,12 @@ TEST_F(ConversionRunTest, UnwritableOutputFolderFailsEveryRowAndLosesNothing)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
     ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
-    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("a.wav: ")));
-    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("b.wav: ")));
+    // The real transcoder's failure, in the user's words: what stands in the way, not the tool's name.
+    const QString cause = QStringLiteral("Part of the path is a file where a folder should be.");
+    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("a.wav: ") + cause))
+        << dialogs.log.last().informative.toStdString();
+    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("b.wav: ") + cause));
+    EXPECT_FALSE(dialogs.log.last().informative.contains(QStringLiteral("coreaudiohelper")));
 }
 
 TEST_F(ConversionRunTest, MissingOutputFolderEndsTheBatchWithTheWriteMessage)
@@ -350,9 +359,10 @@ TEST_F(ConversionRunTest, MissingOutputFolderEndsTheBatchWithTheWriteMessage)
                              "If the error still persists, please send a mail to ")
                   + JobScheduler::supportAddress());
     // Which file it was, and what the tool said.
-    EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("1.wav: ")));
-    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("No such file or directory")));
-    EXPECT_FALSE(globalProperties::CancelConverting);
+    EXPECT_EQ(dialogs.log.last().informative,
+              QStringLiteral("1.wav: A file or folder was not found; it may have been moved, renamed or removed."));
+    EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
+    EXPECT_FALSE(scheduler().CancelConverting());
     EXPECT_FALSE(globalProperties::isConverting);
 }
 
@@ -394,7 +404,7 @@ TEST_F(ConversionRunTest, NeverMoreJobsThanTheLimitAndRowsStartInOrder)
     });
     ASSERT_TRUE(convert());
 
-    EXPECT_EQ(globalProperties::ThreadsAllowed, 2);
+    EXPECT_EQ(scheduler().ThreadsAllowed(), 2);
     EXPECT_EQ(mostRunning, 2);
     EXPECT_EQ(started, order);
     // What the tools themselves saw: never more than two at once.
@@ -427,7 +437,7 @@ TEST_F(ConversionRunTest, ACdTrackInTheQueueRunsOneJobAtATime)
     QObject::connect(&run(), &ConversionRun::jobStarted, &scope,
                      [&](MainEngine*) { mostRunning = std::max(mostRunning, int(run().runningJobs().size())); });
     ASSERT_TRUE(convert());
-    EXPECT_EQ(globalProperties::ThreadsAllowed, 1);
+    EXPECT_EQ(scheduler().ThreadsAllowed(), 1);
     EXPECT_EQ(mostRunning, 1);
 }
 
@@ -465,13 +475,13 @@ TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
     CdDrive* previous = CdDrive::install(&drive);
     addRow(tone(QStringLiteral("one.wav"), 0.5), QStringLiteral("MP3"), 0.5);
 
-    globalFunctions::Process_AudioCD();
-    ASSERT_TRUE(CdImportRun::instance().isRunning());
+    globalFunctions::Process_AudioCD(services.cdImport);
+    ASSERT_TRUE(services.cdImport.isRunning());
     run().startConverting();
     EXPECT_EQ(run().state(), ConversionRun::State::Idle);
     EXPECT_TRUE(globalProperties::isConverting);
 
-    QSignalSpy imported(&CdImportRun::instance(), &CdImportRun::finished);
+    QSignalSpy imported(&services.cdImport, &CdImportRun::finished);
     drive.pending(std::nullopt, QString());
     ASSERT_TRUE(imported.wait(10000));
     CdDrive::install(previous);
@@ -568,7 +578,7 @@ TEST_F(ConversionRunTest, StopEndsOurJobsOnlyAndRemovesTheirPartialOutputs)
     EXPECT_EQ(unrelated.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/unrelated.out")));
     EXPECT_FALSE(globalProperties::isConverting);
-    EXPECT_FALSE(globalProperties::CancelConverting);
+    EXPECT_FALSE(scheduler().CancelConverting());
     EXPECT_EQ(actions.shutdowns, 0); // a stopped batch never shuts the machine down
     unrelated.kill();
     unrelated.waitForFinished();
@@ -646,13 +656,17 @@ namespace {
 // Answers the overwrite question by pressing Convert again (a stop) before answering "Overwrite".
 class StopWhileAsking : public ScriptedDialogs {
 public:
+    explicit StopWhileAsking(ConversionRun& run) : m_run(run) {}
     int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
             int escapeButton, Icon icon) override
     {
         ScriptedDialogs::ask(text, informative, buttons, defaultButton, escapeButton, icon);
-        ConversionRun::instance().startConverting();
+        m_run.startConverting();
         return 0;
     }
+
+private:
+    ConversionRun& m_run;
 };
 
 class ConversionRunQuestionTest : public RunFixture {};
@@ -675,7 +689,7 @@ TEST_F(ConversionRunQuestionTest, StopWhileTheOverwriteQuestionIsOpen)
     int started = 0;
     QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine*) { ++started; });
 
-    StopWhileAsking stopper;
+    StopWhileAsking stopper(run());
     Dialogs* previous = Dialogs::install(&stopper);
     QSignalSpy ended(&run(), &ConversionRun::batchFinished);
     run().startConverting();
@@ -829,7 +843,7 @@ TEST_F(ConversionRunStopTest, StopWithEightStubbornJobsDoesNotWaitForThem)
     for (const QString& p : partials)
         EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
     EXPECT_FALSE(globalProperties::isConverting);
-    EXPECT_EQ(globalProperties::Threadteller, 0);
+    EXPECT_EQ(scheduler().Threadteller(), 0);
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
+#include "TestServices.h"
 
 // Readable failure output for Qt texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -46,12 +47,14 @@ protected:
     QStringList statusLines;       // what the count label was asked to show, in order
     QList<bool> runningStates;     // the play button's states, in order
     int attentionRequests = 0;
-    // Receiver of the test's own connections to the run (which outlives the test): they end with the test.
+    // The services the test's runs work with.
+    TestServices services;
+    // Receiver of the test's own connections to the run: they end with the test.
     QObject scope;
 
-    ConversionRun& run() { return ConversionRun::instance(); }
-    JobScheduler& scheduler() { return JobScheduler::instance(); }
-    QueueModel& model() { return QueueModel::instance(); }
+    ConversionRun& run() { return services.conversion; }
+    JobScheduler& scheduler() { return services.scheduler; }
+    QueueModel& model() { return services.queue; }
 
     void SetUp() override
     {

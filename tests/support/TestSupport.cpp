@@ -5,6 +5,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <atomic>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <chrono>
 #include <fcntl.h>
 #include <thread>
@@ -92,6 +96,29 @@ bool makeTone(const QString& path, double seconds, const QStringList& extraArgs,
     return p.exitCode() == 0 && QFile::exists(path);
 }
 
+ToolProcess::Result runTool(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    ToolProcess::Result r;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments, QIODevice::ReadWrite);
+    if (!p.waitForStarted(10000)) {
+        r.errorString = p.errorString();
+        return r;
+    }
+    r.started = true;
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs)) {
+        r.timedOut = true;
+        p.kill();
+        p.waitForFinished(2000);
+    }
+    r.output = p.readAll();
+    r.exitCode = p.exitCode();
+    r.crashed = !r.timedOut && p.exitStatus() == QProcess::CrashExit;
+    return r;
+}
+
 QString probe(const QString& path)
 {
     QProcess p;
@@ -159,6 +186,30 @@ void removeContentsByBytes(const QByteArray& folder)
             ::unlink(p.constData());
         }
     }
+}
+
+QString ioSignalOnStack()
+{
+    // Qt's signals are exported functions of its libraries, so their frames can be named.
+    static const char* const senders[] = {"QProcess::", "QIODevice::readyRead", "QIODevice::readChannelFinished",
+                                          "QLocalSocket::", "QAbstractSocket::", "QLocalServer::newConnection",
+                                          "QTcpServer::newConnection", "QNetworkReply::",
+                                          "QNetworkAccessManager::finished", "QSocketNotifier::activated"};
+    void* frames[256];
+    const int n = ::backtrace(frames, 256);
+    for (int i = 0; i < n; ++i) {
+        Dl_info info{};
+        if (!::dladdr(frames[i], &info) || !info.dli_sname)
+            continue;
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+        const QString name = QString::fromLatin1(demangled ? demangled : info.dli_sname);
+        std::free(demangled);
+        for (const char* s : senders)
+            if (name.startsWith(QLatin1String(s)))
+                return name;
+    }
+    return {};
 }
 
 } // namespace TestSupport

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ToolProcess.h"
+
 // Helpers shared by the tests: generated audio, the transcoder's own reading of a file.
 namespace TestSupport {
 
@@ -20,6 +22,10 @@ QString ffprobe();
 // (for example {"-c:a", "flac"}). Returns true when the file was written.
 bool makeTone(const QString& path, double seconds = 1.0, const QStringList& extraArgs = {}, int rate = 44100,
               int channels = 2);
+
+// Runs a tool to its end (or until timeoutMs, then kills it) and returns what happened, for tests that check a
+// tool's output or an argument list against the real tool.
+ToolProcess::Result runTool(const QString& program, const QStringList& arguments, int timeoutMs = 30000);
 
 // Runs ffprobe on a file; returns its "key=value" report of format and streams (with tags), or empty.
 QString probe(const QString& path);
@@ -36,6 +42,11 @@ QString writeScript(const QString& path, const QString& body);
 // Runs action while watching the named pipe at path: whoever opens it for reading (and would wait there for a
 // writer for ever) is released at once. Returns whether that happened.
 bool pipeOpenedDuring(const QString& path, const std::function<void()>& action);
+
+// The signal of a process, socket or network reply that is being emitted further up the calling thread's stack
+// ("QProcess::finished(int, QProcess::ExitStatus)"), or empty when none is. No question or message may be asked
+// inside one: the sender may be gone by the time the user answers.
+QString ioSignalOnStack();
 
 // Records the program's log messages while it lives, with the debug messages of every quavero category on.
 class LogCapture {

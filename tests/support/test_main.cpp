@@ -13,6 +13,8 @@ using TestApplication = QGuiApplication;
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+#include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 
 int main(int argc, char** argv)
@@ -39,5 +41,13 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     ToolPaths::setResourcesFolder(QStringLiteral(QUAVERO_RESOURCES_DIR));
+    // Every question a test answers is checked for where it was asked from: never inside the signal of a process,
+    // socket or network reply.
+    ScriptedDialogs::watcher = [](const Dialogs::Request& r) {
+        const QString signal = TestSupport::ioSignalOnStack();
+        if (!signal.isEmpty())
+            ADD_FAILURE() << r.kind.toStdString() << " \"" << r.text.toStdString() << "\" asked inside "
+                          << signal.toStdString();
+    };
     return RUN_ALL_TESTS();
 }

@@ -128,16 +128,17 @@ TEST(UpdateInstaller, UnusableAddressesFailAtOnce)
         QString reason;
     };
     const QString invalid = UpdateInstaller::kInvalidDownloadURL;
-    const QString untrusted = UpdateInstaller::kUntrustedDownload;
+    const QString untrusted = QString(UpdateInstaller::kUntrustedDownload) + " Its address is ";
     const Case cases[] = {
         {"", invalid},
         {"ftp://127.0.0.1/q.zip", invalid},
         {"file:///etc/passwd", invalid},
         {"q.zip", invalid},
-        // Plain HTTP only from this computer: anywhere else the archive could be swapped on the way.
-        {"http://192.0.2.7/q.zip", untrusted},
-        {"http://updates.quavero.example/q.zip", untrusted},
-        {"http://127.0.0.1.example/q.zip", untrusted},
+        // Plain HTTP only from this computer: anywhere else the archive could be swapped on the way. The reason
+        // names the address.
+        {"http://192.0.2.7/q.zip", untrusted + "http://192.0.2.7/q.zip."},
+        {"http://updates.quavero.example/q.zip", untrusted + "http://updates.quavero.example/q.zip."},
+        {"http://127.0.0.1.example/q.zip", untrusted + "http://127.0.0.1.example/q.zip."},
     };
     for (const Case& c : cases) {
         UpdateInstaller installer;
@@ -181,7 +182,9 @@ TEST(UpdateInstaller, ARedirectToAPlainAddressElsewhereIsRefused)
     UpdateInstaller installer;
     installer.setUpdate(info(server.url("/latest"), md5("x")));
     const StageLog run = downloadAndExtract(installer);
-    EXPECT_EQ(run.events, QStringList{"download failed:" + QString(UpdateInstaller::kUntrustedDownload)});
+    // The reason names where the download was sent, not the trusted address it began at.
+    EXPECT_EQ(run.events, QStringList{"download failed:" + QString(UpdateInstaller::kUntrustedDownload) +
+                                      " The download was sent on to http://192.0.2.7/q.zip."});
     EXPECT_EQ(server.requests, QStringList{"/latest"});
     EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
 }
@@ -192,15 +195,21 @@ TEST(UpdateInstaller, ServerFailuresEndTheDownloadAndLeaveNoFile)
     server.route("/gone.zip", TestHttpServer::Answer{404, "<html>Not Found</html>", {}});
     server.route("/hang.zip", TestHttpServer::Answer{200, {}, {}, true});
     server.route("/loop", TestHttpServer::Answer{302, {}, {{"Location", "/loop"}}});
+    // A trusted redirect whose target refuses: the reason names the target that answered.
+    server.route("/moved.zip", TestHttpServer::Answer{302, {}, {{"Location", "/gone.zip"}}});
 
     struct Case {
         const char* path;
         QString reasonStart;
+        QString says; // in plain words, further on
     };
+    const QString gone = "The server answered with HTTP status 404 (Not Found) for " + server.url("/gone.zip") +
+                         ", not with the update archive.";
     const Case cases[] = {
-        {"/gone.zip", "HTTP status 404."},
-        {"/hang.zip", "Socket error code "}, // time-out
-        {"/loop", "HTTP status "},          // a redirect loop ends without the archive
+        {"/gone.zip", gone, ""},
+        {"/moved.zip", gone, ""},
+        {"/hang.zip", "Socket error code ", "The server did not answer in time."}, // time-out
+        {"/loop", "The server answered with HTTP status ", ""}, // a redirect loop ends without the archive
     };
     for (const Case& c : cases) {
         UpdateInstaller installer;
@@ -210,6 +219,7 @@ TEST(UpdateInstaller, ServerFailuresEndTheDownloadAndLeaveNoFile)
         const StageLog run = downloadAndExtract(installer);
         ASSERT_EQ(run.events.size(), 1) << c.path << " " << run.events.join("|").toStdString();
         EXPECT_TRUE(run.events.first().startsWith("download failed:" + c.reasonStart)) << run.events.first().toStdString();
+        EXPECT_TRUE(run.events.first().contains(c.says)) << run.events.first().toStdString();
         EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << c.path;
     }
 }

@@ -41,7 +41,10 @@ void TestHttpServer::onConnection()
                 a.status = 404;
             if (a.hang)
                 return;
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Status\r\n";
+            // The status line's phrase as servers send it, for the statuses the tests use.
+            const QHash<int, QByteArray> phrases{{200, "OK"}, {301, "Moved Permanently"}, {302, "Found"},
+                                                 {403, "Forbidden"}, {404, "Not Found"}};
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " " + phrases.value(a.status, "Status") + "\r\n";
             head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
             for (const auto& h : a.headers)
                 head += h.first + ": " + h.second + "\r\n";

@@ -1,5 +1,7 @@
 #include "codecs/ui/CodecPanel.h"
 
+#include "platform/ui/AccessibleNames.h"
+
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -8,6 +10,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <utility>
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
@@ -105,6 +108,13 @@ QLabel* makeLabel(const CodecDefaults::Control& c, int pointSize, QWidget* buddy
     return label;
 }
 
+// What the pop-up menus that stand without a label beside them choose: their items say it ("44100Hz", "Stereo"),
+// but a screen reader needs the menu's own name. Matched within the menu's control name.
+constexpr std::pair<const char*, const char*> kUnlabelledMenus[] = {
+    {"Channels", "Channels"},   {"SampleRate", "Sample Rate"}, {"BitRate", "Bit Rate"},
+    {"ID3Version", "ID3 Version"}, {"floating", "Arithmetic"},  {"WAVBits", "Bit Depth"},
+};
+
 // The panel whose snapshot LiveSettings hands out.
 QPointer<CodecPanel>& registeredPanel()
 {
@@ -127,6 +137,7 @@ CodecPanel::CodecPanel(QWidget* parent) : QStackedWidget(parent)
     setPalette(onLightSurface);
     for (int page = 0; page < CodecDefaults::pageCount; ++page)
         buildPage(page);
+    nameMenusForScreenReaders();
     setCurrentIndex(0);
 
     registeredPanel() = this;
@@ -237,6 +248,21 @@ void CodecPanel::buildPage(int pageIndex)
 }
 
 QWidget* CodecPanel::control(const QString& name) const { return m_controls.value(name); }
+
+void CodecPanel::nameMenusForScreenReaders()
+{
+    AccessibleNames::nameComboBoxesAfterTheirLabels(this);
+    for (QComboBox* menu : findChildren<QComboBox*>()) {
+        if (!menu->accessibleName().isEmpty())
+            continue;
+        for (const auto& [part, name] : kUnlabelledMenus) {
+            if (menu->objectName().contains(QLatin1String(part), Qt::CaseInsensitive)) {
+                menu->setAccessibleName(QString::fromLatin1(name));
+                break;
+            }
+        }
+    }
+}
 
 QComboBox* CodecPanel::popupMenu(const QString& name) const { return qobject_cast<QComboBox*>(control(name)); }
 

@@ -124,6 +124,8 @@ public:
 
 private:
     void buildPage(int page);
+    // Each pop-up menu takes a name for screen readers: its label's text, or what it chooses when it has none.
+    void nameMenusForScreenReaders();
 
     QHash<QString, QWidget*> m_controls;
     QList<QWidget*> m_logos;

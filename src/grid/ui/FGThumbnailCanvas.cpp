@@ -48,7 +48,7 @@ void boxBlurAlpha(QImage& img, int radius, bool horizontal)
 } // namespace
 
 FGThumbnailCanvas::FGThumbnailCanvas(QWidget* parent, QueueModel* model)
-    : FGThumbnailCanvasSuper(parent), m_model(model ? model : &QueueModel::instance())
+    : FGThumbnailCanvasSuper(parent), m_model(model)
 {
     setMouseTracking(true);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {

@@ -20,7 +20,7 @@ struct QueueRow;
 class FGThumbnailCanvas : public FGThumbnailCanvasSuper {
     Q_OBJECT
 public:
-    explicit FGThumbnailCanvas(QWidget* parent = nullptr, QueueModel* model = nullptr);
+    FGThumbnailCanvas(QWidget* parent, QueueModel* model);
 
     QueueModel& model() const { return *m_model; }
 

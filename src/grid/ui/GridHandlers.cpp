@@ -1,8 +1,6 @@
 #include "grid/ui/GridHandlers.h"
 
-#include <QApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSlider>
 
@@ -13,8 +11,9 @@
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
 
-GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, QObject* parent)
-    : QObject(parent), m_canvas(canvas), m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
+GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider,
+                           PreviewPlayer& preview, QObject* parent)
+    : QObject(parent), m_canvas(canvas), m_preview(preview), m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
 {
     MyScrollBar_Open();
     // From here on the scroll bar follows the grid; it starts from the grid's present state.
@@ -34,31 +33,11 @@ GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSl
     // Dragging selected cells starts no drag operation: the grid's MouseDrag has no answer here.
 }
 
-void GridHandlers::trackPointer(QWidget* coverPanel)
-{
-    m_coverPanel = coverPanel;
-    qApp->installEventFilter(this);
-}
-
-bool GridHandlers::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseMove && m_coverPanel && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        if (w == m_coverPanel || m_coverPanel->isAncestorOf(w)) {
-            const QPoint p = m_coverPanel->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-            CoverPanel_MouseMove(p.x(), p.y());
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void GridHandlers::ZoomSlider_ValueChanged()
 {
     m_canvas->setCellSize(m_zoomSlider->value());
     m_canvas->Update(false);
 }
-
-void GridHandlers::CoverPanel_MouseMove(int, int y) { globalProperties::globalY = y; }
 
 void GridHandlers::MyScrollBar_Open()
 {
@@ -150,7 +129,7 @@ bool GridHandlers::cellMenu(int index, const QPoint& at)
         break;
     case GridClickMenu::Action::Play:
         model.setCell(row, colPlaying, QStringLiteral("1"));
-        globalFunctions::PlayMediaFile(path, row);
+        globalFunctions::PlayMediaFile(m_preview, path, row);
         return false;
     case GridClickMenu::Action::SetCodec:
         model.setCell(row, colCodecOverride, choice.codecOverride);

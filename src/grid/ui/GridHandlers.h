@@ -1,11 +1,11 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
 #include <functional>
 
 #include "grid/GridClickMenu.h"
 
 class FGThumbnailCanvas;
+class PreviewPlayer;
 class QScrollBar;
 class QSlider;
 class QWidget;
@@ -19,19 +19,16 @@ class QWidget;
 class GridHandlers : public QObject {
     Q_OBJECT
 public:
-    GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, QObject* parent = nullptr);
+    // The cell menu's Play plays with preview.
+    GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, PreviewPlayer& preview,
+                 QObject* parent = nullptr);
 
     // Test seam for the cell menu: given the menu and its screen position, returns the chosen entry's text
     // ("" when dismissed). Unset, a real pop-up menu is shown.
     std::function<QString(const GridClickMenu::Menu& menu, const QPoint& at)> menuChooser;
 
-    // Stores the pointer's y over the page panel (in the panel's coordinates) for every move over it or its
-    // children.
-    void trackPointer(QWidget* coverPanel);
-
     // Handlers, named as the window's events.
     void ZoomSlider_ValueChanged();
-    void CoverPanel_MouseMove(int x, int y);
     void MyScrollBar_Open();
     void MyScrollBar_ValueChanged();
     void MyCanvas_ScrollValueChanged(int value);
@@ -52,15 +49,12 @@ Q_SIGNALS:
     // The info button of the one selected cell: the metadata sheet on the selection.
     void metadataSheetRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     bool cellMenu(int index, const QPoint& at);
     QString execMenu(const GridClickMenu::Menu& menu, const QPoint& at);
 
     FGThumbnailCanvas* m_canvas;
+    PreviewPlayer& m_preview;
     QScrollBar* m_scrollBar;
     QSlider* m_zoomSlider;
-    QPointer<QWidget> m_coverPanel;
 };

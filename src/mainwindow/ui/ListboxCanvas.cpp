@@ -38,8 +38,8 @@ void drawImage(QPainter& p, int x, int y, const QImage& img)
 }
 } // namespace
 
-ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel* model)
-    : QAbstractScrollArea(parent), m_model(model ? model : &QueueModel::instance())
+ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel* model, PreviewPlayer* preview)
+    : QAbstractScrollArea(parent), m_model(model), m_preview(preview)
 {
     setObjectName(QStringLiteral("ListboxCanvas"));
     setFrameShape(QFrame::NoFrame);
@@ -289,11 +289,7 @@ bool ListboxCanvas::ListboxCanvas_CellClick(int row, int column, int x, int y, c
         globalFunctions::Reveal(QueueList::sourceFilePath(r));
         return true;
     case Zone::Preview:
-        // While a batch runs the player refuses; the row is not marked playing then.
-        if (!globalProperties::isConverting) {
-            m_model->setCell(row, colPlaying, QStringLiteral("1"));
-            globalFunctions::PlayMediaFile(QueueList::sourceFilePath(r), row);
-        }
+        previewRow(row);
         return true;
     case Zone::None:
         break;
@@ -359,10 +355,48 @@ void ListboxCanvas::removeSelectedRows()
     Q_EMIT rowsRemovedByKey();
 }
 
+void ListboxCanvas::toggleSelectedChecks()
+{
+    const QList<int> sel = m_model->selectedRows();
+    if (sel.isEmpty())
+        return;
+    const QString state = QueueList::toggledCheck(m_model->row(sel.first())[colChecked]);
+    for (const int row : sel)
+        m_model->setCell(row, colChecked, state);
+    viewport()->update();
+}
+
+void ListboxCanvas::previewRow(int row)
+{
+    // While a batch runs the player refuses; the row is not marked playing then.
+    if (globalProperties::isConverting || !m_preview)
+        return;
+    m_model->setCell(row, colPlaying, QStringLiteral("1"));
+    globalFunctions::PlayMediaFile(*m_preview, QueueList::sourceFilePath(m_model->row(row)), row);
+}
+
+void ListboxCanvas::previewSelectedRow()
+{
+    const QList<int> sel = m_model->selectedRows();
+    if (sel.isEmpty())
+        return;
+    previewRow(sel.first());
+    viewport()->update();
+}
+
 void ListboxCanvas::keyPressEvent(QKeyEvent* event)
 {
     if (ListboxCanvas_KeyDown(event))
         return;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && event->key() == Qt::Key_Space) {
+        toggleSelectedChecks();
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        previewSelectedRow();
+        return;
+    }
     if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
         const QList<int> sel = m_model->selectedRows();
         int row = sel.isEmpty() ? 0 : (event->key() == Qt::Key_Down ? sel.last() + 1 : sel.first() - 1);

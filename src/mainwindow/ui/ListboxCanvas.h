@@ -2,6 +2,7 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+class PreviewPlayer;
 class QueueModel;
 class QScrollBar;
 class QTimer;
@@ -12,7 +13,8 @@ class NSScrollerCanvas;
 class ListboxCanvas : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit ListboxCanvas(QWidget* parent = nullptr, QueueModel* model = nullptr);
+    // The list of model; its preview buttons play with preview (none: they do nothing).
+    ListboxCanvas(QWidget* parent, QueueModel* model, PreviewPlayer* preview = nullptr);
 
     QueueModel& model() const { return *m_model; }
     // The width of the row last painted (the right-hand hot zones are placed from it).
@@ -37,6 +39,10 @@ public:
     // Backspace, Delete and the Edit menu's Delete on the list: the selected rows go, those that play stay with a
     // message each. Nothing while a batch runs.
     void removeSelectedRows();
+    // Space: the selected rows' check boxes all take the state opposite to the first one's. Return and Enter:
+    // the first selected row's play button. Both do what a click on the row's box or button does.
+    void toggleSelectedChecks();
+    void previewSelectedRow();
 
     // Test hook: the codec pop-up's choice (-1 = dismissed) instead of showing a menu.
     void setCodecMenuChooser(std::function<int(int checkedItem)> chooser) { m_codecChooser = std::move(chooser); }
@@ -58,10 +64,13 @@ protected:
 
 private:
     void paintRow(QPainter& p, int row, const QRect& cell);
+    // The row's play button: the preview starts and the row shows it playing.
+    void previewRow(int row);
     void updateScrollRange();
     int visibleRowCount() const;
 
     QueueModel* m_model;
+    PreviewPlayer* m_preview;
     NSScrollerCanvas* m_scroller = nullptr;
     QTimer* m_hideTimer = nullptr;
     bool m_standardScrollBar = false;

@@ -27,7 +27,7 @@
 #include "app/Resources.h"
 #include "app/Translations.h"
 #include "app/globalProperties.h"
-#include "app/ui/MainMenu.h"
+#include "mainwindow/ui/MainMenu.h"
 #include "cdimport/CdImport.h"
 #include "cdimport/ui/sheetSelectingCD.h"
 #include "codecs/ui/CodecPanel.h"
@@ -72,10 +72,18 @@ const QColor kDark(84, 84, 84);
 
 using L = Anchors::Lock;
 
-QPointer<MainWindow>& theWindow()
+// The windows made, oldest first; a window that has gone leaves a null entry, which is dropped.
+QList<QPointer<MainWindow>>& windows()
 {
-    static QPointer<MainWindow> w;
-    return w;
+    static QList<QPointer<MainWindow>> made;
+    return made;
+}
+
+MainWindow* theWindow()
+{
+    QList<QPointer<MainWindow>>& made = windows();
+    made.removeAll(nullptr);
+    return made.isEmpty() ? nullptr : made.last().data();
 }
 
 // The window's content area: the system background with the bottom bar along its lower edge.
@@ -100,25 +108,16 @@ protected:
 
 } // namespace
 
-MainWindow* MainWindow::instance()
-{
-    QPointer<MainWindow>& w = theWindow();
-    if (!w) {
-        w = new MainWindow();
-        w->Event_Open();
-    }
-    return w;
-}
+MainWindow* MainWindow::instance() { return theWindow(); }
 
 MainWindow* MainWindow::existing() { return theWindow(); }
 
-MainWindow::MainWindow()
+MainWindow::MainWindow(const CoreServices& services) : m_services(services)
 {
+    windows().append(this);
     setObjectName(QStringLiteral("MainWindow"));
-    // The program's window shares the application's menu bar; a further window (the program makes none) gets a
-    // menu bar of its own.
-    MainMenu* shared = MainMenu::instance();
-    setMenuBar(shared->parentWidget() ? new MainMenu() : shared);
+    m_mainMenu = new MainMenu();
+    setMenuBar(m_mainMenu);
     setWindowTitle(QStringLiteral("Quavero"));
 
     m_anchors = new Anchors(this);
@@ -133,11 +132,10 @@ MainWindow::MainWindow()
     createCodecPanel();
     _CreateControls4();
     _CreateControls5();
-    m_gridHandlers = new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, this);
+    m_gridHandlers = new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, m_services.preview, this);
     connect(m_gridHandlers, &GridHandlers::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
     connect(m_gridHandlers, &GridHandlers::rowsRemoved, this, [] { globalFunctions::changeViewtoDragndrop(); });
-    connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this, [this] { sheetMetaData::openOnSelection(this); });
-    m_gridHandlers->trackPointer(m_CoverPanel);
+    connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this, [this] { sheetMetaData::openOnSelection(m_services.queue, this); });
     m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
     connectSettings();
     connectIntake();
@@ -199,7 +197,7 @@ void MainWindow::_CreateControls0()
     m_MyScrollBar->setFocusPolicy(Qt::StrongFocus);
     m_MyScrollBar->setAccessibleName(QStringLiteral("Cover Grid Scroll Bar"));
     m_anchors->place(m_MyScrollBar, QRect(5, 0, 15, 384), L::Top | L::Right | L::Bottom, QSize(22, 384));
-    m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &QueueModel::instance());
+    m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &m_services.queue);
     m_MyCanvas->setObjectName(QStringLiteral("MyCanvas"));
     m_MyCanvas->setCellSize(150);
     m_MyCanvas->setAccessibleName(QStringLiteral("Cover Grid"));
@@ -213,7 +211,7 @@ void MainWindow::_CreateControls0()
     m_anchors->place(m_DragCanvas, QRect(0, 0, 729, 384), L::Left | L::Top | L::Right | L::Bottom, page);
 
     // The queue list starts two points left of the page panel and carries its overlay scroller.
-    m_ListboxCanvas = new ::ListboxCanvas(m_PageList, &QueueModel::instance());
+    m_ListboxCanvas = new ::ListboxCanvas(m_PageList, &m_services.queue, &m_services.preview);
     connect(m_ListboxCanvas, &::ListboxCanvas::ListboxCanvas_Change, this, &MainWindow::ListboxCanvas_Change);
     connect(m_ListboxCanvas, &::ListboxCanvas::rowsRemovedByKey, this, [] { globalFunctions::changeViewtoDragndrop(); });
     m_anchors->place(m_ListboxCanvas, QRect(-2, 0, 731, 384), L::Left | L::Top | L::Right | L::Bottom, page);
@@ -311,17 +309,17 @@ void MainWindow::_CreateControls5()
 // view switch as rows arrive, and the active view once they are in.
 void MainWindow::connectIntake()
 {
-    Intake& intake = Intake::instance();
+    Intake& intake = m_services.intake;
     connect(&intake, &Intake::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
     connect(&intake, &Intake::filesAdded, this, [this] { m_showQueueAfterIntake = true; });
     connect(&intake, &Intake::finished, this, [this] {
         m_spinner->hide();
         const bool added = std::exchange(m_showQueueAfterIntake, false);
-        if (added || !QueueModel::instance().isEmpty())
+        if (added || !m_services.queue.isEmpty())
             ChangeMainPanel(globalProperties::activeView);
         globalFunctions::updateCountCanvas();
     });
-    connect(&QueueModel::instance(), &QAbstractItemModel::rowsInserted, this, [this] { m_ListboxCanvas->flashScroller(); });
+    connect(&m_services.queue, &QAbstractItemModel::rowsInserted, this, [this] { m_ListboxCanvas->flashScroller(); });
 }
 
 // What the toolbar's items ask of the window, the codec item's label from the settings file, and the display item
@@ -334,7 +332,7 @@ void MainWindow::connectToolbar()
     connect(toolbar->BtCD(), &NSToolbarCDButton::importRequested, this,
             [this] { m_startCDProcessTimer->setMode(WindowTimer::ModeSingle); });
     connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested, this,
-            [this] { sheetMetaData::openOnSelection(this); });
+            [this] { sheetMetaData::openOnSelection(m_services.queue, this); });
     connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, m_CoverPanel, &QStackedWidget::setCurrentIndex);
     const auto rowsRemoved = [] { globalFunctions::changeViewtoDragndrop(); };
     connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, this, rowsRemoved);
@@ -342,7 +340,7 @@ void MainWindow::connectToolbar()
     connect(&SettingsLoader::instance(), &SettingsLoader::codecItemLabelLoaded, toolbar->BtOptionItem(),
             &NSToolbarItem::setLabel);
 
-    const QueueModel* queue = &QueueModel::instance();
+    const QueueModel* queue = &m_services.queue;
     const auto followRows = [toolbar, queue] { toolbar->BtDisplayItem()->setEnabled(!queue->isEmpty()); };
     connect(queue, &QAbstractItemModel::rowsInserted, toolbar, followRows);
     connect(queue, &QAbstractItemModel::rowsRemoved, toolbar, followRows);
@@ -354,11 +352,11 @@ void MainWindow::connectToolbar()
 // progress overlay and its timer, the play button, the notifications and the user's attention.
 void MainWindow::connectConversionRun()
 {
-    JobScheduler& scheduler = JobScheduler::instance();
+    JobScheduler& scheduler = m_services.scheduler;
     connect(&scheduler, &JobScheduler::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
     connect(&scheduler, &JobScheduler::totalProgressChanged, this, [this](int value) {
         totalprogressvalue = value;
-        m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, value);
+        m_ProgressCanvas->setProgress(m_services.scheduler.canvasFileProgress(), value);
     });
     connect(&scheduler, &JobScheduler::progressDisplayRunning, this, [this](bool on) {
         m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff);
@@ -373,8 +371,8 @@ void MainWindow::connectConversionRun()
     connect(&scheduler, &JobScheduler::overlayHidden, this, [this] { m_ProgressCanvas->hide(); });
     connect(&scheduler, &JobScheduler::attentionRequested, this, [this] { QApplication::alert(this); });
     // The merge moves the overall progress itself: the overlay and the list repaint with it.
-    connect(&scheduler, &JobScheduler::overallProgressChanged, this, [this] {
-        m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, totalprogressvalue);
+    connect(&scheduler, &JobScheduler::overallProgressChanged, this, [this](int value) {
+        m_ProgressCanvas->setProgress(value, totalprogressvalue);
         m_ListboxCanvas->viewport()->update();
     });
     // The play button shows the stop picture while a batch is active.
@@ -388,7 +386,7 @@ void MainWindow::connectConversionRun()
 // chooser among several database matches.
 void MainWindow::connectCdImport()
 {
-    CdImportRun& import = CdImportRun::instance();
+    CdImportRun& import = m_services.cdImport;
     connect(&import, &CdImportRun::overlayShown, this, [this](const QString& text) {
         ProgressCanvasText = text;
         m_progressCanvasCD->setText(text);
@@ -409,7 +407,7 @@ void MainWindow::connectCdImport()
     connect(&import, &CdImportRun::listRepaintNeeded, this, [this] { m_ListboxCanvas->viewport()->update(); });
     connect(&import, &CdImportRun::mainPanelRequested, this, [this](int page) { ChangeMainPanel(page); });
     connect(&import, &CdImportRun::matchChoiceNeeded, this, [this](const QStringList& titles) {
-        sheetSelectingCD::chooseAmong(this, titles, [] { CdImportRun::instance().matchChosen(); });
+        sheetSelectingCD::chooseAmong(this, titles, [this] { m_services.cdImport.matchChosen(); });
     });
     connect(&import, &CdImportRun::matchChoiceWithdrawn, this, [] {
         if (sheetSelectingCD* sheet = sheetSelectingCD::existing())
@@ -444,9 +442,9 @@ void MainWindow::askToStopImportAndClose()
             m_askingToStopImport = false;
             if (answer != 0)
                 return;
-            if (CdImportRun::instance().isRunning()) {
+            if (m_services.cdImport.isRunning()) {
                 m_closeWhenImportEnds = true;
-                CdImportRun::instance().stop();
+                m_services.cdImport.stop();
             } else {
                 QTimer::singleShot(0, this, &QWidget::close);
             }
@@ -538,9 +536,9 @@ void MainWindow::Event_Open()
     setAcceptDrops(true);
 
     // The toolbar, before the settings: loading them relabels its codec item.
-    m_MainToolbar = new NSToolbarMain(this);
+    m_MainToolbar = new NSToolbarMain(m_services.queue, m_services.intake, this);
     m_MainToolbar->setOptionPopup(
-        new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &QueueModel::instance(), m_MainToolbar));
+        new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &m_services.queue, m_MainToolbar));
     connectToolbar();
     addToolBar(Qt::TopToolBarArea, m_MainToolbar);
     m_MainToolbar->setVisible(true);
@@ -591,7 +589,7 @@ void MainWindow::Event_DropObject(const QStringList& paths)
     // Appended, never replacing: files still waiting from an earlier hand-over are kept.
     globalProperties::bestanden += files;
     // The intake hides the spinner when it has taken them in.
-    globalFunctions::parseDroppedFiles();
+    globalFunctions::parseDroppedFiles(m_services.intake);
 }
 
 namespace {
@@ -717,7 +715,7 @@ void MainWindow::centreSpinner()
 
 bool MainWindow::Event_CancelClose(bool)
 {
-    if (CdImportRun::instance().isRunning()) {
+    if (m_services.cdImport.isRunning()) {
         askToStopImportAndClose();
         return true;
     }
@@ -756,7 +754,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::Event_Resizing()
 {
-    const int rows = QueueModel::instance().count();
+    const int rows = m_services.queue.count();
     scrollercanvas1()->setMaxValue((rows + 1) * 83 - m_ListboxCanvas->height());
     if (globalProperties::isConverting) {
         centreProgressCanvas();
@@ -800,21 +798,21 @@ void MainWindow::ClearFocusTimer_Action()
 
 void MainWindow::CanvasProgressTimer_Action()
 {
-    globalProperties::canvasFileProgress = QueueList::overallProgress(QueueModel::instance());
-    m_ProgressCanvas->setProgress(globalProperties::canvasFileProgress, totalprogressvalue);
+    // The scheduler holds the batch's overall progress; its announcement moves the overlay and the list.
+    m_services.scheduler.setOverallProgress(QueueList::overallProgress(m_services.queue));
 }
 
 void MainWindow::startconvertTimer_Action()
 {
     m_startconvertTimer->setMode(WindowTimer::ModeOff);
-    if (CdImportRun::instance().isRunning()) {
-        CdImportRun::instance().stop();
+    if (m_services.cdImport.isRunning()) {
+        m_services.cdImport.stop();
         return;
     }
     if (globalProperties::mergeMode)
-        globalFunctions::startMerging();
+        globalFunctions::startMerging(m_services.merge);
     else
-        globalFunctions::startConverting();
+        globalFunctions::startConverting(m_services.conversion);
 }
 
 bool MainWindow::ToolbarButtonUtils_MouseDown(int, int)
@@ -831,7 +829,7 @@ void MainWindow::MyMenu2_Chosen(QAction* chosen)
 {
     if (!chosen || chosen->isSeparator() || !m_MyMenu2 || !m_MyMenu2->actions().contains(chosen))
         return;
-    QueueModel& queue = QueueModel::instance();
+    QueueModel& queue = m_services.queue;
     switch (UtilityEntry(chosen->data().toInt())) {
     case UtilityEntry::SelectAll:
         selectAllRows();
@@ -857,7 +855,7 @@ void MainWindow::selectAllRows()
 {
     if (globalProperties::isConverting)
         return;
-    QueueModel::instance().selectAll();
+    m_services.queue.selectAll();
     globalFunctions::updateCountCanvas();
 }
 
@@ -879,7 +877,7 @@ void MainWindow::ListboxCanvas_Change()
 void MainWindow::startCDProcessTimer_Action()
 {
     m_startCDProcessTimer->setMode(WindowTimer::ModeOff);
-    globalFunctions::Process_AudioCD();
+    globalFunctions::Process_AudioCD(m_services.cdImport);
 }
 
 void MainWindow::TopBar_Paint(QPainter& g)

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "mainwindow/CoreServices.h"
 #include "mainwindow/UserNotification.h"
 
 class Anchors;
@@ -10,6 +11,7 @@ class CodecPanelSlide;
 class FGThumbnailCanvas;
 class GridHandlers;
 class ListboxCanvas;
+class MainMenu;
 class NSScrollerCanvas;
 class NSToolbarMain;
 class ProgressOverlay;
@@ -29,22 +31,28 @@ class WindowTimer;
 
 // The program's one document window: the drop view, the queue list and the cover grid in the central page panel
 // (CoverPanel), the codec side panel, the top bar with the file-count label, the bottom bar, the overlays and the
-// window's timers. Every part of the program reaches it through MainWindow::instance() and its controls through
-// the accessors named like the controls.
+// window's timers. The application object makes it and hands it the core services; the parts of the program
+// that have no window of their own reach it through MainWindow::instance() and its controls through the
+// accessors named like the controls.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Pages of CoverPanel.
     enum Page { PageDropIndex = 0, PageGridIndex = 1, PageListIndex = 2 };
 
-    // Builds the window and its controls; instance() also runs its Open event.
-    MainWindow();
+    // Builds the window and its controls over the given services; the maker runs its Open event.
+    explicit MainWindow(const CoreServices& services);
     ~MainWindow() override;
 
-    // The one main window, created (and opened) on first use.
+    // The program's main window (the one made last that still exists), or nullptr.
     static MainWindow* instance();
-    // The window if it exists, without creating it.
+    // The same; kept for the callers that ask whether the window exists.
     static MainWindow* existing();
+
+    // The services the window works with.
+    const CoreServices& services() const { return m_services; }
+    // The window's own menu bar.
+    MainMenu* mainMenu() const { return m_mainMenu; }
 
     // Window properties shared with other parts of the program.
     int totalprogressvalue = 0;   // the whole run's work (the overall progress bar's maximum)
@@ -191,6 +199,8 @@ private:
     void connectCdImport();
     QAction* menuItem(const char* name) const;
 
+    CoreServices m_services;
+    MainMenu* m_mainMenu = nullptr;
     Anchors* m_anchors = nullptr;
     QWidget* m_content = nullptr;
     bool m_opened = false;

@@ -13,18 +13,21 @@ namespace globalFunctions {
 
 void updateCountCanvas()
 {
-    const QueueModel& queue = QueueModel::instance();
-    MainWindow::instance()->filecountLabel()->setText(
+    MainWindow* w = MainWindow::instance();
+    if (!w)
+        return;
+    const QueueModel& queue = w->services().queue;
+    w->filecountLabel()->setText(
         countCanvasText(queue.count(), queue.selectedCount(), globalProperties::progresstext));
 }
 
 bool changeViewtoDragndrop()
 {
     updateCountCanvas();
-    if (!QueueModel::instance().isEmpty())
+    MainWindow* w = MainWindow::instance();
+    if (!w || !w->services().queue.isEmpty())
         return false;
     // The rows' covers went with the rows. (The view switch follows the rows by itself.)
-    MainWindow* w = MainWindow::instance();
     w->fadeToPage(MainWindow::PageDropIndex, 1.5);
     removeJPGS();
     return false;

@@ -1,5 +1,7 @@
 #include "metadata/ui/sheetMetaData.h"
 
+#include "platform/ui/AccessibleNames.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -83,21 +85,21 @@ constexpr int kCoverSize = 128;
 
 } // namespace
 
-sheetMetaData* sheetMetaData::instance(QWidget* parent)
+sheetMetaData* sheetMetaData::instance(QueueModel& queue, QWidget* parent)
 {
     QPointer<sheetMetaData>& sheet = theSheet();
     if (!sheet)
-        sheet = new sheetMetaData(parent ? parent : mainWindow());
+        sheet = new sheetMetaData(queue, parent ? parent : mainWindow());
     return sheet;
 }
 
 sheetMetaData* sheetMetaData::existing() { return theSheet(); }
 
-void sheetMetaData::openOnSelection(QWidget* parent)
+void sheetMetaData::openOnSelection(QueueModel& queue, QWidget* parent)
 {
-    instance(parent)->loadMetaData();
+    instance(queue, parent)->loadMetaData();
     globalProperties::coverartIsChanged = false;
-    instance(parent)->Show();
+    instance(queue, parent)->Show();
 }
 
 QStringList sheetMetaData::genres()
@@ -114,8 +116,8 @@ QStringList sheetMetaData::genres()
     };
 }
 
-sheetMetaData::sheetMetaData(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+sheetMetaData::sheetMetaData(QueueModel& queue, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_queue(queue)
 {
     setObjectName(QStringLiteral("sheetMetaData"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -192,6 +194,8 @@ void sheetMetaData::_CreateControls0()
     m_sheetmetadataGenre->setCompleter(nullptr);
     m_sheetmetadataGenre->addItems(genres());
     m_sheetmetadataGenre->setCurrentIndex(0);
+    m_GenreLabel->setBuddy(m_sheetmetadataGenre);
+    AccessibleNames::nameComboBoxesAfterTheirLabels(this);
 
     m_pushbuttonnext = button(this, "pushbuttonnext", Translations::_buttonnext(), 130, 503, 88, 20);
     m_pushbuttonnext->setFocusPolicy(Qt::ClickFocus);
@@ -318,7 +322,7 @@ FormTexts sheetMetaData::loadedValues() const
 
 bool sheetMetaData::loadMetaData()
 {
-    const FormLoad load = loadSelection(QueueModel::instance(), Resources::noimageavailable());
+    const FormLoad load = loadSelection(m_queue, Resources::noimageavailable());
     m_pushbuttonPrev->setEnabled(load.navigationEnabled);
     m_pushbuttonnext->setEnabled(load.navigationEnabled);
     if (!load.loaded)
@@ -349,7 +353,7 @@ bool sheetMetaData::CheckIllegalChars()
 
 int sheetMetaData::editedRow() const
 {
-    const QueueModel& queue = QueueModel::instance();
+    const QueueModel& queue = m_queue;
     if (m_selectedRowId == 0)
         return queue.isValidRow(selectedRow) ? selectedRow : -1;
     return queue.indexOfId(m_selectedRowId);
@@ -357,7 +361,7 @@ int sheetMetaData::editedRow() const
 
 bool sheetMetaData::CheckChanges()
 {
-    MetadataEditor::CheckChanges(QueueModel::instance(), formTexts(), loadedValues(), editedRow());
+    MetadataEditor::CheckChanges(m_queue, formTexts(), loadedValues(), editedRow());
     return false;
 }
 
@@ -369,7 +373,7 @@ void sheetMetaData::storeForm()
     cover.changed = globalProperties::coverartIsChanged;
     cover.wellPicture = m_sheetmetadataCover->Backdrop();
     cover.coverHolder = coverHolder;
-    commitSelectedRows(QueueModel::instance(), cover);
+    commitSelectedRows(m_queue, cover);
 }
 
 void sheetMetaData::PushButton1_Action()
@@ -380,28 +384,28 @@ void sheetMetaData::PushButton1_Action()
 
 void sheetMetaData::PushButton3_Action()
 {
-    instance()->close();
+    instance(m_queue)->close();
 }
 
 void sheetMetaData::moveTo(int leave, int enter)
 {
     storeForm();
-    moveSelection(QueueModel::instance(), leave, enter);
-    instance()->loadMetaData();
+    moveSelection(m_queue, leave, enter);
+    instance(m_queue)->loadMetaData();
     // The sheet now shows the new row's own cover.
     globalProperties::coverartIsChanged = false;
 }
 
 void sheetMetaData::pushbuttonnext_Action()
 {
-    const int leave = rowToLeaveForNext(QueueModel::instance());
+    const int leave = rowToLeaveForNext(m_queue);
     if (leave >= 0)
         moveTo(leave, leave + 1);
 }
 
 void sheetMetaData::pushbuttonPrev_Action()
 {
-    const int leave = rowToLeaveForPrevious(QueueModel::instance());
+    const int leave = rowToLeaveForPrevious(m_queue);
     if (leave >= 0)
         moveTo(leave, leave - 1);
 }
@@ -417,7 +421,7 @@ void sheetMetaData::takePendingCover(const QImage& picture, const QImage& shown,
     coverHolder = picture;
     m_sheetmetadataCover->setBackdrop(shown);
     if (!coverFile.isEmpty())
-        setCoverFile(QueueModel::instance(), editedRow(), coverFile);
+        setCoverFile(m_queue, editedRow(), coverFile);
     globalProperties::coverartIsChanged = true;
 }
 
@@ -447,7 +451,7 @@ void sheetMetaData::sheetmetadataCover_DropObject(const QString& file)
         if (targetRowIds() == rowIds)
             takePendingCover(loaded.picture, loaded.shown, path);
         else // the sheet has moved on: the rows the picture was dropped for take it themselves
-            FoundCover::giveToRows(QueueModel::instance(), rowIds, loaded.picture, loaded.shown, path);
+            FoundCover::giveToRows(m_queue, rowIds, loaded.picture, loaded.shown, path);
         Q_EMIT coverLoaded(true);
     });
     watcher->setFuture(QtConcurrent::run([path] {
@@ -507,7 +511,7 @@ void sheetMetaData::MetaCoverButton1_Action()
 
 QList<quint64> sheetMetaData::targetRowIds() const
 {
-    const QueueModel& queue = QueueModel::instance();
+    const QueueModel& queue = m_queue;
     QList<quint64> ids;
     for (const int i : targetRows(queue, editedRow()))
         ids << queue.idAt(i);
@@ -541,7 +545,7 @@ void sheetMetaData::coverSearchEnded(const QImage& picture, const QString& artis
             Dialogs::instance().message(FoundCover::notSavedMessage(file, kept.reason));
         } else if (targetRowIds() != rowIds) {
             // The sheet has moved on: the rows the search was for take the cover themselves.
-            FoundCover::giveToRows(QueueModel::instance(), rowIds, picture, kept.shown, file);
+            FoundCover::giveToRows(m_queue, rowIds, picture, kept.shown, file);
         } else if (request == m_coverRequest) {
             takePendingCover(picture, kept.shown, file);
         }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class CoverWell;
 class ProgressWheel;
+class QueueModel;
 
 
 // The metadata editor: a sheet over the main window in which the user edits the tags and the cover of the queue
@@ -20,17 +21,17 @@ class ProgressWheel;
 // freed when OK or Cancel closes it; there is never more than one.
 //
 // Opening it (what the Edit Metadata command, the toolbar's Metadata button and the grid's info button do after
-// their own selection checks): openOnSelection(), or the three steps it takes: instance()->loadMetaData(),
-// globalProperties::coverartIsChanged = false, instance()->Show().
+// their own selection checks): openOnSelection(queue), or the three steps it takes: instance(queue)->loadMetaData(),
+// globalProperties::coverartIsChanged = false, instance(queue)->Show().
 class sheetMetaData : public QDialog {
     Q_OBJECT
 public:
-    // The open sheet, or a new one on parent (the main window when none is given) when none is open.
-    static sheetMetaData* instance(QWidget* parent = nullptr);
+    // The open sheet, or a new one over queue on parent (the main window when none is given) when none is open.
+    static sheetMetaData* instance(QueueModel& queue, QWidget* parent = nullptr);
     // The open sheet, or nullptr.
     static sheetMetaData* existing();
     // Loads the sheet from the queue's selection, clears the pending-cover flag and shows it. Returns at once.
-    static void openOnSelection(QWidget* parent = nullptr);
+    static void openOnSelection(QueueModel& queue, QWidget* parent = nullptr);
 
     // Shows the sheet modal over its window and returns at once.
     void Show();
@@ -123,7 +124,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit sheetMetaData(QWidget* parent);
+    sheetMetaData(QueueModel& queue, QWidget* parent);
+
+    QueueModel& m_queue;
     void Layout();
     void CreateControls();
     void _CreateControls0();

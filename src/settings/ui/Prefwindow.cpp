@@ -1,5 +1,7 @@
 #include "settings/ui/Prefwindow.h"
 
+#include "platform/ui/AccessibleNames.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
 #include "settings/Preferences.h"
+#include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 #include "settings/ui/ControlSnapshot.h"
 #include "settings/ui/WidgetParts.h"
@@ -49,18 +52,19 @@ QLabel* label(const QString& text, const char* name)
     return l;
 }
 
-QComboBox* popup(const QStringList& items, int initial, const char* name)
+// A stored setting's control, named and set as the setting's key gives.
+QComboBox* popup(const QStringList& items, const ChoiceKey& key)
 {
-    auto* c = named(new QComboBox, name);
+    auto* c = named(new QComboBox, key.control);
     c->addItems(items);
-    c->setCurrentIndex(initial);
+    c->setCurrentIndex(key.initial);
     return c;
 }
 
-QCheckBox* checkBox(const QString& caption, bool checked, const char* name)
+QCheckBox* checkBox(const QString& caption, const CheckKey& key)
 {
-    auto* c = named(new QCheckBox(caption), name);
-    c->setChecked(checked);
+    auto* c = named(new QCheckBox(caption), key.control);
+    c->setChecked(key.initial);
     return c;
 }
 
@@ -151,44 +155,45 @@ void Prefwindow::CreateControls()
         m_PagePanel1->addWidget(page);
     m_PagePanel1->setCurrentIndex(GeneralPage);
 
-    m_WhenFinished = popup(SettingsFile::whenFinishedItems(), 0, "WhenFinished");
+    m_WhenFinished = popup(SettingsFile::whenFinishedItems(), SettingKeys::whenFinished);
     m_FinishedLabel = label(Translations::_FinishedLabel(), "FinishedLabel");
     m_MiscLabel = label(Translations::_MiscLabel(), "MiscLabel");
-    m_PrefSameFolder = checkBox(Translations::_PrefSameFolder(), false, "PrefSameFolder");
-    m_PrefaddiTunes = checkBox(Translations::_PrefaddiTunes(), false, "PrefaddiTunes");
+    m_PrefSameFolder = checkBox(Translations::_PrefSameFolder(), SettingKeys::sameFolder);
+    m_PrefaddiTunes = checkBox(Translations::_PrefaddiTunes(), SettingKeys::addToMusicLibrary);
     if (!SystemActions::instance().musicLibraryAvailable()) {
         // Kept (the settings file stores it) but not offered: nothing here can add to a music library.
         m_PrefaddiTunes->setEnabled(false);
         m_PrefaddiTunes->setToolTip(QStringLiteral("Not available on this system."));
     }
-    m_PrefWriteCommentdefault = checkBox(QStringLiteral("Write default Comment Metadata"), true, "PrefWriteCommentdefault");
-    m_PrefIgnoreMetadata = checkBox(Translations::_PrefIgnoreMetadata(), false, "PrefIgnoreMetadata");
-    m_PrefDefaultComment = named(new QPlainTextEdit(SettingsFile::defaultComment), "PrefDefaultComment");
+    m_PrefWriteCommentdefault = checkBox(QStringLiteral("Write default Comment Metadata"), SettingKeys::writeDefaultComment);
+    m_PrefIgnoreMetadata = checkBox(Translations::_PrefIgnoreMetadata(), SettingKeys::ignoreMetadata);
+    m_PrefDefaultComment = named(new QPlainTextEdit(SettingKeys::initialText(SettingKeys::defaultComment)),
+                                 SettingKeys::defaultComment.control);
     m_PrefDefaultComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_PrefDefaultComment->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_PrefDefaultComment->setTabChangesFocus(true);
     m_PrefDefaultComment->setMinimumHeight(56);
     m_MiscLabel1 = label(Translations::_MiscLabel(), "MiscLabel1");
-    m_OutputPath = named(new QLineEdit, "OutputPath");
+    m_OutputPath = named(new QLineEdit, SettingKeys::outputPath.control);
     m_OutputPath->setReadOnly(true);
     m_OutputPath->setMinimumWidth(300);
     m_PushButton1 = named(new QPushButton(Translations::_OutputFolder()), "PushButton1");
     m_Separator2 = separator("Separator2");
     m_Separator1 = separator("Separator1");
-    m_PrefAllowedThreads = popup(SettingsFile::allowedThreadsItems(), 3, "PrefAllowedThreads");
+    m_PrefAllowedThreads = popup(SettingsFile::allowedThreadsItems(), SettingKeys::allowedThreads);
     m_MiscLabel2 = label(QStringLiteral("Allowed threads:"), "MiscLabel2");
     m_Separator3 = separator("Separator3");
-    m_CopyFolderHierarchy = popup(SettingsFile::folderHierarchyItems(), 0, "CopyFolderHierarchy");
+    m_CopyFolderHierarchy = popup(SettingsFile::folderHierarchyItems(), SettingKeys::folderHierarchy);
     m_MiscLabel21 = label(QStringLiteral("Folder Hierarchy:"), "MiscLabel21");
     m_MiscLabel211 = label(QStringLiteral("Tracknumber Format:"), "MiscLabel211");
-    m_TracknumberFormat = popup(SettingsFile::tracknumberFormatItems(), 0, "TracknumberFormat");
+    m_TracknumberFormat = popup(SettingsFile::tracknumberFormatItems(), SettingKeys::tracknumberFormat);
     m_PushButton2 = named(new QPushButton(Translations::_PrefsSparkle()), "PushButton2");
-    m_PrefRemoveSourceFile = checkBox(Translations::MoveSourceFileTrash(), false, "PrefRemoveSourceFile");
+    m_PrefRemoveSourceFile = checkBox(Translations::MoveSourceFileTrash(), SettingKeys::removeSourceFile);
     m_Separator4 = separator("Separator4");
     m_MiscLabel22 = label(QStringLiteral("Merging :"), "MiscLabel22");
-    m_SilenceGap = popup(SettingsFile::silenceGapItems(), 0, "SilenceGap");
-    m_Prefoverwritefiles = checkBox(Translations::_Prefoverwritefiles(), false, "Prefoverwritefiles");
-    m_PrefChangeFIleName = checkBox(QStringLiteral("Construct Filename with Metadata."), true, "PrefChangeFIleName");
+    m_SilenceGap = popup(SettingsFile::silenceGapItems(), SettingKeys::silenceGap);
+    m_Prefoverwritefiles = checkBox(Translations::_Prefoverwritefiles(), SettingKeys::overwriteFiles);
+    m_PrefChangeFIleName = checkBox(QStringLiteral("Construct Filename with Metadata."), SettingKeys::nameFromMetadata);
     m_Separator5 = separator("Separator5");
     m_Toolbar11 = new Toolbar1(this);
     addToolBar(Qt::TopToolBarArea, m_Toolbar11);
@@ -198,6 +203,9 @@ void Prefwindow::CreateControls()
     g->setColumnStretch(1, 1);
     int row = 0;
     auto addRow = [&](QWidget* left, QWidget* right, bool stretchRight = false) {
+        // A pop-up menu's label names it.
+        if (auto* l = qobject_cast<QLabel*>(left); l && qobject_cast<QComboBox*>(right))
+            l->setBuddy(right);
         if (left)
             g->addWidget(left, row, 0);
         if (right)
@@ -235,6 +243,8 @@ void Prefwindow::CreateControls()
     // Update check page: the Check Now button alone.
     auto* u = new QVBoxLayout(update);
     u->addWidget(m_PushButton2, 0, Qt::AlignHCenter | Qt::AlignTop);
+
+    AccessibleNames::nameComboBoxesAfterTheirLabels(this);
 
     connect(m_PushButton1, &QPushButton::clicked, this, &Prefwindow::PushButton1_Action);
     connect(m_PushButton2, &QPushButton::clicked, this, &Prefwindow::PushButton2_Action);

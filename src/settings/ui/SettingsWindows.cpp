@@ -1,5 +1,8 @@
 #include "settings/ui/SettingsWindows.h"
 
+#include <QRect>
+#include <QWidget>
+
 #include "app/globalProperties.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/sheetFilter.h"
@@ -12,11 +15,19 @@ void install()
     sheetFilter::registerSettings();
 }
 
-bool showPreferences()
+bool showPreferences(QWidget* over)
 {
     if (globalProperties::isConverting)
         return false;
-    Prefwindow::instance()->show();
+    Prefwindow* w = Prefwindow::instance();
+    if (!w->isVisible() && over) {
+        // Its fixed size follows its content: known once the layout has run.
+        w->adjustSize();
+        QRect frame(QPoint(), w->frameGeometry().size());
+        frame.moveCenter(over->frameGeometry().center());
+        w->move(frame.topLeft());
+    }
+    w->show();
     return true;
 }
 

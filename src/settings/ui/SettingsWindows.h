@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // The settings windows as the rest of the program meets them.
 namespace SettingsWindows {
 
@@ -8,8 +10,9 @@ namespace SettingsWindows {
 // loaded values (SettingsLoader); each window is created, hidden, on its first use.
 void install();
 
-// The Preferences menu command: refused (false) while a batch runs, else shows the preferences window.
-bool showPreferences();
+// The Preferences menu command: refused (false) while a batch runs, else shows the preferences window. A window
+// that was hidden opens centred on over (the main window), when one is given.
+bool showPreferences(QWidget* over = nullptr);
 // The toolbar's audio processing button: refused (false) while a batch runs, else shows the filter sheet.
 bool showFilterSheet();
 

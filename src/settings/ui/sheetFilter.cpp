@@ -1,5 +1,7 @@
 #include "settings/ui/sheetFilter.h"
 
+#include "platform/ui/AccessibleNames.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include "app/LiveSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/Preferences.h"
+#include "settings/SettingKeys.h"
 #include "settings/ui/ControlSnapshot.h"
 #include "settings/ui/WidgetParts.h"
 
@@ -76,14 +79,15 @@ void sheetFilter::CreateControls()
     m_Label1 = named(new QLabel(Translations::_LoudnessTarget()), "Label1");
     m_Label1->setAlignment(Qt::AlignCenter);
     m_Separator1 = separator("Separator1");
-    m_FilterEARWax = named(new QCheckBox(Translations::_FilterEARWax()), "FilterEARWax");
+    m_FilterEARWax = named(new QCheckBox(Translations::_FilterEARWax()), SettingKeys::earwax.control);
     m_Label2 = named(new QLabel(Translations::_Makeaudioeasier()), "Label2");
     QFont small = m_Label2->font();
     small.setPointSize(10);
     m_Label2->setFont(small);
     m_Separator2 = separator("Separator2");
-    m_FilterNormalize = named(new QCheckBox(Translations::_PerformPeakNormalisation()), "FilterNormalize");
-    m_FilterEBU128 = named(new QCheckBox(Translations::_PerformLoudnessNormalisation()), "FilterEBU128");
+    m_FilterNormalize = named(new QCheckBox(Translations::_PerformPeakNormalisation()), SettingKeys::peakNormalize.control);
+    m_FilterEBU128 = named(new QCheckBox(Translations::_PerformLoudnessNormalisation()),
+                             SettingKeys::loudnessNormalize.control);
     m_FilterPeakZerodb = named(new QRadioButton(QStringLiteral("0 dB")), "FilterPeakZerodb");
     m_FilterPeakminusonedb = named(new QRadioButton(QStringLiteral("-1 dB")), "FilterPeakminusonedb");
     m_peakLevel = new QButtonGroup(this);
@@ -107,7 +111,9 @@ void sheetFilter::CreateControls()
     auto* target = new QHBoxLayout;
     target->addWidget(m_Label1);
     target->addWidget(m_FilterEBUValue, 1);
+    m_Label1->setBuddy(m_FilterEBUValue);
     box->addLayout(target);
+    AccessibleNames::nameComboBoxesAfterTheirLabels(m_GroupBox1);
     box->addWidget(m_Separator2);
     box->addWidget(m_FilterEARWax);
     auto* explanation = new QHBoxLayout;

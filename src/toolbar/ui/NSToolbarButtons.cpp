@@ -19,8 +19,8 @@ ToolbarImage templateImage(const QByteArray& svg, int width, int height)
 
 } // namespace
 
-NSToolbarAddButton::NSToolbarAddButton(QWidget* parent)
-    : NSToolbarButton(templateImage(Resources::AddButtonTemplate(), 14, 14), parent)
+NSToolbarAddButton::NSToolbarAddButton(Intake& intake, QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::AddButtonTemplate(), 14, 14), parent), m_intake(intake)
 {
 }
 
@@ -28,11 +28,11 @@ void NSToolbarAddButton::Event_Action()
 {
     if (globalProperties::isConverting)
         return;
-    globalFunctions::AddFiles();
+    globalFunctions::AddFiles(m_intake);
 }
 
-NSToolbarMetaDataButton::NSToolbarMetaDataButton(QWidget* parent)
-    : NSToolbarButton(templateImage(Resources::EditButtonSheetTemplate(), 14, 14), parent)
+NSToolbarMetaDataButton::NSToolbarMetaDataButton(QueueModel& queue, QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::EditButtonSheetTemplate(), 14, 14), parent), m_queue(queue)
 {
 }
 
@@ -40,7 +40,7 @@ void NSToolbarMetaDataButton::Event_Action()
 {
     if (globalProperties::isConverting)
         return;
-    if (QueueList::confirmMetadataSelection(QueueModel::instance()))
+    if (QueueList::confirmMetadataSelection(m_queue))
         Q_EMIT metadataSheetRequested();
 }
 
@@ -70,8 +70,8 @@ void NSToolbarFilterButton::Event_Action()
     sheetFilter::instance()->show();
 }
 
-NSToolbarEjectCD::NSToolbarEjectCD(QWidget* parent)
-    : NSToolbarButton(templateImage(Resources::Eject(), 14, 14), parent)
+NSToolbarEjectCD::NSToolbarEjectCD(QueueModel& queue, QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::Eject(), 14, 14), parent), m_queue(queue)
 {
 }
 
@@ -103,7 +103,7 @@ void NSToolbarEjectCD::removeCdRows()
     m_ejecting = false;
     // The event loop ran while the drive worked: a run may have begun, and its rows must stay.
     if (!globalProperties::isConverting) {
-        QueueModel& model = QueueModel::instance();
+        QueueModel& model = m_queue;
         // Only CD rows go, whatever was selected before.
         model.clearSelection();
         for (int n = model.count() - 1; n >= 0; --n) {
@@ -116,8 +116,8 @@ void NSToolbarEjectCD::removeCdRows()
     Q_EMIT ejectFinished();
 }
 
-NSToolbarRemoveAll::NSToolbarRemoveAll(QWidget* parent)
-    : NSToolbarButton(templateImage(Resources::DeleteButtonTemplate(), 14, 14), parent)
+NSToolbarRemoveAll::NSToolbarRemoveAll(QueueModel& queue, QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::DeleteButtonTemplate(), 14, 14), parent), m_queue(queue)
 {
 }
 
@@ -125,7 +125,7 @@ void NSToolbarRemoveAll::Event_Action()
 {
     if (globalProperties::isConverting)
         return;
-    QueueModel& model = QueueModel::instance();
+    QueueModel& model = m_queue;
     model.selectAll();
     // Playing rows are deselected with one message each (from the bottom up), the rest go; an empty line
     // parts the two sentences of each message.

@@ -1,6 +1,9 @@
 #pragma once
 #include "toolbar/ui/ToolbarControls.h"
 
+class Intake;
+class QueueModel;
+
 // The toolbar's push buttons: 38 x 23, bezel style 11, a template image. Every click is refused, silently, while a
 // conversion or merge runs; otherwise the button does its work or announces the click to whoever acts on it (the
 // main window connects to these signals where it builds the toolbar).
@@ -9,20 +12,26 @@
 class NSToolbarAddButton : public NSToolbarButton {
     Q_OBJECT
 public:
-    explicit NSToolbarAddButton(QWidget* parent = nullptr);
+    explicit NSToolbarAddButton(Intake& intake, QWidget* parent = nullptr);
     void Event_Action() override;
+
+private:
+    Intake& m_intake;
 };
 
 // Metadata: the metadata sheet on the selected rows (asks first when several are selected).
 class NSToolbarMetaDataButton : public NSToolbarButton {
     Q_OBJECT
 public:
-    explicit NSToolbarMetaDataButton(QWidget* parent = nullptr);
+    explicit NSToolbarMetaDataButton(QueueModel& queue, QWidget* parent = nullptr);
     void Event_Action() override;
 
 Q_SIGNALS:
     // The selection passed the checks: the sheet is to be filled from it and shown.
     void metadataSheetRequested();
+
+private:
+    QueueModel& m_queue;
 };
 
 // Import CD: asks for the import, which the main window starts from its CD timer after the click has returned;
@@ -50,7 +59,7 @@ public:
 class NSToolbarEjectCD : public NSToolbarButton {
     Q_OBJECT
 public:
-    explicit NSToolbarEjectCD(QWidget* parent = nullptr);
+    explicit NSToolbarEjectCD(QueueModel& queue, QWidget* parent = nullptr);
     void Event_Action() override;
 
     // True from a click until its rows are removed (a click in between is ignored).
@@ -66,6 +75,7 @@ private:
     void runCommand(int index);
     void removeCdRows();
 
+    QueueModel& m_queue;
     bool m_ejecting = false;
 };
 
@@ -73,10 +83,13 @@ private:
 class NSToolbarRemoveAll : public NSToolbarButton {
     Q_OBJECT
 public:
-    explicit NSToolbarRemoveAll(QWidget* parent = nullptr);
+    explicit NSToolbarRemoveAll(QueueModel& queue, QWidget* parent = nullptr);
     void Event_Action() override;
 
 Q_SIGNALS:
     // The rows went (also when the queue was empty already).
     void rowsRemoved();
+
+private:
+    QueueModel& m_queue;
 };

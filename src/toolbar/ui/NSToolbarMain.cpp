@@ -8,14 +8,11 @@
 #include "app/globalFunctions.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
 #include "toolbar/ToolbarArrangement.h"
-#include "app/ToolbarLinks.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarCustomizeDialog.h"
 #include "toolbar/ui/NSToolbarSegments.h"
 
 namespace {
-
-NSToolbarMain* g_connected = nullptr;
 
 // The codec item's view until the main window hands over the codec pull-down: a 44 x 23 button with the gear.
 QWidget* plainOptionPopup()
@@ -40,7 +37,7 @@ void NSToolbarMain::setOptionPopup(NSToolbarOptionPopup* popup)
     connect(popup, &NSToolbarOptionPopup::labelChanged, m_BtOptionItem, &NSToolbarItem::setLabel);
 }
 
-NSToolbarMain::NSToolbarMain(QWidget* parent) : QToolBar(parent)
+NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, QWidget* parent) : QToolBar(parent)
 {
     setObjectName(QStringLiteral("MainToolbar"));
     setMovable(false);
@@ -56,13 +53,13 @@ NSToolbarMain::NSToolbarMain(QWidget* parent) : QToolBar(parent)
     m_BtOption = plainOptionPopup();
     m_BtOptionItem = makeItem(Translations::_buttonConvertTo(), m_BtOption, true);
     ItemIdentifiers << space << space;
-    m_BtAddItem = makeItem(Translations::_buttonadd(), m_BtAdd = new NSToolbarAddButton, true);
-    m_BtRemoveAllItem = makeItem(removeAllIdentifier(), m_BtRemoveAll = new NSToolbarRemoveAll, true);
+    m_BtAddItem = makeItem(Translations::_buttonadd(), m_BtAdd = new NSToolbarAddButton(intake), true);
+    m_BtRemoveAllItem = makeItem(removeAllIdentifier(), m_BtRemoveAll = new NSToolbarRemoveAll(queue), true);
     m_BtCDItem = makeItem(Translations::_buttonimportcd(), m_BtCD = new NSToolbarCDButton, true);
-    m_BtEjectCDItem = makeItem(Translations::_buttonejectcd(), m_BtEjectCD = new NSToolbarEjectCD, false);
-    m_BtDisplayItem = makeItem(Translations::_buttondisplayoptions(), m_BtDisplay = new NSToolbarDisplaySegment, true);
+    m_BtEjectCDItem = makeItem(Translations::_buttonejectcd(), m_BtEjectCD = new NSToolbarEjectCD(queue), false);
+    m_BtDisplayItem = makeItem(Translations::_buttondisplayoptions(), m_BtDisplay = new NSToolbarDisplaySegment(queue), true);
     m_BtDisplayItem->setEnabled(false);
-    m_BtMetaDataItem = makeItem(Translations::_buttonMetadata(), m_BtMetaData = new NSToolbarMetaDataButton, true);
+    m_BtMetaDataItem = makeItem(Translations::_buttonMetadata(), m_BtMetaData = new NSToolbarMetaDataButton(queue), true);
     m_BtFilterItem = makeItem(Translations::_buttonFilter(), m_BtFilter = new NSToolbarFilterButton, true);
     ItemIdentifiers << space;
     AllowEdit << space;
@@ -75,18 +72,9 @@ NSToolbarMain::NSToolbarMain(QWidget* parent) : QToolBar(parent)
 
     const std::optional<QStringList> saved = ToolbarArrangement::load(identifier());
     layOut(saved ? *saved : ItemIdentifiers);
-
-    g_connected = this;
-    ToolbarLinks::connectMembers({[this](bool active) { m_BtPlay->showRunActive(active); }});
 }
 
-NSToolbarMain::~NSToolbarMain()
-{
-    if (g_connected == this) {
-        g_connected = nullptr;
-        ToolbarLinks::disconnectMembers();
-    }
-}
+NSToolbarMain::~NSToolbarMain() = default;
 
 NSToolbarItem* NSToolbarMain::makeItem(const QString& identifier, QWidget* view, bool inDefault)
 {

@@ -13,6 +13,8 @@ class NSToolbarEjectCD;
 class NSToolbarRemoveAll;
 class NSToolbarFilterButton;
 class NSToolbarOptionPopup;
+class Intake;
+class QueueModel;
 
 // The main window's toolbar: nine items, each a control over its label. The user may arrange the items (the
 // toolbar's context menu opens a customisation dialog over the allowed items); the arrangement is kept under
@@ -21,13 +23,14 @@ class NSToolbarOptionPopup;
 // The items announce their clicks with signals; the main window connects them where it builds the toolbar, and
 // sets the items' state through MainWindow.MainToolbar: the codec label, the display item's enabled state (it
 // follows the queue's rows) and the display switch's selected segment. Segment 0's picture of the convert control
-// follows the runs (ToolbarLinks).
+// follows the runs: the main window connects it to the scheduler's and the CD import's signals.
 class NSToolbarMain : public QToolBar {
     Q_OBJECT
 public:
     static constexpr const char* ToolbarIdentifier = "my_application_mainToolbar";
 
-    explicit NSToolbarMain(QWidget* parent = nullptr);
+    // The items act on queue; Add takes files into intake.
+    NSToolbarMain(QueueModel& queue, Intake& intake, QWidget* parent = nullptr);
     ~NSToolbarMain() override;
 
     // The codec pull-down belongs with the codec panel: the main window hands it over once both exist, and the

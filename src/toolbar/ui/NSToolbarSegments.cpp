@@ -75,7 +75,8 @@ void NSToolbarPlayButton::Event_Action()
     }
 }
 
-NSToolbarDisplaySegment::NSToolbarDisplaySegment(QWidget* parent) : NSSegmentedControl(0, 0, 72, 25, parent)
+NSToolbarDisplaySegment::NSToolbarDisplaySegment(QueueModel& queue, QWidget* parent)
+    : NSSegmentedControl(0, 0, 72, 25, parent), m_queue(queue)
 {
     setSegmentCount(2);
     setSegmentStyle(2);
@@ -99,7 +100,7 @@ void NSToolbarDisplaySegment::Event_Action()
     const int segment = selectedSegment();
     if (segment != 0 && segment != 1)
         return;
-    if (QueueModel::instance().isEmpty())
+    if (m_queue.isEmpty())
         return;
     auto* fade = new FadeTransition(window());
     globalProperties::activeView = segment == 0 ? 2 : 1;

@@ -1,6 +1,8 @@
 #pragma once
 #include "toolbar/ui/ToolbarControls.h"
 
+class QueueModel;
+
 // The convert control: segment 0 asks to start a run, or to stop the active one (the main window arms its start
 // timer, whose call does either); segment 1 switches merge mode while no run is active.
 class NSToolbarPlayButton : public NSSegmentedControl {
@@ -27,10 +29,13 @@ Q_SIGNALS:
 class NSToolbarDisplaySegment : public NSSegmentedControl {
     Q_OBJECT
 public:
-    explicit NSToolbarDisplaySegment(QWidget* parent = nullptr);
+    explicit NSToolbarDisplaySegment(QueueModel& queue, QWidget* parent = nullptr);
     void Event_Action() override;
 
 Q_SIGNALS:
     // The page of the main window's page panel to show under the fade: 2 the list, 1 the grid.
     void pageRequested(int page);
+
+private:
+    QueueModel& m_queue;
 };

@@ -3,12 +3,20 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <cmath>
 
 namespace {
 bool repaintsIcons(QEvent::Type t)
 {
     return t == QEvent::PaletteChange || t == QEvent::StyleChange || t == QEvent::ScreenChangeInternal;
+}
+
+// Return and Enter press a toolbar control that has the keyboard focus, as Space does.
+bool isPressKey(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 } // namespace
 
@@ -36,7 +44,9 @@ void NSSegmentedControl::setSegmentCount(int count)
         s.button = new QToolButton(this);
         s.button->setObjectName(QStringLiteral("segment%1").arg(index));
         s.button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        s.button->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches each segment; Space, Return and Enter press it.
+        s.button->setFocusPolicy(Qt::TabFocus);
+        s.button->installEventFilter(this);
         s.button->setFixedHeight(height());
         connect(s.button, &QToolButton::clicked, this, [this, index] { segmentClicked(index); });
         m_layout->insertWidget(1 + index, s.button);
@@ -126,6 +136,17 @@ void NSSegmentedControl::refreshIcons()
         s.button->setIcon(s.image.icon(palette(), devicePixelRatioF()));
 }
 
+bool NSSegmentedControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isPressKey(static_cast<QKeyEvent*>(event))) {
+        if (auto* button = qobject_cast<QToolButton*>(watched); button && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void NSSegmentedControl::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -139,7 +160,8 @@ NSToolbarButton::NSToolbarButton(double left, double top, double width, double h
     setGeometry(int(std::lround(left)), int(std::lround(top)), int(std::lround(width)), int(std::lround(height)));
     setFixedSize(int(std::lround(width)), int(std::lround(height)));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the button; Space, Return and Enter press it.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QToolButton::clicked, this, [this] {
         Event_Action();
         Q_EMIT Action();
@@ -160,6 +182,15 @@ void NSToolbarButton::setImage(const ToolbarImage& image)
 }
 
 void NSToolbarButton::refreshIcon() { setIcon(m_image.icon(palette(), devicePixelRatioF())); }
+
+void NSToolbarButton::keyPressEvent(QKeyEvent* event)
+{
+    if (isPressKey(event)) {
+        click();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
+}
 
 void NSToolbarButton::changeEvent(QEvent* event)
 {

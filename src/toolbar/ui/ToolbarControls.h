@@ -46,6 +46,7 @@ Q_SIGNALS:
 protected:
     virtual void Event_Action() {}
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Segment {
@@ -84,6 +85,7 @@ Q_SIGNALS:
 protected:
     virtual void Event_Action() {}
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refreshIcon();

@@ -32,6 +32,15 @@ void SparkPlugProgress::closeIfOpen()
         w->closeWindow();
 }
 
+bool SparkPlugProgress::showUpdateUnderWay()
+{
+    SparkPlugProgress* w = openWindow();
+    if (!w || w->isClosed() || !w->m_calledFrom || w->m_displayMode == SparkPlug::UpdaterModeChecking)
+        return false;
+    w->showInFront();
+    return true;
+}
+
 SparkPlugProgress::SparkPlugProgress() : UpdaterWindow({})
 {
     setFixedSize(384, 107);

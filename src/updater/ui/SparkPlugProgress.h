@@ -22,6 +22,9 @@ public:
     static SparkPlugProgress* current();
     // Closes the open window, if any.
     static void closeIfOpen();
+    // When the open window works on an update (downloading, extracting, ready or installing), brings it to the
+    // front and returns true: a new check must not take that update's place.
+    static bool showUpdateUnderWay();
 
     // Sets a display for a checker, starts the display's stage and shows the window. A different checker takes
     // the window over; whatever stage ran for the earlier one stops.

@@ -25,6 +25,10 @@ namespace globalFunctions {
 
 void CheckUpdate(bool userAsked)
 {
+    // An update being downloaded, unpacked or waiting to be installed stays: its window comes forward instead
+    // of a new check, which would take the window over and drop that update.
+    if (SparkPlugProgress::showUpdateUnderWay())
+        return;
     // The caller need not keep the checker: it holds itself while its request is under way, and the windows
     // hold it after that.
     const QSharedPointer<SparkPlug> checker = SparkPlug::forCheck(userAsked);

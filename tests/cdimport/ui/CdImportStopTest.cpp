@@ -18,6 +18,7 @@
 #include <csignal>
 
 #include "QueueNames.h"
+#include "TestServices.h"
 #include "TestSupport.h"
 #include "app/globalProperties.h"
 #include "cdimport/CdImport.h"
@@ -59,6 +60,8 @@ void click(QWidget* button)
 
 class CdImportStop : public ::testing::Test {
 protected:
+    TestServices services;
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -108,11 +111,11 @@ protected:
                 .arg(dir.filePath("reader.log"), dir.filePath("query.txt"), dir.path(), tone));
         previousDrive = CdDrive::install(&drive);
 
-        QueueModel::instance().clear();
+        services.queue.clear();
         globalProperties::isConverting = false;
         globalProperties::activeView = 2;
 
-        CdImportRun* run = &CdImportRun::instance();
+        CdImportRun* run = &services.cdImport;
         QObject::connect(run, &CdImportRun::overlayTextChanged, &scope, [this](const QString& t) { texts << t; });
     }
 
@@ -120,7 +123,7 @@ protected:
     {
         CddbLookup::setServer(CddbServer());
         CdDrive::install(previousDrive);
-        QueueModel::instance().clear();
+        services.queue.clear();
         globalProperties::isConverting = false;
     }
 
@@ -167,16 +170,16 @@ protected:
     // The window as the program has it, with its toolbar.
     void openWindow()
     {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(services.refs());
         window->Event_Open();
         window->show();
         QApplication::processEvents();
     }
 
     // The file the slow read of track 2 is writing: beside track 1's.
-    static QString partialOfTrackTwo()
+    QString partialOfTrackTwo()
     {
-        return QFileInfo(QueueModel::instance().row(QueueModel::instance().count() - 1).sourcePath)
+        return QFileInfo(services.queue.row(services.queue.count() - 1).sourcePath)
             .absoluteDir()
             .filePath("Track 02.wav");
     }
@@ -186,12 +189,12 @@ protected:
         EXPECT_FALSE(processRuns(reader)) << "the reader of track 2 is still running";
         EXPECT_FALSE(QFile::exists(partial));
         EXPECT_EQ(readerPid(3), 0) << "track 3 was read";
-        EXPECT_FALSE(CdImportRun::instance().isRunning());
+        EXPECT_FALSE(services.cdImport.isRunning());
         EXPECT_FALSE(globalProperties::isConverting);
         EXPECT_FALSE(globalProperties::isImportingCD);
         // Track 1 was read in full: its row stays, with its file.
-        ASSERT_EQ(queueFileNames(), (QStringList{"a.mp3", "Track 01.wav"}));
-        EXPECT_TRUE(QFile::exists(QueueModel::instance().row(1).sourcePath));
+        ASSERT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "Track 01.wav"}));
+        EXPECT_TRUE(QFile::exists(services.queue.row(1).sourcePath));
     }
 
     QTemporaryDir dir;
@@ -207,10 +210,10 @@ protected:
 TEST_F(CdImportStop, TheOverlayFollowsEachTrackAndTheDisc)
 {
     openWindow();
-    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
+    QSignalSpy done(&services.cdImport, &CdImportRun::finished);
     click(window->MainToolbar()->BtCD());
     ASSERT_TRUE(done.wait(60000));
-    ASSERT_EQ(QueueModel::instance().count(), 3);
+    ASSERT_EQ(services.queue.count(), 3);
     // Before a track's read reports anything the overlay says which track comes; then how far the track and the
     // disc are, every quarter of a track, the disc counting the tracks by their length.
     const QStringList expected{"No CDDB data found on line.",
@@ -231,7 +234,7 @@ TEST_F(CdImportStop, TheOverlayFollowsEachTrackAndTheDisc)
                                "Reading track 3 of 3 \u2014 100 % (disc 100 %)"};
     EXPECT_EQ(texts, expected);
     EXPECT_EQ(readerCalls().mid(1, 1), QStringList{"-q -e -w -d " + dir.filePath("dev/sr0") + " -- 1 "
-                                                   + QueueModel::instance().row(0).sourcePath});
+                                                   + services.queue.row(0).sourcePath});
 }
 
 TEST_F(CdImportStop, TheConvertControlStopsTheReadAndConvertWorksAfterwards)
@@ -242,9 +245,9 @@ TEST_F(CdImportStop, TheConvertControlStopsTheReadAndConvertWorksAfterwards)
     earlier[colFileName] = "a.mp3";
     earlier[colChecked] = "0";
     earlier.sourcePath = dir.filePath("a.mp3");
-    QueueModel::instance().appendRow(earlier);
+    services.queue.appendRow(earlier);
     slowTrack(2);
-    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
+    QSignalSpy done(&services.cdImport, &CdImportRun::finished);
     click(toolbar->BtCD());
     ASSERT_TRUE(waitForText("Reading track 2 of 3 \u2014 25 % (disc 41 %)"));
     // The overlay shows the read; the convert control shows its stop picture.
@@ -264,10 +267,10 @@ TEST_F(CdImportStop, TheConvertControlStopsTheReadAndConvertWorksAfterwards)
     EXPECT_TRUE(dialogs.log.size() <= 1) << "only the message that the network is not there";
 
     // The program is usable: Convert converts the track that was kept.
-    QSignalSpy converted(&ConversionRun::instance(), &ConversionRun::batchFinished);
+    QSignalSpy converted(&services.conversion, &ConversionRun::batchFinished);
     click(toolbar->BtPlay()->segmentButton(0));
     ASSERT_TRUE(converted.wait(60000));
-    const QueueRow& track = QueueModel::instance().row(1);
+    const QueueRow& track = services.queue.row(1);
     EXPECT_EQ(track[colConverted], "1");
     EXPECT_TRUE(QFile::exists(track[colOutputPath])) << track[colOutputPath].toStdString();
     QFile::remove(track[colOutputPath]);
@@ -278,9 +281,9 @@ TEST_F(CdImportStop, ImportCdGivenAgainStopsTheRead)
     openWindow();
     QueueRow earlier = QueueRow::blank();
     earlier[colFileName] = "a.mp3";
-    QueueModel::instance().appendRow(earlier);
+    services.queue.appendRow(earlier);
     slowTrack(2);
-    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
+    QSignalSpy done(&services.cdImport, &CdImportRun::finished);
     click(window->MainToolbar()->BtCD());
     ASSERT_TRUE(waitForText("Reading track 2 of 3 \u2014 25 % (disc 41 %)"));
     const qint64 reader = readerPid(2);
@@ -292,7 +295,7 @@ TEST_F(CdImportStop, ImportCdGivenAgainStopsTheRead)
     expectStoppedDuringTrackTwo(reader, partial);
     // It stopped the import and started none: the disc was listed once.
     QTest::qWait(100);
-    EXPECT_FALSE(CdImportRun::instance().isRunning());
+    EXPECT_FALSE(services.cdImport.isRunning());
     EXPECT_EQ(readerCalls().filter(QRegularExpression("^-Q ")).size(), 1);
 
     // Given once more, the command starts the next import, which reads the whole disc and replaces the kept
@@ -300,7 +303,7 @@ TEST_F(CdImportStop, ImportCdGivenAgainStopsTheRead)
     QFile::remove(dir.filePath("slow"));
     click(window->MainToolbar()->BtCD());
     ASSERT_TRUE(done.wait(60000));
-    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav", "Track 03.wav"}));
+    EXPECT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav", "Track 03.wav"}));
 }
 
 TEST_F(CdImportStop, ClosingTheWindowAsksAndStopsOnlyWhenTold)
@@ -310,7 +313,7 @@ TEST_F(CdImportStop, ClosingTheWindowAsksAndStopsOnlyWhenTold)
     slowTrack(1);
     // Keep importing first, then stop and quit.
     dialogs.askAnswers = {1, 0};
-    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
+    QSignalSpy done(&services.cdImport, &CdImportRun::finished);
     click(window->MainToolbar()->BtCD());
     ASSERT_TRUE(waitForText("Reading track 1 of 3 \u2014 25 % (disc 8 %)"));
     const qint64 reader = readerPid(1);
@@ -324,7 +327,7 @@ TEST_F(CdImportStop, ClosingTheWindowAsksAndStopsOnlyWhenTold)
     QTest::qWait(200);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(closed.isEmpty());
-    EXPECT_TRUE(CdImportRun::instance().isRunning());
+    EXPECT_TRUE(services.cdImport.isRunning());
     EXPECT_TRUE(processRuns(reader));
 
     EXPECT_FALSE(window->close());
@@ -335,7 +338,7 @@ TEST_F(CdImportStop, ClosingTheWindowAsksAndStopsOnlyWhenTold)
     EXPECT_FALSE(processRuns(reader));
     EXPECT_FALSE(globalProperties::isConverting);
     // Nothing was read in full: no row, and none of the import's files.
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
     EXPECT_FALSE(QDir(CdImportRun::trackFolder(1)).exists() && !QDir(CdImportRun::trackFolder(1)).isEmpty());
     for (int n = 1; n <= 20; ++n)
         EXPECT_FALSE(QFile::exists(CdImportRun::trackFolder(n) + "/Track 01.wav")) << n;
@@ -345,7 +348,7 @@ TEST_F(CdImportStop, AStopEndsAHangingDiscSearchAndTheNextImportRuns)
 {
     openWindow();
     NSToolbarMain* toolbar = window->MainToolbar();
-    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
+    QSignalSpy done(&services.cdImport, &CdImportRun::finished);
     struct Case {
         const char* hangs;   // the search tool that never answers
         bool byImportCd;     // stopped by Import CD given again, else by the convert control
@@ -360,12 +363,12 @@ TEST_F(CdImportStop, AStopEndsAHangingDiscSearchAndTheNextImportRuns)
         click(toolbar->BtCD());
         ASSERT_TRUE(QTest::qWaitFor([&] { return processRuns(searchPid()); }, 30000));
         const qint64 search = searchPid();
-        ASSERT_TRUE(CdImportRun::instance().isRunning());
+        ASSERT_TRUE(services.cdImport.isRunning());
 
         click(c.byImportCd ? static_cast<QWidget*>(toolbar->BtCD()) : toolbar->BtPlay()->segmentButton(0));
         // The import ends; the tool, ours, is ended by its id.
         ASSERT_TRUE(done.size() == 1 || done.wait(10000));
-        EXPECT_FALSE(CdImportRun::instance().isRunning());
+        EXPECT_FALSE(services.cdImport.isRunning());
         EXPECT_FALSE(globalProperties::isConverting);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(search)); }, 10000))
             << "the search tool " << search << " is still running";
@@ -378,7 +381,7 @@ TEST_F(CdImportStop, AStopEndsAHangingDiscSearchAndTheNextImportRuns)
         done.clear();
         click(toolbar->BtCD());
         ASSERT_TRUE(done.wait(60000));
-        EXPECT_EQ(queueFileNames(), (QStringList{"Track 01.wav", "Track 02.wav", "Track 03.wav"}));
+        EXPECT_EQ(queueFileNames(services.queue), (QStringList{"Track 01.wav", "Track 02.wav", "Track 03.wav"}));
         EXPECT_EQ(readerCalls().filter(QRegularExpression("^-Q ")).size(), c.listingsBefore + 1);
     }
 }
@@ -403,8 +406,8 @@ TEST_F(CdImportStop, StoppedWhileTheDatabaseIsAskedNothingIsRead)
     QueueRow earlierCd = QueueRow::blank();
     earlierCd[colFileName] = "Track 07.wav";
     earlierCd[colSourceKind] = "cd";
-    QueueModel::instance().appendRow(earlierCd);
-    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
+    services.queue.appendRow(earlierCd);
+    QSignalSpy done(&services.cdImport, &CdImportRun::finished);
     click(window->MainToolbar()->BtCD());
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() >= 10; }, 30000));
     EXPECT_TRUE(window->progressCanvasCD()->isVisible());
@@ -415,7 +418,7 @@ TEST_F(CdImportStop, StoppedWhileTheDatabaseIsAskedNothingIsRead)
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_EQ(readerCalls().size(), 1) << "only the disc's listing";
     // The earlier disc's rows had gone before the question was asked; none came.
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 

@@ -19,6 +19,7 @@
 #include <QUrlQuery>
 
 #include "QueueNames.h"
+#include "TestServices.h"
 #include "TestSupport.h"
 #include "app/globalProperties.h"
 #include "cdimport/CdImport.h"
@@ -185,6 +186,8 @@ QueueRow fileRow(const QString& name, const QString& kind = QString())
 
 class CdImportFlow : public ::testing::Test {
 protected:
+    TestServices services;
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -193,7 +196,7 @@ protected:
         drive.deviceList = {"/dev/sr0"};
         previousDrive = CdDrive::install(&drive);
 
-        QueueModel::instance().clear();
+        services.queue.clear();
         globalProperties::isConverting = false;
         globalProperties::userchoose = 0;
         globalProperties::activeView = 2;
@@ -203,7 +206,7 @@ protected:
         CddbLookup::setServer(s);
 
         // What the window shows of the import, through its signals.
-        CdImportRun* run = &CdImportRun::instance();
+        CdImportRun* run = &services.cdImport;
         QObject::connect(run, &CdImportRun::overlayShown, &scope, [this](const QString& t) { events << "show: " + t; });
         QObject::connect(run, &CdImportRun::overlayTextChanged, &scope,
                          [this](const QString& t) { events << "text: " + t; });
@@ -216,7 +219,7 @@ protected:
             offered = titles;
             events << "chooser";
             globalProperties::userchoose = choice;
-            QTimer::singleShot(0, [] { CdImportRun::instance().matchChosen(); });
+            QTimer::singleShot(0, [this] { services.cdImport.matchChosen(); });
         });
     }
 
@@ -226,7 +229,7 @@ protected:
         MediaProbe::setTimeoutMs(25000);
         CddbLookup::setServer(CddbServer());
         CdDrive::install(previousDrive);
-        QueueModel::instance().clear();
+        services.queue.clear();
         globalProperties::isConverting = false;
     }
 
@@ -234,22 +237,22 @@ protected:
     void useTheRealChooser()
     {
         QObject::disconnect(chooser);
-        chooser = QObject::connect(&CdImportRun::instance(), &CdImportRun::matchChoiceNeeded, &scope,
-                                   [](const QStringList& titles) {
+        chooser = QObject::connect(&services.cdImport, &CdImportRun::matchChoiceNeeded, &scope,
+                                   [this](const QStringList& titles) {
                                        sheetSelectingCD::chooseAmong(nullptr, titles,
-                                                                     [] { CdImportRun::instance().matchChosen(); });
+                                                                     [this] { services.cdImport.matchChosen(); });
                                    });
     }
 
     // Runs one import to its end.
     void import()
     {
-        QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
-        globalFunctions::Process_AudioCD();
-        ASSERT_TRUE(CdImportRun::instance().isRunning());
+        QSignalSpy done(&services.cdImport, &CdImportRun::finished);
+        globalFunctions::Process_AudioCD(services.cdImport);
+        ASSERT_TRUE(services.cdImport.isRunning());
         ASSERT_TRUE(globalProperties::isConverting);
         ASSERT_TRUE(done.wait(60000));
-        EXPECT_FALSE(CdImportRun::instance().isRunning());
+        EXPECT_FALSE(services.cdImport.isRunning());
         EXPECT_FALSE(globalProperties::isConverting);
     }
 
@@ -280,15 +283,15 @@ protected:
 
 TEST_F(CdImportFlow, RefusedWhileABatchRuns)
 {
-    QueueModel::instance().appendRow(fileRow("a.mp3"));
-    QueueModel::instance().appendRow(fileRow("Track 01.wav", "cd"));
+    services.queue.appendRow(fileRow("a.mp3"));
+    services.queue.appendRow(fileRow("Track 01.wav", "cd"));
     globalProperties::isConverting = true;
-    globalFunctions::Process_AudioCD();
-    EXPECT_FALSE(CdImportRun::instance().isRunning());
+    globalFunctions::Process_AudioCD(services.cdImport);
+    EXPECT_FALSE(services.cdImport.isRunning());
     EXPECT_TRUE(globalProperties::isConverting);
     EXPECT_TRUE(drive.log.isEmpty());
     EXPECT_TRUE(dialogs.log.isEmpty());
-    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "Track 01.wav"}));
+    EXPECT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "Track 01.wav"}));
 }
 
 TEST_F(CdImportFlow, NoAudioCdRemovesTheRowsOfAnEarlierCd)
@@ -296,13 +299,13 @@ TEST_F(CdImportFlow, NoAudioCdRemovesTheRowsOfAnEarlierCd)
     drive.deviceList = {"/dev/sr0", "/dev/sr1"};
     for (const auto& [name, kind] : QList<std::pair<QString, QString>>{
              {"a.mp3", ""}, {"Track 01.wav", "cd"}, {"b.flac", ""}, {"Track 02.wav", "cd"}, {"c.ogg", "flac"}})
-        QueueModel::instance().appendRow(fileRow(name, kind));
+        services.queue.appendRow(fileRow(name, kind));
 
     import();
     EXPECT_EQ(drive.log, (QStringList{"readDisc /dev/sr0", "readDisc /dev/sr1"}));
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log.first().text, "No audio CD found.");
-    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "b.flac", "c.ogg"}));
+    EXPECT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "b.flac", "c.ogg"}));
     EXPECT_GE(countUpdates, 1);
     // No overlay, no page change; nothing asked of the database.
     EXPECT_EQ(events, QStringList{"hide"});
@@ -317,12 +320,12 @@ TEST_F(CdImportFlow, OneMatchNamesTheTracks)
     server.replies["rock"] = entry("rock", "The Artist / The Album", {"One", "Two / Too", "Three"});
     // The same disc filed again under misc is no second match.
     server.replies["misc"] = entry("misc", "The Artist / The Album", {"x", "y", "z"});
-    QueueModel::instance().appendRow(fileRow("a.mp3"));
-    QueueModel::instance().appendRow(fileRow("Track 09.wav", "cd"));
+    services.queue.appendRow(fileRow("a.mp3"));
+    services.queue.appendRow(fileRow("Track 09.wav", "cd"));
 
     import();
     EXPECT_TRUE(dialogs.log.isEmpty());
-    EXPECT_EQ(CdImportRun::instance().discId(), discId);
+    EXPECT_EQ(services.cdImport.discId(), discId);
 
     // Ten requests, one per category, all for this disc.
     QStringList asked = server.categories();
@@ -341,8 +344,8 @@ TEST_F(CdImportFlow, OneMatchNamesTheTracks)
     EXPECT_EQ(events.mid(events.size() - 3), (QStringList{"repaint list", "page 2", "hide"}));
 
     // The earlier CD's row went before the new ones came; the other row keeps its place.
-    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav", "Track 03.wav"}));
-    const QueueModel& model = QueueModel::instance();
+    EXPECT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav", "Track 03.wav"}));
+    const QueueModel& model = services.queue;
     const QStringList titles{"One", "Two  Too", "Three"};
     for (int i = 1; i <= 3; ++i) {
         const QueueRow& r = model.row(i);
@@ -373,15 +376,15 @@ TEST_F(CdImportFlow, ATrackRowConvertsLikeAnyFile)
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
     server.replies["rock"] = entry("rock", "The Artist / The Album", {"One", "Two"});
     import();
-    ASSERT_EQ(QueueModel::instance().count(), 2);
+    ASSERT_EQ(services.queue.count(), 2);
 
     QTemporaryDir out;
     ConvertSettings settings = ConvertFixtures::defaultSettings(0);
     settings.temporaryFolder = dir.path();
     ConvertBatch batch;
-    const BranchResult res = CodecArguments::buildBranch(QueueModel::instance().row(1), settings, out.path(), batch);
+    const BranchResult res = CodecArguments::buildBranch(services.queue.row(1), settings, out.path(), batch);
     ASSERT_EQ(res.outcome, BranchResult::Ready);
-    const ToolProcess::Result run = ToolProcess::runBlocking(res.job.program, res.job.arguments(), 60000);
+    const ToolProcess::Result run = TestSupport::runTool(res.job.program, res.job.arguments(), 60000);
     ASSERT_TRUE(run.ok()) << run.output.toStdString();
     EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "codec_name"), "mp3");
     EXPECT_EQ(TestSupport::probeValue(res.job.outputPath, "TAG:title"), "Two");
@@ -394,16 +397,16 @@ TEST_F(CdImportFlow, ASecondImportReplacesTheFirstOnesRowsAndFiles)
 {
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
     import();
-    ASSERT_EQ(QueueModel::instance().count(), 2);
-    const QString firstFile = QueueModel::instance().row(0).sourcePath;
+    ASSERT_EQ(services.queue.count(), 2);
+    const QString firstFile = services.queue.row(0).sourcePath;
     ASSERT_TRUE(QFileInfo::exists(firstFile));
 
-    QueueModel::instance().appendRow(fileRow("later.mp3"));
+    services.queue.appendRow(fileRow("later.mp3"));
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 1);
     import();
-    EXPECT_EQ(queueFileNames(), (QStringList{"later.mp3", "Track 01.wav"}));
+    EXPECT_EQ(queueFileNames(services.queue), (QStringList{"later.mp3", "Track 01.wav"}));
     EXPECT_FALSE(QFileInfo::exists(firstFile));
-    EXPECT_TRUE(QFileInfo::exists(QueueModel::instance().row(1).sourcePath));
+    EXPECT_TRUE(QFileInfo::exists(services.queue.row(1).sourcePath));
 }
 
 TEST_F(CdImportFlow, SeveralMatchesAreOfferedAndTheChoiceIsUsed)
@@ -417,7 +420,7 @@ TEST_F(CdImportFlow, SeveralMatchesAreOfferedAndTheChoiceIsUsed)
     import();
     EXPECT_EQ(offered, (QStringList{"First / Disc", "Second / Disc", "First / Disc Deluxe"}));
     EXPECT_EQ(statusTexts().value(1), "Found CDDB data and importing..");
-    const QueueRow& r = QueueModel::instance().row(1);
+    const QueueRow& r = services.queue.row(1);
     EXPECT_EQ(r[colArtist], "Second");
     EXPECT_EQ(r[colTitle], "b2");
     EXPECT_EQ(r[colYear], "2001");
@@ -432,8 +435,8 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
 
     // The real sheet, answered as a user would.
     useTheRealChooser();
-    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
-    globalFunctions::Process_AudioCD();
+    QSignalSpy done(&services.cdImport, &CdImportRun::finished);
+    globalFunctions::Process_AudioCD(services.cdImport);
     ASSERT_TRUE(QTest::qWaitFor([] { return sheetSelectingCD::existing() && sheetSelectingCD::existing()->isVisible(); },
                                 30000));
     sheetSelectingCD* sheet = sheetSelectingCD::existing();
@@ -445,9 +448,9 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
     EXPECT_EQ(globalProperties::userchoose, -1);
     // None keeps the overlay's text until the tracks are read.
     EXPECT_EQ(statusTexts().mid(0, 2), (QStringList{"Reading CD TOC...", "Initialising Track 1"}));
-    ASSERT_EQ(QueueModel::instance().count(), 2);
+    ASSERT_EQ(services.queue.count(), 2);
     for (int i = 0; i < 2; ++i) {
-        const QueueRow& r = QueueModel::instance().row(i);
+        const QueueRow& r = services.queue.row(i);
         EXPECT_TRUE(r[colArtist].isEmpty());
         EXPECT_TRUE(r[colTitle].isEmpty());
         EXPECT_TRUE(r[colEditedAlbum].isEmpty());
@@ -460,36 +463,36 @@ TEST_F(CdImportFlow, ImportCdGivenAgainWithdrawsTheChooserAndEndsTheImport)
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
     server.replies["rock"] = entry("rock", "First / Disc", {"a1", "a2"});
     server.replies["misc"] = entry("misc", "Second / Disc", {"b1", "b2"});
-    QueueModel::instance().appendRow(fileRow("a.mp3"));
+    services.queue.appendRow(fileRow("a.mp3"));
     // The window offers the matches in its sheet and withdraws it.
     QObject::disconnect(chooser);
-    MainWindow window;
+    MainWindow window(services.refs());
     window.show();
     const auto openSheet = [] { return sheetSelectingCD::existing() && sheetSelectingCD::existing()->isVisible(); };
-    QSignalSpy done(&CdImportRun::instance(), &CdImportRun::finished);
-    globalFunctions::Process_AudioCD();
+    QSignalSpy done(&services.cdImport, &CdImportRun::finished);
+    globalFunctions::Process_AudioCD(services.cdImport);
     ASSERT_TRUE(QTest::qWaitFor(openSheet, 30000));
     const QStringList driveLog = drive.log;
 
     // The command given again stops the import where it is: the sheet goes unanswered, no track is read.
-    globalFunctions::Process_AudioCD();
+    globalFunctions::Process_AudioCD(services.cdImport);
     ASSERT_TRUE(done.size() == 1 || done.wait(5000));
     EXPECT_FALSE(openSheet());
-    EXPECT_FALSE(CdImportRun::instance().isRunning());
+    EXPECT_FALSE(services.cdImport.isRunning());
     EXPECT_FALSE(globalProperties::isConverting);
     EXPECT_EQ(drive.log, driveLog);
-    EXPECT_EQ(queueFileNames(), QStringList{"a.mp3"});
+    EXPECT_EQ(queueFileNames(services.queue), QStringList{"a.mp3"});
     EXPECT_EQ(events.last(), "hide");
     QTest::qWait(50);
-    EXPECT_FALSE(CdImportRun::instance().isRunning());
+    EXPECT_FALSE(services.cdImport.isRunning());
 
     // The next import offers the matches afresh and runs to its end.
-    globalFunctions::Process_AudioCD();
+    globalFunctions::Process_AudioCD(services.cdImport);
     ASSERT_TRUE(QTest::qWaitFor(openSheet, 30000));
     QTest::mouseClick(sheetSelectingCD::existing()->PushButton1(), Qt::LeftButton);
     ASSERT_TRUE(done.wait(30000));
-    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav"}));
-    EXPECT_EQ(QueueModel::instance().row(1)[colTitle], "a1");
+    EXPECT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "Track 01.wav", "Track 02.wav"}));
+    EXPECT_EQ(services.queue.row(1)[colTitle], "a1");
 }
 
 TEST_F(CdImportFlow, NotConnectedTellsTheUserAndImportsUntitled)
@@ -505,8 +508,8 @@ TEST_F(CdImportFlow, NotConnectedTellsTheUserAndImportsUntitled)
               "Network Diagnostics can help you solve network connection problems.");
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_EQ(statusTexts().value(1), "No CDDB data found on line.");
-    ASSERT_EQ(QueueModel::instance().count(), 2);
-    EXPECT_TRUE(QueueModel::instance().row(0)[colTitle].isEmpty());
+    ASSERT_EQ(services.queue.count(), 2);
+    EXPECT_TRUE(services.queue.row(0)[colTitle].isEmpty());
 }
 
 TEST_F(CdImportFlow, NoMatchImportsUntitled)
@@ -517,8 +520,8 @@ TEST_F(CdImportFlow, NoMatchImportsUntitled)
     EXPECT_EQ(server.requests.size(), 10);
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_EQ(statusTexts().value(1), "No CDDB data found on line.");
-    ASSERT_EQ(QueueModel::instance().count(), 1);
-    EXPECT_TRUE(QueueModel::instance().row(0)[colAlbum].isEmpty());
+    ASSERT_EQ(services.queue.count(), 1);
+    EXPECT_TRUE(services.queue.row(0)[colAlbum].isEmpty());
 }
 
 TEST_F(CdImportFlow, AServerThatDoesNotAnswerCostsOnlyTheTimeOut)
@@ -531,7 +534,7 @@ TEST_F(CdImportFlow, AServerThatDoesNotAnswerCostsOnlyTheTimeOut)
     import();
     EXPECT_EQ(server.requests.size(), 10);
     EXPECT_EQ(statusTexts().value(1), "No CDDB data found on line.");
-    EXPECT_EQ(QueueModel::instance().count(), 1);
+    EXPECT_EQ(services.queue.count(), 1);
 }
 
 TEST_F(CdImportFlow, TheTenCategoriesAreAskedTogether)
@@ -550,8 +553,8 @@ TEST_F(CdImportFlow, TheTenCategoriesAreAskedTogether)
     EXPECT_EQ(server.requests.size(), 10);
     // Both matches are offered in category order, whatever order the answers came in.
     EXPECT_EQ(offered, (QStringList{"First / Disc", "Second / Disc"}));
-    ASSERT_EQ(QueueModel::instance().count(), 1);
-    EXPECT_EQ(QueueModel::instance().row(0)[colTitle], "b1");
+    ASSERT_EQ(services.queue.count(), 1);
+    EXPECT_EQ(services.queue.row(0)[colTitle], "b1");
 }
 
 TEST_F(CdImportFlow, TitlesInAnyScriptArriveWhole)
@@ -561,9 +564,9 @@ TEST_F(CdImportFlow, TitlesInAnyScriptArriveWhole)
         entry("rock", "Кино / Группа крови", {"Звезда по имени Солнце", "東京の夜", "Ελλάδα"}, "1988", "Рок");
     import();
     const QStringList titles{"Звезда по имени Солнце", "東京の夜", "Ελλάδα"};
-    ASSERT_EQ(QueueModel::instance().count(), 3);
+    ASSERT_EQ(services.queue.count(), 3);
     for (int i = 0; i < 3; ++i) {
-        const QueueRow& r = QueueModel::instance().row(i);
+        const QueueRow& r = services.queue.row(i);
         EXPECT_EQ(r[colArtist], "Кино");
         EXPECT_EQ(r[colEditedAlbum], "Группа крови");
         EXPECT_EQ(r[colTitle], titles.at(i));
@@ -577,8 +580,8 @@ TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)
     drive.failingTrack = 3;
     server.replies["rock"] = entry("rock", "The Artist / The Album", {"1", "2", "3", "4", "5"});
     for (const QString& name : QStringList{"a.mp3", "b.mp3"})
-        QueueModel::instance().appendRow(fileRow(name));
-    QueueModel::instance().setSelected(1, true);
+        services.queue.appendRow(fileRow(name));
+    services.queue.setSelected(1, true);
 
     import();
     ASSERT_EQ(dialogs.log.size(), 1);
@@ -586,7 +589,7 @@ TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)
     EXPECT_TRUE(dialogs.log.first().informative.contains("Uncorrectable error"));
     // Tracks 4 and 5 are not read; the disc's rows go, the rows queued before stay.
     EXPECT_EQ(drive.log.last(), "extract /dev/sr0 3 Track 03.wav");
-    EXPECT_EQ(queueFileNames(), (QStringList{"a.mp3", "b.mp3"}));
+    EXPECT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "b.mp3"}));
     EXPECT_FALSE(QDir(CdImportRun::trackFolder(1)).exists() && !QDir(CdImportRun::trackFolder(1)).isEmpty());
     // The overlay goes; the page stays as it was.
     EXPECT_TRUE(events.contains("hide"));
@@ -595,13 +598,13 @@ TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)
     // A new import can start.
     drive.failingTrack = 0;
     import();
-    EXPECT_EQ(QueueModel::instance().count(), 7);
+    EXPECT_EQ(services.queue.count(), 7);
 }
 
 TEST_F(CdImportFlow, ATrackWhoseProbeIsGivenUpEndsTheImport)
 {
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 2);
-    QueueModel::instance().appendRow(fileRow("a.mp3"));
+    services.queue.appendRow(fileRow("a.mp3"));
     // A probe that cannot finish in its time: it gives up.
     MediaProbe::setTimeoutMs(0);
     import();
@@ -611,7 +614,7 @@ TEST_F(CdImportFlow, ATrackWhoseProbeIsGivenUpEndsTheImport)
     EXPECT_EQ(dialogs.log.first().text, "Could not read cd.\rMaybe a corrupted Audio CD");
     // The first track's probe failed: the second is never read.
     EXPECT_EQ(drive.log.last(), "extract /dev/sr0 1 Track 01.wav");
-    EXPECT_EQ(queueFileNames(), QStringList{"a.mp3"});
+    EXPECT_EQ(queueFileNames(services.queue), QStringList{"a.mp3"});
 }
 
 TEST_F(CdImportFlow, WithTwoDiscsTheLaterDriveIsImported)
@@ -620,9 +623,9 @@ TEST_F(CdImportFlow, WithTwoDiscsTheLaterDriveIsImported)
     drive.discs["/dev/sr0"] = disc("/dev/sr0", 4);
     drive.discs["/dev/sr1"] = disc("/dev/sr1", 2);
     import();
-    EXPECT_EQ(QueueModel::instance().count(), 2);
+    EXPECT_EQ(services.queue.count(), 2);
     EXPECT_TRUE(drive.log.contains("extract /dev/sr1 1 Track 01.wav"));
-    EXPECT_TRUE(CdImportRun::instance().discId().endsWith("02"));
+    EXPECT_TRUE(services.cdImport.discId().endsWith("02"));
 }
 
 TEST_F(CdImportFlow, ADiscWithoutAudioTracksEndsNormallyWithNoRow)
@@ -631,7 +634,7 @@ TEST_F(CdImportFlow, ADiscWithoutAudioTracksEndsNormallyWithNoRow)
     d.audioTracks.clear();
     drive.discs["/dev/sr0"] = d;
     import();
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_TRUE(events.contains("page 2"));
 }

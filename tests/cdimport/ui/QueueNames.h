@@ -4,10 +4,9 @@
 #include "queue/QueueModel.h"
 
 // The queue's rows by their file names, in queue order.
-inline QStringList queueFileNames()
+inline QStringList queueFileNames(const QueueModel& model)
 {
     QStringList names;
-    const QueueModel& model = QueueModel::instance();
     for (int i = 0; i < model.count(); ++i)
         names << model.row(i)[colFileName];
     return names;

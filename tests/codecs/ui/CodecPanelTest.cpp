@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -276,4 +277,37 @@ TEST(CodecPanel, TextsOnThePanelStayReadableUnderADarkTheme)
         }
     }
     EXPECT_GT(texts, 0);
+}
+
+// Every pop-up menu of the codec pages is named for screen readers: by the label beside it, and one without a
+// label by what it chooses.
+TEST(CodecPanel, PopUpMenusAreNamedByTheirLabels)
+{
+    CodecPanel panel;
+    int labelled = 0;
+    for (QLabel* label : panel.findChildren<QLabel*>()) {
+        auto* menu = qobject_cast<QComboBox*>(label->buddy());
+        if (!menu)
+            continue;
+        QString expected = label->text();
+        expected.remove(QRegularExpression(QStringLiteral("\\s*:\\s*$")));
+        EXPECT_EQ(menu->accessibleName(), expected.trimmed()) << menu->objectName().toStdString();
+        ++labelled;
+    }
+    EXPECT_GT(labelled, 0);
+    const struct {
+        const char* menu;
+        const char* name;
+    } unlabelled[] = {
+        {"audioMP3Channels", "Channels"}, {"audioMP3SampleRate", "Sample Rate"}, {"audioBitRateac3", "Bit Rate"},
+        {"audioID3Version", "ID3 Version"}, {"audioac3floating", "Arithmetic"}, {"audioWAVBits", "Bit Depth"},
+        {"audioFLACLPC", "LPC algorithm"},
+    };
+    for (const auto& u : unlabelled) {
+        auto* menu = panel.findChild<QComboBox*>(u.menu);
+        ASSERT_NE(menu, nullptr) << u.menu;
+        EXPECT_EQ(menu->accessibleName(), u.name) << u.menu;
+    }
+    for (QComboBox* menu : panel.findChildren<QComboBox*>())
+        EXPECT_FALSE(menu->accessibleName().isEmpty()) << menu->objectName().toStdString();
 }

@@ -9,6 +9,7 @@
 #include "app/globalProperties.h"
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "grid/ui/GridHandlers.h"
+#include "queue/PreviewPlayer.h"
 #include "queue/QueueModel.h"
 
 // A queue of n rows, each store telling which source it belongs to, shown in a grid of the given size with
@@ -91,6 +92,7 @@ struct GridFixture {
 
 // The grid page's controls and the window's handlers around a fixture's grid.
 struct GridPage {
+    PreviewPlayer preview;
     QScrollBar scrollBar{Qt::Vertical};
     QSlider zoom{Qt::Horizontal};
     std::unique_ptr<GridHandlers> owned;
@@ -99,7 +101,7 @@ struct GridPage {
     int dropViewChecks = 0;
     int sheetsShown = 0;
 
-    explicit GridPage(FGThumbnailCanvas& grid) : handlers(make(grid))
+    explicit GridPage(FGThumbnailCanvas& grid) : preview(grid.model()), handlers(make(grid))
     {
         QObject::connect(&handlers, &GridHandlers::countChanged, [this] { ++countRefreshes; });
         QObject::connect(&handlers, &GridHandlers::rowsRemoved, [this] { ++dropViewChecks; });
@@ -111,7 +113,7 @@ private:
     {
         zoom.setRange(135, 300);
         zoom.setValue(grid.CellSize());
-        owned = std::make_unique<GridHandlers>(&grid, &scrollBar, &zoom);
+        owned = std::make_unique<GridHandlers>(&grid, &scrollBar, &zoom, preview);
         return *owned;
     }
 };

@@ -264,10 +264,9 @@ TEST(GridClickMenu, PlayEntryStartsAndStopsThePreview)
     QTemporaryDir dir;
     ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"), "exec sleep 30\n"));
     globalProperties::textPlay = Translations::_Play();
-    QueueModel& queue = QueueModel::instance(); // the preview marks rows of the program's queue
-    queue.clear();
     {
-        GridFixture f(3, {800, 400}, &queue);
+        GridFixture f(3);
+        QueueModel& queue = f.model;
         GridPage page(f.grid);
         MenuScript menu;
         menu.install(page.handlers);
@@ -275,17 +274,16 @@ TEST(GridClickMenu, PlayEntryStartsAndStopsThePreview)
         menu.answer = "Play Track";
         f.click(f.menuButton(2));
         EXPECT_EQ(queue.cell(2, colPlaying), "1");
-        EXPECT_TRUE(PreviewPlayer::instance().isPlaying());
+        EXPECT_TRUE(page.preview.isPlaying());
         EXPECT_EQ(globalProperties::textPlay, "Stop Playing");
 
         menu.answer = "Stop Playing";
         f.click(f.menuButton(2));
         EXPECT_EQ(menu.offered[1].entries[1], "Stop Playing");
-        EXPECT_TRUE(QTest::qWaitFor([] { return !PreviewPlayer::instance().isPlaying(); }, 30000));
-        EXPECT_FALSE(PreviewPlayer::instance().isPlaying());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.preview.isPlaying(); }, 30000));
+        EXPECT_FALSE(page.preview.isPlaying());
         EXPECT_EQ(queue.cell(2, colPlaying), "0");
         EXPECT_EQ(globalProperties::textPlay, "Play Track");
     }
-    queue.clear();
     ToolPaths::clearToolOverrides();
 }

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarMain.h"
+#include "shell/Quavero.h"
 
 namespace {
 
@@ -29,28 +30,29 @@ protected:
     void SetUp() override
     {
         globalProperties::isConverting = false;
-        QueueModel::instance().clear();
+        app.services().queue.clear();
         window.show();
         QApplication::processEvents();
         window.CoverPanel()->setCurrentIndex(0); // the drop view
     }
     void TearDown() override
     {
-        Intake::instance().cancelAll();
-        QueueModel::instance().clear();
+        app.services().intake.cancelAll();
+        app.services().queue.clear();
         window.CoverPanel()->setCurrentIndex(0);
     }
 
     // Presses Add in the toolbar, with the pointer, and waits for the intake pass it starts.
     void pressAdd()
     {
-        QSignalSpy done(&Intake::instance(), &Intake::finished);
+        QSignalSpy done(&app.services().intake, &Intake::finished);
         QWidget* add = window.MainToolbar()->BtAdd();
         QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
         ASSERT_TRUE(done.wait(30000));
     }
 
-    MainWindow& window = *MainWindow::instance();
+    Quavero app;
+    MainWindow& window = app.window();
     QTemporaryDir dir;
     ScopedScriptedDialogs dialogs;
 };
@@ -67,7 +69,7 @@ TEST_F(AddCommandTest, TheQueueIsShownAfterAddAlsoWhenEveryChosenFileIsRefused)
         writeFile(dir.filePath("noise.flac"), QByteArray(4096, '\x5a'));
         dialogs.openFilesAnswers = {QStringList{dir.filePath("notes.mp3"), dir.filePath("noise.flac")}};
         pressAdd();
-        EXPECT_EQ(QueueModel::instance().count(), 0);
+        EXPECT_EQ(app.services().queue.count(), 0);
         EXPECT_EQ(window.CoverPanel()->currentIndex(), view) << view;
     }
 
@@ -77,13 +79,13 @@ TEST_F(AddCommandTest, TheQueueIsShownAfterAddAlsoWhenEveryChosenFileIsRefused)
     QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
     QApplication::processEvents();
     EXPECT_EQ(dialogs.countOf("openFiles"), 3);
-    EXPECT_FALSE(Intake::instance().isRunning());
+    EXPECT_FALSE(app.services().intake.isRunning());
     EXPECT_EQ(window.CoverPanel()->currentIndex(), 0);
 
     // A handed-over file that is refused leaves the drop view as it is.
-    QSignalSpy done(&Intake::instance(), &Intake::finished);
+    QSignalSpy done(&app.services().intake, &Intake::finished);
     globalProperties::bestanden = {dir.filePath("notes.mp3")};
-    globalFunctions::parseDroppedFiles();
+    globalFunctions::parseDroppedFiles(app.services().intake);
     ASSERT_TRUE(done.wait(30000));
     EXPECT_EQ(window.CoverPanel()->currentIndex(), 0);
 }
@@ -98,5 +100,5 @@ TEST_F(AddCommandTest, ANameTheOpenDialogCannotSpellIsNamedToTheUser)
     const auto& m = dialogs.log.last();
     EXPECT_TRUE(m.text.contains("not valid UTF-8")) << m.text.toStdString();
     EXPECT_TRUE(m.informative.contains(QString::fromUtf8("caf\xEF\xBF\xBD.wav"))) << m.informative.toStdString();
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(app.services().queue.count(), 0);
 }

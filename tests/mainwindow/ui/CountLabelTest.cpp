@@ -6,6 +6,7 @@
 #include "queue/QueueModel.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MainWindowFunctions.h"
+#include "shell/Quavero.h"
 
 TEST(CountLabel, Texts)
 {
@@ -33,12 +34,12 @@ TEST(CountLabel, Texts)
 
 TEST(CountLabel, WindowLabelFollowsQueueAndStatusLine)
 {
-    QueueModel& q = QueueModel::instance();
-    q.clear();
+    Quavero app;
+    QueueModel& q = app.services().queue;
     for (int i = 0; i < 3; ++i)
         q.appendRow(QueueRow::blank());
     q.setSelected(1, true);
-    QLabel* label = MainWindow::instance()->filecountLabel();
+    QLabel* label = app.window().filecountLabel();
 
     globalFunctions::updateCountCanvas();
     EXPECT_EQ(label->text(), "3 Files (1 selected)");

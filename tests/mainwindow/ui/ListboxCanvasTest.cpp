@@ -1,4 +1,6 @@
 #include <QAccessible>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -7,6 +9,7 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "app/Resources.h"
 #include "app/globalProperties.h"
 #include "queue/QueueModel.h"
@@ -14,6 +17,8 @@
 #include "mainwindow/ui/ProgressOverlay.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
+#include "platform/ToolPaths.h"
+#include "queue/PreviewPlayer.h"
 
 namespace {
 struct ListFixture {
@@ -286,4 +291,63 @@ TEST(ProgressOverlay, BarFollowsTheShareOfWorkAndSurvivesAZeroTotal)
     EXPECT_EQ(o.barLength(), 0);
     o.setText("Converting File 3 of 12");
     EXPECT_FALSE(o.grab().isNull());
+}
+
+// The row's check box and play button answer keys: Space sets the selected rows' boxes, all alike, to the state
+// opposite to the first one's; Return plays the first selected row, as its play button does.
+TEST(ListboxCanvas, SpaceTogglesTheSelectedChecksAndReturnPlaysTheRow)
+{
+    const struct {
+        const char* what;
+        QList<int> checked; // rows checked before, of four
+        QList<int> selected;
+        QList<int> after;   // rows checked after Space
+    } cases[] = {
+        {"one row unchecks", {0, 1, 2, 3}, {1}, {0, 2, 3}},
+        {"all follow the first: checked", {0, 1, 2, 3}, {1, 2}, {0, 3}},
+        {"all follow the first: unchecked", {0, 2}, {1, 2}, {0, 1, 2}},
+        {"nothing selected changes nothing", {0}, {}, {0}},
+    };
+    for (const auto& c : cases) {
+        ListFixture f(4);
+        for (int i = 0; i < 4; ++i)
+            f.model.setCell(i, colChecked, c.checked.contains(i) ? "1" : "0");
+        for (int i : c.selected)
+            f.model.setSelected(i, true);
+        QTest::keyClick(&f.list, Qt::Key_Space);
+        QList<int> after;
+        for (int i = 0; i < 4; ++i) {
+            if (f.model.cell(i, colChecked) == "1")
+                after << i;
+        }
+        EXPECT_EQ(after, c.after) << c.what;
+        EXPECT_EQ(f.model.selectedRows(), c.selected) << c.what; // the selection stays
+    }
+
+    // Return: the first selected row plays, through the real player (a stand-in that records its arguments).
+    QTemporaryDir dir;
+    ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"),
+                                                                   "echo \"$@\" > \"$(dirname \"$0\")/args\"\nexec sleep 30\n"));
+    QueueModel q;
+    PreviewPlayer preview(q);
+    for (int i = 0; i < 3; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QStringLiteral("f%1.flac").arg(i);
+        r[colSourceFolder] = dir.path();
+        QFile file(dir.filePath(r[colFileName]));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        q.appendRow(r);
+    }
+    ListboxCanvas list(nullptr, &q, &preview);
+    list.resize(731, 384);
+    list.show();
+    q.setSelected(1, true);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(q.cell(1, colPlaying), "1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath("args")); }, 10000));
+    QFile args(dir.filePath("args"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(args.readAll().contains("f1.flac"));
+    preview.stop();
+    ToolPaths::clearToolOverrides();
 }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "app/globalProperties.h"
 #include "app/LiveSettings.h"
@@ -39,6 +40,7 @@
 #include "toolbar/ui/NSToolbarSegments.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "metadata/ui/sheetMetaData.h"
+#include "shell/Quavero.h"
 
 namespace {
 
@@ -53,17 +55,20 @@ void writeFile(const QString& path)
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    // The program's own composition: the services and the window over them.
+    Quavero app;
+
     void SetUp() override
     {
         gp::isConverting = false;
         gp::progresstext.clear();
-        QueueModel::instance().clear();
+        app.services().queue.clear();
         Prefwindow::instance()->OutputPath()->clear();
     }
     void TearDown() override
     {
         gp::isConverting = false;
-        QueueModel::instance().clear();
+        app.services().queue.clear();
         QFile::remove(Preferences::settingsFilePath());
         Preferences::resetRemembered();
     }
@@ -85,7 +90,7 @@ QSize contentSize(MainWindow& w) { return w.centralWidget()->size(); }
 
 TEST_F(MainWindowTest, FrameControlsAndStartingState)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
 
@@ -151,7 +156,7 @@ TEST_F(MainWindowTest, FrameControlsAndStartingState)
 
 TEST_F(MainWindowTest, ControlsFollowTheirLocksWhenResized)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     const QSize chrome = w.size() - contentSize(w);
@@ -190,7 +195,7 @@ TEST_F(MainWindowTest, ControlsFollowTheirLocksWhenResized)
 
 TEST_F(MainWindowTest, ResizingDuringABatchRecentresTheOverlays)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     const QSize chrome = w.size() - contentSize(w);
@@ -218,7 +223,7 @@ TEST_F(MainWindowTest, OpenSequenceRunsInOrderAndSettingsOverrideDefaults)
     writeSettingsFile(writeSettingsText(stored));
     gp::activeView = 0;
     gp::showCodecPanel = false;
-    MainWindow& w = *MainWindow::instance(); // runs the Open event
+    MainWindow& w = app.window(); // runs the Open event
     w.Event_Open();                           // runs once
     EXPECT_EQ(w.findChildren<NSToolbarMain*>().size(), 1);
 
@@ -281,7 +286,7 @@ TEST_F(MainWindowTest, DefaultsAreSetBeforeTheSettingsFileIsRead)
     ASSERT_FALSE(text.contains("ShowCodecTab"));
     writeSettingsFile(text);
     gp::showCodecPanel = false;
-    MainWindow w;
+    MainWindow w(app.services());
     w.Event_Open();
     EXPECT_TRUE(gp::showCodecPanel);
     EXPECT_EQ(w.CodecPanel()->x(), 0);
@@ -292,7 +297,7 @@ TEST_F(MainWindowTest, OutputFolderFromThePreferencesIsCreatedAgain)
     QTemporaryDir dir;
     const QString gone = dir.filePath("Converted/Music");
     Prefwindow::instance()->OutputPath()->setText(gone);
-    MainWindow w;
+    MainWindow w(app.services());
     w.Event_Open();
     EXPECT_EQ(gp::targetFolder, gone);
     EXPECT_TRUE(QFileInfo(gone).isDir());
@@ -306,7 +311,7 @@ TEST_F(MainWindowTest, AnOutputFolderThatCannotBeMadeIsReported)
     const QString impossible = dir.filePath("blocker/out");
     Prefwindow::instance()->OutputPath()->setText(impossible);
     ScopedScriptedDialogs dialogs;
-    MainWindow w;
+    MainWindow w(app.services());
     w.Event_Open();
     ASSERT_EQ(dialogs.countOf("message"), 1);
     EXPECT_TRUE(dialogs.log.first().informative.contains(QDir::toNativeSeparators(impossible)));
@@ -315,7 +320,7 @@ TEST_F(MainWindowTest, AnOutputFolderThatCannotBeMadeIsReported)
 TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
 {
     ScopedScriptedDialogs dialogs;
-    MainWindow w;
+    MainWindow w(app.services());
     w.Event_Open();
     w.show();
     QApplication::processEvents();
@@ -344,7 +349,7 @@ TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
 
 TEST_F(MainWindowTest, ChangeMainPanelFadesOnlyToAnotherPage)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     w.CoverPanel()->setCurrentIndex(0);
@@ -371,8 +376,8 @@ TEST_F(MainWindowTest, CreateBuildsANotificationWithoutDeliveringIt)
 
 TEST_F(MainWindowTest, RemovingSomeRowsKeepsTheViewAndEveryStore)
 {
-    MainWindow& w = *MainWindow::instance();
-    QueueModel& q = QueueModel::instance();
+    MainWindow& w = app.window();
+    QueueModel& q = app.services().queue;
     for (int i = 0; i < 10; ++i) {
         QueueRow r = QueueRow::blank();
         r[colFileName] = QString("file%1.flac").arg(i);
@@ -407,10 +412,10 @@ TEST_F(MainWindowTest, RemovingSomeRowsKeepsTheViewAndEveryStore)
 
 TEST_F(MainWindowTest, RemovingTheLastRowReturnsToTheDropViewAndDeletesOurCovers)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = app.services().queue;
     q.appendRow(QueueRow::blank());
     w.CoverPanel()->setCurrentIndex(1);
     ASSERT_NE(w.MainToolbar(), nullptr);
@@ -437,12 +442,12 @@ TEST_F(MainWindowTest, RemovingTheLastRowReturnsToTheDropViewAndDeletesOurCovers
 // window's own toolbar reach the window's timers, pages, the metadata sheet and the drop view.
 TEST_F(MainWindowTest, ToolbarClicksReachTheWindow)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     NSToolbarMain* toolbar = w.MainToolbar();
     ASSERT_NE(toolbar, nullptr);
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = app.services().queue;
     const auto click = [](QWidget* button) {
         ASSERT_TRUE(button->isVisible() && button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
@@ -487,12 +492,73 @@ TEST_F(MainWindowTest, ToolbarClicksReachTheWindow)
     EXPECT_EQ(w.filecountLabel()->text(), "No Files");
 }
 
+// Without a mouse: Tab reaches the toolbar's items from the list, and Space, Return or Enter act on the one that
+// has the focus, as a click does.
+TEST_F(MainWindowTest, TabReachesTheToolbarAndKeysPressItsItems)
+{
+    MainWindow& w = app.window();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    NSToolbarMain* toolbar = w.MainToolbar();
+    QueueModel& q = app.services().queue;
+    for (int i = 0; i < 2; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QString("file%1.mp3").arg(i);
+        q.appendRow(r);
+    }
+    QApplication::processEvents();
+
+    // Tab from the list until the item has the focus; false when a whole round never reaches it.
+    const auto tabTo = [&w](QWidget* item) {
+        w.ListboxCanvas()->setFocus(Qt::OtherFocusReason);
+        QWidget* first = nullptr;
+        while (QApplication::focusWidget() != item) {
+            if (!QApplication::focusWidget())
+                return false;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (!now || now == first)
+                return false;
+            if (!first)
+                first = now;
+        }
+        return true;
+    };
+    const bool mergeBefore = gp::mergeMode;
+    const struct {
+        const char* what;
+        QWidget* item;
+        Qt::Key key;
+        std::function<bool()> acted;
+        std::function<void()> undo;
+    } cases[] = {
+        {"Convert with Return", toolbar->BtPlay()->segmentButton(0), Qt::Key_Return,
+         [&] { return w.startconvertTimer()->mode() == WindowTimer::ModeSingle; },
+         [&] { w.startconvertTimer()->setMode(WindowTimer::ModeOff); }},
+        {"Merge with Space", toolbar->BtPlay()->segmentButton(1), Qt::Key_Space,
+         [&] { return gp::mergeMode != mergeBefore; }, [&] { toolbar->BtPlay()->segmentButton(1)->click(); }},
+        {"Import CD with Enter", toolbar->BtCD(), Qt::Key_Enter,
+         [&] { return w.startCDProcessTimer()->mode() == WindowTimer::ModeSingle; },
+         [&] { w.startCDProcessTimer()->setMode(WindowTimer::ModeOff); }},
+        {"Remove All with Space", toolbar->BtRemoveAll(), Qt::Key_Space, [&] { return q.count() == 0; }, [] {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(tabTo(c.item)) << c.what;
+        EXPECT_FALSE(c.acted()) << c.what; // reaching it does nothing yet
+        QTest::keyClick(c.item, c.key);
+        EXPECT_TRUE(c.acted()) << c.what;
+        c.undo();
+    }
+    EXPECT_EQ(gp::mergeMode, mergeBefore);
+}
+
 // The grid's info button asks for the metadata sheet; the window opens it over itself, on the clicked cell's row.
 TEST_F(MainWindowTest, GridInfoButtonOpensTheSheetOfTheCellOverTheWindow)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = app.services().queue;
     for (int i = 0; i < 3; ++i) {
         QueueRow r = QueueRow::blank();
         r[colFileName] = QString("file%1.flac").arg(i);
@@ -527,10 +593,10 @@ TEST_F(MainWindowTest, GridInfoButtonOpensTheSheetOfTheCellOverTheWindow)
 // The display item follows the queue's own row signals, whoever adds or removes the rows.
 TEST_F(MainWindowTest, DisplayItemIsEnabledExactlyWhileTheQueueHasRows)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     ASSERT_NE(w.MainToolbar(), nullptr);
     NSToolbarItem* item = w.MainToolbar()->BtDisplayItem();
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = app.services().queue;
     EXPECT_FALSE(item->isEnabled());
 
     const quint64 first = q.appendRow(QueueRow::blank());
@@ -551,8 +617,8 @@ TEST_F(MainWindowTest, DisplayItemIsEnabledExactlyWhileTheQueueHasRows)
 
 TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
 {
-    MainWindow& w = *MainWindow::instance();
-    QueueModel& q = QueueModel::instance();
+    MainWindow& w = app.window();
+    QueueModel& q = app.services().queue;
     for (int i = 0; i < 5; ++i) {
         QueueRow r = QueueRow::blank();
         r[colFileName] = QString("file%1").arg(i);
@@ -605,7 +671,7 @@ TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
 
 TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     // Other tests built windows of their own, whose codec panels took over the live codec settings.
     LiveSettings::setCodecProvider([&w] { return w.CodecPanel()->snapshot(); });
     w.show();
@@ -635,7 +701,7 @@ TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
 
 TEST_F(MainWindowTest, AStoredFrameIsFittedToTheScreen)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     const QSize chrome = w.size() - contentSize(w);
@@ -681,7 +747,7 @@ TEST_F(MainWindowTest, AStoredFrameIsFittedToTheScreen)
 
 TEST_F(MainWindowTest, AControlMovedByOtherCodeKeepsItsNewPlaceOnResize)
 {
-    MainWindow w;
+    MainWindow w(app.services());
     w.Event_Open();
     w.show();
     QApplication::processEvents();
@@ -699,11 +765,11 @@ TEST_F(MainWindowTest, AControlMovedByOtherCodeKeepsItsNewPlaceOnResize)
 
 TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     // What the scheduler announces of a batch.
-    JobScheduler& run = JobScheduler::instance();
+    JobScheduler& run = app.services().scheduler;
     run.setTotalProgress(300);
     EXPECT_EQ(w.totalprogressvalue, 300);
     run.showOverlay("Converting..");
@@ -716,7 +782,7 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
     EXPECT_EQ(w.CanvasProgressTimer()->mode(), WindowTimer::ModeMultiple);
 
     // Every tick: each checked row's progress plus 100 for each row done.
-    QueueModel& q = QueueModel::instance();
+    QueueModel& q = app.services().queue;
     const char* rows[][3] = {{"1", "40.7", ""}, {"0", "", "1"}, {"1", "", ""}, {"0", "90", ""}};
     for (const auto& r : rows) {
         QueueRow row = QueueRow::blank();
@@ -726,7 +792,7 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
         q.appendRow(row);
     }
     w.CanvasProgressTimer_Action();
-    EXPECT_EQ(gp::canvasFileProgress, 140);
+    EXPECT_EQ(run.canvasFileProgress(), 140);
 
     Q_EMIT run.progressDisplayRunning(false);
     EXPECT_FALSE(w.CanvasProgressTimer()->isActive());
@@ -742,7 +808,7 @@ TEST_F(MainWindowTest, AConversionRunShowsItsProgressInTheWindow)
 
 TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QApplication::processEvents();
     QTemporaryDir dir;
@@ -789,7 +855,7 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
 
 TEST_F(MainWindowTest, EveryControlHasANameForScreenReaders)
 {
-    MainWindow& w = *MainWindow::instance();
+    MainWindow& w = app.window();
     w.show();
     QStringList unnamed;
     int looked = 0;

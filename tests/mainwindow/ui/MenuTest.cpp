@@ -7,11 +7,12 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <functional>
 
 #include "app/globalProperties.h"
-#include "app/ui/MainMenu.h"
-#include "app/ui/Quavero.h"
+#include "mainwindow/ui/MainMenu.h"
+#include "shell/Quavero.h"
 #include "queue/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -36,22 +37,24 @@ QStringList visibleItems(QMenu* menu)
 
 class MenuTest : public ::testing::Test {
 protected:
+    Quavero app;
+
     void SetUp() override { reset(); }
     void TearDown() override
     {
         reset();
-        if (auto* about = MainWindow::instance()->findChild<QMessageBox*>("AboutPanel"))
+        if (auto* about = app.window().findChild<QMessageBox*>("AboutPanel"))
             about->close();
         // A check for updates a test started ends with the test: its windows close and go.
         SparkPlugDialog::closeIfOpen();
         SparkPlugProgress::closeIfOpen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    static void reset()
+    void reset()
     {
         gp::isConverting = false;
-        QueueModel::instance().clear();
-        MainWindow::instance()->startCDProcessTimer()->setMode(WindowTimer::ModeOff);
+        app.services().queue.clear();
+        app.window().startCDProcessTimer()->setMode(WindowTimer::ModeOff);
         Prefwindow::instance()->hide();
         closeSheet();
     }
@@ -68,23 +71,22 @@ protected:
                 return true;
         return false;
     }
-    static void selectRows(int rows, int selected)
+    void selectRows(int rows, int selected)
     {
-        QueueModel& q = QueueModel::instance();
+        QueueModel& q = app.services().queue;
         for (int i = 0; i < rows; ++i)
             q.appendRow(QueueRow::blank());
         for (int i = 0; i < selected; ++i)
             q.setSelected(i, true);
     }
-    Quavero app;
 };
 
 } // namespace
 
 TEST_F(MenuTest, MenuBarItemsTextsAndShortcuts)
 {
-    MainWindow* w = MainWindow::instance();
-    MainMenu* bar = MainMenu::instance();
+    MainWindow* w = &app.window();
+    MainMenu* bar = app.window().mainMenu();
     EXPECT_EQ(w->menuBar(), bar);
 
     struct Item {
@@ -143,15 +145,37 @@ TEST_F(MenuTest, CommandsRefuseWhileABatchRuns)
     EXPECT_FALSE(Prefwindow::instance()->isVisible());
     EXPECT_FALSE(app._FileAdd_Action());
     EXPECT_FALSE(app._ToolsImportCD_Action());
-    EXPECT_FALSE(MainWindow::instance()->startCDProcessTimer()->isActive());
+    EXPECT_FALSE(app.window().startCDProcessTimer()->isActive());
     EXPECT_FALSE(app._ToolsEditMetadata_Action());
     EXPECT_FALSE(sheetShown());
     EXPECT_TRUE(dialogs.log.isEmpty()); // refused without a word, no open dialog either
 
     // About and Check for update still act.
     app._About_Action();
-    EXPECT_NE(MainWindow::instance()->findChild<QMessageBox*>("AboutPanel"), nullptr);
+    EXPECT_NE(app.window().findChild<QMessageBox*>("AboutPanel"), nullptr);
     EXPECT_TRUE(app._CheckUpdate_Action());
+}
+
+// The preferences open centred on the main window, wherever it stands, each time they are opened anew.
+TEST_F(MenuTest, PreferencesOpenCentredOnTheMainWindow)
+{
+    MainWindow* w = MainWindow::instance();
+    w->show();
+    for (const QPoint at : {QPoint(40, 30), QPoint(300, 180)}) {
+        w->move(at);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->Preferences()->isEnabled());
+        w->Preferences()->trigger();
+        Prefwindow* p = Prefwindow::instance();
+        ASSERT_TRUE(p->isVisible());
+        QApplication::processEvents();
+        const QPoint off = p->frameGeometry().center() - w->frameGeometry().center();
+        // Within the rounding of two centres.
+        EXPECT_TRUE(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2)
+            << at.x() << "," << at.y() << ": off by " << off.x() << "," << off.y();
+        p->close();
+        ASSERT_FALSE(p->isVisible());
+    }
 }
 
 TEST_F(MenuTest, CommandsActWithoutABatch)
@@ -164,7 +188,7 @@ TEST_F(MenuTest, CommandsActWithoutABatch)
     EXPECT_EQ(dialogs.countOf("openFiles"), 1);
 
     EXPECT_TRUE(app._ToolsImportCD_Action());
-    WindowTimer* t = MainWindow::instance()->startCDProcessTimer();
+    WindowTimer* t = app.window().startCDProcessTimer();
     EXPECT_TRUE(t->isActive());
     EXPECT_EQ(t->mode(), WindowTimer::ModeSingle);
     EXPECT_TRUE(t->isSingleShot());
@@ -224,18 +248,18 @@ TEST_F(MenuTest, EditMetadataForSeveralRowsAsksFirst)
 TEST_F(MenuTest, MenuItemsReachTheApplicationsHandlers)
 {
     ScopedScriptedDialogs dialogs;
-    MainMenu::instance()->item("FileAdd")->trigger();
+    app.window().mainMenu()->item("FileAdd")->trigger();
     EXPECT_EQ(dialogs.countOf("openFiles"), 1);
     gp::isConverting = true;
-    MainMenu::instance()->item("FileAdd")->trigger();
+    app.window().mainMenu()->item("FileAdd")->trigger();
     EXPECT_EQ(dialogs.countOf("openFiles"), 1);
 }
 
 TEST_F(MenuTest, EditSelectAllAndDeleteActOnTheQueueOutsideTextFields)
 {
-    MainWindow* w = MainWindow::instance();
-    QueueModel& q = QueueModel::instance();
-    MainMenu* bar = MainMenu::instance();
+    MainWindow* w = &app.window();
+    QueueModel& q = app.services().queue;
+    MainMenu* bar = app.window().mainMenu();
     ScopedScriptedDialogs dialogs;
     for (int i = 0; i < 4; ++i) {
         QueueRow r = QueueRow::blank();

@@ -39,7 +39,7 @@ protected:
 
     sheetMetaData* open()
     {
-        sheetMetaData::openOnSelection();
+        sheetMetaData::openOnSelection(queue());
         return sheetMetaData::existing();
     }
     void closeAndFree()
@@ -97,8 +97,8 @@ protected:
 
 TEST_F(SheetTest, ANewSheetBeforeAnyLoad)
 {
-    sheetMetaData* s = sheetMetaData::instance();
-    EXPECT_EQ(sheetMetaData::instance(), s); // one sheet
+    sheetMetaData* s = sheetMetaData::instance(queue());
+    EXPECT_EQ(sheetMetaData::instance(queue()), s); // one sheet
     EXPECT_EQ(s->size(), QSize(460, 544));
     EXPECT_EQ(s->minimumSize(), s->maximumSize());
     EXPECT_EQ(s->windowTitle(), QStringLiteral("Metadata"));
@@ -304,7 +304,7 @@ TEST_F(SheetTest, AFileThatIsNoJpegIsRefusedWithAMessage)
 
 TEST_F(SheetTest, TheWellTakesTheFirstDroppedJpegFile)
 {
-    sheetMetaData* s = sheetMetaData::instance();
+    sheetMetaData* s = sheetMetaData::instance(queue());
     const QString a = writeJpeg(QStringLiteral("first.jpg"), QSize(10, 10));
     const QString b = writeJpeg(QStringLiteral("second.jpg"), QSize(10, 10));
     const QString noExtension = writeJpeg(QStringLiteral("picture"), QSize(10, 10));

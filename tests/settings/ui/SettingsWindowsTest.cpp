@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "app/globalProperties.h"
 #include "app/LiveSettings.h"
@@ -544,4 +546,37 @@ TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
     EXPECT_TRUE(p->AudioWavBEXTChunk()->isChecked());
     EXPECT_TRUE(p->MP3JointStereo()->isChecked());
     EXPECT_EQ(p->audioFLACCompressionLevel()->currentIndex(), 0);
+}
+
+// A pop-up menu is named for screen readers by the label beside it, and the label points at it.
+TEST(SettingsWindowsNames, EveryPopUpMenuIsNamedByItsLabel)
+{
+    Prefwindow* p = Prefwindow::instance();
+    sheetFilter* f = sheetFilter::instance();
+    const struct {
+        QComboBox* menu;
+        const char* name;
+    } cases[] = {
+        {p->WhenFinished(), "When finished"},
+        {p->PrefAllowedThreads(), "Allowed threads"},
+        {p->CopyFolderHierarchy(), "Folder Hierarchy"},
+        {p->TracknumberFormat(), "Tracknumber Format"},
+        {p->SilenceGap(), "Merging"},
+        {f->FilterEBUValue(), "Loudness Target"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.menu->accessibleName(), c.name) << c.menu->objectName().toStdString();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.menu);
+        ASSERT_NE(a, nullptr);
+        // The label points at it (a group box around it labels it too).
+        const auto labels = a->relations(QAccessible::Label);
+        EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [&c](const auto& l) {
+            return l.first->text(QAccessible::Name).startsWith(QLatin1String(c.name));
+        })) << c.name;
+    }
+    // No pop-up menu of either window is left without a name.
+    QList<QComboBox*> all = p->findChildren<QComboBox*>();
+    all += f->findChildren<QComboBox*>();
+    for (QComboBox* menu : all)
+        EXPECT_FALSE(menu->accessibleName().isEmpty()) << menu->objectName().toStdString();
 }

@@ -5,7 +5,6 @@
 #include <QToolButton>
 
 #include "ToolbarFixture.h"
-#include "app/ToolbarLinks.h"
 #include "app/Translations.h"
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
@@ -94,19 +93,15 @@ TEST_F(ToolbarTest, MembersChangedFromOutsideReachTheItems)
     toolbar->BtDisplayItem()->setEnabled(false);
     EXPECT_FALSE(toolbar->BtDisplay()->isEnabled());
 
-    ToolbarLinks::setRunActive(true);
+    toolbar->BtPlay()->showRunActive(true);
     ToolbarImage stop = toolbar->BtPlay()->imageForSegment(0);
     EXPECT_FALSE(stop.picture().isNull()) << "the stop picture";
     EXPECT_TRUE(stop.isTemplate());
     EXPECT_EQ(stop.size(), QSize(18, 16));
-    ToolbarLinks::setRunActive(false);
+    toolbar->BtPlay()->showRunActive(false);
     ToolbarImage play = toolbar->BtPlay()->imageForSegment(0);
     EXPECT_FALSE(play.templateData().isEmpty());
     EXPECT_EQ(play.size(), QSize(15, 14));
-
-    // Once the toolbar is gone the call does nothing.
-    window.reset();
-    ToolbarLinks::setRunActive(true);
 }
 
 TEST_F(ToolbarTest, ItemLookupAnswersEachCaptionWithItsOwnItem)
@@ -176,7 +171,7 @@ TEST_F(ToolbarTest, RearrangedItemsKeepWorking)
     settle();
     ASSERT_TRUE(toolbar->BtRemoveAll()->isVisibleTo(window.get()));
     toolbar->BtRemoveAll()->click();
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
 }
 
 TEST_F(ToolbarTest, CustomizeDialogArrangesOverTheAllowedItems)
@@ -210,7 +205,7 @@ TEST_F(ToolbarTest, CustomizeDialogArrangesOverTheAllowedItems)
 TEST_F(ToolbarTest, CodecPullDownRelabelsItsItem)
 {
     auto* panel = new CodecPanel(window.get());
-    auto* popup = new NSToolbarOptionPopup(panel, nullptr, &QueueModel::instance());
+    auto* popup = new NSToolbarOptionPopup(panel, nullptr, &services.queue);
     toolbar->setOptionPopup(popup);
     EXPECT_EQ(toolbar->BtOption(), popup);
     EXPECT_EQ(toolbar->BtOptionItem()->view(), popup);

@@ -8,6 +8,7 @@
 
 #include "app/globalProperties.h"
 #include "queue/QueueModel.h"
+#include "TestServices.h"
 #include "platform/Dialogs.h"
 #include "settings/ui/sheetFilter.h"
 #include "toolbar/DriveCommands.h"
@@ -53,10 +54,12 @@ private:
 // a record of what the toolbar's items announced.
 class ToolbarTest : public ::testing::Test {
 protected:
+    TestServices services;
+
     void SetUp() override
     {
         ToolbarArrangement::forget(QString::fromLatin1(NSToolbarMain::ToolbarIdentifier));
-        QueueModel::instance().clear();
+        services.queue.clear();
         globalProperties::isConverting = false;
         globalProperties::mergeMode = false;
         globalProperties::activeView = 2;
@@ -68,7 +71,7 @@ protected:
     {
         window.reset();
         sheetFilter::discardInstance();
-        QueueModel::instance().clear();
+        services.queue.clear();
         globalProperties::isConverting = false;
         globalProperties::mergeMode = false;
         ToolbarArrangement::forget(QString::fromLatin1(NSToolbarMain::ToolbarIdentifier));
@@ -79,7 +82,7 @@ protected:
         window.reset();
         window = std::make_unique<QMainWindow>();
         window->resize(900, 500);
-        toolbar = new NSToolbarMain(window.get());
+        toolbar = new NSToolbarMain(services.queue, services.intake, window.get());
         recordSignals();
         window->addToolBar(toolbar);
         toolbar->setVisible(true);
@@ -110,7 +113,7 @@ protected:
     }
 
     // A row with a name, a kind ("cd" or empty) and per-row stores that tell it apart.
-    static quint64 addRow(const QString& name, const QString& kind = {}, bool playing = false)
+    quint64 addRow(const QString& name, const QString& kind = {}, bool playing = false)
     {
         QueueRow r = QueueRow::blank();
         r[colFileName] = name;
@@ -122,14 +125,14 @@ protected:
         r.coverArtFile = QStringLiteral("/tmp/cover-") + name + QStringLiteral(".jpg");
         r.gridItem.name = name;
         r.gridItem.sourceFile = r.sourcePath;
-        return QueueModel::instance().appendRow(r);
+        return services.queue.appendRow(r);
     }
 
     // Every store of every row names the same source, in queue order.
-    static QStringList namesInStep()
+    QStringList namesInStep()
     {
         QStringList out;
-        const QueueModel& m = QueueModel::instance();
+        const QueueModel& m = services.queue;
         for (int i = 0; i < m.count(); ++i) {
             const QString name = m.cell(i, colFileName);
             EXPECT_EQ(m.batchPath(i), QStringLiteral("/music/") + name);

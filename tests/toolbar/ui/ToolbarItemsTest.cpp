@@ -10,11 +10,11 @@
 
 namespace {
 
-QStringList names()
+QStringList names(const QueueModel& queue)
 {
     QStringList out;
-    for (int i = 0; i < QueueModel::instance().count(); ++i)
-        out << QueueModel::instance().cell(i, colFileName);
+    for (int i = 0; i < queue.count(); ++i)
+        out << queue.cell(i, colFileName);
     return out;
 }
 
@@ -45,12 +45,12 @@ TEST_F(ToolbarTest, EveryItemRefusesWhileConvertingExceptConvertAndDisplay)
     toolbar->BtDisplayItem()->setEnabled(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QueueModel::instance().clear();
+        services.queue.clear();
         addRow("a.mp3");
         addRow("cd track.aiff", "cd", false);
         addRow("playing.mp3", {}, true);
-        QueueModel::instance().setSelected(0, true);
-        QueueModel::instance().setSelected(1, true);
+        services.queue.setSelected(0, true);
+        services.queue.setSelected(1, true);
         globalProperties::activeView = 0;
         globalProperties::coverartIsChanged = true;
         calls.clear();
@@ -66,8 +66,8 @@ TEST_F(ToolbarTest, EveryItemRefusesWhileConvertingExceptConvertAndDisplay)
         EXPECT_EQ(calls, c.callsWhileConverting);
         EXPECT_TRUE(dialogs.log.isEmpty());
         EXPECT_TRUE(drive.ran.isEmpty());
-        EXPECT_EQ(names(), (QStringList{"a.mp3", "cd track.aiff", "playing.mp3"}));
-        EXPECT_EQ(QueueModel::instance().selectedRows(), (QList<int>{0, 1}));
+        EXPECT_EQ(names(services.queue), (QStringList{"a.mp3", "cd track.aiff", "playing.mp3"}));
+        EXPECT_EQ(services.queue.selectedRows(), (QList<int>{0, 1}));
         EXPECT_FALSE(globalProperties::mergeMode);
         EXPECT_EQ(toolbar->BtPlay()->imageForSegment(1).templateData(), mergeImage.templateData());
         EXPECT_TRUE(globalProperties::coverartIsChanged);
@@ -129,7 +129,7 @@ TEST_F(ToolbarTest, AddImportCDAndAudioProcessingHandTheClickOn)
     // Add: the open dialog (cancelled here, so nothing is added).
     toolbar->BtAdd()->click();
     EXPECT_EQ(dialogs.countOf("openFiles"), 1);
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
     dialogs.log.clear();
 
     toolbar->BtCD()->click();
@@ -155,7 +155,7 @@ TEST_F(ToolbarTest, MetadataAsksAccordingToTheSelection)
     addRow("a.mp3");
     addRow("b.mp3");
     addRow("c.mp3");
-    QueueModel& m = QueueModel::instance();
+    QueueModel& m = services.queue;
 
     // Nothing selected: one message, no sheet, the cover flag untouched.
     toolbar->BtMetaData()->click();
@@ -207,17 +207,17 @@ TEST_F(ToolbarTest, RemoveAllKeepsPlayingRowsWithOneMessageEachAndStoresInStep)
     EXPECT_EQ(dialogs.log[0].text, "\"four.ogg\" cannot be removed!\r\rYou cannot remove a file while it is playing.");
     EXPECT_EQ(dialogs.log[1].text, "\"two.mp3\" cannot be removed!\r\rYou cannot remove a file while it is playing.");
     EXPECT_EQ(namesInStep(), (QStringList{"two.mp3", "four.ogg"}));
-    EXPECT_TRUE(QueueModel::instance().selectedRows().isEmpty()) << "kept rows are not left selected";
+    EXPECT_TRUE(services.queue.selectedRows().isEmpty()) << "kept rows are not left selected";
     EXPECT_EQ(calls, QStringList{"rowsRemoved"});
 
     // No playing row: everything goes without a message.
     dialogs.log.clear();
-    QueueModel::instance().clear();
+    services.queue.clear();
     addRow("x.mp3");
     addRow("y.mp3");
     toolbar->BtRemoveAll()->click();
     EXPECT_TRUE(dialogs.log.isEmpty());
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
 
     // An empty queue still returns to the drop view.
     calls.clear();
@@ -232,34 +232,34 @@ TEST_F(ToolbarTest, EjectRunsTheDriveCommandsThenRemovesOnlyTheCDRows)
     addRow("two.mp3");
     addRow("Track 02.aiff", "cd");
     addRow("four.mp3");
-    QueueModel::instance().setSelected(0, true);
-    QueueModel::instance().setSelected(4, true);
+    services.queue.setSelected(0, true);
+    services.queue.setSelected(4, true);
 
     toolbar->BtEjectCD()->click();
     ASSERT_EQ(drive.ran.size(), 1);
     EXPECT_EQ(drive.ran[0].program, "eject");
     EXPECT_TRUE(drive.ran[0].arguments.isEmpty());
     // Nothing is removed while the drive works, and a second click does not start another eject.
-    EXPECT_EQ(QueueModel::instance().count(), 5);
+    EXPECT_EQ(services.queue.count(), 5);
     toolbar->BtEjectCD()->click();
     EXPECT_EQ(drive.ran.size(), 1);
 
     drive.finishAll();
     EXPECT_EQ(drive.ran, DriveCommands::ejectCommands());
     EXPECT_EQ(namesInStep(), (QStringList{"zero.mp3", "two.mp3", "four.mp3"}));
-    EXPECT_TRUE(QueueModel::instance().selectedRows().isEmpty());
+    EXPECT_TRUE(services.queue.selectedRows().isEmpty());
     EXPECT_EQ(calls, QStringList{"rowsRemoved"});
     EXPECT_TRUE(dialogs.log.isEmpty()) << "the drive's outcome is not reported";
     EXPECT_FALSE(toolbar->BtEjectCD()->isEjecting());
 
     // No CD rows: the drive commands run, nothing goes, nothing stays selected.
     drive.ran.clear();
-    QueueModel::instance().setSelected(1, true);
+    services.queue.setSelected(1, true);
     toolbar->BtEjectCD()->click();
     drive.finishAll();
     EXPECT_EQ(drive.ran.size(), DriveCommands::ejectCommands().size());
-    EXPECT_EQ(names(), (QStringList{"zero.mp3", "two.mp3", "four.mp3"}));
-    EXPECT_TRUE(QueueModel::instance().selectedRows().isEmpty());
+    EXPECT_EQ(names(services.queue), (QStringList{"zero.mp3", "two.mp3", "four.mp3"}));
+    EXPECT_TRUE(services.queue.selectedRows().isEmpty());
 }
 
 TEST_F(ToolbarTest, EjectSparesTheRowsWhenARunBeganDuringTheDriveWait)
@@ -271,7 +271,7 @@ TEST_F(ToolbarTest, EjectSparesTheRowsWhenARunBeganDuringTheDriveWait)
 
     globalProperties::isConverting = true; // the convert command got through while the drive worked
     drive.finishAll();
-    EXPECT_EQ(names(), (QStringList{"Track 01.aiff", "song.mp3"}));
+    EXPECT_EQ(names(services.queue), (QStringList{"Track 01.aiff", "song.mp3"}));
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(toolbar->BtEjectCD()->isEjecting()) << "the button takes clicks again";
 }
@@ -282,7 +282,7 @@ TEST_F(ToolbarTest, EjectAnswerAfterTheWindowClosedIsHarmless)
     toolbar->BtEjectCD()->click();
     window.reset();
     drive.finishAll();
-    EXPECT_EQ(QueueModel::instance().count(), 1);
+    EXPECT_EQ(services.queue.count(), 1);
 }
 
 TEST_F(ToolbarTest, EjectOnlyQueueEmptiesIt)
@@ -291,6 +291,6 @@ TEST_F(ToolbarTest, EjectOnlyQueueEmptiesIt)
     addRow("Track 02.aiff", "cd");
     toolbar->BtEjectCD()->click();
     drive.finishAll();
-    EXPECT_EQ(QueueModel::instance().count(), 0);
+    EXPECT_EQ(services.queue.count(), 0);
     EXPECT_EQ(calls, QStringList{"rowsRemoved"});
 }

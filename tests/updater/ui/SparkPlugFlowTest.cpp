@@ -18,7 +18,9 @@
 
 #include "updater/UpdaterFixtures.h"
 #include "app/globalFunctions.h"
+#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "shell/Quavero.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
@@ -294,6 +296,11 @@ TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
                                                          "An error occurred while checking for updates.\r"
                                                          "Please contact the developer. Thank you."})
                     << k.label;
+                // Below the prescribed text, what went wrong.
+                EXPECT_FALSE(dialogs.log.first().informative.isEmpty()) << k.label;
+                if (k.answer.hang) {
+                    EXPECT_EQ(dialogs.log.first().informative, "The server did not answer in time.");
+                }
                 // A feed without this system's version says what it lacks.
                 if (k.reasonStart == VersionDecision::kNoPlatformData) {
                     EXPECT_EQ(dialogs.log.first().informative,
@@ -448,12 +455,19 @@ TEST_F(SparkPlugFlow, FailedStagesShowTheirMessageAndLeaveNoArchive)
         QString signature;
         QString downloadPath; // empty: /q.zip
         QString message;
+        QString reason; // the informative text: what went wrong
     };
     const Case cases[] = {
-        {"digest mismatch", good, md5("another archive"), "", signatureMessage},
-        {"no digest", good, "", "", signatureMessage},
-        {"entry outside its folder", evil, md5(evil), "", extractMessage},
-        {"archive not found", good, md5(good), "/missing.zip", downloadMessage},
+        {"digest mismatch", good, md5("another archive"), "", signatureMessage,
+         "The downloaded archive's MD5 digest is " + md5(good) + ", but the update feed gives " +
+             md5("another archive") + ": the archive was damaged or changed on the way, and it was removed."},
+        {"no digest", good, "", "", signatureMessage,
+         "The update feed gives no valid MD5 digest for the update (none), so it was not downloaded."},
+        {"entry outside its folder", evil, md5(evil), "", extractMessage,
+         "The update archive holds an entry outside its folder: ../evil"},
+        {"archive not found", good, md5(good), "/missing.zip", downloadMessage,
+         "The server answered with HTTP status 404 (Not Found) for " + server.url("/missing.zip") +
+             ", not with the update archive."},
     };
     for (const Case& k : cases) {
         offerUpdate(k.archive, k.signature);
@@ -469,6 +483,7 @@ TEST_F(SparkPlugFlow, FailedStagesShowTheirMessageAndLeaveNoArchive)
         ASSERT_TRUE(c) << k.label;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.log.isEmpty(); }, 15000)) << k.label;
         EXPECT_EQ(messages(dialogs), QStringList{"message:" + kErrorBox + k.message}) << k.label;
+        EXPECT_EQ(dialogs.log.first().informative, k.reason) << k.label;
         EXPECT_EQ(SparkPlugProgress::current(), nullptr) << k.label;
         EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << k.label;
         EXPECT_TRUE(temporaryFiles("evil").isEmpty()) << k.label;
@@ -492,6 +507,54 @@ TEST_F(SparkPlugFlow, CancelWhileDownloadingStopsAndSaysNothing)
     QTest::qWait(50);
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
+}
+
+// File › Check For Update… while an update is downloading or waits to be installed: that update's window comes
+// forward, the update goes on, and no second check is sent.
+TEST_F(SparkPlugFlow, ASecondCheckBringsTheUpdateUnderWayForward)
+{
+    Quavero app; // the menu's handlers
+    struct Case {
+        const char* what;
+        bool slowArchive; // the archive stops half-way, so the download stays under way
+        int mode;
+    };
+    for (const Case& k : {Case{"downloading", true, SparkPlug::UpdaterModeDownloading},
+                          Case{"ready to install", false, SparkPlug::UpdaterModeReady}}) {
+        offerUpdate(programArchive(), md5(programArchive()));
+        if (k.slowArchive)
+            server.route("/q.zip", TestHttpServer::Answer{200, QByteArray(200000, 'z'), {}, false, true});
+        QSharedPointer<SparkPlug> c = startInstall();
+        ASSERT_TRUE(c) << k.what;
+        SparkPlugProgress* p = SparkPlugProgress::current();
+        ASSERT_NE(p, nullptr) << k.what;
+        if (k.slowArchive)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(p->installer()->archivePath()).size() > 0; }, 10000))
+                << k.what;
+        else
+            ASSERT_TRUE(QTest::qWaitFor([&] { return p->DisplayMode() == k.mode; }, 15000)) << k.what;
+        const QString archive = p->installer()->archivePath();
+        const qsizetype requests = server.requests.size();
+        p->lower();
+
+        app.window().mainMenu()->item("CheckUpdate")->trigger();
+        QTest::qWait(300);
+
+        EXPECT_EQ(SparkPlugProgress::current(), p) << k.what;
+        EXPECT_EQ(p->CalledFrom(), c) << k.what;
+        EXPECT_EQ(p->DisplayMode(), k.mode) << k.what;
+        EXPECT_TRUE(p->isVisible()) << k.what;
+        EXPECT_EQ(QApplication::activeWindow(), p) << k.what;
+        EXPECT_EQ(server.requests.size(), requests) << k.what; // no second feed request
+        EXPECT_TRUE(dialogs.log.isEmpty()) << messages(dialogs).join("|").toStdString();
+        if (k.slowArchive) {
+            EXPECT_TRUE(p->installer()->downloading()) << k.what;
+            EXPECT_EQ(p->installer()->archivePath(), archive) << k.what;
+            EXPECT_TRUE(QFileInfo::exists(archive)) << k.what;
+        }
+        SparkPlugProgress::closeIfOpen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(SparkPlugFlow, UpdateWindowButtonsFollowTheCheckersSettings)
@@ -589,6 +652,12 @@ TEST_F(SparkPlugFlow, FeedsAreTakenOnlyOverHttpsOrFromThisComputer)
     ASSERT_EQ(failed.size(), 1);
     EXPECT_EQ(failed.first().first().toString(), UpdateFeed::kUntrustedFeed);
     EXPECT_EQ(server.requests, QStringList{"/Quavero.appcast"});
+    // The box names the address refused, the one the check was sent on to, not the trusted one it began at.
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(dialogs.log.first().informative.startsWith(
+        "The update feed sent the check on to http://192.0.2.7/Quavero.appcast, which does not use HTTPS."))
+        << dialogs.log.first().informative.toStdString();
+    EXPECT_FALSE(dialogs.log.first().informative.contains(server.url("/Quavero.appcast")));
     EXPECT_EQ(SparkPlugProgress::current(), nullptr);
 }
 
@@ -596,9 +665,9 @@ namespace {
 
 // File › Quit on the program's window, inside the application's own event loop; true when the program then ended
 // by itself (a refused quit leaves the loop running until a time limit ends it).
-bool quitThroughTheMenu()
+bool quitThroughTheMenu(Quavero& app)
 {
-    MainWindow* w = MainWindow::instance();
+    MainWindow* w = &app.window();
     // As the program is started: closing its window ends it.
     const QMetaObject::Connection ends = QObject::connect(w, &MainWindow::windowClosed, qApp, &QCoreApplication::quit);
     w->show();
@@ -649,7 +718,8 @@ TEST_F(SparkPlugFlow, QuitClosesTheUpdaterAndLeavesNothingBehind)
         const QWeakPointer<SparkPlug> checker = c;
         c.reset();
 
-        EXPECT_TRUE(quitThroughTheMenu()) << st.what << ": the program did not end";
+        Quavero app;
+        EXPECT_TRUE(quitThroughTheMenu(app)) << st.what << ": the program did not end";
 
         // No window is left on screen, and no updater window is left at all.
         EXPECT_EQ(SparkPlugDialog::current(), nullptr) << st.what;

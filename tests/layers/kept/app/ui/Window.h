@@ -1,3 +1,3 @@
 #pragma once
-#include "toolbar/ui/Bar.h"
 #include "queue/QueueModel.h"
+#include "../../platform/ui/Dialogs.h"

@@ -4,16 +4,29 @@
 #include <QString>
 #include <memory>
 
+#include "cdimport/CdImport.h"
+#include "convert/ConversionRun.h"
+#include "convert/JobScheduler.h"
+#include "intake/Intake.h"
+#include "mainwindow/CoreServices.h"
+#include "mainwindow/OpenDocuments.h"
+#include "merge/MergeRun.h"
+#include "queue/PreviewPlayer.h"
+#include "queue/QueueModel.h"
+
 class CdDrive;
 class Dialogs;
 class DriveCommands;
 class MainMenu;
+class MainWindow;
 class QWidget;
 class SystemActions;
 class UpdaterSystem;
 
-// The application object: answers the program's Open and open-document events, and owns the platform services
-// the program runs with.
+// The application object, the one place that builds the program: it owns the platform services the program runs
+// with, the core services (the queue, the scheduler and its three runs, the intake, the open-document hand-over,
+// the preview player) and the main window, and hands each user the services it works with. It answers the
+// program's Open and open-document events and the menu commands.
 class Quavero : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +39,12 @@ public:
 
     // The one application object (App in the rest of the program).
     static Quavero* App();
+
+    // The core services, by reference, as their users are handed them.
+    CoreServices services();
+    // The main window, made over the services (its Open event run and its menu bound to this object) on first
+    // use.
+    MainWindow& window();
 
     // Runs once after start-up: system check, scroll-bar style, notifications, update check, file-manager entry.
     // Returns false when the program must quit (the system is too old).
@@ -42,19 +61,33 @@ public:
     bool _ToolsImportCD_Action();
     bool _ToolsEditMetadata_Action();
     bool _CheckUpdate_Action();
-    // Binds the commands to the menu bar's items by item name (the application object handles them; Quit closes
-    // the main window, which refuses while a batch runs).
-    static void bindMenu(MainMenu& menu);
+    // Binds the commands to the menu bar's items by item name (this object handles them; Quit closes the main
+    // window, which refuses while a batch runs).
+    void bindMenu(MainMenu& menu);
 
     // Whether desktop notifications can be posted (the notification centre of the main window).
     bool notificationsAvailable() const { return m_notifications; }
 
 private:
     bool m_notifications = false;
+
+    // The core services, in the order they depend on each other: each is built after what it is handed, and
+    // goes before it.
+    QueueModel m_queue;
+    PreviewPlayer m_preview{m_queue};
+    JobScheduler m_scheduler{m_queue};
+    ConversionRun m_conversion{m_scheduler};
+    MergeRun m_merge{m_scheduler};
+    CdImportRun m_cdImport{m_scheduler};
+    Intake m_intake{m_queue};
+    OpenDocuments m_openDocuments{m_intake, m_conversion, m_merge, m_cdImport};
+
     // The desktop services, installed while this object lives.
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<SystemActions> m_systemActions;
     std::unique_ptr<DriveCommands> m_driveCommands;
     std::unique_ptr<CdDrive> m_cdDrive;
     std::unique_ptr<UpdaterSystem> m_updaterSystem;
+    // Made by window(); it goes before the services it was handed.
+    std::unique_ptr<MainWindow> m_window;
 };

@@ -1,4 +1,4 @@
-#include "app/ui/MainMenu.h"
+#include "mainwindow/ui/MainMenu.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -8,7 +8,6 @@
 #include <QTextEdit>
 
 #include "app/Translations.h"
-#include "app/ui/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
 
 namespace {
@@ -56,16 +55,6 @@ MainMenu::MainMenu()
     Untitled0();
     Untitled1();
     Untitled2();
-}
-
-MainMenu* MainMenu::instance()
-{
-    static QPointer<MainMenu> bar;
-    if (!bar) {
-        bar = new MainMenu();
-        Quavero::bindMenu(*bar);
-    }
-    return bar;
 }
 
 QAction* MainMenu::item(const QString& name) const

@@ -4,15 +4,12 @@
 class QAction;
 class QMenu;
 
-// The program's menu bar: File, Edit and Tools. It is the main window's menu bar; the application's handlers are
-// bound to its items by item name (Quavero::bindMenu).
+// The program's menu bar: File, Edit and Tools. Each main window makes its own; the application object binds its
+// handlers to the items by item name.
 class MainMenu : public QMenuBar {
     Q_OBJECT
 public:
     MainMenu();
-
-    // The one menu bar, created (and its handlers bound) on first use.
-    static MainMenu* instance();
 
     // The item of that name (a menu's own item for "FileMenu", "EditMenu", "ToolsMenu"); nullptr when there is none.
     QAction* item(const QString& name) const;

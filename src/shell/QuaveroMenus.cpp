@@ -4,8 +4,8 @@
 
 #include "app/Resources.h"
 #include "app/globalProperties.h"
-#include "app/ui/MainMenu.h"
-#include "app/ui/Quavero.h"
+#include "mainwindow/ui/MainMenu.h"
+#include "shell/Quavero.h"
 #include "cdimport/CdImport.h"
 #include "intake/Intake.h"
 #include "queue/QueueList.h"
@@ -18,12 +18,12 @@
 
 bool Quavero::_Preferences_Action()
 {
-    return SettingsWindows::showPreferences();
+    return SettingsWindows::showPreferences(MainWindow::instance());
 }
 
 bool Quavero::_About_Action()
 {
-    auto* box = new QMessageBox(MainWindow::instance());
+    auto* box = new QMessageBox(&window());
     box->setObjectName(QStringLiteral("AboutPanel"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QStringLiteral("About Quavero"));
@@ -44,7 +44,7 @@ bool Quavero::_FileAdd_Action()
 {
     if (globalProperties::isConverting)
         return false;
-    globalFunctions::AddFiles();
+    globalFunctions::AddFiles(m_intake);
     return true;
 }
 
@@ -53,7 +53,7 @@ bool Quavero::_ToolsImportCD_Action()
     // Given again while an import runs, the command stops it.
     if (globalProperties::isConverting && !globalProperties::isImportingCD)
         return false;
-    MainWindow::instance()->startCDProcessTimer()->setMode(WindowTimer::ModeSingle);
+    window().startCDProcessTimer()->setMode(WindowTimer::ModeSingle);
     return true;
 }
 
@@ -61,9 +61,9 @@ bool Quavero::_ToolsEditMetadata_Action()
 {
     if (globalProperties::isConverting)
         return false;
-    if (!QueueList::confirmMetadataSelection(QueueModel::instance()))
+    if (!QueueList::confirmMetadataSelection(m_queue))
         return false;
-    sheetMetaData* sheet = sheetMetaData::instance();
+    sheetMetaData* sheet = sheetMetaData::instance(m_queue, &window());
     sheet->loadMetaData();
     globalProperties::coverartIsChanged = false;
     sheet->Show();
@@ -90,12 +90,9 @@ void Quavero::bindMenu(MainMenu& menu)
     for (const auto& b : bindings) {
         if (QAction* a = menu.item(QString::fromLatin1(b.item))) {
             const auto handler = b.handler;
-            QObject::connect(a, &QAction::triggered, a, [handler] {
-                if (Quavero* app = Quavero::App())
-                    (app->*handler)();
-            });
+            QObject::connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         }
     }
     if (QAction* quit = menu.item(QStringLiteral("FileQuit")))
-        QObject::connect(quit, &QAction::triggered, quit, [] { MainWindow::instance()->close(); });
+        QObject::connect(quit, &QAction::triggered, this, [this] { window().close(); });
 }

@@ -1,4 +1,4 @@
-#include "app/ui/Startup.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,20 +10,36 @@
 #include "app/globalFunctions.h"
 #include "app/Launch.h"
 #include "app/SingleInstance.h"
-#include "app/ui/Quavero.h"
+#include "shell/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Logging.h"
 #include "platform/RawPaths.h"
 #include "platform/ToolPaths.h"
+#include "platform/ToolProcess.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "settings/ui/Prefwindow.h"
 
 namespace Startup {
 
+void takeHandOvers(SingleInstance& instance, Quavero& app)
+{
+    // The files come from the event loop, after the later start's socket has had its say: the folder question
+    // may wait for the user while that start hangs up.
+    QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& files) {
+        // An open question stays in front: the window comes forward only when none is waiting.
+        QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                       : static_cast<QWidget*>(&app.window());
+        w->raise();
+        w->activateWindow();
+        for (const QByteArray& f : files)
+            app.Event_OpenDocument(f);
+    });
+}
+
 int run(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quavero"));
+    QApplication::setApplicationName(QString::fromLatin1(Launch::kApplicationName));
     QApplication::setApplicationDisplayName(QStringLiteral("Quavero"));
 
     // The window is known to the desktop by the installed entry, and shows the program's icon.
@@ -64,7 +80,7 @@ int run(int argc, char** argv)
 
     // The application object, with the desktop's dialogs, system actions and drive tools from here on.
     Quavero app(Quavero::Services::Desktop);
-    MainWindow* window = MainWindow::instance();
+    MainWindow* window = &app.window();
     // Closing the window ends the program.
     QObject::connect(window, &MainWindow::windowClosed, &qapp, &QCoreApplication::quit);
     // The preferences' "Check Now" starts a check the user asked for.
@@ -74,21 +90,16 @@ int run(int argc, char** argv)
     if (!app.Event_Open())
         return 0;
 
-    QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&app](const QList<QByteArray>& files) {
-        // An open question stays in front: the window comes forward only when none is waiting.
-        QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                       : static_cast<QWidget*>(MainWindow::instance());
-        w->raise();
-        w->activateWindow();
-        for (const QByteArray& f : files)
-            app.Event_OpenDocument(f);
-    });
+    takeHandOvers(instance, app);
     QTimer::singleShot(0, &app, [&app, documents] {
         for (const QByteArray& f : documents)
             app.Event_OpenDocument(f);
     });
 
-    return qapp.exec();
+    const int code = qapp.exec();
+    // No tool of ours outlives the program: a preview, a drive tool, the transcoder, the update's unzip.
+    ToolProcess::endAll();
+    return code;
 }
 
 } // namespace Startup

@@ -1,4 +1,4 @@
-#include "app/ui/Quavero.h"
+#include "shell/Quavero.h"
 
 #include <QApplication>
 
@@ -6,7 +6,7 @@
 #include "app/globalProperties.h"
 #include "app/Launch.h"
 #include "cdimport/CdDrive.h"
-#include "mainwindow/OpenDocuments.h"
+#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
@@ -41,6 +41,7 @@ Quavero::Quavero(Services services, QObject* parent) : QObject(parent)
 
 Quavero::~Quavero()
 {
+    m_window.reset();
     if (m_dialogs) {
         Dialogs::install(nullptr);
         SystemActions::install(nullptr);
@@ -54,6 +55,21 @@ Quavero::~Quavero()
 
 Quavero* Quavero::App() { return g_app; }
 
+CoreServices Quavero::services()
+{
+    return {m_queue, m_scheduler, m_conversion, m_merge, m_cdImport, m_intake, m_openDocuments, m_preview};
+}
+
+MainWindow& Quavero::window()
+{
+    if (!m_window) {
+        m_window = std::make_unique<MainWindow>(services());
+        bindMenu(*m_window->mainMenu());
+        m_window->Event_Open();
+    }
+    return *m_window;
+}
+
 bool Quavero::Event_Open()
 {
     // Support files need no hiding here: the tools live in the program's own Resources folder.
@@ -63,7 +79,7 @@ bool Quavero::Event_Open()
     }
     globalProperties::IsOSLion = Launch::isOSLion();
     if (!globalProperties::IsOSLion)
-        MainWindow::instance()->ListboxCanvas()->useStandardScrollBar();
+        window().ListboxCanvas()->useStandardScrollBar();
     m_notifications = Notifications::available();
     globalFunctions::CheckUpdate(false);
     Launch::installDesktopEntry(QCoreApplication::applicationFilePath());
@@ -73,5 +89,5 @@ bool Quavero::Event_Open()
 void Quavero::Event_OpenDocument(const QByteArray& item)
 {
     // Taken in like a drop (a folder is walked); while a batch runs it waits until the batch has ended.
-    OpenDocuments::instance().openHandedOver({item});
+    m_openDocuments.openHandedOver({item});
 }

@@ -1,0 +1,126 @@
+// A folder handed to the running copy by a real second start of the program: the running copy asks about a large
+// folder with its real message box, and the user answers only after the second start has hung up.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "TestSupport.h"
+#include "app/SingleInstance.h"
+#include "shell/Quavero.h"
+#include "shell/Startup.h"
+#include "mainwindow/DropWalk.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/ui/WidgetDialogs.h"
+#include "queue/QueueModel.h"
+
+namespace {
+
+// The desktop session both copies share: the runtime folder, display and login session decide the endpoint.
+QProcessEnvironment sessionOf(const QTemporaryDir& root)
+{
+    QProcessEnvironment env;
+    for (const char* f : {"home", "config", "data", "cache", "run", "tmp"})
+        QDir().mkpath(root.filePath(f));
+    ::chmod(QFile::encodeName(root.filePath("run")).constData(), 0700);
+    env.insert("HOME", root.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", root.filePath("config"));
+    env.insert("XDG_DATA_HOME", root.filePath("data"));
+    env.insert("XDG_CACHE_HOME", root.filePath("cache"));
+    env.insert("XDG_RUNTIME_DIR", root.filePath("run"));
+    env.insert("TMPDIR", root.filePath("tmp"));
+    env.insert("DISPLAY", ":73");
+    env.insert("XDG_SESSION_ID", "5");
+    env.insert("PATH", "/usr/bin:/bin");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    return env;
+}
+
+QPushButton* buttonOf(QMessageBox* box, const QString& caption)
+{
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == caption)
+            return qobject_cast<QPushButton*>(b);
+    return nullptr;
+}
+
+} // namespace
+
+TEST(HandOver, AFolderQuestionAnsweredAfterTheSecondStartHasGoneTakesTheFolderSafely)
+{
+    struct Case {
+        const char* answer;
+        int rows;
+    };
+    for (const Case& c : {Case{"Continue", 1}, Case{"Cancel", 0}}) {
+        QTemporaryDir root;
+        const QProcessEnvironment env = sessionOf(root);
+        // 27 entries: one tone and 26 empty folders.
+        const QString folder = root.filePath("album");
+        QDir().mkpath(folder);
+        ASSERT_TRUE(TestSupport::makeTone(folder + "/song.wav", 0.3));
+        for (int i = 0; i < 26; ++i)
+            QDir().mkpath(folder + QStringLiteral("/disc %1").arg(i));
+
+        Quavero app(Quavero::Services::StandIns);
+        QueueModel& queue = app.services().queue;
+        WidgetDialogs dialogs([&app]() -> QWidget* { return &app.window(); });
+        Dialogs* previous = Dialogs::install(&dialogs);
+        SingleInstance running(SingleInstance::endpoint(env));
+        ASSERT_EQ(running.start({}), SingleInstance::Role::Running) << c.answer;
+        Startup::takeHandOvers(running, app);
+
+        // The second start: the program itself, handing the folder over and ending.
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(QStringLiteral(QUAVERO_PROGRAM), {folder});
+
+        // The user reads the question for a while and answers once the second start has ended.
+        QString asked;
+        bool answered = false;
+        QElapsedTimer sinceEnd;
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || answered || second.state() != QProcess::NotRunning)
+                return;
+            if (!sinceEnd.isValid())
+                sinceEnd.start();
+            if (sinceEnd.elapsed() < 500)
+                return;
+            asked = box->text();
+            QPushButton* button = buttonOf(box, c.answer);
+            ASSERT_NE(button, nullptr);
+            answered = true;
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        user.start();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000)) << c.answer;
+        EXPECT_EQ(second.exitCode(), 0) << c.answer;
+        EXPECT_EQ(asked, DropWalk::questionText(27)) << c.answer;
+        (void)QTest::qWaitFor([&] { return queue.count() == c.rows; }, 15000);
+        QTest::qWait(200);
+        EXPECT_EQ(queue.count(), c.rows) << c.answer;
+        if (c.rows == 1) {
+            EXPECT_EQ(queue.batchPath(0), QFileInfo(folder + "/song.wav").absoluteFilePath());
+        }
+        user.stop();
+        Dialogs::install(previous);
+    }
+}

@@ -1,0 +1,3 @@
+#pragma once
+#include "toolbar/ui/Bar.h"
+#include "queue/QueueModel.h"

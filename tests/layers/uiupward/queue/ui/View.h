@@ -1,0 +1,3 @@
+#pragma once
+#include "queue/QueueModel.h"
+#include "convert/ui/Panel.h"

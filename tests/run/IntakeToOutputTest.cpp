@@ -1,0 +1,268 @@
+// Sources through the real intake into real outputs. The length an output is judged by is the source's real
+// one: where the container only guesses it from the bit rate (raw AAC, an MP3 without a frame count) its packets
+// are counted, and everywhere it is the exact length, not the whole seconds the list shows. Long tag values reach
+// the outputs whole, and a failed CUE track is named by its number and title. Real intake, real conversion run
+// and merge, the shipped transcoder.
+#include "RunTestSupport.h"
+
+#include <QProcess>
+
+#include "codecs/CodecDefaults.h"
+#include "convert/OutputCheck.h"
+#include "intake/Intake.h"
+#include "intake/MediaProbe.h"
+#include "merge/MergeRun.h"
+
+namespace {
+
+const QStringList kCodecs{"MP3", "AAC", "FLAC", "ALAC", "OGG", "AC3", "WAV", "WMA", "MP2", "AIFF", "OPUS", "WAVPACK"};
+
+// Runs the transcoder on generated input; true when it wrote the file.
+bool transcode(const QStringList& args, const QString& path)
+{
+    QProcess p;
+    p.start(TestSupport::transcoder(),
+            QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
+                + args + QStringList{path});
+    return p.waitForFinished(60000) && p.exitCode() == 0 && QFile::exists(path);
+}
+
+// 3 s of silence, then 5 s of loud noise. The first frames are tiny, so a length guessed from their bit rate
+// comes out far too long (minutes for the AAC stream).
+bool quietThenLoud(const QString& path, const QStringList& codecArgs)
+{
+    return transcode(QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                 QStringLiteral("anullsrc=r=44100:cl=stereo:d=3"), QStringLiteral("-f"),
+                                 QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                 QStringLiteral("anoisesrc=d=5:a=0.8:r=44100"), QStringLiteral("-filter_complex"),
+                                 QStringLiteral("[1]aformat=channel_layouts=stereo[n];[0][n]concat=n=2:v=0:a=1")}
+                         + codecArgs,
+                     path);
+}
+
+bool cutTo(const QString& path, qint64 bytes)
+{
+    QFile f(path);
+    return f.resize(bytes);
+}
+
+double outputSeconds(const QString& path) { return OutputCheck::read(path).seconds; }
+
+} // namespace
+
+class IntakeToOutputTest : public RunFixture {
+protected:
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        MediaProbe::setTimeoutMs(25000);
+        services.intake.setMaxParallel(4);
+    }
+    void TearDown() override
+    {
+        services.intake.cancelAll();
+        RunFixture::TearDown();
+    }
+
+    // Hands the files to the intake, as a drop does, and waits until it has taken all of them.
+    void intake(const QStringList& paths)
+    {
+        QSignalSpy done(&services.intake, &Intake::finished);
+        services.intake.take(paths);
+        ASSERT_TRUE(done.wait(120000));
+    }
+
+    // The two kinds of source whose container guesses its length, as the intake queues them.
+    void queueGuessedLengths()
+    {
+        const QString aac = sources + QStringLiteral("/raw.aac");
+        const QString mp3 = sources + QStringLiteral("/noframecount.mp3");
+        ASSERT_TRUE(quietThenLoud(aac, {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
+                                        QStringLiteral("256k")}));
+        ASSERT_TRUE(quietThenLoud(mp3, {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-q:a"),
+                                        QStringLiteral("0"), QStringLiteral("-write_xing"), QStringLiteral("0")}));
+        intake({aac, mp3});
+        ASSERT_EQ(model().count(), 2);
+    }
+};
+
+// The rows show the counted length, and every codec's output of either source is kept: it is as long as the
+// source really is.
+TEST_F(IntakeToOutputTest, GuessedLengthsAreCountedAndEveryCodecsOutputIsKept)
+{
+    queueGuessedLengths();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(dialogs.log.size(), 0);
+    for (int i = 0; i < 2; ++i) {
+        const QueueRow& r = model().row(i);
+        SCOPED_TRACE(r[colFileName].toStdString());
+        EXPECT_EQ(r[colDuration], QStringLiteral("00:00:08"));
+        EXPECT_NEAR(double(r.lengthMicros) / 1e6, 8.0, 0.1);
+        EXPECT_NEAR(OutputCheck::expectedSeconds(r), 8.0, 0.1);
+    }
+    // Each source once per codec: the rows as the intake made them, each with its own output codec.
+    const QueueRow rows[2] = {model().row(0), model().row(1)};
+    model().clear();
+    for (const QString& codecName : kCodecs) {
+        for (QueueRow r : rows) {
+            r[colCodecOverride] = codecName;
+            r[colFileName] = codecName + QLatin1Char('-') + r[colFileName];
+            model().appendRow(r);
+        }
+    }
+    pref.setIndex(QStringLiteral("PrefAllowedThreads"), 4, QStringLiteral("4"));
+
+    ASSERT_TRUE(convert(300000));
+
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0) << run().lastReport().toStdString();
+    for (int i = 0; i < model().count(); ++i) {
+        const QueueRow& r = model().row(i);
+        SCOPED_TRACE(r[colFileName].toStdString());
+        EXPECT_EQ(r[colConverted], QStringLiteral("1"));
+        EXPECT_GT(outputSeconds(r[colOutputPath]), 7.9);
+    }
+}
+
+// A merge of the two sources is judged by their real lengths together.
+TEST_F(IntakeToOutputTest, MergeOfGuessedLengthsIsKept)
+{
+    queueGuessedLengths();
+    ASSERT_FALSE(HasFatalFailure());
+    codec = CodecDefaults::defaults();
+    pref.setIndex(QStringLiteral("SilenceGap"), 0, QStringLiteral("No Gap"));
+    QDir().mkpath(output);
+    const QString chosen = output + QStringLiteral("/Merged");
+    dialogs.saveFileAnswers << chosen;
+
+    QSignalSpy ended(&services.merge, &MergeRun::mergeFinished);
+    globalFunctions::startMerging(services.merge);
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(300000));
+
+    EXPECT_EQ(services.merge.lastOutcome(), MergeRun::Outcome::Succeeded)
+        << services.merge.lastReport().toStdString();
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_GT(outputSeconds(services.merge.outputPath()), 15.9);
+}
+
+// A source that holds less than its header states fails by the exact length, also under one second and where
+// the shortfall hides in the fraction of the displayed seconds; the whole files of the same kind pass.
+TEST_F(IntakeToOutputTest, SourcesHoldingLessThanTheyStateFailByTheExactLength)
+{
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    struct Case {
+        QString file;
+        double seconds;    // what the file states
+        double keptShare;  // the share of its bytes left (1: whole)
+        QString cause;     // empty: converts
+    };
+    const QList<Case> cases{
+        {QStringLiteral("short.flac"), 0.78, 0.55, QStringLiteral(" of 0.8 s could be read.")},
+        {QStringLiteral("cut.mp3"), 19.72, 19.01 / 19.72, QStringLiteral(" of 19.7 s could be read.")},
+        {QStringLiteral("sound-short.flac"), 0.78, 1.0, {}},
+        {QStringLiteral("sound-long.mp3"), 19.72, 1.0, {}},
+    };
+    QStringList paths;
+    for (const Case& c : cases) {
+        const QString path = tone(c.file, c.seconds);
+        if (c.keptShare < 1.0) {
+            ASSERT_TRUE(cutTo(path, qint64(double(QFileInfo(path).size()) * c.keptShare)));
+        }
+        paths << path;
+    }
+    intake(paths);
+    ASSERT_EQ(model().count(), cases.size());
+    for (int i = 0; i < model().count(); ++i)
+        model().setCell(i, colCodecOverride, QStringLiteral("WAV"));
+
+    ASSERT_TRUE(convert());
+
+    const QString report = dialogs.log.isEmpty() ? QString() : dialogs.log.last().informative;
+    QStringList trashed;
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.file.toStdString());
+        const QueueRow& r = model().row(i);
+        EXPECT_EQ(r[colConverted], c.cause.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+        if (c.cause.isEmpty()) {
+            trashed << r.sourcePath;
+            continue;
+        }
+        EXPECT_TRUE(QFile::exists(r.sourcePath));
+        EXPECT_EQ(r[colOutputPath], QString());
+        const QString line = report.split(QLatin1Char('\n')).filter(c.file + QStringLiteral(": ")).value(0);
+        EXPECT_TRUE(line.contains(c.cause)) << report.toStdString();
+    }
+    QStringList trashedNow = actions.trashed;
+    trashedNow.sort();
+    trashed.sort();
+    EXPECT_EQ(trashedNow, trashed);
+    // Only the sound outputs are left.
+    EXPECT_EQ(QDir(output).entryList(QDir::Files), (QStringList{QStringLiteral("sound-long.wav"), QStringLiteral("sound-short.wav")}));
+}
+
+// A track of a CUE image that fails is named by its number and title, not only by the image's file name.
+TEST_F(IntakeToOutputTest, FailedCueTrackIsNamedByNumberAndTitle)
+{
+    const QString image = sources + QStringLiteral("/Live.flac");
+    ASSERT_TRUE(TestSupport::makeTone(image, 6.0, {QStringLiteral("-c:a"), QStringLiteral("flac")}, 8000, 1));
+    // It states 6 s and holds about half of them: the last track is not there.
+    ASSERT_TRUE(cutTo(image, QFileInfo(image).size() / 2));
+    QFile sheet(sources + QStringLiteral("/Live.cue"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("FILE \"Live.flac\" WAVE\n"
+                "  TRACK 01 AUDIO\n    TITLE \"Opening\"\n    INDEX 01 00:00:00\n"
+                "  TRACK 02 AUDIO\n    TITLE \"Middle\"\n    INDEX 01 00:01:00\n"
+                "  TRACK 03 AUDIO\n    TITLE \"Closing Song\"\n    INDEX 01 00:04:00\n");
+    sheet.close();
+    dialogs.askAnswers = {0};
+    intake({image});
+    ASSERT_EQ(model().count(), 3);
+    for (int i = 0; i < 3; ++i)
+        model().setCell(i, colCodecOverride, QStringLiteral("WAV"));
+
+    ASSERT_TRUE(convert());
+
+    EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("1"));
+    EXPECT_EQ(model().row(2)[colConverted], QStringLiteral("0"));
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    const QStringList lines = dialogs.log.last().informative.split(QLatin1Char('\n'));
+    EXPECT_FALSE(lines.filter(QStringLiteral("Live.flac, track 3 \"Closing Song\": ")).isEmpty())
+        << dialogs.log.last().informative.toStdString();
+}
+
+// Tag values are taken whole, however long: a title of 200 two-byte characters comes out of the intake and into
+// every output that keeps titles as it went in, not cut after 255 bytes inside a character.
+TEST_F(IntakeToOutputTest, LongTagValuesComeOutWhole)
+{
+    const QString title(200, QChar(0x00DC));                       // "Ü", two bytes each
+    const QString artist = QStringLiteral("a") + QString(140, QChar(0x20AC));  // "€", three bytes each
+    const QString src = sources + QStringLiteral("/long tags.flac");
+    ASSERT_TRUE(TestSupport::makeTone(src, 0.5,
+                                      {QStringLiteral("-metadata"), QStringLiteral("title=") + title,
+                                       QStringLiteral("-metadata"), QStringLiteral("artist=") + artist}));
+    intake({src});
+    ASSERT_EQ(model().count(), 1);
+    EXPECT_EQ(model().row(0)[colTitle], title);
+    EXPECT_EQ(model().row(0)[colArtist], artist);
+
+    const QStringList codecs{"MP3", "AAC", "FLAC", "ALAC", "OGG", "WMA", "OPUS", "WAVPACK"};
+    const QueueRow row = model().row(0);
+    model().clear();
+    for (const QString& codecName : codecs) {
+        QueueRow r = row;
+        r[colCodecOverride] = codecName;
+        model().appendRow(r);
+    }
+    pref.setIndex(QStringLiteral("PrefAllowedThreads"), 4, QStringLiteral("4"));
+
+    ASSERT_TRUE(convert());
+
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0) << run().lastReport().toStdString();
+    for (int i = 0; i < codecs.size(); ++i) {
+        SCOPED_TRACE(codecs[i].toStdString());
+        const QString out = model().row(i)[colOutputPath];
+        EXPECT_EQ(TestSupport::probeValue(out, QStringLiteral("TAG:title")), title);
+        EXPECT_EQ(TestSupport::probeValue(out, QStringLiteral("TAG:artist")), artist);
+    }
+}
