@@ -187,8 +187,8 @@ inline QStringList makeIntakeFiles(const QString& tool, const QString& scratch, 
     cover.save(jpg, "JPEG", 90);
     const QString tone = QStringLiteral("sine=duration=2");
     const QStringList lavfi{"-f", "lavfi", "-i", tone, "-metadata", "title=Bench", "-metadata", "artist=Someone"};
-    const QStringList withCover{"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v",
-                                "attached_pic"};
+    const QStringList withCover{"-i",   jpg,    "-map",           "0:a",         "-map", "1:v",
+                                "-c:v", "copy", "-disposition:v", "attached_pic"};
     const QList<QPair<QString, QStringList>> kinds = {
         {"plain.wav", lavfi},
         {"plain.flac", lavfi + QStringList{"-c:a", "flac"}},
@@ -213,7 +213,10 @@ inline QStringList makeIntakeFiles(const QString& tool, const QString& scratch, 
     QStringList files;
     for (int i = 0; i < count; ++i) {
         const QString& from = made.at(i % made.size());
-        files << QStringLiteral("%1/track %2.%3").arg(folder).arg(i, 4, 10, QLatin1Char('0')).arg(QFileInfo(from).suffix());
+        files << QStringLiteral("%1/track %2.%3")
+                     .arg(folder)
+                     .arg(i, 4, 10, QLatin1Char('0'))
+                     .arg(QFileInfo(from).suffix());
         QFile::copy(from, files.last());
     }
     return files;

@@ -64,7 +64,8 @@ int main(int argc, char** argv)
         return 1;
     }
     TagLib::MP4::CoverArtList covers;
-    covers.append(TagLib::MP4::CoverArt(format, TagLib::ByteVector(bytes.data(), static_cast<unsigned int>(bytes.size()))));
+    covers.append(
+        TagLib::MP4::CoverArt(format, TagLib::ByteVector(bytes.data(), static_cast<unsigned int>(bytes.size()))));
     f.tag()->setItem("covr", TagLib::MP4::Item(covers));
     if (!f.save()) {
         std::fprintf(stderr, "mp4art: cannot write %s\n", file.c_str());

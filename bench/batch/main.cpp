@@ -69,7 +69,8 @@ BatchResult runBatch(const QString& sources, const QString& output)
     ConversionRun conversion(scheduler);
     for (int i = 0; i < kFiles; ++i) {
         const QString source = QStringLiteral("%1/source%2.wav").arg(sources).arg(i, 2, 10, QLatin1Char('0'));
-        BatchBench::queueMp3Row(model, source, QFileInfo(source).fileName(), kSeconds, QStringLiteral("Tone %1").arg(i));
+        BatchBench::queueMp3Row(model, source, QFileInfo(source).fileName(), kSeconds,
+                                QStringLiteral("Tone %1").arg(i));
     }
 
     BatchResult result;
@@ -149,7 +150,8 @@ int main(int argc, char** argv)
         theirs = theirs < 0 ? reference : std::min(theirs, reference);
         stall = std::max(stall, batch.worstStallMs);
     }
-    std::printf("wall time ratio (batch / xargs): %.3f  (aim <= 1.05)\n", double(ours) / double(std::max<qint64>(1, theirs)));
+    std::printf("wall time ratio (batch / xargs): %.3f  (aim <= 1.05)\n",
+                double(ours) / double(std::max<qint64>(1, theirs)));
     std::printf("longest main-thread stall: %lld ms  (aim < 50 ms; an idle main thread under the same load: %lld ms)\n",
                 qlonglong(stall), qlonglong(idleStall));
     std::printf("load average now: %s\n", qPrintable(BatchBench::loadAverage()));

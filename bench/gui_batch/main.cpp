@@ -74,8 +74,7 @@ Round convertInWindow(MainWindow& window, const QStringList& sources, const QStr
         taken.exec();
     }
     if (queue.count() != sources.size()) {
-        std::fprintf(stderr, "%d of %lld sources were taken in\n", queue.count(),
-                     qlonglong(sources.size()));
+        std::fprintf(stderr, "%d of %lld sources were taken in\n", queue.count(), qlonglong(sources.size()));
         return round;
     }
     QApplication::processEvents();

@@ -45,8 +45,8 @@ qint64 dropOnWindow(MainWindow& window, const QString& folder, int expected, qin
     QApplication::processEvents();
     QEventLoop loop;
     QObject scope;
-    QObject::connect(&window.services().intake, &Intake::finished, &scope, [&loop] { loop.quit(); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &window.services().intake, &Intake::finished, &scope, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     QElapsedTimer clock;
     clock.start();
     const qint64 cpu = BatchBench::threadCpuMs();
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     const qint64 t2 = BatchBench::median(bare);
     std::printf("medians of %d rounds: main thread busy %lld ms; load average now: %s\n", rounds,
                 qlonglong(BatchBench::median(mainCpu)), qPrintable(BatchBench::loadAverage()));
-    std::printf("gui intake: %d files in %lld ms; bare loop %lld ms; ratio %.2f\n", count, qlonglong(t),
-                qlonglong(t2), double(t) / double(std::max<qint64>(1, t2)));
+    std::printf("gui intake: %d files in %lld ms; bare loop %lld ms; ratio %.2f\n", count, qlonglong(t), qlonglong(t2),
+                double(t) / double(std::max<qint64>(1, t2)));
     return 0;
 }

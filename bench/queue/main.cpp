@@ -89,12 +89,13 @@ double threadCpuMs()
 }
 
 struct Worst {
-    double wall = 0;  // ms on the wall clock
-    double cpu = 0;   // ms of the main thread's processor time
+    double wall = 0; // ms on the wall clock
+    double cpu = 0;  // ms of the main thread's processor time
 };
 
 // The slowest of `steps` steps, each step's work followed by an immediate paint of the widget.
-template <typename Step> Worst worstFrame(QWidget* painted, int steps, Step step)
+template <typename Step>
+Worst worstFrame(QWidget* painted, int steps, Step step)
 {
     Worst worst;
     for (int i = 0; i < steps; ++i) {
@@ -131,7 +132,8 @@ int main(int argc, char** argv)
     const QString tone = dir.filePath("tone.mp3");
     if (QProcess::execute(ToolPaths::tool("coreaudiohelper"),
                           {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-metadata",
-                           "album=An Album", "-metadata", "artist=Somebody", tone}) != 0) {
+                           "album=An Album", "-metadata", "artist=Somebody", tone})
+        != 0) {
         std::fprintf(stderr, "could not make the tone\n");
         return 2;
     }

@@ -26,9 +26,9 @@ constexpr int kJobs = 8;
 constexpr int kRounds = 3;
 
 struct StopResult {
-    double stopMs = -1;   // the press that stops the batch
-    qint64 endedMs = -1;  // from the press until the batch has ended
-    int alive = 0;        // our tools still running once the batch has ended
+    double stopMs = -1;  // the press that stops the batch
+    qint64 endedMs = -1; // from the press until the batch has ended
+    int alive = 0;       // our tools still running once the batch has ended
 };
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
@@ -53,15 +53,17 @@ StopResult stopRound(const QString& source, const QString& output, const QString
     JobScheduler scheduler(model);
     ConversionRun conversion(scheduler);
     for (int i = 0; i < kJobs; ++i)
-        BatchBench::queueMp3Row(model, source, QStringLiteral("job%1.wav").arg(i), 300, QStringLiteral("Job %1").arg(i));
+        BatchBench::queueMp3Row(model, source, QStringLiteral("job%1.wav").arg(i), 300,
+                                QStringLiteral("Job %1").arg(i));
     StopResult result;
     conversion.startConverting();
-    if (!waitFor([&] {
-            const QList<MainEngine*> jobs = conversion.runningJobs();
-            return jobs.size() == kJobs
-                   && std::all_of(jobs.begin(), jobs.end(), [](MainEngine* j) { return j->processId() != 0; });
-        },
-                 60000)) {
+    if (!waitFor(
+            [&] {
+                const QList<MainEngine*> jobs = conversion.runningJobs();
+                return jobs.size() == kJobs
+                       && std::all_of(jobs.begin(), jobs.end(), [](MainEngine* j) { return j->processId() != 0; });
+            },
+            60000)) {
         std::fprintf(stderr, "the jobs did not all start\n");
         return result;
     }
@@ -70,12 +72,13 @@ StopResult stopRound(const QString& source, const QString& output, const QString
         pids << job->processId();
     // A stand-in stopped before its trap has run ends at once, which is not what this case measures.
     if (!armed.isEmpty()
-        && !waitFor([&] {
-               return std::all_of(pids.begin(), pids.end(), [&](qint64 pid) {
-                   return QFileInfo::exists(QStringLiteral("%1/%2").arg(armed).arg(pid));
-               });
-           },
-                    60000)) {
+        && !waitFor(
+            [&] {
+                return std::all_of(pids.begin(), pids.end(), [&](qint64 pid) {
+                    return QFileInfo::exists(QStringLiteral("%1/%2").arg(armed).arg(pid));
+                });
+            },
+            60000)) {
         std::fprintf(stderr, "the stand-ins did not all get past their trap\n");
         return result;
     }
@@ -104,8 +107,8 @@ void report(const char* what, const QList<StopResult>& rounds)
         worstEnd = std::max(worstEnd, r.endedMs);
         alive += r.alive;
     }
-    std::printf("%-28s stop press: worst %.2f ms; batch ended after: worst %lld ms; tools left: %d\n", what,
-                worstStop, static_cast<long long>(worstEnd), alive);
+    std::printf("%-28s stop press: worst %.2f ms; batch ended after: worst %lld ms; tools left: %d\n", what, worstStop,
+                static_cast<long long>(worstEnd), alive);
 }
 
 } // namespace
@@ -118,8 +121,8 @@ int main(int argc, char** argv)
     const QString source = dir.path() + QStringLiteral("/tone.wav");
     QProcess make;
     make.start(ToolPaths::tool(QStringLiteral("coreaudiohelper")),
-               {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=300",
-                "-ac", "2", source});
+               {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                "sine=frequency=440:sample_rate=44100:duration=300", "-ac", "2", source});
     if (!make.waitForFinished(120000) || make.exitCode() != 0) {
         std::fprintf(stderr, "could not make the source\n");
         return 1;
@@ -145,8 +148,10 @@ int main(int argc, char** argv)
     QFile script(stubborn);
     script.open(QIODevice::WriteOnly);
     script.write("#!/bin/sh\ntrap '' TERM\nfor a; do out=\"$a\"; done\necho partial > \"$out\"\n"
-                 "echo armed > '" + QFile::encodeName(armed) + "'/$$\n"
-                 "while :; do sleep 0.05; done\n");
+                 "echo armed > '"
+                 + QFile::encodeName(armed)
+                 + "'/$$\n"
+                   "while :; do sleep 0.05; done\n");
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     ToolPaths::setToolOverride(QStringLiteral("coreaudiohelper"), stubborn);

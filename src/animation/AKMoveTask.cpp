@@ -10,8 +10,7 @@ AKMoveTask::AKMoveTask(QObject* item, Geometry geometry) : m_geometry(std::move(
     NewRect = GetCurrentRect().value_or(QRect());
 }
 
-AKMoveTask::AKMoveTask(QObject* item, Geometry geometry, const QRect& newRect, double durationSeconds,
-                       int easingMethod)
+AKMoveTask::AKMoveTask(QObject* item, Geometry geometry, const QRect& newRect, double durationSeconds, int easingMethod)
     : Duration(durationSeconds), EasingMethod(easingMethod), NewRect(newRect), m_geometry(std::move(geometry))
 {
     setItem(item);

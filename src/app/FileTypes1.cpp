@@ -158,16 +158,16 @@ const QList<FileType>& registeredTypes() { return registry(); }
 
 QString All()
 {
-    static const QString all = QStringLiteral(
-    "video/mp4;video/x-ms-wmv;video/avi;audio/m4a;audio/aiff;audio/aac;audio/mp3;audio/wav;"
-    "video/mpeg;video/flv;audio/flac;audio/ogg;video/mov;video/dv;audio/ac3;audio/mp1;"
-    "audio/ape;audio/wavpack;video/vob;video/3gp;video/mkv;video/mod;video/3g2;video/mtv;"
-    "video/roq;video/gsm;video/mj2;audio/mpc;audio/dca;Audio/eac3;Video/mm;Video/m2t;"
-    "Video/m2ts;Video/tod;Video/mts;Video/swf;Video/nuv;Video/pva;Video/nsv;Video/mvi;"
-    "Audio/mlp;Vidio/flic;Video/dxa;Video/avs;Video/FLC;Video/MXF;Video/TS;Video/DVD;"
-    "Video/DIVX;Video/XVID;Video/H264;Video/SMK;Video/QCP;Audio/OMA;Audio/SOX;Audio/OGM;"
-    "Audio/OGV;Video/TRP;Video/WEBM;Video/RM;Audio/R3D;Video/VDR;Video/EVO;Video/gxf;FFmpeg;"
-    "Video/cavs;special/folder;Video/264;Video/RMVB;Video/.dvr-ms;");
+    static const QString all =
+        QStringLiteral("video/mp4;video/x-ms-wmv;video/avi;audio/m4a;audio/aiff;audio/aac;audio/mp3;audio/wav;"
+                       "video/mpeg;video/flv;audio/flac;audio/ogg;video/mov;video/dv;audio/ac3;audio/mp1;"
+                       "audio/ape;audio/wavpack;video/vob;video/3gp;video/mkv;video/mod;video/3g2;video/mtv;"
+                       "video/roq;video/gsm;video/mj2;audio/mpc;audio/dca;Audio/eac3;Video/mm;Video/m2t;"
+                       "Video/m2ts;Video/tod;Video/mts;Video/swf;Video/nuv;Video/pva;Video/nsv;Video/mvi;"
+                       "Audio/mlp;Vidio/flic;Video/dxa;Video/avs;Video/FLC;Video/MXF;Video/TS;Video/DVD;"
+                       "Video/DIVX;Video/XVID;Video/H264;Video/SMK;Video/QCP;Audio/OMA;Audio/SOX;Audio/OGM;"
+                       "Audio/OGV;Video/TRP;Video/WEBM;Video/RM;Audio/R3D;Video/VDR;Video/EVO;Video/gxf;FFmpeg;"
+                       "Video/cavs;special/folder;Video/264;Video/RMVB;Video/.dvr-ms;");
     return all;
 }
 

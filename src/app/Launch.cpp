@@ -27,7 +27,8 @@ bool isOSLion()
 
 QString desktopEntryPath()
 {
-    return QDir(SpecialFolders::applications()).filePath(QString::fromLatin1(kDesktopEntryName) + QStringLiteral(".desktop"));
+    return QDir(SpecialFolders::applications())
+        .filePath(QString::fromLatin1(kDesktopEntryName) + QStringLiteral(".desktop"));
 }
 
 namespace {
@@ -54,11 +55,21 @@ QString fromEntryString(const QString& value)
         }
         const QChar next = value.at(++i);
         switch (next.unicode()) {
-        case 'n': out += QLatin1Char('\n'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 's': out += QLatin1Char(' '); break;
-        default: out += next; break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 's':
+            out += QLatin1Char(' ');
+            break;
+        default:
+            out += next;
+            break;
         }
     }
     return out;
@@ -105,8 +116,8 @@ QByteArray desktopEntryText(const QString& programPath)
     t += QStringLiteral("Name=%1\n").arg(QString::fromLatin1(kDesktopEntryName));
     t += QStringLiteral("Comment=Convert audio files with Quavero\n");
     t += QStringLiteral("Exec=%1 %F\n").arg(desktopExecCommand(programPath));
-    t += QStringLiteral("Icon=%1\n").arg(
-        entryString(QFileInfo(programPath).absoluteDir().filePath(QStringLiteral("Resources/quavero.png"))));
+    t += QStringLiteral("Icon=%1\n")
+             .arg(entryString(QFileInfo(programPath).absoluteDir().filePath(QStringLiteral("Resources/quavero.png"))));
     t += QStringLiteral("Terminal=false\n");
     t += QStringLiteral("NoDisplay=true\n");
     // The class of the program's windows (Qt names it after the application), so docks link them to the entry.

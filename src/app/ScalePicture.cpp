@@ -60,8 +60,8 @@ QImage ScalePicture(const QImage& picture, int width, int height)
     // Colour and transparency are stretched apart, so that a transparent pixel gives its colour to the
     // result as well (a premultiplied stretch would turn it black).
     QImage source = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
-        ? picture
-        : picture.convertToFormat(QImage::Format_ARGB32);
+                        ? picture
+                        : picture.convertToFormat(QImage::Format_ARGB32);
     // A large picture is first brought down by whole-block averages to between once and twice the target, so
     // the smooth stretch below works on a small picture whatever the source's size.
     const int fx = (source.width() + 2 * width - 1) / (2 * width);

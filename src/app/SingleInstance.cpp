@@ -30,8 +30,8 @@ QString sanitized(const QString& text)
 {
     QString out;
     for (const QChar c : text) {
-        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-                        || c == u'.' || c == u'-' || c == u'_';
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.'
+                           || c == u'-' || c == u'_';
         out += plain ? c : QChar(u'_');
     }
     return out;
@@ -86,7 +86,7 @@ QString SingleInstance::sessionKey(const QProcessEnvironment& env)
         display = xDisplayName(env.value(QStringLiteral("DISPLAY")));
     QString session = env.value(QStringLiteral("XDG_SESSION_ID"));
     return sanitized(display.isEmpty() ? QStringLiteral("nodisplay") : display) + QLatin1Char('-')
-         + sanitized(session.isEmpty() ? QStringLiteral("nosession") : session);
+           + sanitized(session.isEmpty() ? QStringLiteral("nosession") : session);
 }
 
 SingleInstance::Endpoint SingleInstance::endpoint(const QProcessEnvironment& env)

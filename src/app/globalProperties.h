@@ -8,26 +8,26 @@
 namespace globalProperties {
 
 // Batch state
-inline bool isConverting = false;     // a conversion or merge batch is running
-inline bool mergeMode = false;        // the convert control merges the queue into one file instead
+inline bool isConverting = false;  // a conversion or merge batch is running
+inline bool mergeMode = false;     // the convert control merges the queue into one file instead
 inline bool isImportingCD = false; // an audio CD import is changing the queue
-inline QString targetFolder;      // output folder (empty = none)
-inline QString progresstext;      // status line shown instead of the file count while not empty
+inline QString targetFolder;       // output folder (empty = none)
+inline QString progresstext;       // status line shown instead of the file count while not empty
 
 // View state of the main window
-inline int activeView = 0;        // 1 = cover grid, 2 = list
-inline bool showCodecPanel = false;  // the codec panel is slid open
-inline bool busyAnimating = false;   // the codec panel is sliding: further toggles wait
-inline bool IsOSLion = false;        // the system is new enough for the queue list's own overlay scroller
-inline QString textPlay;             // the cell menu's caption for starting the preview player
-inline bool mplayerPlaying = false;  // the preview player is playing a queue row
+inline int activeView = 0;          // 1 = cover grid, 2 = list
+inline bool showCodecPanel = false; // the codec panel is slid open
+inline bool busyAnimating = false;  // the codec panel is sliding: further toggles wait
+inline bool IsOSLion = false;       // the system is new enough for the queue list's own overlay scroller
+inline QString textPlay;            // the cell menu's caption for starting the preview player
+inline bool mplayerPlaying = false; // the preview player is playing a queue row
 
 // Files waiting for intake (paths)
 inline QStringList bestanden; // ("files") dropped or opened paths the intake has not taken yet
 
 // CD choice, merge gap, metadata editor
-inline int userchoose = 0;          // the database match chosen for an audio CD, -1 none
-inline double Audiogap = 0.0;       // seconds of silence between merged files
+inline int userchoose = 0;             // the database match chosen for an audio CD, -1 none
+inline double Audiogap = 0.0;          // seconds of silence between merged files
 inline bool coverartIsChanged = false; // the metadata sheet's cover was replaced by the user
 
 } // namespace globalProperties

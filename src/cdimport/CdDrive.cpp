@@ -103,15 +103,20 @@ QStringList ProcessCdDrive::trackListArguments(const QString& device)
 
 QStringList ProcessCdDrive::extractArguments(const QString& device, int track, const QString& wavPath)
 {
-    return {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-w"), QStringLiteral("-d"), device,
-            QStringLiteral("--"), QString::number(track), wavPath};
+    return {QStringLiteral("-q"),
+            QStringLiteral("-e"),
+            QStringLiteral("-w"),
+            QStringLiteral("-d"),
+            device,
+            QStringLiteral("--"),
+            QString::number(track),
+            wavPath};
 }
 
 QList<CdDrive::Track> ProcessCdDrive::parseTrackList(const QString& report)
 {
-    static const QRegularExpression line(
-        QStringLiteral("^\\s*(\\d+)\\.\\s+(\\d+)\\s+\\[[^\\]]*\\]\\s+(\\d+)\\s+\\["),
-        QRegularExpression::MultilineOption);
+    static const QRegularExpression line(QStringLiteral("^\\s*(\\d+)\\.\\s+(\\d+)\\s+\\[[^\\]]*\\]\\s+(\\d+)\\s+\\["),
+                                         QRegularExpression::MultilineOption);
     QList<Track> tracks;
     auto it = line.globalMatch(report);
     while (it.hasNext()) {
@@ -142,34 +147,34 @@ CdDrive::StopRead ProcessCdDrive::readDisc(const QString& device, DiscDone done)
     auto search = std::make_shared<Search>();
     const QString tocTool = discIdTool;
     const QString ripper = ripTool;
-    search->tool = runTool(
-        tocTool, tocArguments(device), tocTimeoutMs,
-        [search, device, tocTool, ripper, done = std::move(done)](const ToolProcess::Result& toc) mutable {
-            if (search->stopped) {
-                done(std::nullopt, QString());
-                return;
-            }
-            const QString tocText = QString::fromLocal8Bit(toc.output).trimmed();
-            if (!toc.ok() || !DiscTocText::parse(tocText)) {
-                done(std::nullopt, toc.started ? QString() : ToolProcess::describeFailure(tocTool, toc));
-                return;
-            }
-            search->tool = runTool(
-                ripper, trackListArguments(device), tocTimeoutMs,
-                [search, device, ripper, tocText, done = std::move(done)](const ToolProcess::Result& list) {
-                    Disc disc;
-                    disc.device = device;
-                    disc.tocText = tocText;
-                    if (list.ok() && !search->stopped)
-                        disc.audioTracks = parseTrackList(QString::fromLocal8Bit(list.output));
-                    if (!disc.audioTracks.isEmpty())
-                        done(disc, QString());
-                    else if (list.started || search->stopped)
+    search->tool =
+        runTool(tocTool, tocArguments(device), tocTimeoutMs,
+                [search, device, tocTool, ripper, done = std::move(done)](const ToolProcess::Result& toc) mutable {
+                    if (search->stopped) {
                         done(std::nullopt, QString());
-                    else
-                        done(std::nullopt, ToolProcess::describeFailure(ripper, list));
+                        return;
+                    }
+                    const QString tocText = QString::fromLocal8Bit(toc.output).trimmed();
+                    if (!toc.ok() || !DiscTocText::parse(tocText)) {
+                        done(std::nullopt, toc.started ? QString() : ToolProcess::describeFailure(tocTool, toc));
+                        return;
+                    }
+                    search->tool = runTool(
+                        ripper, trackListArguments(device), tocTimeoutMs,
+                        [search, device, ripper, tocText, done = std::move(done)](const ToolProcess::Result& list) {
+                            Disc disc;
+                            disc.device = device;
+                            disc.tocText = tocText;
+                            if (list.ok() && !search->stopped)
+                                disc.audioTracks = parseTrackList(QString::fromLocal8Bit(list.output));
+                            if (!disc.audioTracks.isEmpty())
+                                done(disc, QString());
+                            else if (list.started || search->stopped)
+                                done(std::nullopt, QString());
+                            else
+                                done(std::nullopt, ToolProcess::describeFailure(ripper, list));
+                        });
                 });
-        });
     return [search] {
         if (search->stopped)
             return;

@@ -32,8 +32,7 @@ public:
     TrackRead(const QString& device, const CdDrive::Track& track, const QString& path,
               std::function<void(double)> progressed)
         : m_device(device), m_track(track), m_path(path), m_progressed(std::move(progressed))
-    {
-    }
+    {}
 
     void start() override
     {
@@ -123,8 +122,7 @@ private:
 
 CdImportRun::CdImportRun(JobScheduler& scheduler, QObject* parent)
     : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
-{
-}
+{}
 
 namespace {
 // Removes one of our own track folders; anything not inside the private temporary folder is left alone.
@@ -237,21 +235,21 @@ void CdImportRun::searchNext()
     }
     const QString device = m_devices.at(m_deviceIndex++);
     const quint64 generation = m_generation;
-    m_stopSearch = CdDrive::instance().readDisc(device, [this, generation](std::optional<CdDrive::Disc> disc,
-                                                                           const QString& problem) {
-        if (!current(generation))
-            return;
-        m_stopSearch = nullptr;
-        if (disc)
-            m_cdVolume = std::move(disc);
-        else if (m_toolProblem.isEmpty())
-            m_toolProblem = problem;
-        // On from the event loop: a drive may answer before readDisc returns.
-        QTimer::singleShot(0, this, [this, generation] {
-            if (current(generation))
-                searchNext();
+    m_stopSearch = CdDrive::instance().readDisc(
+        device, [this, generation](std::optional<CdDrive::Disc> disc, const QString& problem) {
+            if (!current(generation))
+                return;
+            m_stopSearch = nullptr;
+            if (disc)
+                m_cdVolume = std::move(disc);
+            else if (m_toolProblem.isEmpty())
+                m_toolProblem = problem;
+            // On from the event loop: a drive may answer before readDisc returns.
+            QTimer::singleShot(0, this, [this, generation] {
+                if (current(generation))
+                    searchNext();
+            });
         });
-    });
 }
 
 void CdImportRun::searchDone()
@@ -298,8 +296,7 @@ void CdImportRun::onLookupFinished(bool notConnected, const QStringList& entries
     if (!globalProperties::isImportingCD)
         return;
     if (notConnected)
-        Dialogs::instance().message(
-            twoLines(Translations::_warningnointernet(), Translations::_warningnointernet2()));
+        Dialogs::instance().message(twoLines(Translations::_warningnointernet(), Translations::_warningnointernet2()));
     m_entries = entries;
     globalProperties::userchoose = 0;
     if (m_entries.size() >= 2 && isSignalConnected(QMetaMethod::fromSignal(&CdImportRun::matchChoiceNeeded))) {
@@ -381,8 +378,8 @@ void CdImportRun::trackProgressed(int index, double percent)
         if (i < index)
             before += tracks.at(i).blocks;
     }
-    const double disc = all > 0 ? 100.0 * (double(before) + percent / 100.0 * double(tracks.at(index).blocks)) / double(all)
-                                : percent;
+    const double disc =
+        all > 0 ? 100.0 * (double(before) + percent / 100.0 * double(tracks.at(index).blocks)) / double(all) : percent;
     const QString text = readingText(index + 1, int(tracks.size()), percent, disc);
     // Whole percents only: the overlay repaints at most a hundred times a track.
     if (text != m_status)

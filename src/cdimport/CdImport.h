@@ -84,7 +84,6 @@ Q_SIGNALS:
     void finished();
 
 private:
-
     void searchNext();
     void searchDone();
     void removeEarlierCdRows();

@@ -10,9 +10,9 @@ namespace CdTrackRows {
 
 // One audio CD track as the import found it.
 struct TrackFile {
-    QString path;         // the track's audio file
-    QString displayName;  // its name as shown ("Track 01.wav")
-    quint64 size = 0;     // its length in bytes
+    QString path;        // the track's audio file
+    QString displayName; // its name as shown ("Track 01.wav")
+    quint64 size = 0;    // its length in bytes
 };
 
 // The queue row of track index (from 0) of trackTotal: the disc's names (without "/" and trimmed) both in the

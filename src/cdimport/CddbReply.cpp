@@ -6,10 +6,9 @@ namespace CddbReply {
 
 QStringList categories()
 {
-    return {QStringLiteral("rock"),      QStringLiteral("misc"),    QStringLiteral("jazz"),
-            QStringLiteral("reggae"),    QStringLiteral("blues"),   QStringLiteral("classical"),
-            QStringLiteral("country"),   QStringLiteral("folk"),    QStringLiteral("newage"),
-            QStringLiteral("soundtrack")};
+    return {QStringLiteral("rock"),   QStringLiteral("misc"),      QStringLiteral("jazz"),    QStringLiteral("reggae"),
+            QStringLiteral("blues"),  QStringLiteral("classical"), QStringLiteral("country"), QStringLiteral("folk"),
+            QStringLiteral("newage"), QStringLiteral("soundtrack")};
 }
 
 QUrl requestUrl(const CddbServer& server, const QString& category, const QString& discId)

@@ -15,7 +15,7 @@ struct CddbServer {
     QString path = QStringLiteral("/~cddb/cddb.cgi");
     QString helloUser = QStringLiteral("quavero");
     QString helloHost = QStringLiteral("localhost");
-    int timeoutMs = 30000;                                // for the whole lookup, all categories together
+    int timeoutMs = 30000; // for the whole lookup, all categories together
 };
 
 // The disc's names as the chosen entry gives them; all empty when there is none.

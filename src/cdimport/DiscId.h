@@ -8,9 +8,9 @@
 // Block numbers count CD frames (75 to a second) from the start of the disc, the two-second lead-in included,
 // as the drive reports them.
 struct DiscToc {
-    qint32 lastTrack = 0;              // number of the last track
-    qint32 leadoutBlock = 0;           // where the lead-out begins
-    QList<quint32> trackStartBlocks;   // start of each track, in disc order (entry 0 is track 1)
+    qint32 lastTrack = 0;            // number of the last track
+    qint32 leadoutBlock = 0;         // where the lead-out begins
+    QList<quint32> trackStartBlocks; // start of each track, in disc order (entry 0 is track 1)
     bool operator==(const DiscToc&) const = default;
 };
 

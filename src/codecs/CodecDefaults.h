@@ -26,19 +26,22 @@ struct Control {
     QStringList items;     // pop-up menu
     int defaultIndex = -1; // pop-up menu
     bool defaultChecked = false;
-    QString labelName;     // the label that names this control at its left ("Label38"); empty: none
-    QString labelText;     // its text ("Bitrate Mode:")
+    QString labelName; // the label that names this control at its left ("Label38"); empty: none
+    QString labelText; // its text ("Bitrate Mode:")
     QString toolTip;
     bool keepsDefaultTextSize = false; // the control keeps the platform's default text size
 
     bool hasValue() const { return kind != Kind::Separator; }
-    QString defaultText() const { return defaultIndex >= 0 && defaultIndex < items.size() ? items[defaultIndex] : QString(); }
+    QString defaultText() const
+    {
+        return defaultIndex >= 0 && defaultIndex < items.size() ? items[defaultIndex] : QString();
+    }
 };
 
 struct Page {
-    int index = 0;             // codecPageIndex; its codec is globalFunctions::codecNameForPage(index)
-    QString backgroundCanvas;  // "Canvas2"
-    QString logoCanvas;        // "Canvas5"
+    int index = 0;            // codecPageIndex; its codec is globalFunctions::codecNameForPage(index)
+    QString backgroundCanvas; // "Canvas2"
+    QString logoCanvas;       // "Canvas5"
     int logoWidth = 75;
     int logoHeight = 38;
     int labelPointSize = 10;

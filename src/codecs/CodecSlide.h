@@ -14,11 +14,11 @@ struct Rects {
 };
 
 inline constexpr int PanelWidth = 170;
-inline constexpr int NeighbourLeft = 169;     // left of the top bar and the views while the panel shows
-inline constexpr int ViewsTop = 36;           // top of the views
-inline constexpr int UtilsShownLeft = 176;    // left of the utility button while the panel shows
-inline constexpr int UtilsHiddenLeft = 50;    // … and while it is hidden
-inline constexpr int UtilsWidthChange = 176;  // the button is this much wider while the panel is hidden
+inline constexpr int NeighbourLeft = 169;    // left of the top bar and the views while the panel shows
+inline constexpr int ViewsTop = 36;          // top of the views
+inline constexpr int UtilsShownLeft = 176;   // left of the utility button while the panel shows
+inline constexpr int UtilsHiddenLeft = 50;   // … and while it is hidden
+inline constexpr int UtilsWidthChange = 176; // the button is this much wider while the panel is hidden
 
 // The panel's place once shown: the panel at the left edge and its neighbours beside it.
 Rects shownTargets(const Rects& now);

@@ -16,11 +16,13 @@ void buildAC3Arguments(const BranchContext& ctx, JobCommand& job)
     const bool enhanced = isChecked(s, QStringLiteral("ac3EnhancedMode"), false);
     QString encoder = QStringLiteral("eac3");
     if (!enhanced)
-        encoder = popupIndex(s, QStringLiteral("audioac3floating"), 0) == 0 ? QStringLiteral("ac3") : QStringLiteral("ac3_fixed");
+        encoder = popupIndex(s, QStringLiteral("audioac3floating"), 0) == 0 ? QStringLiteral("ac3")
+                                                                            : QStringLiteral("ac3_fixed");
     a = QStringList{QStringLiteral("-acodec"), encoder, QStringLiteral("-strict"), QStringLiteral("experimental")};
     a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioAC3Channels"), 1));
     a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioAC3SampleRate"), QStringLiteral("44100Hz")));
-    a << QStringLiteral("-ab") << kilobits(popupText(s, QStringLiteral("audioBitRateac3"), QStringLiteral("128kbit/s")));
+    a << QStringLiteral("-ab")
+      << kilobits(popupText(s, QStringLiteral("audioBitRateac3"), QStringLiteral("128kbit/s")));
     appendTags(ctx, a);
 
     // "Stereo" asks for the Lo/Ro downmix (mode 2), "Dolby Surround" for Lt/Rt (mode 1).
@@ -54,7 +56,8 @@ void buildWMAArguments(const BranchContext& ctx, JobCommand& job)
     const int channels = std::min(popupIndex(s, QStringLiteral("audioChannelswma"), 1) + 1, wmaMaxChannels);
     a << QStringLiteral("-ac") << QString::number(std::max(channels, 1));
     a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioSampleRatewma"), QStringLiteral("44100Hz")));
-    a << QStringLiteral("-ab") << kilobits(popupText(s, QStringLiteral("audioBitRatewma"), QStringLiteral("128kbit/s")));
+    a << QStringLiteral("-ab")
+      << kilobits(popupText(s, QStringLiteral("audioBitRatewma"), QStringLiteral("128kbit/s")));
     // The source's own tags are dropped here too, so that a tag the user cleared, or "Do not copy Metadata.",
     // holds for WMA as for the other codecs.
     appendTags(ctx, a);

@@ -113,20 +113,11 @@ QString kilobits(const QString& itemText)
     return t.trimmed() + QLatin1Char('k');
 }
 
-bool earwax(const FilterSettings& filter)
-{
-    return SettingKeys::read(filter, SettingKeys::earwax);
-}
+bool earwax(const FilterSettings& filter) { return SettingKeys::read(filter, SettingKeys::earwax); }
 
-bool ignoreMetadata(const PrefSettings& pref)
-{
-    return SettingKeys::read(pref, SettingKeys::ignoreMetadata);
-}
+bool ignoreMetadata(const PrefSettings& pref) { return SettingKeys::read(pref, SettingKeys::ignoreMetadata); }
 
-QStringList tagArguments(const BranchContext& ctx)
-{
-    return globalFunctions::buildMETADATACommands(ctx.row, ctx.pref);
-}
+QStringList tagArguments(const BranchContext& ctx) { return globalFunctions::buildMETADATACommands(ctx.row, ctx.pref); }
 
 void appendTags(const BranchContext& ctx, QStringList& arguments)
 {
@@ -215,8 +206,8 @@ BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, c
     name = batch.uniqueOutputName(targetFolder, name, row.sourcePath);
     const QString outputPath = targetFolder + QLatin1Char('/') + name;
 
-    const bool exists = !SettingKeys::read(settings.pref, SettingKeys::overwriteFiles)
-                        && globalFunctions::checkFileExists(outputPath);
+    const bool exists =
+        !SettingKeys::read(settings.pref, SettingKeys::overwriteFiles) && globalFunctions::checkFileExists(outputPath);
     const std::optional<bool> answer = exists ? batch.answerFor(outputPath) : std::optional<bool>(true);
     if (!answer || !*answer) {
         for (const QString& f : job.temporaryFiles)

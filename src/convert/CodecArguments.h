@@ -44,9 +44,9 @@ using CodecArgumentBuilder = void (*)(const BranchContext& ctx, JobCommand& job)
 // One of the twelve output codecs. A codec becomes available by naming its builder in the table of
 // CodecArguments.cpp.
 struct CodecBranch {
-    QString name;              // codecName: "MP3" … "WAVPACK"
-    int page = 0;              // codecPageIndex of its codec panel page
-    QString extension;         // with its dot: ".mp3"
+    QString name;                         // codecName: "MP3" … "WAVPACK"
+    int page = 0;                         // codecPageIndex of its codec panel page
+    QString extension;                    // with its dot: ".mp3"
     CodecArgumentBuilder build = nullptr; // nullptr: not available
 };
 

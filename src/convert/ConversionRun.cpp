@@ -26,8 +26,7 @@ bool isWritableFolder(const QString& folder)
 
 ConversionRun::ConversionRun(JobScheduler& scheduler, QObject* parent)
     : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
-{
-}
+{}
 
 QList<MainEngine*> ConversionRun::runningJobs() const
 {
@@ -45,7 +44,8 @@ void ConversionRun::startConverting()
         return;
     // A press while a stopped batch is still ending starts nothing; nor while another batch (a merge, an audio
     // CD import changing the queue) is active.
-    if (m_state == State::Ending || (m_state == State::Idle && (globalProperties::isConverting || m_scheduler.isActive())))
+    if (m_state == State::Ending
+        || (m_state == State::Idle && (globalProperties::isConverting || m_scheduler.isActive())))
         return;
     if (!globalProperties::targetFolder.isEmpty())
         QDir().mkpath(globalProperties::targetFolder);
@@ -197,8 +197,8 @@ void ConversionRun::jobFinished(SchedulerJob* job)
         m_model.setCellById(engine->rowId, colProgress, QString());
         if (engine->outcome() == SchedulerJob::Outcome::Failed) {
             const int index = m_model.indexOfId(engine->rowId);
-            const QString name = index >= 0 ? JobScheduler::displayName(m_model.row(index))
-                                            : QFileInfo(engine->sourcepath()).fileName();
+            const QString name =
+                index >= 0 ? JobScheduler::displayName(m_model.row(index)) : QFileInfo(engine->sourcepath()).fileName();
             m_scheduler.addFailure(name, engine->failure(), engine->writeError());
             // The output folder cannot be written: no further row is handed out. Jobs already running finish
             // on their own.

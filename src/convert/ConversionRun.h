@@ -90,7 +90,7 @@ private:
     bool m_asking = false;
     std::optional<Answered> m_answered;
     std::shared_ptr<ConvertBatch> m_batch; // shared: a question open during a stop keeps it alive
-    QSet<quint64> m_batchRows; // ids of the rows the batch started with
+    QSet<quint64> m_batchRows;             // ids of the rows the batch started with
     QString m_lastReport;
 };
 

@@ -34,10 +34,7 @@ QString nextVariant(const QString& name)
 
 } // namespace
 
-QString ConvertBatch::pathKey(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
+QString ConvertBatch::pathKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 void ConvertBatch::answer(const QString& outputPath, bool overwrite)
 {
@@ -70,10 +67,7 @@ void ConvertBatch::reserve(const QString& outputPath)
         m_reserved.insert(pathKey(outputPath));
 }
 
-bool ConvertBatch::isReserved(const QString& path) const
-{
-    return m_reserved.contains(pathKey(path));
-}
+bool ConvertBatch::isReserved(const QString& path) const { return m_reserved.contains(pathKey(path)); }
 
 bool ConvertBatch::isProtectedSource(const QString& path) const
 {
@@ -95,8 +89,7 @@ bool ConvertBatch::sameAsSource(const QString& path, const QString& ownSource) c
     return !c.isEmpty() && c == canonical(ownSource);
 }
 
-QString ConvertBatch::uniqueOutputName(const QString& targetFolder, const QString& name,
-                                       const QString& ownSource) const
+QString ConvertBatch::uniqueOutputName(const QString& targetFolder, const QString& name, const QString& ownSource) const
 {
     QString candidate = name;
     for (;;) {

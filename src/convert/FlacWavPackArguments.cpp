@@ -117,7 +117,8 @@ void buildWavPackArguments(const BranchContext& ctx, JobCommand& job)
     QStringList& a = job.branchArguments;
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("wavpack")};
     a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioChannelsWACPACK"), 1));
-    a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioSampleRateWAVPACK"), QStringLiteral("44100Hz")));
+    a << QStringLiteral("-ar")
+      << hertz(popupText(s, QStringLiteral("audioSampleRateWAVPACK"), QStringLiteral("44100Hz")));
 
     // The transcoder cannot put a picture into a WavPack file: a chosen cover file is written into the APE tag
     // after the conversion. The cached cover is never used here.

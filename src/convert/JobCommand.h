@@ -9,9 +9,9 @@
 // gain goes into the list through addGainFilter()), then the post-steps named here, and finally removes
 // temporaryFiles. The golden argument lists and the real-transcoder tests read the same arguments().
 struct JobCommand {
-    QString codec;               // the output codec's name ("MP3", "AAC" …)
-    QString program;             // the transcoder
-    QString sourcePath;          // the transcoder's first input
+    QString codec;      // the output codec's name ("MP3", "AAC" …)
+    QString program;    // the transcoder
+    QString sourcePath; // the transcoder's first input
 
     // Options of the first input before its seek: the format of a raw stream ("-f s16le -ar 44100 -ac 2").
     QStringList inputOptions;
@@ -26,15 +26,15 @@ struct JobCommand {
     // Options a codec wants right before the output path (after "-y"); put there by the branch frame.
     QStringList optionsBeforeOutput;
 
-    QString outputName;          // relative to the target folder; may begin with folders (folderfilenaam)
-    QString outputPath;          // target folder + "/" + outputName (targetFile)
+    QString outputName; // relative to the target folder; may begin with folders (folderfilenaam)
+    QString outputPath; // target folder + "/" + outputName (targetFile)
 
     // The row's cover picture: a chosen cover file, or a JPEG written from the row's cached cover.
     QString coverPath;
-    bool coverInput = false;     // MP3: coverPath is the transcoder's second input, mapped into the file
-    bool addM4APic = false;      // AAC, ALAC: add coverPath to outputPath after the conversion
-    bool addflacPic = false;     // FLAC: import coverPath into outputPath after the conversion
-    bool addWavPackPic = false;  // WAVPACK: writeWavPackCover(outputPath, coverPath) after the conversion
+    bool coverInput = false;    // MP3: coverPath is the transcoder's second input, mapped into the file
+    bool addM4APic = false;     // AAC, ALAC: add coverPath to outputPath after the conversion
+    bool addflacPic = false;    // FLAC: import coverPath into outputPath after the conversion
+    bool addWavPackPic = false; // WAVPACK: writeWavPackCover(outputPath, coverPath) after the conversion
 
     bool addM4ATrackTotal = false; // AAC, ALAC: write m4ATrackTotal into outputPath after the conversion
     QString m4ATrackTotal;

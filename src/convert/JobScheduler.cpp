@@ -166,9 +166,8 @@ bool JobScheduler::begin(Run* run, Kind kind, int jobLimit)
     }
     m_canvasFileProgress = 0;
     const PrefSettings pref = LiveSettings::pref();
-    m_threadsAllowed =
-        JobScheduler::jobLimit(SettingKeys::read(pref, SettingKeys::allowedThreads),
-                               QThread::idealThreadCount(), m_model.hasCdTrack());
+    m_threadsAllowed = JobScheduler::jobLimit(SettingKeys::read(pref, SettingKeys::allowedThreads),
+                                              QThread::idealThreadCount(), m_model.hasCdTrack());
     globalProperties::isConverting = true;
     Q_EMIT runActiveChanged(true);
     m_progressFlush.start();
@@ -206,8 +205,7 @@ bool JobScheduler::handOut()
         return false;
     m_dispatching = true;
     const quint64 batch = m_batch;
-    while (isCurrent(batch) && !m_stopping && !m_cancelConverting
-           && m_threadteller < m_threadsAllowed) {
+    while (isCurrent(batch) && !m_stopping && !m_cancelConverting && m_threadteller < m_threadsAllowed) {
         SchedulerJob* job = m_run->nextJob();
         if (!job)
             break;
@@ -356,13 +354,15 @@ void JobScheduler::DeleteFiles(const QStringList& sources, const QStringList& ke
         // file of the user's: it is deleted, never put in the user's Trash.
         if (SpecialFolders::isTemporary(source)) {
             if (QFileInfo::exists(source) && !QFile::remove(source))
-                m_warnings << QStringLiteral("The temporary file %1 could not be deleted.").arg(QFileInfo(source).fileName());
+                m_warnings
+                    << QStringLiteral("The temporary file %1 could not be deleted.").arg(QFileInfo(source).fileName());
             continue;
         }
         QString error;
         if (!SystemActions::instance().moveToTrash(source, &error))
             m_warnings << QStringLiteral("%1 could not be moved to the Trash%2")
-                              .arg(QFileInfo(source).fileName(), error.isEmpty() ? QString() : QStringLiteral(": ") + error);
+                              .arg(QFileInfo(source).fileName(),
+                                   error.isEmpty() ? QString() : QStringLiteral(": ") + error);
     }
 }
 
@@ -405,9 +405,8 @@ void JobScheduler::endBatch()
 
         // Only a batch that ended by itself and made something: never after Stop, a failed merge, a batch with
         // nothing to do or one whose every job failed.
-        const int whenFinished = m_stopping || !run->madeOutput()
-                                     ? 0
-                                     : SettingKeys::read(LiveSettings::pref(), SettingKeys::whenFinished);
+        const int whenFinished =
+            m_stopping || !run->madeOutput() ? 0 : SettingKeys::read(LiveSettings::pref(), SettingKeys::whenFinished);
         if (whenFinished == 1)
             SystemActions::instance().sleep();
         else if (whenFinished == 2)

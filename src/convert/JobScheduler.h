@@ -81,8 +81,8 @@ public:
     bool isActive() const { return m_run != nullptr; }
 
     // The batch's state.
-    int Threadteller() const { return m_threadteller; }       // the jobs running now
-    int ThreadsAllowed() const { return m_threadsAllowed; }   // the batch's job slots
+    int Threadteller() const { return m_threadteller; }     // the jobs running now
+    int ThreadsAllowed() const { return m_threadsAllowed; } // the batch's job slots
     // True once no further job is to be handed out (a stop, or a run's own reason); cleared when the batch ends.
     bool CancelConverting() const { return m_cancelConverting; }
     void setCancelConverting() { m_cancelConverting = true; }
@@ -101,11 +101,11 @@ public:
     void flushProgress();
 
     // What the runs show while they work.
-    void setStatus(const QString& text);              // the count label's text (globalProperties::progresstext)
-    void showOverlay(const QString& text);            // the progress overlay over the pages, with text
-    void setTotalProgress(int total);                 // denominator of the overall progress bar
-    void setOverallProgress(int value);               // canvasFileProgress()
-    void startProgressDisplay();                      // the window's overall progress timer runs
+    void setStatus(const QString& text);   // the count label's text (globalProperties::progresstext)
+    void showOverlay(const QString& text); // the progress overlay over the pages, with text
+    void setTotalProgress(int total);      // denominator of the overall progress bar
+    void setOverallProgress(int value);    // canvasFileProgress()
+    void startProgressDisplay();           // the window's overall progress timer runs
 
     // The user's notification after a file was made (the desktop's notifications, and notified()).
     void notify(const QString& subtitle, const QString& text);

@@ -29,10 +29,12 @@ void buildAACArguments(const BranchContext& ctx, JobCommand& job)
     if (isChecked(s, QStringLiteral("AACCBR"), false))
         a = QStringList{QStringLiteral("-acodec"), QStringLiteral("aac")};
     else
-        a = QStringList{QStringLiteral("-acodec"), QStringLiteral("aac"), QStringLiteral("-strict"), QStringLiteral("-2")};
+        a = QStringList{QStringLiteral("-acodec"), QStringLiteral("aac"), QStringLiteral("-strict"),
+                        QStringLiteral("-2")};
     a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioAACChannels"), 1));
     a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioAACSampleRate"), QStringLiteral("44100Hz")));
-    a << QStringLiteral("-ab") << kilobits(popupText(s, QStringLiteral("audioAACBitRate"), QStringLiteral("128kbit/s")));
+    a << QStringLiteral("-ab")
+      << kilobits(popupText(s, QStringLiteral("audioAACBitRate"), QStringLiteral("128kbit/s")));
     a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
     m4aTagBlock(ctx, job);
     const int stereoMode = popupIndex(s, QStringLiteral("audioAACStereoMode"), 0);

@@ -77,22 +77,24 @@ void MainEngine::startMeasuring()
     m_phase = Phase::Measuring;
     // The pass reads the whole source: a CUE track's seek and length take no part in it.
     const Measurement::Kind kind = command.measurement;
-    runTool(command.program, Measurement::arguments(kind, command.sourcePath),
-            [this, kind](const ToolProcess::Result& r) {
-                m_gain = Measurement::gain(kind, Measurement::measuredValue(kind, r.output), command.targetLufs,
-                                           command.normalizeValue);
-                if (m_gain)
-                    command.addGainFilter(*m_gain);
-                startConversion();
-            },
-            false);
+    runTool(
+        command.program, Measurement::arguments(kind, command.sourcePath),
+        [this, kind](const ToolProcess::Result& r) {
+            m_gain = Measurement::gain(kind, Measurement::measuredValue(kind, r.output), command.targetLufs,
+                                       command.normalizeValue);
+            if (m_gain)
+                command.addGainFilter(*m_gain);
+            startConversion();
+        },
+        false);
 }
 
 void MainEngine::startConversion()
 {
     m_phase = Phase::Converting;
     m_output.begin(command.outputPath);
-    runTool(command.program, command.arguments(), [this](const ToolProcess::Result& r) { conversionEnded(r); }, true);
+    runTool(
+        command.program, command.arguments(), [this](const ToolProcess::Result& r) { conversionEnded(r); }, true);
 }
 
 void MainEngine::conversionEnded(const ToolProcess::Result& result)
@@ -156,8 +158,8 @@ void MainEngine::startPostSteps()
     if (command.addWavPackPic) {
         QString error;
         if (!writeWavPackCover(output, command.coverPath, &error))
-            m_warnings << QStringLiteral("The cover could not be added to %1: %2")
-                              .arg(QFileInfo(output).fileName(), error);
+            m_warnings
+                << QStringLiteral("The cover could not be added to %1: %2").arg(QFileInfo(output).fileName(), error);
     }
     runNextPostStep();
 }
@@ -196,21 +198,22 @@ void MainEngine::runNextPostStep()
         return;
     }
     const PostStep step = m_postSteps.takeFirst();
-    runTool(step.program, step.arguments,
-            [this, step](const ToolProcess::Result& r) {
-                // The audio is converted; a step that could not add its part does not undo that, but the user
-                // hears about it.
-                if (!r.ok())
-                    m_warnings << QStringLiteral("%1 could not be added to %2: %3")
-                                      .arg(step.what, QFileInfo(targetFile()).fileName(),
-                                           m_stopping ? QStringLiteral("the conversion was stopped.")
-                                                      : ToolProcess::describeFailure(step.program, r));
-                if (m_stopping)
-                    stopAfterAudio();
-                else
-                    runNextPostStep();
-            },
-            false);
+    runTool(
+        step.program, step.arguments,
+        [this, step](const ToolProcess::Result& r) {
+            // The audio is converted; a step that could not add its part does not undo that, but the user
+            // hears about it.
+            if (!r.ok())
+                m_warnings << QStringLiteral("%1 could not be added to %2: %3")
+                                  .arg(step.what, QFileInfo(targetFile()).fileName(),
+                                       m_stopping ? QStringLiteral("the conversion was stopped.")
+                                                  : ToolProcess::describeFailure(step.program, r));
+            if (m_stopping)
+                stopAfterAudio();
+            else
+                runNextPostStep();
+        },
+        false);
 }
 
 void MainEngine::stopAfterAudio()

@@ -34,15 +34,15 @@ public:
     ~MainEngine() override;
 
     // The job record, filled by the creator before Initialize().
-    JobCommand command;        // the transcoder job: its tool, inputs, arguments, measuring pass and post-steps
-    int row = -1;              // queue row index when the job was made
-    double progressmax = 0;    // duration of the source in seconds, divisor of the percentage (0: unknown)
-    bool isSplitting = false;  // one track of a CUE-split file: its source is never moved to the Trash
+    JobCommand command;       // the transcoder job: its tool, inputs, arguments, measuring pass and post-steps
+    int row = -1;             // queue row index when the job was made
+    double progressmax = 0;   // duration of the source in seconds, divisor of the percentage (0: unknown)
+    bool isSplitting = false; // one track of a CUE-split file: its source is never moved to the Trash
 
     // The record's parts by their usual names.
-    QString userpath() const { return command.program; }        // the transcoder
-    QString sourcepath() const { return command.sourcePath; }   // the source (of a CUE track: the whole image)
-    QString targetFile() const { return command.outputPath; }   // the output file this job writes
+    QString userpath() const { return command.program; }          // the transcoder
+    QString sourcepath() const { return command.sourcePath; }     // the source (of a CUE track: the whole image)
+    QString targetFile() const { return command.outputPath; }     // the output file this job writes
     QString folderfilenaam() const { return command.outputName; } // the output name relative to the output folder
 
     // Starts the job. Returns at once.

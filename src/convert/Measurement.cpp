@@ -34,11 +34,23 @@ QStringList arguments(Kind kind, const QString& source)
 {
     switch (kind) {
     case Kind::Loudness:
-        return {QStringLiteral("-nostats"), QStringLiteral("-i"), source, QStringLiteral("-filter_complex"),
-                QStringLiteral("ebur128"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")};
+        return {QStringLiteral("-nostats"),
+                QStringLiteral("-i"),
+                source,
+                QStringLiteral("-filter_complex"),
+                QStringLiteral("ebur128"),
+                QStringLiteral("-f"),
+                QStringLiteral("null"),
+                QStringLiteral("-")};
     case Kind::Peak:
-        return {QStringLiteral("-nostats"), QStringLiteral("-i"), source, QStringLiteral("-af"),
-                QStringLiteral("volumedetect"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")};
+        return {QStringLiteral("-nostats"),
+                QStringLiteral("-i"),
+                source,
+                QStringLiteral("-af"),
+                QStringLiteral("volumedetect"),
+                QStringLiteral("-f"),
+                QStringLiteral("null"),
+                QStringLiteral("-")};
     case Kind::None:
         break;
     }

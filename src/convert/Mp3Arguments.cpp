@@ -29,7 +29,8 @@ void buildMP3Arguments(const BranchContext& ctx, JobCommand& job)
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("libmp3lame")};
 
     if (isChecked(s, QStringLiteral("MP3CBR"), true)) {
-        a << QStringLiteral("-ab") << kilobits(popupText(s, QStringLiteral("audioMP3BitRate"), QStringLiteral("128kbit/s")));
+        a << QStringLiteral("-ab")
+          << kilobits(popupText(s, QStringLiteral("audioMP3BitRate"), QStringLiteral("128kbit/s")));
     } else {
         const QString q = vbrQuality(popupIndex(s, QStringLiteral("audioMP3BitRate"), 2));
         if (!q.isEmpty())

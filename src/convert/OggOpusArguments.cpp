@@ -32,7 +32,8 @@ QStringList opusChannelOptions(int index)
         return {ac, QStringLiteral("1")};
     case 2:
         // Three channels only in the left, centre, right order of the Vorbis channel mapping.
-        return {ac, QStringLiteral("3"), QStringLiteral("-ch_layout"), QStringLiteral("3.0"), family, QStringLiteral("1")};
+        return {ac,     QStringLiteral("3"), QStringLiteral("-ch_layout"), QStringLiteral("3.0"),
+                family, QStringLiteral("1")};
     case 3:
         return {ac, QStringLiteral("6"), family, QStringLiteral("1")};
     default:
@@ -63,7 +64,8 @@ void buildOggArguments(const BranchContext& ctx, JobCommand& job)
     const CodecSettings& s = ctx.codec;
     QStringList& a = job.branchArguments;
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("libvorbis")};
-    a << QStringLiteral("-ac") << QString::number(std::clamp(popupIndex(s, QStringLiteral("audioOGGChannels"), 1), 0, 1) + 1);
+    a << QStringLiteral("-ac")
+      << QString::number(std::clamp(popupIndex(s, QStringLiteral("audioOGGChannels"), 1), 0, 1) + 1);
     a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioOGGSampleRate"), QStringLiteral("44100Hz")));
     const QString quality = vorbisQuality(popupIndex(s, QStringLiteral("audioBitRateOgg"), 2));
     if (!quality.isEmpty())
@@ -111,10 +113,10 @@ void buildOpusArguments(const BranchContext& ctx, JobCommand& job)
         a << QStringLiteral("-application") << QLatin1String(applications[application]);
 
     static const QStringList durations{QStringLiteral("2.5 ms"), QStringLiteral("5 ms"),  QStringLiteral("10 ms"),
-                                      QStringLiteral("20 ms"),  QStringLiteral("30 ms"), QStringLiteral("40 ms"),
-                                      QStringLiteral("50 ms"),  QStringLiteral("60 ms")};
-    const QString duration = durations.value(popupIndex(s, QStringLiteral("audioOPUSFrameDuration"), 3),
-                                             QStringLiteral("20 ms"));
+                                       QStringLiteral("20 ms"),  QStringLiteral("30 ms"), QStringLiteral("40 ms"),
+                                       QStringLiteral("50 ms"),  QStringLiteral("60 ms")};
+    const QString duration =
+        durations.value(popupIndex(s, QStringLiteral("audioOPUSFrameDuration"), 3), QStringLiteral("20 ms"));
     a << QStringLiteral("-frame_duration")
       << opusFrameDuration(popupText(s, QStringLiteral("audioOPUSFrameDuration"), duration));
 

@@ -68,10 +68,7 @@ bool isTooShort(double seconds, double expected)
     return expected - seconds > std::max(kShortfallSeconds, kShortfallShare * expected);
 }
 
-QString secondsText(double seconds)
-{
-    return QString::number(std::max(0.0, seconds), 'f', 1) + QStringLiteral(" s");
-}
+QString secondsText(double seconds) { return QString::number(std::max(0.0, seconds), 'f', 1) + QStringLiteral(" s"); }
 
 QString problem(const Reading& reading, double expected)
 {
@@ -102,7 +99,8 @@ double expectedSeconds(const QueueRow& row)
     // The length the probe measured, to the microsecond; the duration text is rounded down to whole seconds.
     if (row.lengthMicros >= 0)
         return double(row.lengthMicros) / 1e6;
-    const std::optional<double> duration = ProgressParser::timeOf(QByteArray("time=") + row[colDuration].trimmed().toLatin1());
+    const std::optional<double> duration =
+        ProgressParser::timeOf(QByteArray("time=") + row[colDuration].trimmed().toLatin1());
     if (duration && *duration > 0)
         return *duration;
     return std::max(0.0, JobScheduler::leadingNumber(row[colDurationSeconds]));

@@ -14,10 +14,10 @@ namespace OutputCheck {
 
 // What libavformat reads of a file.
 struct Reading {
-    bool opened = false;  // the file opens as a media file
-    bool audio = false;   // it holds an audio stream
-    double seconds = -1;  // its duration; -1 when it states none
-    QString error;        // why it did not open (libavformat's words, for logs)
+    bool opened = false; // the file opens as a media file
+    bool audio = false;  // it holds an audio stream
+    double seconds = -1; // its duration; -1 when it states none
+    QString error;       // why it did not open (libavformat's words, for logs)
 };
 
 Reading read(const QString& path);

@@ -40,10 +40,7 @@ int extensionDot(const QString& name)
     return dot > 0 ? dot : -1;
 }
 
-void makeFolder(const QString& parent, const QString& name)
-{
-    QDir(parent).mkpath(name);
-}
+void makeFolder(const QString& parent, const QString& name) { QDir(parent).mkpath(name); }
 
 bool claimedOrExisting(const NamingContext& ctx, const QString& name)
 {

@@ -33,8 +33,8 @@ QString flacPictureFile(const QString& picture, QString* copy)
     const QString path = absolute(picture);
     if (!path.contains(QLatin1Char('|')))
         return path;
-    const QString target = SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"),
-                                                               QLatin1Char('.') + QFileInfo(path).suffix());
+    const QString target =
+        SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"), QLatin1Char('.') + QFileInfo(path).suffix());
     if (target.contains(QLatin1Char('|')) || !QFile::copy(path, target))
         return {};
     *copy = target;

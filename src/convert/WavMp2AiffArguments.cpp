@@ -32,7 +32,8 @@ void buildMP2Arguments(const BranchContext& ctx, JobCommand& job)
     QStringList& a = job.branchArguments;
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("mp2"), QStringLiteral("-strict"),
                     QStringLiteral("experimental")};
-    a << QStringLiteral("-ac") << QString::number(std::clamp(popupIndex(s, QStringLiteral("audioChannelswmp2"), 1), 0, 1) + 1);
+    a << QStringLiteral("-ac")
+      << QString::number(std::clamp(popupIndex(s, QStringLiteral("audioChannelswmp2"), 1), 0, 1) + 1);
     const QString rate = hertz(popupText(s, QStringLiteral("audioSampleRatemp2"), QStringLiteral("44100Hz")));
     a << QStringLiteral("-ar") << rate;
     QString bitRate = kilobits(popupText(s, QStringLiteral("audioBitRatemp2"), QStringLiteral("128kbit/s")));
@@ -47,8 +48,10 @@ void buildAIFFArguments(const BranchContext& ctx, JobCommand& job)
 {
     const CodecSettings& s = ctx.codec;
     QStringList& a = job.branchArguments;
-    a = QStringList{QStringLiteral("-f"), QStringLiteral("aiff"), QStringLiteral("-acodec"), QStringLiteral("pcm_s16le")};
-    a << QStringLiteral("-ac") << QString::number(std::clamp(popupIndex(s, QStringLiteral("audioChannelsAIFF"), 1), 0, 1) + 1);
+    a = QStringList{QStringLiteral("-f"), QStringLiteral("aiff"), QStringLiteral("-acodec"),
+                    QStringLiteral("pcm_s16le")};
+    a << QStringLiteral("-ac")
+      << QString::number(std::clamp(popupIndex(s, QStringLiteral("audioChannelsAIFF"), 1), 0, 1) + 1);
     a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioSampleRateAIFF"), QStringLiteral("44100Hz")));
     // Without it the source's own tags would be copied, also those the user cleared and when no tags are
     // to be copied at all.

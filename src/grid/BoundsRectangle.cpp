@@ -6,7 +6,7 @@
 bool BoundsRectangle::IsInsideRectangle(const BoundsRectangle& r) const
 {
     return r.Left <= Left && Left <= r.Left + r.Width && Left + Width <= r.Left + r.Width && r.Top <= Top
-        && Top <= r.Top + r.Height && Top + Height <= r.Top + r.Height;
+           && Top <= r.Top + r.Height && Top + Height <= r.Top + r.Height;
 }
 
 bool BoundsRectangle::IsPointInside(int x, int y) const
@@ -19,10 +19,7 @@ bool BoundsRectangle::Intersects(const BoundsRectangle& r) const
     return !(Left + Width < r.Left || r.Left + r.Width < Left || Top + Height < r.Top || r.Top + r.Height < Top);
 }
 
-bool BoundsRectangle::IsButton(int x, int y) const
-{
-    return Left <= x && x <= Left + 20 && Top <= y && y <= Top + 20;
-}
+bool BoundsRectangle::IsButton(int x, int y) const { return Left <= x && x <= Left + 20 && Top <= y && y <= Top + 20; }
 
 bool BoundsRectangle::IsButton2(int x, int y) const
 {

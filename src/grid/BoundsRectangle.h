@@ -8,7 +8,7 @@ public:
     int Height = 0; // the bottom edge is Top + Height
     int Left = 0;
     int Top = 0;
-    int Width = 0;  // the right edge is Left + Width
+    int Width = 0; // the right edge is Left + Width
 
     BoundsRectangle() = default;
     BoundsRectangle(int left, int top, int width, int height) : Height(height), Left(left), Top(top), Width(width) {}

@@ -30,7 +30,8 @@ Layout CalculateRowsAndColumns(int width, int height, int cellSize, const Paddin
 
 QPoint cellOrigin(const Layout& l, int cellSize, int row, int column)
 {
-    return {l.LeftInset + column * cellSize + column * l.ColumnPadding, l.TopInset + row * cellSize + row * l.RowPadding};
+    return {l.LeftInset + column * cellSize + column * l.ColumnPadding,
+            l.TopInset + row * cellSize + row * l.RowPadding};
 }
 
 int ThumbnailRow(int index, int columns) { return index == 0 ? 0 : divide(index, columns); }

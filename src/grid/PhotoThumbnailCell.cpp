@@ -109,8 +109,8 @@ bool PhotoThumbnailCell::paintCover(QImage& target, int c)
 PhotoThumbnailCell::Shown PhotoThumbnailCell::shownAt(int c) const
 {
     const QImage& cover = SourceImage.isNull() ? item.cover : SourceImage;
-    return {cover.cacheKey(), item.name, item.title, item.album, item.artist, item.finished, UnderMouse, c,
-            m_devicePixelRatio};
+    return {cover.cacheKey(), item.name,  item.title, item.album,        item.artist,
+            item.finished,    UnderMouse, c,          m_devicePixelRatio};
 }
 
 void PhotoThumbnailCell::setDevicePixelRatio(qreal ratio)

@@ -11,10 +11,10 @@
 // normal and a selected look. Only cells on the grid's page hold a rendered normal look.
 class PhotoThumbnailCell : public FGThumbnailClass {
 public:
-    PhotoThumbnail item;      // the row's item as last handed over by the grid
-    QImage SourceImage;       // the cover being rendered; taken from item.cover
-    QImage mSelectedImage;    // the selected look, once rendered
-    bool NeedUpdate = false;  // render the selected look again on its next request
+    PhotoThumbnail item;     // the row's item as last handed over by the grid
+    QImage SourceImage;      // the cover being rendered; taken from item.cover
+    QImage mSelectedImage;   // the selected look, once rendered
+    bool NeedUpdate = false; // render the selected look again on its next request
 
     // The normal look when selected is false (null before the first Update and after the cell left the page),
     // else the selected look.
@@ -62,8 +62,8 @@ private:
     bool paintCover(QImage& target, int c);
 
     QImage MyImage;
-    Shown m_shown;          // what MyImage shows
-    Shown m_selectedShown;  // what mSelectedImage shows
+    Shown m_shown;         // what MyImage shows
+    Shown m_selectedShown; // what mSelectedImage shows
     bool mVisible = false;
     int m_lastCellSize = 0;
     qreal m_devicePixelRatio = 1.0;

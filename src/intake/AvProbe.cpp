@@ -351,8 +351,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         const int audio = av_find_best_stream(ic, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (examined && audio >= 0) {
             const AvProbe::Clock::time_point now = AvProbe::Clock::now();
-            Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic,
-                            stop.bytesRead() + AvProbe::kLengthReadBytes};
+            Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
             ic->interrupt_callback.opaque = &lengthStop;
             const std::optional<int64_t> counted = countedMicros(ic, audio, lengthStop);
             ic->interrupt_callback.opaque = &stop;
@@ -378,8 +377,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
             continue;
         if ((s->disposition & AV_DISPOSITION_ATTACHED_PIC) && s->attached_pic.size > 0) {
             if (report.picture.isEmpty())
-                report.picture = QByteArray(reinterpret_cast<const char*>(s->attached_pic.data),
-                                            s->attached_pic.size);
+                report.picture = QByteArray(reinterpret_cast<const char*>(s->attached_pic.data), s->attached_pic.size);
         } else {
             report.videoWithoutPicture = true;
         }

@@ -13,12 +13,12 @@ namespace AvProbe {
 using Clock = std::chrono::steady_clock;
 
 struct Report {
-    bool completed = false;      // false: given up at the deadline or on the cancel flag
-    QString refusal;             // the plain reason a path was not opened at all (see refusalFor), else empty
-    QByteArray text;             // the description, and the open error line when the file could not be read
-    QString error;               // why the file did not open, in plain words ("not an audio file, or damaged"), else empty
-    QByteArray picture;          // the bytes of the first attached picture (an embedded cover); empty: none
-    bool videoWithoutPicture = false;  // a video stream that is no attached picture (a real video)
+    bool completed = false; // false: given up at the deadline or on the cancel flag
+    QString refusal;        // the plain reason a path was not opened at all (see refusalFor), else empty
+    QByteArray text;        // the description, and the open error line when the file could not be read
+    QString error;          // why the file did not open, in plain words ("not an audio file, or damaged"), else empty
+    QByteArray picture;     // the bytes of the first attached picture (an embedded cover); empty: none
+    bool videoWithoutPicture = false; // a video stream that is no attached picture (a real video)
     // The exact length in microseconds: what the container states or, where it only estimates the length from
     // the bit rate, what the audio packets add up to when read to the end (the description then states that
     // length too). -1: none known.

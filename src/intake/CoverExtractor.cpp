@@ -88,8 +88,8 @@ namespace {
 // that result. The few latest pictures are kept, the oldest going first.
 struct DecodedCover {
     QByteArray key;
-    QByteArray jpeg;  // a picture in another format, as the JPEG its file holds; empty: the bytes are a JPEG
-    QImage rowPicture, thumbnail;  // null: the bytes hold no picture
+    QByteArray jpeg; // a picture in another format, as the JPEG its file holds; empty: the bytes are a JPEG
+    QImage rowPicture, thumbnail; // null: the bytes hold no picture
 };
 
 class DecodedCovers {

@@ -16,7 +16,10 @@ constexpr qint64 kMostRead = 1 << 20;
 
 } // namespace
 
-bool isCueSheet(const QString& path) { return QFileInfo(path).suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0; }
+bool isCueSheet(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0;
+}
 
 QString listedFile(const QString& sheetText)
 {
@@ -38,7 +41,8 @@ QString listedFile(const QString& sheetText)
 QString refusal(const QString& sheetPath)
 {
     QFile file(sheetPath);
-    const QString listed = file.open(QIODevice::ReadOnly) ? listedFile(CueSheet::decode(file.read(kMostRead)).text) : QString();
+    const QString listed =
+        file.open(QIODevice::ReadOnly) ? listedFile(CueSheet::decode(file.read(kMostRead)).text) : QString();
     const QString lead = QStringLiteral("a CUE sheet is split through its audio file");
     if (listed.isEmpty())
         return lead + QStringLiteral(", and this one names none");

@@ -183,16 +183,16 @@ namespace {
 
 // A FILE line of the sheet.
 struct FileLine {
-    QString name;  // the file it names, as written
-    int line = 0;  // 1 for the first line of the sheet
-    QString text;  // the line itself
+    QString name; // the file it names, as written
+    int line = 0; // 1 for the first line of the sheet
+    QString text; // the line itself
 };
 
 // An INDEX 01 line: where a track starts, in the file named by the FILE line above it.
 struct Start {
-    int file = -1;  // entry in the list of FILE lines; -1 before the first one
+    int file = -1; // entry in the list of FILE lines; -1 before the first one
     bool audio = true;
-    QString trackNumber;  // as the TRACK line gives it
+    QString trackNumber; // as the TRACK line gives it
     QString title;
     QString time;
     int line = 0;
@@ -357,8 +357,8 @@ Sheet read(const QByteArray& bytes, const QString& imagePath, double imageSecond
         if (!seconds.isEmpty() && at <= seconds.constLast()) {
             const Start& before = starts.constLast();
             s.problem = QStringLiteral("%1 starts track %2 at %3 s, not after track %4 (at %5 s).")
-                            .arg(lineQuote(st.line, st.text), st.trackNumber, secondsText(at),
-                                 before.trackNumber, secondsText(seconds.constLast()));
+                            .arg(lineQuote(st.line, st.text), st.trackNumber, secondsText(at), before.trackNumber,
+                                 secondsText(seconds.constLast()));
             return s;
         }
         starts << st;
@@ -381,11 +381,11 @@ Sheet read(const QByteArray& bytes, const QString& imagePath, double imageSecond
             return s;
         }
         if (i + 1 == starts.size()) {
-            t.length = imageSeconds > 0 ? imageSeconds - t.start : -1;  // -1: runs to the end of the image
+            t.length = imageSeconds > 0 ? imageSeconds - t.start : -1; // -1: runs to the end of the image
         } else {
             double end = seconds.at(i + 1);
             if (!starts.at(i + 1).audio && imageSeconds > 0)
-                end = qMin(end, imageSeconds);  // a data track lies outside the image's sound
+                end = qMin(end, imageSeconds); // a data track lies outside the image's sound
             t.length = end - t.start;
         }
         s.tracks << t;

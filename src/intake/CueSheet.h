@@ -9,8 +9,8 @@ namespace CueSheet {
 
 // The sheet names tried for an image, in order, and the question asked when one exists.
 struct Candidates {
-    QStringList paths;      // empty for a file that is not a FLAC, WavPack or APE image
-    QString promptMessage;  // "This .flac file has a .cue file."
+    QStringList paths;     // empty for a file that is not a FLAC, WavPack or APE image
+    QString promptMessage; // "This .flac file has a .cue file."
 };
 Candidates candidatesFor(const QString& mediaPath);
 // The first candidate that exists as a file, or empty.
@@ -39,7 +39,7 @@ struct AlbumTags {
 };
 
 struct Track {
-    int number = 0;      // place among the image's audio tracks: 1, 2, 3 ...
+    int number = 0; // place among the image's audio tracks: 1, 2, 3 ...
     QString title;
     double start = 0;    // seconds into the image
     double length = -1;  // seconds; -1 when the image's duration is unknown and this is the last track

@@ -46,9 +46,9 @@ struct Intake::Job {
     IntakeRows::SourceFacts facts; // its folder and size, for its row
     IntakeCover cover;
     CoverExtractor* extractor = nullptr;
-    std::atomic_bool cancelled{false};  // given up or forgotten: the worker throws its result away
+    std::atomic_bool cancelled{false}; // given up or forgotten: the worker throws its result away
     // Under the work's lock:
-    bool started = false;               // a worker has taken it
+    bool started = false; // a worker has taken it
     AvProbe::Clock::time_point startedAt;
     // The main thread's: since when it is next in line.
     AvProbe::Clock::time_point frontSince;
@@ -57,12 +57,12 @@ struct Intake::Job {
 // What the main thread and the workers share; every field is guarded by the lock.
 struct Intake::Work {
     QMutex lock;
-    std::deque<std::shared_ptr<Job>> waiting; // not yet taken by a worker, in arrival order
+    std::deque<std::shared_ptr<Job>> waiting;   // not yet taken by a worker, in arrival order
     std::vector<std::shared_ptr<Job>> reported; // probed since the main thread last looked
-    int workers = 0;                          // workers running
+    int workers = 0;                            // workers running
     int timeoutMs = 0;
-    bool wakeQueued = false;                  // the main thread has been woken and not yet looked
-    Intake* owner = nullptr;                  // null once the intake is gone
+    bool wakeQueued = false; // the main thread has been woken and not yet looked
+    Intake* owner = nullptr; // null once the intake is gone
 };
 
 namespace {
@@ -287,8 +287,8 @@ void Intake::watchFront()
             since = std::min(since, front.startedAt);
         timeoutMs = m_work->timeoutMs;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        since + std::chrono::milliseconds(timeoutMs) - now);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(since + std::chrono::milliseconds(timeoutMs) - now);
     m_giveUp->start(int(std::max<qint64>(0, left.count())));
 }
 

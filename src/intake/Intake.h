@@ -93,14 +93,14 @@ private:
     void setStatus(const QString& text);
     void endPass();
 
-    QueueModel& m_queue;                       // where the rows go
-    std::deque<std::shared_ptr<Job>> m_jobs;  // in arrival order, until committed
-    std::shared_ptr<Work> m_work;              // what the workers share with the main thread
-    std::deque<QueueRow> m_rows;               // committed rows not yet in the queue
-    QString m_codec;                           // the default codec during one pass of pump(); empty: read it
-    QTimer* m_giveUp = nullptr;                // the time-out of the file next in line
-    QTimer* m_nextPass = nullptr;              // the next look at what the workers finished
-    QElapsedTimer m_lastPass;                  // since the last look
+    QueueModel& m_queue;                     // where the rows go
+    std::deque<std::shared_ptr<Job>> m_jobs; // in arrival order, until committed
+    std::shared_ptr<Work> m_work;            // what the workers share with the main thread
+    std::deque<QueueRow> m_rows;             // committed rows not yet in the queue
+    QString m_codec;                         // the default codec during one pass of pump(); empty: read it
+    QTimer* m_giveUp = nullptr;              // the time-out of the file next in line
+    QTimer* m_nextPass = nullptr;            // the next look at what the workers finished
+    QElapsedTimer m_lastPass;                // since the last look
     QSet<QString> m_waiting;
     int m_maxParallel = 1;
     int m_done = 0;

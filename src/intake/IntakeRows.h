@@ -9,10 +9,10 @@
 
 // The covers of one intake.
 struct IntakeCover {
-    QString file;       // the full-size cover as a JPEG file in the private temporary folder; empty: none
-    QImage rowPicture;  // the cover, or the empty-audio placeholder at its own size; the grid item shows it
-    QImage thumbnail;   // the row picture stretched to 128 x 128: the list and the metadata sheet show it
-    QByteArray pictureKey;  // a digest of the embedded picture's bytes: equal covers share their pictures
+    QString file;          // the full-size cover as a JPEG file in the private temporary folder; empty: none
+    QImage rowPicture;     // the cover, or the empty-audio placeholder at its own size; the grid item shows it
+    QImage thumbnail;      // the row picture stretched to 128 x 128: the list and the metadata sheet show it
+    QByteArray pictureKey; // a digest of the embedded picture's bytes: equal covers share their pictures
 };
 
 namespace IntakeRows {

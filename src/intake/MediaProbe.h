@@ -19,12 +19,12 @@ class MediaProbe : public QObject {
     Q_OBJECT
 public:
     struct Outcome {
-        bool completed = false;  // false: given up on the time-out
-        QString refusal;         // why the path was not opened at all ("not found", "not a regular file", "empty")
-        QString error;           // why an opened file could not be read, else empty
+        bool completed = false; // false: given up on the time-out
+        QString refusal;        // why the path was not opened at all ("not found", "not a regular file", "empty")
+        QString error;          // why an opened file could not be read, else empty
         ProbeResult result;
-        IntakeCover cover;       // the embedded cover, when asked for and found (cover.file empty: none)
-        bool coverNeedsFrame = false;  // the only picture is a real video stream: its first frame is the cover
+        IntakeCover cover;            // the embedded cover, when asked for and found (cover.file empty: none)
+        bool coverNeedsFrame = false; // the only picture is a real video stream: its first frame is the cover
     };
 
     explicit MediaProbe(QObject* parent = nullptr);

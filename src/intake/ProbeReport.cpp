@@ -86,7 +86,8 @@ void readTag(ProbeResult& r, const QString& key, const QString& value)
         r.trackTotal = taken(value);
     else if (keyEnds(key, "copyright"))
         setIfEmpty(r.copyright, cleaned(taken(value)));
-    else if (keyIs(key, "comment") && !(QLatin1Char(' ') + value).contains(QLatin1String(" Cover "), Qt::CaseInsensitive))
+    else if (keyIs(key, "comment")
+             && !(QLatin1Char(' ') + value).contains(QLatin1String(" Cover "), Qt::CaseInsensitive))
         setIfEmpty(r.comment, cleaned(taken(value)));
 }
 
@@ -144,8 +145,15 @@ QStringList probeArguments(const QString& mediaPath) { return {QStringLiteral("-
 
 QStringList coverFrameArguments(const QString& mediaPath, const QString& imagePath)
 {
-    return {QStringLiteral("-i"), mediaPath, QStringLiteral("-an"), QStringLiteral("-f"), QStringLiteral("image2"),
-            QStringLiteral("-vframes"), QStringLiteral("1"), QStringLiteral("-y"), imagePath};
+    return {QStringLiteral("-i"),
+            mediaPath,
+            QStringLiteral("-an"),
+            QStringLiteral("-f"),
+            QStringLiteral("image2"),
+            QStringLiteral("-vframes"),
+            QStringLiteral("1"),
+            QStringLiteral("-y"),
+            imagePath};
 }
 
 QStringList flacPictureArguments(const QString& flacPath, const QString& imagePath)
@@ -174,11 +182,11 @@ ProbeResult parse(const QString& report)
     // line, and "key : value" inside an indented "Metadata:" block. A file name or a tag value that happens to
     // hold such words cannot pass for them.
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    static const QRegularExpression streamLine(
-        QStringLiteral("^Stream #\\d+:(\\d+)\\S*: (\\w+): ?(.*)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression streamLine(QStringLiteral("^Stream #\\d+:(\\d+)\\S*: (\\w+): ?(.*)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
 
     ProbeResult r;
-    int metadataIndent = -1;   // indent of the "Metadata:" line whose block we are in, -1 outside
+    int metadataIndent = -1; // indent of the "Metadata:" line whose block we are in, -1 outside
     const QStringList lines = report.split(lineBreak);
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();

@@ -11,10 +11,10 @@ QString countCanvasText(int fileCount, int selectedCount, const QString& progres
     if (fileCount <= 0)
         return Translations::_nofiles();
     QString text = QString::number(fileCount) + QLatin1Char(' ')
-        + (fileCount == 1 ? Translations::_File() : Translations::_Files());
+                   + (fileCount == 1 ? Translations::_File() : Translations::_Files());
     if (selectedCount > 0)
         text += QStringLiteral(" (") + QString::number(selectedCount) + QLatin1Char(' ') + Translations::_selected()
-            + QLatin1Char(')');
+                + QLatin1Char(')');
     return text;
 }
 

@@ -72,9 +72,9 @@ QStringList filesForDrop(const QStringList& dropped, bool* cancelled)
         return dropped;
     const int count = folderEntryCount(first.absoluteFilePath());
     if (count > kQuestionThreshold) {
-        const int answer = Dialogs::instance().ask(questionText(count), questionInformative(),
-                                                   {QStringLiteral("Continue"), QStringLiteral("Cancel")}, 0, 1,
-                                                   Dialogs::Caution);
+        const int answer =
+            Dialogs::instance().ask(questionText(count), questionInformative(),
+                                    {QStringLiteral("Continue"), QStringLiteral("Cancel")}, 0, 1, Dialogs::Caution);
         if (answer != 0) {
             if (cancelled)
                 *cancelled = true;

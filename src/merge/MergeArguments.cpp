@@ -18,9 +18,10 @@ namespace {
 
 // Controls of the codec pages that only a conversion reads.
 const char* const kConversionOnlyControls[] = {
-    "MP3JointStereo",         "audioFLACDecorrelation", "audioFLACprecision", "audioFLACminpartition",
-    "audioFLACmaxpartition",  "audioFLACCompressionLevel", "audioOGGiBlock",  "audioac3ConverterType",
-    "AudioWavBEXTChunk",      "audioWAVRF64",
+    "MP3JointStereo",        "audioFLACDecorrelation", "audioFLACprecision",
+    "audioFLACminpartition", "audioFLACmaxpartition",  "audioFLACCompressionLevel",
+    "audioOGGiBlock",        "audioac3ConverterType",  "AudioWavBEXTChunk",
+    "audioWAVRF64",
 };
 
 // Options a conversion's builder adds that have no place in the final encode: the stream holds no metadata to
@@ -72,9 +73,8 @@ QString secondsText(double seconds)
 
 QStringList pieceArguments(const MergeStreamFormat& format, double gapSeconds, const QString& piecePath)
 {
-    QStringList a{QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"),
-                  QStringLiteral("-ar"),     QString::number(format.sampleRate),
-                  QStringLiteral("-ac"),     QString::number(format.channels)};
+    QStringList a{QStringLiteral("-acodec"),          QStringLiteral("pcm_s16le"), QStringLiteral("-ar"),
+                  QString::number(format.sampleRate), QStringLiteral("-ac"),       QString::number(format.channels)};
     if (gapSeconds > 0)
         a << QStringLiteral("-af") << QStringLiteral("apad=pad_dur=") + secondsText(gapSeconds);
     a << QStringLiteral("-vn") << QStringLiteral("-f") << QStringLiteral("s16le") << QStringLiteral("-y") << piecePath;
@@ -104,7 +104,8 @@ JobCommand pieceJob(const QString& source, const QString& segmentStart, const QS
 namespace {
 QStringList streamFormatOptions(const MergeStreamFormat& format)
 {
-    return {QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"), QString::number(format.sampleRate),
+    return {QStringLiteral("-f"),  QStringLiteral("s16le"),
+            QStringLiteral("-ar"), QString::number(format.sampleRate),
             QStringLiteral("-ac"), QString::number(format.channels)};
 }
 } // namespace

@@ -10,8 +10,7 @@ constexpr qint64 kJoinChunk = 4 * 1024 * 1024;
 
 MergeJoin::MergeJoin(QList<Piece> pieces, QString streamPath, QObject* parent)
     : SchedulerJob(parent), m_pieces(std::move(pieces)), m_streamPath(std::move(streamPath))
-{
-}
+{}
 
 void MergeJoin::start()
 {

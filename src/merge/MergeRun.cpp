@@ -51,8 +51,7 @@ const QStringList& overwriteButtons()
 
 MergeRun::MergeRun(JobScheduler& scheduler, QObject* parent)
     : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
-{
-}
+{}
 
 QList<MainEngine*> MergeRun::runningJobs() const
 {
@@ -138,8 +137,8 @@ void MergeRun::startRun()
 
     const QString startFolder =
         SpecialFolders::firstExisting({SpecialFolders::desktop(), SpecialFolders::music(), SpecialFolders::home()});
-    const QString chosen = Dialogs::instance().saveFile(QStringLiteral("Merging Audio"), Translations::_Choosefilename(),
-                                                        QStringLiteral("Merged_File"), startFolder);
+    const QString chosen = Dialogs::instance().saveFile(
+        QStringLiteral("Merging Audio"), Translations::_Choosefilename(), QStringLiteral("Merged_File"), startFolder);
     if (!m_scheduler.isCurrent(batch))
         return; // stopped while the dialog was open
     if (chosen.isEmpty()) {
@@ -161,8 +160,8 @@ void MergeRun::startRun()
         return;
     }
     m_format = MergeArguments::streamFormatFor(plan);
-    m_gapSeconds = std::max(0.0, SettingsFile::silenceGapSeconds(
-                                     SettingKeys::read(LiveSettings::pref(), SettingKeys::silenceGap)));
+    m_gapSeconds = std::max(
+        0.0, SettingsFile::silenceGapSeconds(SettingKeys::read(LiveSettings::pref(), SettingKeys::silenceGap)));
 
     m_state = State::Pieces;
     m_scheduler.dispatch();
@@ -190,15 +189,17 @@ bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atSta
     for (const Piece& p : std::as_const(m_pieces)) {
         if (ConvertBatch::pathKey(p.source) == key
             || (!canonical.isEmpty() && QFileInfo(p.source).canonicalFilePath() == canonical)) {
-            Dialogs::instance().message(QStringLiteral("%1 is one of the files to merge.").arg(QFileInfo(plan.outputPath).fileName()),
-                                        QStringLiteral("Choose another name for the merged file."));
+            Dialogs::instance().message(
+                QStringLiteral("%1 is one of the files to merge.").arg(QFileInfo(plan.outputPath).fileName()),
+                QStringLiteral("Choose another name for the merged file."));
             return false;
         }
     }
     const bool asked = atStart && plan.outputPath == m_chosenFile;
     if (atStart && !asked && QFileInfo::exists(plan.outputPath)) {
-        const int answer = Dialogs::instance().ask(existsText(plan.outputPath), QStringLiteral("Do you want to overwrite?"),
-                                                   overwriteButtons(), Overwrite, DoNotOverwrite, Dialogs::Caution);
+        const int answer =
+            Dialogs::instance().ask(existsText(plan.outputPath), QStringLiteral("Do you want to overwrite?"),
+                                    overwriteButtons(), Overwrite, DoNotOverwrite, Dialogs::Caution);
         if (answer != Overwrite)
             return false;
     }
@@ -249,15 +250,16 @@ MainEngine* MergeRun::launchPiece(int index)
                           + Translations::_of() + QLatin1Char(' ') + QString::number(m_pieces.size()));
     m_scheduler.showOverlay(QStringLiteral("Initializing.."));
 
-    p.path = SpecialFolders::uniqueTemporaryFile(QStringLiteral("mergefile") + QString::number(n), QStringLiteral(".pcm"));
+    p.path =
+        SpecialFolders::uniqueTemporaryFile(QStringLiteral("mergefile") + QString::number(n), QStringLiteral(".pcm"));
     m_temporaryFiles << p.path;
 
     auto* engine = new MainEngine(nullptr, lcMerge);
     // A track of a CUE-split file becomes a piece of that track only, as in a conversion. The gap separates the
     // files: none follows the last one.
-    engine->command = MergeArguments::pieceJob(p.source, p.split ? p.segmentStart : QString(),
-                                               p.split ? p.segmentLength : QString(), m_format,
-                                               last ? 0.0 : m_gapSeconds, p.path, LiveSettings::filter());
+    engine->command =
+        MergeArguments::pieceJob(p.source, p.split ? p.segmentStart : QString(), p.split ? p.segmentLength : QString(),
+                                 m_format, last ? 0.0 : m_gapSeconds, p.path, LiveSettings::filter());
     // The piece is a headerless stream: its size tells its length, which must be the row's and the gap's.
     engine->command.rawBytesPerSecond = m_format.bytesPerSecond();
     engine->command.expectedSeconds = p.expected > 0 ? p.expected + (last ? 0.0 : m_gapSeconds) : 0.0;
@@ -457,7 +459,8 @@ void MergeRun::fail(const QString& file, const QString& reason, bool writeError)
 void MergeRun::completeRows()
 {
     for (const Piece& p : std::as_const(m_pieces))
-        m_model.updateRow(m_model.indexOfId(p.rowId), [this](QueueRow& r) { JobScheduler::markConverted(r, m_outputPath); });
+        m_model.updateRow(m_model.indexOfId(p.rowId),
+                          [this](QueueRow& r) { JobScheduler::markConverted(r, m_outputPath); });
 
     const PrefSettings pref = LiveSettings::pref();
     if (SettingKeys::read(pref, SettingKeys::addToMusicLibrary))
@@ -492,7 +495,8 @@ void MergeRun::batchEnding(bool stopped)
     if (m_encoded && !stopped && m_outcome == Outcome::None) {
         m_outcome = Outcome::Succeeded;
         completeRows();
-        m_scheduler.notify(QString(), Translations::_Converted() + QLatin1Char(' ') + QFileInfo(m_outputPath).fileName());
+        m_scheduler.notify(QString(),
+                           Translations::_Converted() + QLatin1Char(' ') + QFileInfo(m_outputPath).fileName());
     } else {
         if (m_outcome == Outcome::None)
             m_outcome = Outcome::Cancelled;

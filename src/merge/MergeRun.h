@@ -50,8 +50,8 @@ public:
     // Values of the run.
     int totalprogressvalue() const { return m_totalProgressValue; }
     int mergeRowCount() const { return int(m_pieces.size()); }
-    QString mergeOutputFile() const { return m_chosenFile; }   // as named in the save dialog
-    QString outputPath() const { return m_outputPath; }       // the file the final encode writes
+    QString mergeOutputFile() const { return m_chosenFile; } // as named in the save dialog
+    QString outputPath() const { return m_outputPath; }      // the file the final encode writes
     MergeStreamFormat streamFormat() const { return m_format; }
     // The temporary files of the run that may exist now (pieces, stream).
     QStringList temporaryFiles() const { return m_temporaryFiles; }
@@ -70,13 +70,13 @@ Q_SIGNALS:
 private:
     struct Piece {
         quint64 rowId = 0;
-        QString name;       // what the user knows the row by
+        QString name; // what the user knows the row by
         QString source;
         bool split = false; // one track of a CUE-split file
         QString segmentStart, segmentLength;
-        double seconds = 0; // the row's duration, divisor of its percentage
+        double seconds = 0;  // the row's duration, divisor of its percentage
         double expected = 0; // the length its piece must have, without the gap (0: unknown)
-        QString path;       // the piece file, once started
+        QString path;        // the piece file, once started
         QPointer<MainEngine> job;
         bool done = false;
         double percent = -1;
@@ -122,11 +122,11 @@ private:
     QString m_streamPath;
     QStringList m_temporaryFiles;
 
-    QPointer<MergeJoin> m_join;      // the join, until it is handed out
+    QPointer<MergeJoin> m_join; // the join, until it is handed out
     bool m_joinHandedOut = false;
-    QPointer<MainEngine> m_encoder;  // the final encode, from when it is ready
+    QPointer<MainEngine> m_encoder; // the final encode, from when it is ready
     bool m_encoderHandedOut = false;
-    bool m_encoded = false;          // the final encode has made the merged file
+    bool m_encoded = false; // the final encode has made the merged file
     QStringList m_encoderArguments;
     QString m_lastReport;
 };

@@ -27,7 +27,8 @@ std::optional<ReleaseDatabaseSettings>& settingsOverride()
 bool isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QString withoutTrailingSlash(QString s)
@@ -73,18 +74,11 @@ void ReleaseDatabaseSettings::setOverride(std::optional<ReleaseDatabaseSettings>
     settingsOverride() = std::move(settings);
 }
 
-AlbumArtSearch::AlbumArtSearch(ReleaseDatabase::SearchKind kind, const QString& artist, const QString& text,
-                               int mode, const ReleaseDatabaseSettings& settings, QNetworkAccessManager* network,
-                               QObject* parent)
-    : QObject(parent)
-    , m_kind(kind)
-    , m_artist(artist.trimmed())
-    , m_text(text.trimmed())
-    , m_mode(mode)
-    , m_settings(settings)
-    , m_network(network)
-{
-}
+AlbumArtSearch::AlbumArtSearch(ReleaseDatabase::SearchKind kind, const QString& artist, const QString& text, int mode,
+                               const ReleaseDatabaseSettings& settings, QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent), m_kind(kind), m_artist(artist.trimmed()), m_text(text.trimmed()), m_mode(mode),
+      m_settings(settings), m_network(network)
+{}
 
 AlbumArtSearch::~AlbumArtSearch() { abort(); }
 
@@ -145,8 +139,8 @@ void AlbumArtSearch::onReply(QNetworkReply* reply)
     m_reply = nullptr;
     // The body counts whatever the status; only a failed transfer (no HTTP answer at all) is an error.
     const QByteArray body = reply->bytesAvailable() <= kMaxReplyBytes ? reply->readAll() : QByteArray();
-    const bool transferFailed =
-        reply->error() != QNetworkReply::NoError && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const bool transferFailed = reply->error() != QNetworkReply::NoError
+                                && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 
     switch (m_stage) {
     case Stage::Search: {
@@ -211,9 +205,8 @@ void AlbumArtSearch::decode(const QByteArray& body, const QByteArray& format)
         if (m_stage == Stage::Decode)
             finish(picture);
     });
-    watcher->setFuture(QtConcurrent::run([body, format] {
-        return QImage::fromData(body, format.isEmpty() ? nullptr : format.constData());
-    }));
+    watcher->setFuture(QtConcurrent::run(
+        [body, format] { return QImage::fromData(body, format.isEmpty() ? nullptr : format.constData()); }));
 }
 
 void AlbumArtSearch::finish(const QImage& picture)
@@ -225,13 +218,9 @@ void AlbumArtSearch::finish(const QImage& picture)
 }
 
 OnlineCoverSearch::OnlineCoverSearch(const QString& artist, const QString& term, QObject* parent)
-    : QObject(parent)
-    , m_artist(artist)
-    , m_term(term)
-    , m_settings(ReleaseDatabaseSettings::current())
-    , m_network(new QNetworkAccessManager(this))
-{
-}
+    : QObject(parent), m_artist(artist), m_term(term), m_settings(ReleaseDatabaseSettings::current()),
+      m_network(new QNetworkAccessManager(this))
+{}
 
 OnlineCoverSearch::~OnlineCoverSearch() { abort(); }
 
@@ -307,7 +296,7 @@ bool save(const QImage& picture, const QString& file, QString* error)
         return fail(out.errorString());
     if (!picture.save(&out, "JPEG", 100)) {
         const QString why = out.error() != QFileDevice::NoError ? out.errorString()
-                                                                 : QStringLiteral("The picture could not be written.");
+                                                                : QStringLiteral("The picture could not be written.");
         out.cancelWriting();
         return fail(why);
     }

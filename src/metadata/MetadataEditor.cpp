@@ -65,12 +65,10 @@ const std::array<TagFieldInfo, TagFieldCount>& tagFields()
          colEditedAlbumPerformer, "originalAlbumPerformer"},
         {Composer, "sheetmetadataComposer", "ComposerLabel", colComposer, colEditedComposer, "originalComposer"},
         {Number, "sheetmetadataNumber", "TracknumberLabel", colTrackNumber, colEditedTrackNumber, "originalNumber"},
-        {NumberTotal, "sheetmetadataNumberTotal", "OfLabel", colTrackTotal, colEditedTrackTotal,
-         "originalTotalNumber"},
+        {NumberTotal, "sheetmetadataNumberTotal", "OfLabel", colTrackTotal, colEditedTrackTotal, "originalTotalNumber"},
         {Year, "sheetmetadataYear", "YearLabel", colYear, colEditedYear, "originalYear"},
         {Genre, "sheetmetadataGenre", "GenreLabel", colGenre, colEditedGenre, "originalGenre"},
-        {Copyright, "sheetmetadataCopyright", "CopyrightLabel", colCopyright, colEditedCopyright,
-         "originalCopyright"},
+        {Copyright, "sheetmetadataCopyright", "CopyrightLabel", colCopyright, colEditedCopyright, "originalCopyright"},
         {Comment, "sheetmetadataComments", "CommentLabel", colComment, colEditedComment, "originalComment"},
     }};
     return fields;
@@ -200,8 +198,7 @@ QList<int> targetRows(const QueueModel& queue, int selectedRow)
     return {};
 }
 
-QList<RecordedEdit> CheckChanges(QueueModel& queue, const FormTexts& current, const FormTexts& loaded,
-                                 int selectedRow)
+QList<RecordedEdit> CheckChanges(QueueModel& queue, const FormTexts& current, const FormTexts& loaded, int selectedRow)
 {
     const QList<RecordedEdit> edits = changedFields(current, loaded);
     if (edits.isEmpty())
@@ -331,8 +328,8 @@ QString artistMissingMessage()
 
 QString termMissingMessage()
 {
-    return QStringList{Translations::_warningTheAlbumfieldempty(),
-                       Translations::_warningPleaseenteralbumfieldortitle(), Translations::_warningThisisneeded()}
+    return QStringList{Translations::_warningTheAlbumfieldempty(), Translations::_warningPleaseenteralbumfieldortitle(),
+                       Translations::_warningThisisneeded()}
         .join(kCarriageReturn);
 }
 
@@ -344,8 +341,8 @@ QString offlineMessage()
 
 QString coverNotFoundMessage(const QString& artist, const QString& term)
 {
-    return Translations::_warningNocoverartwasfound() + QStringLiteral(" \"") + artist + QStringLiteral("\" ") +
-           Translations::_warningandalbum() + QStringLiteral(" \"") + term + QStringLiteral("\".");
+    return Translations::_warningNocoverartwasfound() + QStringLiteral(" \"") + artist + QStringLiteral("\" ")
+           + Translations::_warningandalbum() + QStringLiteral(" \"") + term + QStringLiteral("\".");
 }
 
 } // namespace MetadataEditor

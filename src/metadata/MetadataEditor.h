@@ -45,13 +45,13 @@ using FormTexts = std::array<QString, TagFieldCount>;
 
 // What a load puts into the form.
 struct FormLoad {
-    bool loaded = false;          // false: no row was selected, the form keeps what it holds
-    bool severalRows = false;     // two or more selected rows were loaded together
+    bool loaded = false;           // false: no row was selected, the form keeps what it holds
+    bool severalRows = false;      // two or more selected rows were loaded together
     bool navigationEnabled = true; // Previous and Next
-    int selectedRow = -1;         // the row loaded on its own (one-row mode)
+    int selectedRow = -1;          // the row loaded on its own (one-row mode)
     quint64 selectedRowId = 0;
-    FormTexts texts;              // also the loaded values
-    QImage cover;                 // the well's picture
+    FormTexts texts; // also the loaded values
+    QImage cover;    // the well's picture
 };
 
 // Fewer than two selected rows: the first selected row, edits of the last six fields before their values as
@@ -88,8 +88,7 @@ QList<RecordedEdit> changedFields(const FormTexts& current, const FormTexts& loa
 QList<int> targetRows(const QueueModel& queue, int selectedRow);
 
 // Records the changed fields into the edited-tag columns of the target rows. Returns the edits made.
-QList<RecordedEdit> CheckChanges(QueueModel& queue, const FormTexts& current, const FormTexts& loaded,
-                                 int selectedRow);
+QList<RecordedEdit> CheckChanges(QueueModel& queue, const FormTexts& current, const FormTexts& loaded, int selectedRow);
 
 // A cover taken by the sheet and not yet committed.
 struct PendingCover {

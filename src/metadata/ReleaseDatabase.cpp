@@ -70,19 +70,19 @@ QString searchUrl(const QString& apiBase, SearchKind kind, const QString& artist
     if (kind == SearchKind::AlbumArt) {
         switch (mode) {
         case 0:
-            return apiBase + QStringLiteral("/database/search?artist=") + a +
-                   QStringLiteral("&type=master&+format:\"CD\"");
+            return apiBase + QStringLiteral("/database/search?artist=") + a
+                   + QStringLiteral("&type=master&+format:\"CD\"");
         case 1:
-            return apiBase + QStringLiteral("/database/search?type=master&q=title:") + t + QStringLiteral("&artist:") +
-                   a + QStringLiteral("&format:\"CD\"");
+            return apiBase + QStringLiteral("/database/search?type=master&q=title:") + t + QStringLiteral("&artist:")
+                   + a + QStringLiteral("&format:\"CD\"");
         default:
             return {};
         }
     }
     switch (mode) {
     case 0:
-        return apiBase + QStringLiteral("/database/search?type=master&format=CD&q=track:") + t +
-               QStringLiteral("&artist=") + a;
+        return apiBase + QStringLiteral("/database/search?type=master&format=CD&q=track:") + t
+               + QStringLiteral("&artist=") + a;
     case 1:
         return apiBase + QStringLiteral("/database/search?type=master&q=track:") + t + QStringLiteral("&artist=") + a;
     case 2:
@@ -162,9 +162,7 @@ QByteArray GZIPStringMBS(const QByteArray& data, qsizetype maxOutput)
 {
     if (data.isEmpty())
         return {};
-    const auto isGzip = [](const char* p, qsizetype n) {
-        return n >= 2 && uchar(p[0]) == 0x1f && uchar(p[1]) == 0x8b;
-    };
+    const auto isGzip = [](const char* p, qsizetype n) { return n >= 2 && uchar(p[0]) == 0x1f && uchar(p[1]) == 0x8b; };
     if (!isGzip(data.constData(), data.size()))
         return data;
 
@@ -192,8 +190,7 @@ QByteArray GZIPStringMBS(const QByteArray& data, qsizetype maxOutput)
         }
         if (rc == Z_STREAM_END) {
             // Another member may follow, as gzip readers allow; anything else after a member is ignored.
-            if (isGzip(reinterpret_cast<const char*>(zs.next_in), qsizetype(zs.avail_in)) &&
-                inflateReset(&zs) == Z_OK)
+            if (isGzip(reinterpret_cast<const char*>(zs.next_in), qsizetype(zs.avail_in)) && inflateReset(&zs) == Z_OK)
                 continue;
             break;
         }

@@ -16,10 +16,10 @@ void Dialogs::askLater(QObject* context, const QString& text, const QString& inf
                        int defaultButton, int escapeButton, Icon icon, std::function<void(int answer)> answered)
 {
     // The dialogs installed when the question comes up answer it.
-    QTimer::singleShot(0, context, [text, informative, buttons, defaultButton, escapeButton, icon,
-                                    answered = std::move(answered)] {
-        answered(Dialogs::instance().ask(text, informative, buttons, defaultButton, escapeButton, icon));
-    });
+    QTimer::singleShot(
+        0, context, [text, informative, buttons, defaultButton, escapeButton, icon, answered = std::move(answered)] {
+            answered(Dialogs::instance().ask(text, informative, buttons, defaultButton, escapeButton, icon));
+        });
 }
 
 QString Dialogs::saveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
@@ -36,8 +36,8 @@ void ScriptedDialogs::message(const QString& text, const QString& informative, I
     record({QStringLiteral("message"), text, informative, {}, icon});
 }
 
-int ScriptedDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons,
-                         int defaultButton, int escapeButton, Icon icon)
+int ScriptedDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
+                         int escapeButton, Icon icon)
 {
     record({QStringLiteral("ask"), text, informative, buttons, icon});
     if (askAnswers.isEmpty())

@@ -14,11 +14,11 @@ public:
     enum Icon { Plain, Caution };
 
     struct Request {
-        QString kind;         // "message", "ask", "openFiles", "selectFolder", "saveFile"
-        QString text;         // main text
-        QString informative;  // second line
-        QStringList buttons;  // for "ask"
-        Icon icon = Plain;    // for "message" and "ask"
+        QString kind;        // "message", "ask", "openFiles", "selectFolder", "saveFile"
+        QString text;        // main text
+        QString informative; // second line
+        QStringList buttons; // for "ask"
+        Icon icon = Plain;   // for "message" and "ask"
     };
 
     virtual ~Dialogs() = default;
@@ -28,14 +28,13 @@ public:
     virtual void message(const QString& text, const QString& informative = {}, Icon icon = Plain) = 0;
     // A modal question. Returns the index of the chosen button; closing the dialog or pressing Escape
     // returns escapeButton.
-    virtual int ask(const QString& text, const QString& informative, const QStringList& buttons,
-                    int defaultButton = 0, int escapeButton = -1, Icon icon = Plain) = 0;
+    virtual int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
+                    int escapeButton = -1, Icon icon = Plain) = 0;
     // The same question without waiting for the answer: answered gets the chosen button's index once the user
     // has answered, never before this call has returned, and not at all when context is gone by then. The
     // base asks with the installed dialogs' ask() from the event loop.
-    virtual void askLater(QObject* context, const QString& text, const QString& informative,
-                          const QStringList& buttons, int defaultButton, int escapeButton, Icon icon,
-                          std::function<void(int answer)> answered);
+    virtual void askLater(QObject* context, const QString& text, const QString& informative, const QStringList& buttons,
+                          int defaultButton, int escapeButton, Icon icon, std::function<void(int answer)> answered);
     // Open dialog for several files; empty when cancelled. filter is a Qt name filter ("Media (*.mp3 *.flac)").
     virtual QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) = 0;
     // Folder chooser with the caption of its accept button and a prompt; empty when cancelled.

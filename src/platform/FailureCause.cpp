@@ -45,7 +45,8 @@ QStringList lastLines(const QByteArray& output)
 // Lines that say nothing about why a tool failed.
 bool saysNothing(const QString& line)
 {
-    static const QRegularExpression progress(QStringLiteral("^\\s*size=.*time=|^\\s*(video|audio):\\S+ .*muxing overhead"));
+    static const QRegularExpression progress(
+        QStringLiteral("^\\s*size=.*time=|^\\s*(video|audio):\\S+ .*muxing overhead"));
     static const QRegularExpression summary(
         QStringLiteral("^\\s*(Conversion failed!|Exiting normally.*|\\s*Last message repeated \\d+ times?)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);

@@ -33,7 +33,7 @@ bool available()
     if (!bus.isConnected() || !bus.interface())
         return false;
     return bus.interface()->isServiceRegistered(kService).value()
-        || bus.interface()->activatableServiceNames().value().contains(kService);
+           || bus.interface()->activatableServiceNames().value().contains(kService);
 }
 
 bool post(const QString& title, const QString& subtitle, const QString& text)
@@ -41,8 +41,8 @@ bool post(const QString& title, const QString& subtitle, const QString& text)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    QDBusMessage m = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/Notifications"), kService,
-                                                    QStringLiteral("Notify"));
+    QDBusMessage m = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/Notifications"),
+                                                    kService, QStringLiteral("Notify"));
     QString body = subtitle;
     if (!text.isEmpty())
         body += (body.isEmpty() ? QString() : QStringLiteral("\n")) + text;

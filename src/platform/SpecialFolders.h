@@ -5,14 +5,14 @@
 // The folders the program uses, in their Linux (XDG) form.
 namespace SpecialFolders {
 
-QString preferences();   // the XDG config folder (settings files)
-QString music();         // the user's Music folder
+QString preferences(); // the XDG config folder (settings files)
+QString music();       // the user's Music folder
 QString desktop();
 QString home();
 // The first of folders that exists; the home folder when none does. Dialogs start there: a folder that is not
 // there (a Desktop the desktop never made) would have the user name a file where none can be written.
 QString firstExisting(const QStringList& folders);
-QString applications();  // XDG data home / applications (desktop entries)
+QString applications(); // XDG data home / applications (desktop entries)
 // This run's private temporary folder (created on first use, removed when the program ends). Empty when it could
 // not be created: then no temporary path is handed out at all.
 QString temporary();

@@ -177,7 +177,8 @@ void SystemActions::reveal(const QString& path)
                                                   : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        QDBusInterface fm(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QDBusInterface fm(QStringLiteral("org.freedesktop.FileManager1"),
+                          QStringLiteral("/org/freedesktop/FileManager1"),
                           QStringLiteral("org.freedesktop.FileManager1"), bus);
         if (fm.isValid()) {
             QDBusMessage reply = fm.call(QStringLiteral("ShowItems"), QStringList{url}, QString());

@@ -39,7 +39,11 @@ public:
     void reveal(const QString& path) override { revealed << path; }
     void sleep() override { ++sleeps; }
     void shutDown() override { ++shutdowns; }
-    bool addToMusicLibrary(const QString& path) override { addedToLibrary << path; return false; }
+    bool addToMusicLibrary(const QString& path) override
+    {
+        addedToLibrary << path;
+        return false;
+    }
     void openWithDefault(const QString& path) override { opened << path; }
 
     bool trashFails = false;

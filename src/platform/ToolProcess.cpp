@@ -188,7 +188,8 @@ void ToolProcess::onError(QProcess::ProcessError error)
 QString ToolProcess::render(const QString& program, const QStringList& arguments)
 {
     auto quote = [](const QString& a) {
-        if (a.isEmpty() || a.contains(QLatin1Char(' ')) || a.contains(QLatin1Char('"')) || a.contains(QLatin1Char('\'')))
+        if (a.isEmpty() || a.contains(QLatin1Char(' ')) || a.contains(QLatin1Char('"'))
+            || a.contains(QLatin1Char('\'')))
             return QLatin1Char('"') + QString(a).replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"');
         return a;
     };

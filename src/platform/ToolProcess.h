@@ -16,12 +16,12 @@ class ToolProcess : public QObject {
     Q_OBJECT
 public:
     struct Result {
-        bool started = false;   // the program could be started at all
-        bool crashed = false;   // it died from a signal
-        bool timedOut = false;  // the caller gave up waiting and killed it
+        bool started = false;  // the program could be started at all
+        bool crashed = false;  // it died from a signal
+        bool timedOut = false; // the caller gave up waiting and killed it
         int exitCode = -1;
-        QByteArray output;      // merged stdout and stderr
-        QString errorString;    // why it could not start, if it did not
+        QByteArray output;   // merged stdout and stderr
+        QString errorString; // why it could not start, if it did not
         bool ok() const { return started && !crashed && !timedOut && exitCode == 0; }
         // The last non-empty line of the output (what a tool says when it fails).
         QString lastLine() const;

@@ -8,9 +8,9 @@ struct PhotoThumbnail {
     // The largest cell the grid draws; a cover is never shown larger than this.
     static constexpr int kLargestCover = 300;
 
-    QImage cover;          // the source's cover (the empty-audio picture when it has none)
-    QString sourceFile;    // POSIX path of the source
-    QString name;          // display name (the file name)
+    QImage cover;       // the source's cover (the empty-audio picture when it has none)
+    QString sourceFile; // POSIX path of the source
+    QString name;       // display name (the file name)
     QString title;
     QString album;
     QString artist;

@@ -40,7 +40,8 @@ QString rowDescription(const QueueRow& row)
             tags << QLatin1String(t.label) + QStringLiteral(": ") + row[t.column];
     parts << (tags.isEmpty() ? QStringLiteral("No tags") : tags.join(QStringLiteral(", ")));
     parts << codecRoute(row).replace(QStringLiteral("->"), QStringLiteral(" to "));
-    QStringList state{row[colChecked] == QLatin1String("0") ? QStringLiteral("Not checked") : QStringLiteral("Checked")};
+    QStringList state{row[colChecked] == QLatin1String("0") ? QStringLiteral("Not checked")
+                                                            : QStringLiteral("Checked")};
     if (row.isConverted())
         state << QStringLiteral("Converted");
     else if (progressFill(row[colProgress]) >= 0)
@@ -53,9 +54,9 @@ QString rowDescription(const QueueRow& row)
 
 QStringList codecMenuItems()
 {
-    return {QStringLiteral("Default"), QStringLiteral("MP3"), QStringLiteral("AAC"), QStringLiteral("FLAC"),
-            QStringLiteral("ALAC"), QStringLiteral("OGG"), QStringLiteral("AC3"), QStringLiteral("WAV"),
-            QStringLiteral("WMA"), QStringLiteral("MP2"), QStringLiteral("AIFF"), QStringLiteral("OPUS"),
+    return {QStringLiteral("Default"), QStringLiteral("MP3"), QStringLiteral("AAC"),  QStringLiteral("FLAC"),
+            QStringLiteral("ALAC"),    QStringLiteral("OGG"), QStringLiteral("AC3"),  QStringLiteral("WAV"),
+            QStringLiteral("WMA"),     QStringLiteral("MP2"), QStringLiteral("AIFF"), QStringLiteral("OPUS"),
             QStringLiteral("WAVPACK")};
 }
 
@@ -80,7 +81,10 @@ QString overrideForMenuItem(int item)
     return items[item];
 }
 
-QString toggledCheck(const QString& current) { return current == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"); }
+QString toggledCheck(const QString& current)
+{
+    return current == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+}
 
 int progressFill(const QString& progress)
 {
@@ -129,7 +133,7 @@ int overallBarLength(int done, int total, int trackWidth)
 QString cannotRemoveMessage(const QString& fileName, int lineEnds)
 {
     return QLatin1Char('"') + fileName + QStringLiteral("\" ") + Translations::_warningcannotberemoved()
-        + QString(std::max(lineEnds, 0), QChar(13)) + Translations::_warningcannotremovewhileplaying();
+           + QString(std::max(lineEnds, 0), QChar(13)) + Translations::_warningcannotremovewhileplaying();
 }
 
 QStringList removeSelectedKeepingPlaying(QueueModel& model, int lineEnds)
@@ -195,10 +199,10 @@ bool confirmMetadataSelection(const QueueModel& model)
     }
     if (selected == 1)
         return true;
-    const int answer = Dialogs::instance().ask(
-        QStringLiteral("You selected more then one item."),
-        QStringLiteral("Are you sure you want to edit metadata for multiple items?"),
-        {QStringLiteral("OK"), QStringLiteral("Cancel")}, 0, 1, Dialogs::Caution);
+    const int answer =
+        Dialogs::instance().ask(QStringLiteral("You selected more then one item."),
+                                QStringLiteral("Are you sure you want to edit metadata for multiple items?"),
+                                {QStringLiteral("OK"), QStringLiteral("Cancel")}, 0, 1, Dialogs::Caution);
     return answer != 1;
 }
 

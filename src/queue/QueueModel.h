@@ -30,7 +30,8 @@ public:
     bool isValidRow(int i) const { return i >= 0 && i < count(); }
     const QueueRow& row(int i) const { return m_rows.at(size_t(i)); }
     // Edits a row in place and announces the change.
-    template <typename F> void updateRow(int i, F&& edit)
+    template <typename F>
+    void updateRow(int i, F&& edit)
     {
         if (!isValidRow(i))
             return;

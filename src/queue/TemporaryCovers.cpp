@@ -47,8 +47,8 @@ namespace TemporaryCovers {
 
 QString claim(const QString& stem)
 {
-    const QString path = SpecialFolders::uniqueTemporaryFile(stem.isEmpty() ? QStringLiteral("cover") : stem,
-                                                             QStringLiteral(".jpg"));
+    const QString path =
+        SpecialFolders::uniqueTemporaryFile(stem.isEmpty() ? QStringLiteral("cover") : stem, QStringLiteral(".jpg"));
     remember(path);
     return path;
 }

@@ -128,10 +128,7 @@ QString saveFailedDetail(const QString& path, const QString& reason)
     return QStringLiteral("The file \"%1\" could not be written: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-QString codecItemLabel(int page)
-{
-    return CodecPullDown::labelForPage(page);
-}
+QString codecItemLabel(int page) { return CodecPullDown::labelForPage(page); }
 
 void resetRemembered() { remembered() = SettingsFile::defaults(); }
 

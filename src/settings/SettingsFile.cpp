@@ -15,8 +15,8 @@ QString latin1(const char* text) { return QString::fromLatin1(text); }
 
 Key number(const FrameKey& k)
 {
-    return Key{latin1(k.name), latin1(k.property), Group::Frame, Kind::Number, k.maxValue, k.initial, k.threshold,
-               {}, {}};
+    return Key{
+        latin1(k.name), latin1(k.property), Group::Frame, Kind::Number, k.maxValue, k.initial, k.threshold, {}, {}};
 }
 Key text(const TextKey& k)
 {
@@ -48,8 +48,15 @@ Key codecChoice(const char* name, int maxValue, const char* control = nullptr)
 }
 Key codecCheck(const char* name, const char* partner = nullptr)
 {
-    return Key{latin1(name), latin1(name), Group::Codec, Kind::Check, 1, codecDefaultChecked(name) ? 1 : 0, 0,
-               partner ? latin1(partner) : QString(), {}};
+    return Key{latin1(name),
+               latin1(name),
+               Group::Codec,
+               Kind::Check,
+               1,
+               codecDefaultChecked(name) ? 1 : 0,
+               0,
+               partner ? latin1(partner) : QString(),
+               {}};
 }
 
 QList<Key> makeKeys()
@@ -144,9 +151,12 @@ QList<Key> makeKeys()
 ControlValues& valuesOf(SettingsState& s, Group g)
 {
     switch (g) {
-    case Group::Codec: return s.codec;
-    case Group::Filter: return s.filter;
-    default: return s.pref;
+    case Group::Codec:
+        return s.codec;
+    case Group::Filter:
+        return s.filter;
+    default:
+        return s.pref;
     }
 }
 const ControlValues& valuesOf(const SettingsState& s, Group g) { return valuesOf(const_cast<SettingsState&>(s), g); }
@@ -165,10 +175,8 @@ int& frameField(WindowFrame& f, const QString& property)
 QStringList itemsOf(const QString& control)
 {
     const std::pair<const ChoiceKey&, QStringList (*)()> menus[] = {
-        {SettingKeys::whenFinished, whenFinishedItems},
-        {SettingKeys::allowedThreads, allowedThreadsItems},
-        {SettingKeys::folderHierarchy, folderHierarchyItems},
-        {SettingKeys::tracknumberFormat, tracknumberFormatItems},
+        {SettingKeys::whenFinished, whenFinishedItems},       {SettingKeys::allowedThreads, allowedThreadsItems},
+        {SettingKeys::folderHierarchy, folderHierarchyItems}, {SettingKeys::tracknumberFormat, tracknumberFormatItems},
         {SettingKeys::silenceGap, silenceGapItems},
     };
     for (const auto& [key, items] : menus)
@@ -294,8 +302,8 @@ QStringList whenFinishedItems()
 }
 QStringList allowedThreadsItems()
 {
-    return {Translations::_auto(),  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-            QStringLiteral("5"),    QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
+    return {Translations::_auto(), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+            QStringLiteral("5"),   QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
 }
 QStringList folderHierarchyItems()
 {
@@ -303,15 +311,15 @@ QStringList folderHierarchyItems()
 }
 QStringList tracknumberFormatItems()
 {
-    return {QStringLiteral("#-"), QStringLiteral("# -"), QStringLiteral("##-"), QStringLiteral("## -"),
-            QStringLiteral("#."), QStringLiteral("# ."), QStringLiteral("##."), QStringLiteral("## ."),
-            QStringLiteral("##[space]")};
+    return {QStringLiteral("#-"),   QStringLiteral("# -"),  QStringLiteral("##-"),
+            QStringLiteral("## -"), QStringLiteral("#."),   QStringLiteral("# ."),
+            QStringLiteral("##."),  QStringLiteral("## ."), QStringLiteral("##[space]")};
 }
 QStringList silenceGapItems()
 {
-    return {QStringLiteral("No Gap"),      QStringLiteral("0.1 second"),  QStringLiteral("0.2 second"),
-            QStringLiteral("0.3 second"),  QStringLiteral("0.5 second"),  QStringLiteral("0.75 second"),
-            QStringLiteral("1 second"),    QStringLiteral("1.25 seconds"), QStringLiteral("1.5 seconds"),
+    return {QStringLiteral("No Gap"),       QStringLiteral("0.1 second"),   QStringLiteral("0.2 second"),
+            QStringLiteral("0.3 second"),   QStringLiteral("0.5 second"),   QStringLiteral("0.75 second"),
+            QStringLiteral("1 second"),     QStringLiteral("1.25 seconds"), QStringLiteral("1.5 seconds"),
             QStringLiteral("1.75 seconds"), QStringLiteral("2 seconds")};
 }
 QStringList loudnessTargetItems()
@@ -334,10 +342,17 @@ SettingsState defaults()
         if (k.group == Group::Codec)
             continue;
         switch (k.kind) {
-        case Kind::Choice: setChoice(s, k, k.defaultValue); break;
-        case Kind::Check: setCheck(s, k, k.defaultValue == 1); break;
-        case Kind::Text: s.pref.setText(k.control, k.initialText); break;
-        default: break;
+        case Kind::Choice:
+            setChoice(s, k, k.defaultValue);
+            break;
+        case Kind::Check:
+            setCheck(s, k, k.defaultValue == 1);
+            break;
+        case Kind::Text:
+            s.pref.setText(k.control, k.initialText);
+            break;
+        default:
+            break;
         }
     }
     return s;
@@ -364,11 +379,20 @@ QString escapeValue(const QString& value)
     out.reserve(value.size());
     for (QChar c : value) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '*': out += QLatin1String("&#42;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '*':
+            out += QLatin1String("&#42;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -414,17 +438,29 @@ QByteArray writeSettingsText(const SettingsState& state)
         QString value;
         const ControlValues& v = valuesOf(state, k.group);
         switch (k.kind) {
-        case Kind::Number: value = QString::number(frameField(frame, k.control)); break;
+        case Kind::Number:
+            value = QString::number(frameField(frame, k.control));
+            break;
         case Kind::Text:
             value = escapeValue(v.text(k.control));
             if (k.name == QLatin1String(SettingKeys::outputPath.name))
                 value += QLatin1String("*#*");
             break;
-        case Kind::Choice: value = QString::number(v.index(k.control)); break;
-        case Kind::Check: value = v.checked(k.control) ? QStringLiteral("1") : QStringLiteral("0"); break;
-        case Kind::CodecPage: value = QString::number(state.codec.page); break;
-        case Kind::ShowCodecTab: value = state.showCodecTab ? QStringLiteral("1") : QStringLiteral("0"); break;
-        case Kind::ActiveView: value = state.activeView == 1 ? QStringLiteral("1") : QStringLiteral("2"); break;
+        case Kind::Choice:
+            value = QString::number(v.index(k.control));
+            break;
+        case Kind::Check:
+            value = v.checked(k.control) ? QStringLiteral("1") : QStringLiteral("0");
+            break;
+        case Kind::CodecPage:
+            value = QString::number(state.codec.page);
+            break;
+        case Kind::ShowCodecTab:
+            value = state.showCodecTab ? QStringLiteral("1") : QStringLiteral("0");
+            break;
+        case Kind::ActiveView:
+            value = state.activeView == 1 ? QStringLiteral("1") : QStringLiteral("2");
+            break;
         }
         out += QLatin1String("<key>") + k.name + QLatin1Char(' ') + value + QLatin1String("</key>") + cr;
         out += QLatin1String(" <false/>") + cr;

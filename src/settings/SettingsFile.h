@@ -26,9 +26,9 @@ struct WindowFrame {
 // controls; only the stored controls matter here (see settingsKeys()).
 struct SettingsState {
     WindowFrame frame;
-    PrefSettings pref;       // Prefwindow
-    CodecSettings codec;     // codec panel: option controls and .page (codecPageIndex)
-    FilterSettings filter;   // sheetFilter
+    PrefSettings pref;                                // Prefwindow
+    CodecSettings codec;                              // codec panel: option controls and .page (codecPageIndex)
+    FilterSettings filter;                            // sheetFilter
     int activeView = SettingKeys::activeView.initial; // 1 cover grid, 2 list
     bool showCodecTab = SettingKeys::showCodecTab.initial;
     // Set by the reader: the keys whose entry was found with a value it accepted.
@@ -49,8 +49,8 @@ enum class Kind {
 };
 
 struct Key {
-    QString name;       // the key as the file spells it
-    QString control;    // the control (or property) it stores
+    QString name;    // the key as the file spells it
+    QString control; // the control (or property) it stores
     Group group;
     Kind kind;
     int maxValue = 0;     // Choice/CodecPage: largest value read back

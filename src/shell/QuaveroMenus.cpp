@@ -16,10 +16,7 @@
 #include "settings/ui/SettingsWindows.h"
 #include "app/globalFunctions.h"
 
-bool Quavero::_Preferences_Action()
-{
-    return SettingsWindows::showPreferences(MainWindow::instance());
-}
+bool Quavero::_Preferences_Action() { return SettingsWindows::showPreferences(MainWindow::instance()); }
 
 bool Quavero::_About_Action()
 {
@@ -82,8 +79,10 @@ void Quavero::bindMenu(MainMenu& menu)
         const char* item;
         bool (Quavero::*handler)();
     } bindings[] = {
-        {"Preferences", &Quavero::_Preferences_Action},   {"About", &Quavero::_About_Action},
-        {"FileAdd", &Quavero::_FileAdd_Action},           {"ToolsImportCD", &Quavero::_ToolsImportCD_Action},
+        {"Preferences", &Quavero::_Preferences_Action},
+        {"About", &Quavero::_About_Action},
+        {"FileAdd", &Quavero::_FileAdd_Action},
+        {"ToolsImportCD", &Quavero::_ToolsImportCD_Action},
         {"ToolsEditMetadata", &Quavero::_ToolsEditMetadata_Action},
         {"CheckUpdate", &Quavero::_CheckUpdate_Action},
     };

@@ -69,7 +69,8 @@ int run(int argc, char** argv)
         return 1;
     }
     case SingleInstance::Role::Alone:
-        qCWarning(lcApp, "No private runtime folder: this copy runs on its own, and later starts do not hand over to it.");
+        qCWarning(lcApp,
+                  "No private runtime folder: this copy runs on its own, and later starts do not hand over to it.");
         break;
     case SingleInstance::Role::Running:
         break;

@@ -8,4 +8,4 @@ namespace Startup {
 int run(int argc, char** argv);
 // Takes the files that later starts hand to this running copy into the queue, like files opened from the desktop.
 void takeHandOvers(SingleInstance& instance, Quavero& app);
-}
+} // namespace Startup

@@ -33,14 +33,16 @@ QString untrustedFeedDetail(const QString& address)
 // The feed's own address was trusted; the one it sent the check on to is named, since that is the one refused.
 QString redirectedFeedDetail(const QUrl& target)
 {
-    return QStringLiteral("The update feed sent the check on to %1, which does not use HTTPS. ").arg(target.toDisplayString())
+    return QStringLiteral("The update feed sent the check on to %1, which does not use HTTPS. ")
+               .arg(target.toDisplayString())
            + kPlainHttpRisk;
 }
 
 QString signatureDetail(const QString& computed, const QString& expected)
 {
     if (computed.isEmpty())
-        return QStringLiteral("The update feed gives no valid MD5 digest for the update (%1), so it was not downloaded.")
+        return QStringLiteral(
+                   "The update feed gives no valid MD5 digest for the update (%1), so it was not downloaded.")
             .arg(expected.isEmpty() ? QStringLiteral("none") : expected);
     return QStringLiteral("The downloaded archive's MD5 digest is %1, but the update feed gives %2: the archive was "
                           "damaged or changed on the way, and it was removed.")
@@ -200,9 +202,9 @@ void SparkPlug::CompareVersionsAndDisplayResult()
         const QString title = ApplicationInfo.value(QStringLiteral("NotificationTitle"));
         const QString message = ApplicationInfo.value(QStringLiteral("NotificationMessage"));
         const QString address = ApplicationInfo.value(QStringLiteral("NotificationURL"));
-        const std::optional<QString> stored =
-            SparkPlugPreferences.contains(ignoredKey) ? std::optional(SparkPlugPreferences.value(ignoredKey))
-                                                      : std::nullopt;
+        const std::optional<QString> stored = SparkPlugPreferences.contains(ignoredKey)
+                                                  ? std::optional(SparkPlugPreferences.value(ignoredKey))
+                                                  : std::nullopt;
         switch (VersionDecision::notificationDecision(title, message, stored)) {
         case VersionDecision::Notification::Hidden:
             break;
@@ -235,9 +237,9 @@ void SparkPlug::CompareVersionsAndDisplayResult()
         return;
     }
     if (!SilentMode) {
-        Dialogs::instance().message(kNoUpdateAvailableDialogTitle() + kCR + kCR +
-                                    ApplicationInfo.value(QStringLiteral("Name")) + QLatin1Char(' ') + current +
-                                    QLatin1Char(' ') + kNoUpdateAvailableDialogMessage());
+        Dialogs::instance().message(kNoUpdateAvailableDialogTitle() + kCR + kCR
+                                    + ApplicationInfo.value(QStringLiteral("Name")) + QLatin1Char(' ') + current
+                                    + QLatin1Char(' ') + kNoUpdateAvailableDialogMessage());
     }
     Q_EMIT CheckCompleted(false, current, newestVersion, false);
 }
@@ -247,7 +249,8 @@ void SparkPlug::CheckFailedMethod(const QString& reason, const QString& detail)
     if (!SilentMode) {
         Q_EMIT progressWindowDone();
         // The prescribed text, and below it what went wrong.
-        Dialogs::instance().message(kErrorTitle() + kCR + kCR + kCheckErrorMessage(), detail.isEmpty() ? reason : detail);
+        Dialogs::instance().message(kErrorTitle() + kCR + kCR + kCheckErrorMessage(),
+                                    detail.isEmpty() ? reason : detail);
     }
     Q_EMIT CheckFailed(reason);
 }
@@ -346,9 +349,9 @@ void SparkPlug::InstallationCancelledMethod(const QString& programFolder, const 
                                             UpdateInstaller::KeepReason reason)
 {
     Q_EMIT progressWindowDone();
-    Dialogs::instance().message(kInstallCancelledTitle() + kCR + kCR +
-                                keptForUserMessage(reason, programFolder, keptFolder,
-                                                   ApplicationInfo.value(QStringLiteral("Name"))));
+    Dialogs::instance().message(
+        kInstallCancelledTitle() + kCR + kCR
+        + keptForUserMessage(reason, programFolder, keptFolder, ApplicationInfo.value(QStringLiteral("Name"))));
     Q_EMIT InstallationCancelled();
 }
 

@@ -68,8 +68,8 @@ QString decode(const QByteArray& body)
 
 bool isFeed(const QString& body)
 {
-    return body.size() >= kFeedStart.size() &&
-           QStringView(body).left(kFeedStart.size()).compare(kFeedStart, Qt::CaseInsensitive) == 0;
+    return body.size() >= kFeedStart.size()
+           && QStringView(body).left(kFeedStart.size()).compare(kFeedStart, Qt::CaseInsensitive) == 0;
 }
 
 Record readBlock(const QString& block)

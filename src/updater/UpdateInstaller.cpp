@@ -27,8 +27,8 @@ constexpr int kUnzipTimeLimitMs = 10 * 60 * 1000;
 // A folder or file name taken from the feed: one plain path part.
 bool isPlainName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 // path, or path with " (2)", " (3)" … when that is taken.
@@ -102,9 +102,7 @@ QString versionForName(const QString& version)
 
 } // namespace
 
-UpdateInstaller::UpdateInstaller(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
-{
-}
+UpdateInstaller::UpdateInstaller(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
 
 UpdateInstaller::~UpdateInstaller() { abandon(); }
 
@@ -185,9 +183,8 @@ void UpdateInstaller::startDownload()
     request.setMaximumRedirectsAllowed(10);
     request.setTransferTimeout(m_transferTimeoutMs);
     // A redirect is followed only to an address the archive may come from.
-    m_reply = getFollowingTrustedRedirects(m_network, request, this, [this](const QUrl& target) {
-        failDownload(untrustedDownloadText(target, true));
-    });
+    m_reply = getFollowingTrustedRedirects(
+        m_network, request, this, [this](const QUrl& target) { failDownload(untrustedDownloadText(target, true)); });
     // Data and the end are handled from the event loop, once the reply's signal has returned: either may end the
     // download with a failure, which the user is told in a message box.
     const auto forThisReply = [this, reply = QPointer<QNetworkReply>(m_reply)](void (UpdateInstaller::*handle)()) {
@@ -196,7 +193,8 @@ void UpdateInstaller::startDownload()
                 (this->*handle)();
         };
     };
-    connect(m_reply, &QNetworkReply::readyRead, this, forThisReply(&UpdateInstaller::onReadyRead), Qt::QueuedConnection);
+    connect(m_reply, &QNetworkReply::readyRead, this, forThisReply(&UpdateInstaller::onReadyRead),
+            Qt::QueuedConnection);
     connect(m_reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64 total) { Q_EMIT downloadProgress(received, total < 0 ? 0 : total); });
     connect(m_reply, &QNetworkReply::finished, this, forThisReply(&UpdateInstaller::onDownloadFinished),
@@ -245,8 +243,9 @@ void UpdateInstaller::onDownloadFinished()
 QString UpdateInstaller::untrustedDownloadText(const QUrl& address, bool redirected)
 {
     const QString shown = address.toDisplayString();
-    return redirected ? QStringLiteral("%1 The download was sent on to %2.").arg(QLatin1String(kUntrustedDownload), shown)
-                      : QStringLiteral("%1 Its address is %2.").arg(QLatin1String(kUntrustedDownload), shown);
+    return redirected
+               ? QStringLiteral("%1 The download was sent on to %2.").arg(QLatin1String(kUntrustedDownload), shown)
+               : QStringLiteral("%1 Its address is %2.").arg(QLatin1String(kUntrustedDownload), shown);
 }
 
 QString UpdateInstaller::httpStatusText(const QNetworkReply* reply)
@@ -411,8 +410,8 @@ UpdateInstaller::InstallOutcome UpdateInstaller::install()
     InstallOutcome out;
     const QString name = value("Name");
     const QString installed = QDir::cleanPath(programFolder());
-    const QString fresh = isPlainName(name) && !m_extractFolder.isEmpty() ? QDir(m_extractFolder).filePath(name)
-                                                                          : QString();
+    const QString fresh =
+        isPlainName(name) && !m_extractFolder.isEmpty() ? QDir(m_extractFolder).filePath(name) : QString();
     const QFileInfo installedInfo(installed);
     if (fresh.isEmpty() || !QFileInfo(fresh).isDir() || !installedInfo.isDir()) {
         out.reason = QString::fromLatin1(kMissingForInstall);
@@ -420,14 +419,14 @@ UpdateInstaller::InstallOutcome UpdateInstaller::install()
     }
 
     const QFileInfo parent(installedInfo.absolutePath());
-    const KeepReason blocker = keepReason(installedInfo.fileName(), name, installedInfo.isWritable(),
-                                          parent.isDir() && parent.isWritable());
+    const KeepReason blocker =
+        keepReason(installedInfo.fileName(), name, installedInfo.isWritable(), parent.isDir() && parent.isWritable());
     if (blocker != KeepReason::None) {
         // Leave the verified update where the user can take it.
         const QString keep = keepFolder();
         QDir().mkpath(keep);
-        const QString kept = unusedPath(
-            QDir(keep).filePath(name + QLatin1Char(' ') + versionForName(value("NewestVersion"))).trimmed());
+        const QString kept =
+            unusedPath(QDir(keep).filePath(name + QLatin1Char(' ') + versionForName(value("NewestVersion"))).trimmed());
         if (!moveFolder(fresh, kept)) {
             out.reason = QString::fromLatin1(kInstallUnknown);
             return out;
@@ -447,9 +446,9 @@ UpdateInstaller::InstallOutcome UpdateInstaller::install()
         return out;
     }
     QFile::setPermissions(staging.path(), installedInfo.permissions());
-    const QString backup = unusedPath(
-        QDir(parent.absoluteFilePath()).filePath(QStringLiteral("%1 (%2)").arg(installedInfo.fileName(),
-                                                               versionForName(value("CurrentVersion")))));
+    const QString backup = unusedPath(QDir(parent.absoluteFilePath())
+                                          .filePath(QStringLiteral("%1 (%2)").arg(
+                                              installedInfo.fileName(), versionForName(value("CurrentVersion")))));
     if (!QDir().rename(installed, backup)) {
         out.reason = QString::fromLatin1(kInstallUnknown);
         return out;
@@ -522,8 +521,8 @@ QString UpdateInstaller::unsafeEntry(const QStringList& listing)
 QString UpdateInstaller::progressText(qint64 received, qint64 total, const QString& separator)
 {
     auto mb = [](qint64 bytes) { return QString::number(double(bytes) / 1024.0 / 1024.0, 'f', 1); };
-    return mb(received) + QStringLiteral(" MB ") + separator + QLatin1Char(' ') + mb(total < 0 ? 0 : total) +
-           QStringLiteral(" MB");
+    return mb(received) + QStringLiteral(" MB ") + separator + QLatin1Char(' ') + mb(total < 0 ? 0 : total)
+           + QStringLiteral(" MB");
 }
 
 QString UpdateInstaller::unzipProgram()

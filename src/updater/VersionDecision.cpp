@@ -11,10 +11,7 @@
 
 namespace VersionDecision {
 
-QString versionText(const AppVersion& v)
-{
-    return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.bug);
-}
+QString versionText(const AppVersion& v) { return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.bug); }
 
 AppVersion parseVersion(const QString& text)
 {
@@ -124,8 +121,8 @@ Notification notificationDecision(const QString& title, const QString& message,
     return Notification::ClearStoredAndShow;
 }
 
-NewerOutcome newerVersionDecision(const QString& newest, const std::optional<QString>& skipped,
-                                  bool allowVersionSkip, bool silentMode)
+NewerOutcome newerVersionDecision(const QString& newest, const std::optional<QString>& skipped, bool allowVersionSkip,
+                                  bool silentMode)
 {
     NewerOutcome o;
     const bool isSkipped = newest.compare(skipped.value_or(QString()), Qt::CaseInsensitive) == 0;

@@ -52,8 +52,8 @@ UpdateFeed::Record applicationInfo(const UpdateFeed::Record& block, const QStrin
 QString notificationSignature(const QString& title, const QString& message);
 
 enum class Notification {
-    Hidden,           // no notification (title or message empty, or the stored signature matches)
-    Show,             // no signature stored: show it
+    Hidden,            // no notification (title or message empty, or the stored signature matches)
+    Show,              // no signature stored: show it
     ClearStoredAndShow // a different signature is stored: remove it, save the preferences, show it
 };
 // Whether a launch check shows the feed's notification. storedSignature is the preferences'
@@ -63,12 +63,12 @@ Notification notificationDecision(const QString& title, const QString& message,
 
 // What a check that found a newer version does about it.
 struct NewerOutcome {
-    bool showWindow = true;     // show the update-available window
-    bool removeSkipped = false; // remove "skipped_version" from the preferences and save them
+    bool showWindow = true;      // show the update-available window
+    bool removeSkipped = false;  // remove "skipped_version" from the preferences and save them
     bool versionSkipped = false; // the check held the version back (the last argument of CheckCompleted)
 };
 // skipped is the preferences' "skipped_version" when present.
-NewerOutcome newerVersionDecision(const QString& newest, const std::optional<QString>& skipped,
-                                  bool allowVersionSkip, bool silentMode);
+NewerOutcome newerVersionDecision(const QString& newest, const std::optional<QString>& skipped, bool allowVersionSkip,
+                                  bool silentMode);
 
 } // namespace VersionDecision

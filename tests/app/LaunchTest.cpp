@@ -26,7 +26,7 @@ TEST(Launch, SystemVersionRefusalAndLion)
     };
     const Case cases[] = {
         {0x1058, false, false}, {0x1060, true, false}, {0x1070, true, false},
-        {0x1071, true, true},   {-1, true, false},      {0x1090, true, true},
+        {0x1071, true, true},   {-1, true, false},     {0x1090, true, true},
     };
     for (const Case& c : cases) {
         VersionOverride v(c.version);
@@ -82,12 +82,14 @@ TEST(Launch, DesktopEntryIsInstalledAndRewrittenOnlyWhenItRunsAnotherProgram)
         QByteArray entry;
         Launch::EntryResult result;
     };
-    const QByteArray edited = "[Desktop Entry]\nName=Mine\nExec=" + Launch::desktopExecQuote(program).toUtf8() + " %F\n";
+    const QByteArray edited =
+        "[Desktop Entry]\nName=Mine\nExec=" + Launch::desktopExecQuote(program).toUtf8() + " %F\n";
     const Case cases[] = {
         {"the user's own edit of an entry that runs this program", edited, Launch::EntryResult::AlreadyInstalled},
         {"an entry that runs this program through a link", "[Desktop Entry]\nExec=" + viaLink.toUtf8() + " %F\n",
          Launch::EntryResult::AlreadyInstalled},
-        {"an entry of a program that moved away", Launch::desktopEntryText("/gone/old/quavero"), Launch::EntryResult::Replaced},
+        {"an entry of a program that moved away", Launch::desktopEntryText("/gone/old/quavero"),
+         Launch::EntryResult::Replaced},
         {"an entry without Exec", "[Desktop Entry]\nName=Mine\n", Launch::EntryResult::Replaced},
         {"an Exec of another group only", "[Other]\nExec=" + program.toUtf8() + "\n", Launch::EntryResult::Replaced},
     };
@@ -127,7 +129,8 @@ TEST(Launch, DesktopEntryKeepsEveryProgramPathInsideItsOwnKeys)
         ASSERT_EQ(execLines.size(), 1) << c.program.toStdString();
         EXPECT_EQ(execLines.first(), c.exec) << c.program.toStdString();
         // Read back, the entry names the same program, so a later start does not take it for stale.
-        EXPECT_EQ(Launch::desktopEntryProgram(Launch::desktopEntryText(c.program)), c.program) << c.program.toStdString();
+        EXPECT_EQ(Launch::desktopEntryProgram(Launch::desktopEntryText(c.program)), c.program)
+            << c.program.toStdString();
         EXPECT_EQ(iconLines.size(), 1) << c.program.toStdString();
         EXPECT_EQ(lines.size(), 11) << c.program.toStdString(); // ten keys and the end of the last line
     }
@@ -185,6 +188,6 @@ TEST(Launch, DocumentsFromArgumentsAreAbsoluteOnceAndKeepTheirBytes)
 {
     const QList<QByteArray> got = Launch::documentsFromArguments(
         {"a.flac", "/x/b.mp3", "a.flac", "", "../c d.wav", "./caf\xE9.wav", "/x//y/../z\xFF.ogg"}, "/home/u/music");
-    EXPECT_EQ(got, (QList<QByteArray>{"/home/u/music/a.flac", "/x/b.mp3", "/home/u/c d.wav", "/home/u/music/caf\xE9.wav",
-                                      "/x/z\xFF.ogg"}));
+    EXPECT_EQ(got, (QList<QByteArray>{"/home/u/music/a.flac", "/x/b.mp3", "/home/u/c d.wav",
+                                      "/home/u/music/caf\xE9.wav", "/x/z\xFF.ogg"}));
 }

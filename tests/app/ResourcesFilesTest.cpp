@@ -19,7 +19,7 @@ namespace {
 
 struct PictureFile {
     const char* file;
-    QSize atLeast; // the source rectangle a painter takes from the picture; empty when none
+    QSize atLeast;        // the source rectangle a painter takes from the picture; empty when none
     QImage (*accessor)(); // nullptr for a file that has no accessor
 };
 
@@ -28,15 +28,9 @@ struct TemplateFile {
     QByteArray (*accessor)();
 };
 
-void PrintTo(const PictureFile& r, std::ostream* os)
-{
-    *os << r.file;
-}
+void PrintTo(const PictureFile& r, std::ostream* os) { *os << r.file; }
 
-void PrintTo(const TemplateFile& r, std::ostream* os)
-{
-    *os << r.file;
-}
+void PrintTo(const TemplateFile& r, std::ostream* os) { *os << r.file; }
 
 std::string caseName(const char* file)
 {
@@ -181,10 +175,7 @@ struct DoublePicture {
     QImage (*atScale)(qreal);
 };
 
-void PrintTo(const DoublePicture& r, std::ostream* os)
-{
-    *os << r.file;
-}
+void PrintTo(const DoublePicture& r, std::ostream* os) { *os << r.file; }
 
 const DoublePicture kDoubles[] = {
     {"BlackDot.png", &Resources::BlackDot, &Resources::BlackDot},

@@ -44,12 +44,8 @@ struct Session {
                 "XDG_CONFIG_HOME=" + QFile::encodeName(root.filePath("config")),
                 "XDG_DATA_HOME=" + QFile::encodeName(root.filePath("data")),
                 "XDG_CACHE_HOME=" + QFile::encodeName(root.filePath("cache")),
-                "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime),
-                "TMPDIR=" + QFile::encodeName(root.filePath("tmp")),
-                "DISPLAY=" + display.toUtf8(),
-                "XDG_SESSION_ID=4",
-                "PATH=/usr/bin:/bin",
-                "QT_QPA_PLATFORM=" + platform,
+                "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime), "TMPDIR=" + QFile::encodeName(root.filePath("tmp")),
+                "DISPLAY=" + display.toUtf8(), "XDG_SESSION_ID=4", "PATH=/usr/bin:/bin", "QT_QPA_PLATFORM=" + platform,
                 // No session bus: nothing reaches the desktop of whoever runs the tests.
                 "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus",
                 "QT_LOGGING_RULES=quavero.mainwindow.debug=true"};
@@ -242,11 +238,13 @@ TEST(SecondStart, TheWindowHasTheClassItsDesktopEntryNames)
         server.waitForFinished(5000);
     });
     QByteArray number;
-    ASSERT_TRUE(waitUntil([&] {
-        server.waitForReadyRead(50);
-        number += server.readAllStandardOutput();
-        return number.contains('\n');
-    }, 15000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            server.waitForReadyRead(50);
+            number += server.readAllStandardOutput();
+            return number.contains('\n');
+        },
+        15000));
     Session s;
     s.display = ":" + QString::fromLatin1(number.trimmed());
     s.platform = "xcb";
@@ -260,15 +258,17 @@ TEST(SecondStart, TheWindowHasTheClassItsDesktopEntryNames)
     Copy first(s, {}, s.root.filePath("first.log"));
     // xwininfo lists each window with its WM_CLASS as ("instance" "class").
     QByteArray windows;
-    const bool found = waitUntil([&] {
-        QProcess info;
-        info.start(xwininfo, {"-display", s.display, "-root", "-tree"});
-        info.waitForFinished(5000);
-        windows = info.readAllStandardOutput();
-        return windows.contains("\" \"" + windowClass + "\")");
-    }, 20000);
-    EXPECT_TRUE(found) << "StartupWMClass=" << windowClass.constData() << "\n" << windows.constData()
-                       << first.log().constData();
+    const bool found = waitUntil(
+        [&] {
+            QProcess info;
+            info.start(xwininfo, {"-display", s.display, "-root", "-tree"});
+            info.waitForFinished(5000);
+            windows = info.readAllStandardOutput();
+            return windows.contains("\" \"" + windowClass + "\")");
+        },
+        20000);
+    EXPECT_TRUE(found) << "StartupWMClass=" << windowClass.constData() << "\n"
+                       << windows.constData() << first.log().constData();
 }
 
 TEST(SecondStart, TheCommandLineKeepsTheBytesOfAName)

@@ -33,8 +33,7 @@ QProcessEnvironment session(const QString& runtime, const QString& display, cons
 }
 
 // A later start is another process in real life; here a thread, while this thread answers for the running copy.
-Role startBeside(const SingleInstance::Endpoint& e, const QList<QByteArray>& files, int patienceMs,
-                 bool answer = true)
+Role startBeside(const SingleInstance::Endpoint& e, const QList<QByteArray>& files, int patienceMs, bool answer = true)
 {
     std::atomic<bool> done = false;
     Role role = Role::Alone;
@@ -116,8 +115,8 @@ TEST(SingleInstance, WhatADeadCopyLeftBehindIsTakenOver)
         const char* what;
         bool deadSocket, deadLock;
     };
-    const Case cases[] = {{"nothing", false, false}, {"its socket", true, false}, {"its lock", false, true},
-                          {"both", true, true}};
+    const Case cases[] = {
+        {"nothing", false, false}, {"its socket", true, false}, {"its lock", false, true}, {"both", true, true}};
     for (const Case& c : cases) {
         QTemporaryDir runtime;
         const auto e = SingleInstance::endpoint(session(runtime.path(), ":5"));
@@ -246,15 +245,9 @@ TEST(SingleInstance, EveryScreenOfOneDisplayIsOneSession)
         bool same;
     };
     const Case cases[] = {
-        {":0", ":0.0", true},
-        {":0.1", ":0", true},
-        {"host:10.0", "host:10", true},
-        {"[::1]:3.0", "[::1]:3", true},
-        {":0", ":1", false},
-        {":0", ":10", false},
-        {":1.0", ":10", false},
-        {"host:0", ":0", false},
-        {"host:0.0", "other:0.0", false},
+        {":0", ":0.0", true},           {":0.1", ":0", true},    {"host:10.0", "host:10", true},
+        {"[::1]:3.0", "[::1]:3", true}, {":0", ":1", false},     {":0", ":10", false},
+        {":1.0", ":10", false},         {"host:0", ":0", false}, {"host:0.0", "other:0.0", false},
     };
     for (const Case& c : cases) {
         const auto one = SingleInstance::endpoint(session(a.path(), c.one));

@@ -15,19 +15,18 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // cdparanoia -Q of a disc with three audio tracks and a data track after them (not listed).
-const char* kQueryReport =
-    "cdparanoia III release 10.2 (September 11, 2008)\n"
-    "\n"
-    " \n"
-    "\n"
-    "Table of contents (audio tracks only):\n"
-    "track        length               begin        copy pre ch\n"
-    "===========================================================\n"
-    "  1.    16503 [03:40.03]        0 [00:00.00]    no   no  2\n"
-    "  2.    18439 [04:05.64]    16503 [03:40.03]    no   no  2\n"
-    "  3.    21170 [04:42.20]    34942 [07:45.67]    no   no  2\n"
-    "TOTAL   56112 [12:28.12]    (audio only)\n"
-    " \n";
+const char* kQueryReport = "cdparanoia III release 10.2 (September 11, 2008)\n"
+                           "\n"
+                           " \n"
+                           "\n"
+                           "Table of contents (audio tracks only):\n"
+                           "track        length               begin        copy pre ch\n"
+                           "===========================================================\n"
+                           "  1.    16503 [03:40.03]        0 [00:00.00]    no   no  2\n"
+                           "  2.    18439 [04:05.64]    16503 [03:40.03]    no   no  2\n"
+                           "  3.    21170 [04:42.20]    34942 [07:45.67]    no   no  2\n"
+                           "TOTAL   56112 [12:28.12]    (audio only)\n"
+                           " \n";
 
 TEST(CdDriveTrackList, ReadsTheAudioTracksOfTheQueryReport)
 {
@@ -38,11 +37,11 @@ TEST(CdDriveTrackList, ReadsTheAudioTracksOfTheQueryReport)
     EXPECT_EQ(tracks.at(2), (CdDrive::Track{3, 34942, 21170}));
 
     // A disc whose first track holds data lists its audio from track 2 on.
-    const QList<CdDrive::Track> mixed = ProcessCdDrive::parseTrackList(
-        "track        length               begin        copy pre ch\n"
-        "===========================================================\n"
-        "  2.    18439 [04:05.64]    16503 [03:40.03]    no   no  2\n"
-        "TOTAL   18439 [04:05.64]    (audio only)\n");
+    const QList<CdDrive::Track> mixed =
+        ProcessCdDrive::parseTrackList("track        length               begin        copy pre ch\n"
+                                       "===========================================================\n"
+                                       "  2.    18439 [04:05.64]    16503 [03:40.03]    no   no  2\n"
+                                       "TOTAL   18439 [04:05.64]    (audio only)\n");
     ASSERT_EQ(mixed.size(), 1);
     EXPECT_EQ(mixed.first().number, 2);
 

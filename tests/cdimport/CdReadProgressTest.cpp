@@ -14,14 +14,14 @@ const char* kTrackTwoOutput =
     "##: 0 [read] @ 19407528\n"
     "##: 1 [verify] @ 19407528\n"
     "##: 0 [read] @ 19438104\n"
-    "##: -2 [wrote] @ 19408703\n"      // block 16503 written: the first of the track, 0 %
+    "##: -2 [wrote] @ 19408703\n" // block 16503 written: the first of the track, 0 %
     "##: 2 [jitter] @ 19439280\n"
-    "##: 0 [read] @ 21576000\n"        // read far ahead: not written yet
-    "##: -2 [wrote] @ 21576455\n"      // up to block 18347: 1844 blocks, 10 %
+    "##: 0 [read] @ 21576000\n"   // read far ahead: not written yet
+    "##: -2 [wrote] @ 21576455\n" // up to block 18347: 1844 blocks, 10 %
     "\r                                                                          \rscsi_read error: sector=20000\n"
     "##: 12 [transport error] @ 23520000\n"
-    "##: -2 [wrote] @ 30250247\n"      // up to block 25723: 9220 blocks, 50 %
-    "##: -1 [finished] @ 41092615\n";  // after block 34941: all of it
+    "##: -2 [wrote] @ 30250247\n"     // up to block 25723: 9220 blocks, 50 %
+    "##: -1 [finished] @ 41092615\n"; // after block 34941: all of it
 
 TEST(CdReadProgressLine, ReadsTheReportsAndNothingElse)
 {

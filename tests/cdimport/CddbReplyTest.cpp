@@ -11,9 +11,20 @@ namespace {
 QByteArray entry(const QString& discTitle, const QStringList& extraLines = {}, const QString& category = "rock")
 {
     QStringList lines{QStringLiteral("210 %1 14032003 CD database entry follows (until terminating `.')").arg(category),
-                      "# xmcd", "#", "# Track frame offsets:", "#\t150", "#\t13500", "#\t27000", "#",
-                      "# Disc length: 802 seconds", "#", "DISCID=14032003", "DTITLE=" + discTitle};
-    lines << extraLines << "EXTD=" << "PLAYORDER=" << ".";
+                      "# xmcd",
+                      "#",
+                      "# Track frame offsets:",
+                      "#\t150",
+                      "#\t13500",
+                      "#\t27000",
+                      "#",
+                      "# Disc length: 802 seconds",
+                      "#",
+                      "DISCID=14032003",
+                      "DTITLE=" + discTitle};
+    lines << extraLines << "EXTD="
+          << "PLAYORDER="
+          << ".";
     return (lines.join("\r\n") + "\r\n").toUtf8();
 }
 
@@ -37,9 +48,8 @@ TEST(CddbRequest, SettingsCannotChangeWhatIsAsked)
     const QUrl url = CddbReply::requestUrl(server, "rock", "14032003");
     ASSERT_TRUE(url.isValid());
     EXPECT_EQ(url.port(), 8080);
-    EXPECT_EQ(url.toString(QUrl::FullyEncoded),
-              "http://127.0.0.1:8080/~cddb/cddb.cgi?cmd=cddb+read+rock+14032003"
-              "&hello=me%26cmd%3Dx+a%20b%2Bc+xmcd+2.1&proto=6");
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded), "http://127.0.0.1:8080/~cddb/cddb.cgi?cmd=cddb+read+rock+14032003"
+                                                "&hello=me%26cmd%3Dx+a%20b%2Bc+xmcd+2.1&proto=6");
 
     // A host setting that would add a user, a path or a query to the address makes no request.
     for (const char* host : {"evil@cddb.example.test", "cddb.example.test/other", "cddb.example.test?cmd=x", ""}) {
@@ -52,8 +62,8 @@ TEST(CddbRequest, SettingsCannotChangeWhatIsAsked)
 
 TEST(CddbRequest, TheTenCategoriesInOrder)
 {
-    EXPECT_EQ(CddbReply::categories(), (QStringList{"rock", "misc", "jazz", "reggae", "blues", "classical",
-                                                    "country", "folk", "newage", "soundtrack"}));
+    EXPECT_EQ(CddbReply::categories(), (QStringList{"rock", "misc", "jazz", "reggae", "blues", "classical", "country",
+                                                    "folk", "newage", "soundtrack"}));
 }
 
 struct ValueCase {
@@ -72,21 +82,20 @@ TEST_P(CddbValue, ReadsTheValueOfAKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, CddbValue,
-    ::testing::Values(
-        ValueCase{"crlf", "DYEAR=1999\r\nDGENRE=Rock\r\n", "DGENRE", "Rock"},
-        ValueCase{"cr_only", "DYEAR=1999\rDGENRE=Rock\r", "DYEAR", "1999"},
-        ValueCase{"lf_only", "DYEAR=1999\nDGENRE=Rock\n", "DGENRE", "Rock"},
-        ValueCase{"white_space_trimmed", "DGENRE=  Rock \t\r\n", "DGENRE", "Rock"},
-        ValueCase{"missing_key", "DYEAR=1999\r\n", "DGENRE", ""},
-        // A value cut off without a line end does not count.
-        ValueCase{"no_line_end", "DYEAR=1999\r\nDGENRE=Ro", "DGENRE", ""},
-        // A long value goes on in a second line with the same key; the parts are joined as they stand.
-        ValueCase{"continued_line", "TTITLE2=A very long title that \r\nTTITLE2=goes on\r\n", "TTITLE2",
-                  "A very long title that goes on"},
-        ValueCase{"track_1_is_not_track_10", "TTITLE10=Ten\r\nTTITLE1=One\r\n", "TTITLE1", "One"},
-        ValueCase{"track_10", "TTITLE10=Ten\r\nTTITLE1=One\r\n", "TTITLE10", "Ten"},
-        ValueCase{"key_only_at_line_start", "EXTT1=TTITLE1=No\r\nTTITLE1=Yes\r\n", "TTITLE1", "Yes"},
-        ValueCase{"comment_is_not_a_key", "# DTITLE=Comment\r\nDTITLE=A / B\r\n", "DTITLE", "A / B"}),
+    ::testing::Values(ValueCase{"crlf", "DYEAR=1999\r\nDGENRE=Rock\r\n", "DGENRE", "Rock"},
+                      ValueCase{"cr_only", "DYEAR=1999\rDGENRE=Rock\r", "DYEAR", "1999"},
+                      ValueCase{"lf_only", "DYEAR=1999\nDGENRE=Rock\n", "DGENRE", "Rock"},
+                      ValueCase{"white_space_trimmed", "DGENRE=  Rock \t\r\n", "DGENRE", "Rock"},
+                      ValueCase{"missing_key", "DYEAR=1999\r\n", "DGENRE", ""},
+                      // A value cut off without a line end does not count.
+                      ValueCase{"no_line_end", "DYEAR=1999\r\nDGENRE=Ro", "DGENRE", ""},
+                      // A long value goes on in a second line with the same key; the parts are joined as they stand.
+                      ValueCase{"continued_line", "TTITLE2=A very long title that \r\nTTITLE2=goes on\r\n", "TTITLE2",
+                                "A very long title that goes on"},
+                      ValueCase{"track_1_is_not_track_10", "TTITLE10=Ten\r\nTTITLE1=One\r\n", "TTITLE1", "One"},
+                      ValueCase{"track_10", "TTITLE10=Ten\r\nTTITLE1=One\r\n", "TTITLE10", "Ten"},
+                      ValueCase{"key_only_at_line_start", "EXTT1=TTITLE1=No\r\nTTITLE1=Yes\r\n", "TTITLE1", "Yes"},
+                      ValueCase{"comment_is_not_a_key", "# DTITLE=Comment\r\nDTITLE=A / B\r\n", "DTITLE", "A / B"}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 struct EntryCase {
@@ -105,26 +114,22 @@ TEST_P(CddbIsEntry, TellsAnEntryFromEverythingElse)
 INSTANTIATE_TEST_SUITE_P(
     Replies, CddbIsEntry,
     ::testing::Values(
-        EntryCase{"found", entry("Artist / Album"), true},
-        EntryCase{"no_such_entry", kNoEntry, false},
+        EntryCase{"found", entry("Artist / Album"), true}, EntryCase{"no_such_entry", kNoEntry, false},
         EntryCase{"server_error", "402 Server error.\r\n", false},
         EntryCase{"corrupt_entry", "403 Database entry is corrupt.\r\n", false},
         EntryCase{"no_handshake", "409 No handshake.\r\n", false},
-        EntryCase{"entry_without_status_line", entry("Artist / Album").sliced(entry("A / B").indexOf("# xmcd")),
-                  false},
+        EntryCase{"entry_without_status_line", entry("Artist / Album").sliced(entry("A / B").indexOf("# xmcd")), false},
         EntryCase{"without_disc_title", "210 rock 14032003 entry follows\r\nDYEAR=1999\r\n.\r\n", false},
         EntryCase{"empty_disc_title", entry(""), false},
         EntryCase{"cut_off_in_the_disc_title", "210 rock 14032003 entry follows\r\nDTITLE=Artist / Alb", false},
-        EntryCase{"html_page", "<html><body>DTITLE=x\r\n</body></html>", false},
-        EntryCase{"empty", "", false}),
+        EntryCase{"html_page", "<html><body>DTITLE=x\r\n</body></html>", false}, EntryCase{"empty", "", false}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 TEST(CddbParse, ReadsTheDiscsNames)
 {
-    const QString reply = CddbReply::decode(entry(
-        "The Artist / The Album",
-        {"DYEAR=1999", "DGENRE=Progressive Rock", "TTITLE0=First", "TTITLE1=Second", "TTITLE2=Third, part one ",
-         "TTITLE2=and two"}));
+    const QString reply = CddbReply::decode(
+        entry("The Artist / The Album", {"DYEAR=1999", "DGENRE=Progressive Rock", "TTITLE0=First", "TTITLE1=Second",
+                                         "TTITLE2=Third, part one ", "TTITLE2=and two"}));
     const CdData d = CddbReply::parse(reply, 3);
     EXPECT_EQ(d.artist, "The Artist");
     EXPECT_EQ(d.album, "The Album");

@@ -40,22 +40,21 @@ const IdCase kThreeTracks{"three_tracks", {150, 13500, 27000}, 60150, 3, "140320
 
 INSTANTIATE_TEST_SUITE_P(
     Tocs, DiscIdTable,
-    ::testing::Values(
-        kThreeTracks,
-        // 202 - 2 = 200 s = 0xc8; a checksum below 16 keeps its leading zero.
-        IdCase{"one_track", {150}, 15150, 1, "0200c801"},
-        // 14 x digit sum 18 (99 s) + 3 = 255 -> 00; playing time 200 - 99 = 101 = 0x65; 15 tracks = 0x0f.
-        IdCase{"checksum_255_wraps", repeated(7425, 14) << 225, 15000, 15, "0000650f"},
-        IdCase{"checksum_256_gives_01", repeated(7425, 14) << 300, 15000, 15, "0100650f"},
-        // A start below one second adds nothing.
-        IdCase{"start_below_75", {74}, 7500, 1, "00006401"},
-        // Whole seconds first, then the difference: 100 - 1 = 99, not (7510 - 100) / 75 = 98.
-        IdCase{"first_track_part_way_into_a_second", {100}, 7510, 1, "01006301"},
-        // 70000 s = 0x11170: only the last four digits stay.
-        IdCase{"long_playing_time_keeps_four_digits", {150}, 5250150, 1, "02117001"},
-        IdCase{"hex_digits_lower_case", {150}, 206250, 1, "020abc01"},
-        // 256 tracks cannot be on a disc, but the field keeps two digits whatever it is given.
-        IdCase{"track_count_keeps_two_digits", {150}, 15150, 0x1ab, "0200c8ab"}),
+    ::testing::Values(kThreeTracks,
+                      // 202 - 2 = 200 s = 0xc8; a checksum below 16 keeps its leading zero.
+                      IdCase{"one_track", {150}, 15150, 1, "0200c801"},
+                      // 14 x digit sum 18 (99 s) + 3 = 255 -> 00; playing time 200 - 99 = 101 = 0x65; 15 tracks = 0x0f.
+                      IdCase{"checksum_255_wraps", repeated(7425, 14) << 225, 15000, 15, "0000650f"},
+                      IdCase{"checksum_256_gives_01", repeated(7425, 14) << 300, 15000, 15, "0100650f"},
+                      // A start below one second adds nothing.
+                      IdCase{"start_below_75", {74}, 7500, 1, "00006401"},
+                      // Whole seconds first, then the difference: 100 - 1 = 99, not (7510 - 100) / 75 = 98.
+                      IdCase{"first_track_part_way_into_a_second", {100}, 7510, 1, "01006301"},
+                      // 70000 s = 0x11170: only the last four digits stay.
+                      IdCase{"long_playing_time_keeps_four_digits", {150}, 5250150, 1, "02117001"},
+                      IdCase{"hex_digits_lower_case", {150}, 206250, 1, "020abc01"},
+                      // 256 tracks cannot be on a disc, but the field keeps two digits whatever it is given.
+                      IdCase{"track_count_keeps_two_digits", {150}, 15150, 0x1ab, "0200c8ab"}),
     [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
 
 TEST(HexX, PadsAndCutsToTheWidth)
@@ -94,8 +93,8 @@ TEST(DiscTocText, ReadsTheDriveToolsTableOfContents)
 
 TEST(DiscTocText, RejectsTextOfAnotherShape)
 {
-    for (const char* text : {"", "0 150", "3 150 13500 60150", "3 150 13500 27000 60150 70000", "x 150 300",
-                             "1 -5 100", "1 150 99999999999", "100 150 300", "cd-discid: /dev/sr0: No medium found"})
+    for (const char* text : {"", "0 150", "3 150 13500 60150", "3 150 13500 27000 60150 70000", "x 150 300", "1 -5 100",
+                             "1 150 99999999999", "100 150 300", "cd-discid: /dev/sr0: No medium found"})
         EXPECT_FALSE(DiscTocText::parse(QString::fromLatin1(text)).has_value()) << text;
 }
 

@@ -63,12 +63,8 @@ QList<QueueRow> cueRows(const Fixture& f, const QStringList& sheetLines, double 
 }
 
 const QStringList kTwoTracks{
-    "FILE \"My Song.flac\" WAVE",
-    "  TRACK 01 AUDIO",
-    "    TITLE \"Intro\"",
-    "    INDEX 01 00:00:00",
-    "  TRACK 02 AUDIO",
-    "    TITLE \" Part/Two, live \"",
+    "FILE \"My Song.flac\" WAVE", "  TRACK 01 AUDIO", "    TITLE \"Intro\"",
+    "    INDEX 01 00:00:00",      "  TRACK 02 AUDIO", "    TITLE \" Part/Two, live \"",
     "    INDEX 01 03:03:00",
 };
 
@@ -107,43 +103,89 @@ TEST(RowFactories, StartingValuesOfEachKindOfRow)
              return IntakeRows::wholeFileRow(f.file, paddedProbe(), IntakeCover{}, QStringLiteral("FLAC"));
          },
          [&](const Fixture& f) {
-             return std::map<int, QString>{
-                 {colConverted, "0"}, {colFileName, "My Song.flac"}, {colSourcePath, f.file},
-                 {colSourceFolder, f.dir.path()}, {colArtist, "Artist"}, {colAlbum, "Album"}, {colTitle, "Title"},
-                 {colDuration, "00:04:04"}, {colBitrate, "900 kb/s"}, {colGenre, "Rock"}, {colYear, "1999"},
-                 {colSourceCodec, "FLAC"}, {colChannels, "stereo"}, {colTrackNumber, "3"}, {colTrackTotal, "12"},
-                 {colComposer, "Comp"}, {colComment, "Note"}, {colAlbumPerformer, "Perf"}, {colChecked, "1"},
-                 {colPlaying, "0"}, {colSplitSegment, "0"}, {colDefaultCodec, "FLAC"}, {colCopyright, "(c) X"},
-                 {colDurationSeconds, "244"}, {colSize, size}, {colAudioStream, "1"}};
+             return std::map<int, QString>{{colConverted, "0"},      {colFileName, "My Song.flac"},
+                                           {colSourcePath, f.file},  {colSourceFolder, f.dir.path()},
+                                           {colArtist, "Artist"},    {colAlbum, "Album"},
+                                           {colTitle, "Title"},      {colDuration, "00:04:04"},
+                                           {colBitrate, "900 kb/s"}, {colGenre, "Rock"},
+                                           {colYear, "1999"},        {colSourceCodec, "FLAC"},
+                                           {colChannels, "stereo"},  {colTrackNumber, "3"},
+                                           {colTrackTotal, "12"},    {colComposer, "Comp"},
+                                           {colComment, "Note"},     {colAlbumPerformer, "Perf"},
+                                           {colChecked, "1"},        {colPlaying, "0"},
+                                           {colSplitSegment, "0"},   {colDefaultCodec, "FLAC"},
+                                           {colCopyright, "(c) X"},  {colDurationSeconds, "244"},
+                                           {colSize, size},          {colAudioStream, "1"}};
          }},
         {"CUE track", [](const Fixture& f) { return cueRows(f, kTwoTracks).value(1); },
          [](const Fixture& f) {
              return std::map<int, QString>{
-                 {colConverted, "0"}, {colFileName, "My Song.flac"}, {colSourcePath, f.file},
-                 {colSourceFolder, f.dir.path()}, {colArtist, "Artist"}, {colAlbum, "Album"},
-                 {colTitle, "PartTwo live"}, {colDuration, "00:01:01"}, {colBitrate, "900 kb/s"}, {colGenre, "Rock"},
-                 {colYear, "1999"}, {colSourceCodec, "FLAC"}, {colChannels, "stereo"}, {colTrackNumber, "2"},
-                 {colTrackTotal, "2"}, {colComposer, "Comp"}, {colComment, "Note"}, {colAlbumPerformer, "Perf"},
-                 {colChecked, "1"}, {colPlaying, "0"}, {colSplitSegment, "1"}, {colSegmentStart, "183"},
-                 {colSegmentLength, "61.25"}, {colDefaultCodec, "FLAC"}, {colCopyright, "(c) X"},
-                 {colDurationSeconds, "61"}, {colSourceKind, "flac"},
+                 {colConverted, "0"},
+                 {colFileName, "My Song.flac"},
+                 {colSourcePath, f.file},
+                 {colSourceFolder, f.dir.path()},
+                 {colArtist, "Artist"},
+                 {colAlbum, "Album"},
+                 {colTitle, "PartTwo live"},
+                 {colDuration, "00:01:01"},
+                 {colBitrate, "900 kb/s"},
+                 {colGenre, "Rock"},
+                 {colYear, "1999"},
+                 {colSourceCodec, "FLAC"},
+                 {colChannels, "stereo"},
+                 {colTrackNumber, "2"},
+                 {colTrackTotal, "2"},
+                 {colComposer, "Comp"},
+                 {colComment, "Note"},
+                 {colAlbumPerformer, "Perf"},
+                 {colChecked, "1"},
+                 {colPlaying, "0"},
+                 {colSplitSegment, "1"},
+                 {colSegmentStart, "183"},
+                 {colSegmentLength, "61.25"},
+                 {colDefaultCodec, "FLAC"},
+                 {colCopyright, "(c) X"},
+                 {colDurationSeconds, "61"},
+                 {colSourceKind, "flac"},
                  // The track keeps the image's audio stream, so a cover stream before it is never taken.
                  {colAudioStream, "1"}};
          }},
         {"CD track", cdRow,
          [&](const Fixture& f) {
-             return std::map<int, QString>{
-                 {colConverted, "0"}, {colFileName, "My Song.flac"}, {colSourcePath, f.file},
-                 {colSourceFolder, f.dir.path()}, {colArtist, "ACDC"}, {colAlbum, "Back in Black"},
-                 {colTitle, "HellsBells"}, {colDuration, "00:04:04"}, {colBitrate, "900 kb/s"},
-                 {colGenre, "Hard Rock"}, {colYear, "1980"}, {colSourceCodec, "FLAC"},
-                 {colEditedArtist, "ACDC"}, {colEditedAlbum, "Back in Black"}, {colEditedTitle, "HellsBells"},
-                 {colEditedYear, "1980"}, {colEditedGenre, "Hard Rock"}, {colChannels, "stereo"},
-                 {colTrackNumber, "1"}, {colTrackTotal, "10"}, {colEditedTrackNumber, "1"},
-                 {colEditedTrackTotal, "10"}, {colComposer, "Comp"}, {colComment, "Note"},
-                 {colAlbumPerformer, "Perf"}, {colChecked, "1"}, {colPlaying, "0"}, {colSplitSegment, "0"},
-                 {colDefaultCodec, "FLAC"}, {colCopyright, "(c) X"}, {colEditedCopyright, "(c) X"},
-                 {colDurationSeconds, "244"}, {colSourceKind, "cd"}, {colSize, size}};
+             return std::map<int, QString>{{colConverted, "0"},
+                                           {colFileName, "My Song.flac"},
+                                           {colSourcePath, f.file},
+                                           {colSourceFolder, f.dir.path()},
+                                           {colArtist, "ACDC"},
+                                           {colAlbum, "Back in Black"},
+                                           {colTitle, "HellsBells"},
+                                           {colDuration, "00:04:04"},
+                                           {colBitrate, "900 kb/s"},
+                                           {colGenre, "Hard Rock"},
+                                           {colYear, "1980"},
+                                           {colSourceCodec, "FLAC"},
+                                           {colEditedArtist, "ACDC"},
+                                           {colEditedAlbum, "Back in Black"},
+                                           {colEditedTitle, "HellsBells"},
+                                           {colEditedYear, "1980"},
+                                           {colEditedGenre, "Hard Rock"},
+                                           {colChannels, "stereo"},
+                                           {colTrackNumber, "1"},
+                                           {colTrackTotal, "10"},
+                                           {colEditedTrackNumber, "1"},
+                                           {colEditedTrackTotal, "10"},
+                                           {colComposer, "Comp"},
+                                           {colComment, "Note"},
+                                           {colAlbumPerformer, "Perf"},
+                                           {colChecked, "1"},
+                                           {colPlaying, "0"},
+                                           {colSplitSegment, "0"},
+                                           {colDefaultCodec, "FLAC"},
+                                           {colCopyright, "(c) X"},
+                                           {colEditedCopyright, "(c) X"},
+                                           {colDurationSeconds, "244"},
+                                           {colSourceKind, "cd"},
+                                           {colSize, size}};
          }},
     };
     for (const Case& c : cases) {
@@ -173,8 +215,9 @@ TEST(RowFactories, CueTimesKeepFrameAccuracyInLongImages)
 {
     Fixture fx;
     // 62:03:04 is 3723 s and 4/75 s: a start near the end of a long image stays well within one frame (1/75 s).
-    const QList<QueueRow> rows = cueRows(fx, {"FILE \"My Song.flac\" WAVE", "  TRACK 01 AUDIO", "    INDEX 01 00:00:00",
-                                              "  TRACK 02 AUDIO", "    INDEX 01 62:03:04"},
+    const QList<QueueRow> rows = cueRows(fx,
+                                         {"FILE \"My Song.flac\" WAVE", "  TRACK 01 AUDIO", "    INDEX 01 00:00:00",
+                                          "  TRACK 02 AUDIO", "    INDEX 01 62:03:04"},
                                          4000);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_NEAR(rows[1][colSegmentStart].toDouble(), 3723.0 + 4.0 / 75.0, 0.001);

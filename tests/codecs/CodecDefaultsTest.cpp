@@ -11,7 +11,7 @@ namespace {
 struct Expected {
     const char* name;
     int page;
-    int defaultIndex;    // -1 for check boxes and radio buttons
+    int defaultIndex; // -1 for check boxes and radio buttons
     const char* defaultText;
     int itemCount;
     bool checked;

@@ -63,7 +63,8 @@ protected:
             ASSERT_EQ(res.outcome, BranchResult::Ready);
             EXPECT_EQ(res.job.outputName, outputName);
             EXPECT_EQ(res.job.outputPath, target + "/" + outputName);
-            EXPECT_EQ(res.job.branchArguments, L(c.before) + tagsOfRow() + L(c.after) + QStringList{res.job.outputPath});
+            EXPECT_EQ(res.job.branchArguments,
+                      L(c.before) + tagsOfRow() + L(c.after) + QStringList{res.job.outputPath});
             EXPECT_FALSE(res.job.coverInput);
         }
     }
@@ -83,24 +84,32 @@ TEST_F(CodecArgumentsTest, Mp3Table)
     const QString head = "-acodec libmp3lame -ab 128k -ac 2 -ar 44100 -reservoir 0 -joint_stereo 1";
     const std::vector<Case> cases = {
         {"defaults", [](ConvertSettings&) {}, head + " -map_metadata -1", "-vn -y"},
-        {"VBR 320", [](ConvertSettings& s) {
+        {"VBR 320",
+         [](ConvertSettings& s) {
              s.codec.setChecked("MP3CBR", false);
              s.codec.setIndex("audioMP3BitRate", 6, "320kbit/s");
-         }, "-acodec libmp3lame -aq 0 -ac 2 -ar 44100 -reservoir 0 -joint_stereo 1 -map_metadata -1", "-vn -y"},
-        {"VBR 64", [](ConvertSettings& s) {
+         },
+         "-acodec libmp3lame -aq 0 -ac 2 -ar 44100 -reservoir 0 -joint_stereo 1 -map_metadata -1", "-vn -y"},
+        {"VBR 64",
+         [](ConvertSettings& s) {
              s.codec.setChecked("MP3CBR", false);
              s.codec.setIndex("audioMP3BitRate", 0, "64kbit/s");
-         }, "-acodec libmp3lame -aq 9 -ac 2 -ar 44100 -reservoir 0 -joint_stereo 1 -map_metadata -1", "-vn -y"},
+         },
+         "-acodec libmp3lame -aq 9 -ac 2 -ar 44100 -reservoir 0 -joint_stereo 1 -map_metadata -1", "-vn -y"},
         {"CBR 320", [](ConvertSettings& s) { s.codec.setIndex("audioMP3BitRate", 6, "320kbit/s"); },
          "-acodec libmp3lame -ab 320k -ac 2 -ar 44100 -reservoir 0 -joint_stereo 1 -map_metadata -1", "-vn -y"},
-        {"mono 22050", [](ConvertSettings& s) {
+        {"mono 22050",
+         [](ConvertSettings& s) {
              s.codec.setIndex("audioMP3Channels", 0, "Mono");
              s.codec.setIndex("audioMP3SampleRate", 0, "22050Hz");
-         }, "-acodec libmp3lame -ab 128k -ac 1 -ar 22050 -reservoir 0 -joint_stereo 1 -map_metadata -1", "-vn -y"},
-        {"reservoir on, joint stereo off", [](ConvertSettings& s) {
+         },
+         "-acodec libmp3lame -ab 128k -ac 1 -ar 22050 -reservoir 0 -joint_stereo 1 -map_metadata -1", "-vn -y"},
+        {"reservoir on, joint stereo off",
+         [](ConvertSettings& s) {
              s.codec.setChecked("MP3Bitreservoir", true);
              s.codec.setChecked("MP3JointStereo", false);
-         }, "-acodec libmp3lame -ab 128k -ac 2 -ar 44100 -reservoir 1 -joint_stereo 0 -map_metadata -1", "-vn -y"},
+         },
+         "-acodec libmp3lame -ab 128k -ac 2 -ar 44100 -reservoir 1 -joint_stereo 0 -map_metadata -1", "-vn -y"},
         {"earwax before the metadata map", [](ConvertSettings& s) { s.filter.setChecked("FilterEARWax", true); },
          head + " -af earwax -map_metadata -1", "-vn -y"},
         {"ID3v2.3", [](ConvertSettings& s) { s.codec.setIndex("audioID3Version", 0, "ID3v2 Version 3"); },
@@ -118,8 +127,7 @@ TEST_F(CodecArgumentsTest, Mp3CachedCoverIsTheSecondInput)
     const JobCommand& job = res.job;
     const QStringList expected = L("-acodec libmp3lame -ab 128k -ac 2 -ar 44100 -reservoir 0 -joint_stereo 1 "
                                    "-map_metadata -1 -map 0:0 -map 1:0 -id3v2_version 3 -metadata:s:v")
-                                 + QStringList{"title=Album cover"} + tagsOfRow()
-                                 + QStringList{"-y", job.outputPath};
+                                 + QStringList{"title=Album cover"} + tagsOfRow() + QStringList{"-y", job.outputPath};
     EXPECT_EQ(job.branchArguments, expected);
     EXPECT_TRUE(job.coverInput);
     EXPECT_EQ(job.temporaryFiles, QStringList{job.coverPath});
@@ -242,19 +250,25 @@ TEST_F(CodecArgumentsTest, AacTable)
     const std::vector<Case> cases = {
         {"defaults", [](ConvertSettings&) {}, "-acodec aac -strict -2 -ac 2 -ar 44100 -ab 128k -map_metadata -1",
          "-vn -y"},
-        {"CBR uses the built-in encoder at the bit rate", [](ConvertSettings& s) { s.codec.setChecked("AACCBR", true); },
+        {"CBR uses the built-in encoder at the bit rate",
+         [](ConvertSettings& s) { s.codec.setChecked("AACCBR", true); },
          "-acodec aac -ac 2 -ar 44100 -ab 128k -map_metadata -1", "-vn -y"},
-        {"mid/side off", [](ConvertSettings& s) { s.codec.setIndex("audioAACStereoMode", 1, "Disable mid/side coding"); },
+        {"mid/side off",
+         [](ConvertSettings& s) { s.codec.setIndex("audioAACStereoMode", 1, "Disable mid/side coding"); },
          "-acodec aac -strict -2 -ac 2 -ar 44100 -ab 128k -map_metadata -1", "-aac_ms 0 -vn -y"},
-        {"mid/side forced, earwax", [](ConvertSettings& s) {
+        {"mid/side forced, earwax",
+         [](ConvertSettings& s) {
              s.codec.setIndex("audioAACStereoMode", 2, "Force mid/side for the whole frame");
              s.filter.setChecked("FilterEARWax", true);
-         }, "-acodec aac -strict -2 -ac 2 -ar 44100 -ab 128k -map_metadata -1", "-aac_ms 1 -af earwax -vn -y"},
-        {"5.1, 96000, 320k", [](ConvertSettings& s) {
+         },
+         "-acodec aac -strict -2 -ac 2 -ar 44100 -ab 128k -map_metadata -1", "-aac_ms 1 -af earwax -vn -y"},
+        {"5.1, 96000, 320k",
+         [](ConvertSettings& s) {
              s.codec.setIndex("audioAACChannels", 3, "5.1");
              s.codec.setIndex("audioAACSampleRate", 4, "96000Hz");
              s.codec.setIndex("audioAACBitRate", 6, "320kbit/s");
-         }, "-acodec aac -strict -2 -ac 6 -ar 96000 -ab 320k -map_metadata -1", "-vn -y"},
+         },
+         "-acodec aac -strict -2 -ac 6 -ar 96000 -ab 320k -map_metadata -1", "-vn -y"},
         {"surround", [](ConvertSettings& s) { s.codec.setIndex("audioAACChannels", 2, "Surround"); },
          "-acodec aac -strict -2 -ac 3 -ar 44100 -ab 128k -map_metadata -1", "-vn -y"},
     };
@@ -266,15 +280,19 @@ TEST_F(CodecArgumentsTest, AlacTable)
     const std::vector<Case> cases = {
         {"defaults", [](ConvertSettings&) {}, "-acodec alac -strict experimental -ac 2 -ar 44100 -map_metadata -1",
          "-vn -y"},
-        {"5.1, 48000, earwax", [](ConvertSettings& s) {
+        {"5.1, 48000, earwax",
+         [](ConvertSettings& s) {
              s.codec.setIndex("audioALACChannels", 3, "5.1");
              s.codec.setIndex("audioALACSampleRate", 3, "48000Hz");
              s.filter.setChecked("FilterEARWax", true);
-         }, "-acodec alac -strict experimental -ac 6 -ar 48000 -map_metadata -1", "-af earwax -vn -y"},
-        {"mono, 22050", [](ConvertSettings& s) {
+         },
+         "-acodec alac -strict experimental -ac 6 -ar 48000 -map_metadata -1", "-af earwax -vn -y"},
+        {"mono, 22050",
+         [](ConvertSettings& s) {
              s.codec.setIndex("audioALACChannels", 0, "Mono");
              s.codec.setIndex("audioALACSampleRate", 0, "22050Hz");
-         }, "-acodec alac -strict experimental -ac 1 -ar 22050 -map_metadata -1", "-vn -y"},
+         },
+         "-acodec alac -strict experimental -ac 1 -ar 22050 -map_metadata -1", "-vn -y"},
     };
     checkTable(3, cases, "Nova/3-Rain.m4a");
 }

@@ -65,13 +65,19 @@ TEST(OutputNaming, SchemesTable)
         {"format ## .", 0, format(7), "Nova/North/3 . Rain.mp3"},
         {"format ##[space]", 0, format(8), "Nova/North/3 Rain.mp3"},
         {"two-digit number keeps its digits", 0,
-         [](QueueRow& r, PrefSettings& p) { r[colTrackNumber] = "12"; p.setIndex("TracknumberFormat", 2, {}); },
+         [](QueueRow& r, PrefSettings& p) {
+             r[colTrackNumber] = "12";
+             p.setIndex("TracknumberFormat", 2, {});
+         },
          "Nova/North/12-Rain.mp3"},
         {"no track number", 0, [](QueueRow& r, PrefSettings&) { r[colTrackNumber].clear(); }, "Nova/North/Rain.mp3"},
         {"cleared track number drops the as-read one", 0,
          [](QueueRow& r, PrefSettings&) { r[colEditedTrackNumber] = Marker; }, "Nova/North/Rain.mp3"},
         {"edited track number wins", 0,
-         [](QueueRow& r, PrefSettings& p) { r[colEditedTrackNumber] = "7"; p.setIndex("TracknumberFormat", 2, {}); },
+         [](QueueRow& r, PrefSettings& p) {
+             r[colEditedTrackNumber] = "7";
+             p.setIndex("TracknumberFormat", 2, {});
+         },
          "Nova/North/07-Rain.mp3"},
         {"no album", 0, [](QueueRow& r, PrefSettings&) { r[colAlbum].clear(); }, "Nova/3-Rain.mp3"},
         {"cleared album", 0, [](QueueRow& r, PrefSettings&) { r[colEditedAlbum] = Marker; }, "Nova/3-Rain.mp3"},
@@ -82,13 +88,19 @@ TEST(OutputNaming, SchemesTable)
          "unknown/North/3-Rain.mp3"},
         {"no artist: plain name", 0, [](QueueRow& r, PrefSettings&) { r[colArtist].clear(); }, "01 Rain.mp3"},
         {"no artist, same folder", 0,
-         [](QueueRow& r, PrefSettings& p) { r[colArtist].clear(); p.setChecked("PrefSameFolder", true); },
+         [](QueueRow& r, PrefSettings& p) {
+             r[colArtist].clear();
+             p.setChecked("PrefSameFolder", true);
+         },
          "01 Rain-1.mp3"},
         {"no title", 0, [](QueueRow& r, PrefSettings&) { r[colTitle].clear(); }, "Nova/North/01 Rain.mp3"},
         {"cleared title does not fall back", 0, [](QueueRow& r, PrefSettings&) { r[colEditedTitle] = Marker; },
          "Nova/North/01 Rain.mp3"},
         {"':' and '/' leave names", 0,
-         [](QueueRow& r, PrefSettings&) { r[colTitle] = "Rain: Reprise"; r[colArtist] = "Day/Night"; },
+         [](QueueRow& r, PrefSettings&) {
+             r[colTitle] = "Rain: Reprise";
+             r[colArtist] = "Day/Night";
+         },
          "DayNight/North/3-Rain Reprise.mp3"},
         {"same folder with an artist: no -1", 0,
          [](QueueRow&, PrefSettings& p) { p.setChecked("PrefSameFolder", true); }, "Nova/North/3-Rain.mp3"},
@@ -101,20 +113,39 @@ TEST(OutputNaming, SchemesTable)
         {"artist, album with ':', title", 1, [](QueueRow& r, PrefSettings&) { r[colAlbum] = "North: Live"; },
          "Nova-North Live/Nova-Rain.mp3"},
         {"same folder adds -1", 1,
-         [](QueueRow& r, PrefSettings& p) { r[colAlbum] = "North: Live"; p.setChecked("PrefSameFolder", true); },
+         [](QueueRow& r, PrefSettings& p) {
+             r[colAlbum] = "North: Live";
+             p.setChecked("PrefSameFolder", true);
+         },
          "Nova-North Live/Nova-Rain-1.mp3"},
         {"no album", 1, [](QueueRow& r, PrefSettings&) { r[colAlbum].clear(); }, "Nova-/Nova-Rain.mp3"},
         {"no artist: album folder, plain file", 1, [](QueueRow& r, PrefSettings&) { r[colArtist].clear(); },
          "North/01 Rain.mp3"},
         {"no artist, no album", 1,
-         [](QueueRow& r, PrefSettings&) { r[colArtist].clear(); r[colAlbum].clear(); }, "01 Rain.mp3"},
+         [](QueueRow& r, PrefSettings&) {
+             r[colArtist].clear();
+             r[colAlbum].clear();
+         },
+         "01 Rain.mp3"},
         {"cleared artist", 1, [](QueueRow& r, PrefSettings&) { r[colEditedArtist] = Marker; }, "North/Rain.mp3"},
         {"cleared artist, no album", 1,
-         [](QueueRow& r, PrefSettings&) { r[colEditedArtist] = Marker; r[colAlbum].clear(); }, "Rain.mp3"},
+         [](QueueRow& r, PrefSettings&) {
+             r[colEditedArtist] = Marker;
+             r[colAlbum].clear();
+         },
+         "Rain.mp3"},
         {"cleared title falls back to the as-read title", 1,
-         [](QueueRow& r, PrefSettings&) { r[colAlbum].clear(); r[colEditedTitle] = Marker; }, "Nova-/Nova-Rain.mp3"},
+         [](QueueRow& r, PrefSettings&) {
+             r[colAlbum].clear();
+             r[colEditedTitle] = Marker;
+         },
+         "Nova-/Nova-Rain.mp3"},
         {"no title at all", 1,
-         [](QueueRow& r, PrefSettings&) { r[colAlbum].clear(); r[colTitle].clear(); }, "Nova-/Nova-01 Rain.mp3"},
+         [](QueueRow& r, PrefSettings&) {
+             r[colAlbum].clear();
+             r[colTitle].clear();
+         },
+         "Nova-/Nova-01 Rain.mp3"},
         {"edited title wins", 1, [](QueueRow& r, PrefSettings&) { r[colEditedTitle] = "Snow"; },
          "Nova-North/Nova-Snow.mp3"},
         {"cleared album", 1, [](QueueRow& r, PrefSettings&) { r[colEditedAlbum] = Marker; }, "Nova-/Nova-Rain.mp3"},
@@ -123,15 +154,18 @@ TEST(OutputNaming, SchemesTable)
         {"'/' leaves every tag", 1, [](QueueRow& r, PrefSettings&) { r[colArtist] = "Day/Night"; },
          "DayNight-North/DayNight-Rain.mp3"},
         {"album '..' without artist", 1,
-         [](QueueRow& r, PrefSettings&) { r[colArtist].clear(); r[colAlbum] = ".."; }, "01 Rain.mp3"},
+         [](QueueRow& r, PrefSettings&) {
+             r[colArtist].clear();
+             r[colAlbum] = "..";
+         },
+         "01 Rain.mp3"},
 
         // The plain name, both schemes
         {"plain", 1, [](QueueRow&, PrefSettings& p) { p.setChecked("PrefChangeFIleName", false); }, "01 Rain.mp3"},
         {"plain, existing file", 1, [](QueueRow&, PrefSettings& p) { p.setChecked("PrefChangeFIleName", false); },
          "01 Rain-1.mp3", "01 Rain.mp3"},
         {"plain, existing file, scheme 0", 0,
-         [](QueueRow&, PrefSettings& p) { p.setChecked("PrefChangeFIleName", false); }, "01 Rain-1.mp3",
-         "01 Rain.mp3"},
+         [](QueueRow&, PrefSettings& p) { p.setChecked("PrefChangeFIleName", false); }, "01 Rain-1.mp3", "01 Rain.mp3"},
         {"plain, overwriting on", 1,
          [](QueueRow&, PrefSettings& p) {
              p.setChecked("PrefChangeFIleName", false);
@@ -157,7 +191,11 @@ TEST(OutputNaming, SchemesTable)
          },
          "README.mp3"},
         {"tags, source without extension and no title", 0,
-         [](QueueRow& r, PrefSettings&) { r[colFileName] = "Rain"; r[colTitle].clear(); }, "Nova/North/Rain.mp3"},
+         [](QueueRow& r, PrefSettings&) {
+             r[colFileName] = "Rain";
+             r[colTitle].clear();
+         },
+         "Nova/North/Rain.mp3"},
     };
 
     for (const NamingCase& c : cases) {
@@ -244,9 +282,9 @@ TEST(OutputNaming, SourceReachedThroughALinkIsStillTheSource)
 
 TEST(OutputNaming, FitNameCutsWholeCharactersAndKeepsTheExtension)
 {
-    const QString ue(QChar(0xDC));             // Ü: 2 bytes
-    const QString east = QStringLiteral("東"); // 3 bytes
-    const QString note = QStringLiteral("🎵"); // 4 bytes, two UTF-16 units
+    const QString ue(QChar(0xDC));                      // Ü: 2 bytes
+    const QString east = QStringLiteral("東");          // 3 bytes
+    const QString note = QStringLiteral("🎵");           // 4 bytes, two UTF-16 units
     const QString accented = QStringLiteral("e\u0301"); // e and a combining accent: one letter, 3 bytes
     struct FitCase {
         const char* what;

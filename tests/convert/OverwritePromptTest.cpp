@@ -50,9 +50,9 @@ protected:
     BranchResult prepare(const QueueRow& r, const std::shared_ptr<ConvertBatch>& batch, const QString& folder = {})
     {
         std::optional<BranchResult> answered;
-        const std::optional<BranchResult> now = CodecArguments::prepareJob(
-            r, settings, folder.isEmpty() ? target : folder, batch, &context,
-            [&answered](const BranchResult& b) { answered = b; });
+        const std::optional<BranchResult> now =
+            CodecArguments::prepareJob(r, settings, folder.isEmpty() ? target : folder, batch, &context,
+                                       [&answered](const BranchResult& b) { answered = b; });
         if (now)
             return *now;
         const int asked = dialogs.countOf("ask");
@@ -149,8 +149,8 @@ TEST_F(OverwritePromptTest, DeclineTheSecondOfThree)
     QList<BranchResult::Outcome> outcomes;
     for (const char* t : {"A", "B", "C"})
         outcomes << prepare(tagged(t), batch).outcome;
-    EXPECT_EQ(outcomes, (QList<BranchResult::Outcome>{BranchResult::Ready, BranchResult::Declined,
-                                                      BranchResult::Ready}));
+    EXPECT_EQ(outcomes,
+              (QList<BranchResult::Outcome>{BranchResult::Ready, BranchResult::Declined, BranchResult::Ready}));
 }
 
 TEST_F(OverwritePromptTest, NoPromptWhenOverwritingIsOnOrNothingExists)

@@ -22,10 +22,7 @@ QStringList md(std::initializer_list<const char*> pairs)
 
 } // namespace
 
-TEST(TagArguments, EmptyRowGivesNothing)
-{
-    EXPECT_TRUE(tags(row("/s")).isEmpty());
-}
+TEST(TagArguments, EmptyRowGivesNothing) { EXPECT_TRUE(tags(row("/s")).isEmpty()); }
 
 TEST(TagArguments, AllTagsInOrder)
 {
@@ -81,8 +78,8 @@ TEST(TagArguments, TrackRule)
         const char *number, *total, *editedNumber, *editedTotal, *expected;
     };
     const std::vector<Case> cases = {
-        {"3", "12", "", "", "3/12"},  {"3", "", "", "", "3"},        {"", "12", "", "", ""},
-        {"3", "12", "@$@$", "", ""},  {"3", "12", "", "@$@$", "3"},  {"3", "12", "5", "", "5/12"},
+        {"3", "12", "", "", "3/12"}, {"3", "", "", "", "3"},       {"", "12", "", "", ""},
+        {"3", "12", "@$@$", "", ""}, {"3", "12", "", "@$@$", "3"}, {"3", "12", "5", "", "5/12"},
         {"3", "", "", "9", "3/9"},
     };
     for (const Case& c : cases) {
@@ -104,8 +101,8 @@ TEST(TagArguments, TrackRule)
 TEST(TagArguments, TrackTotalForTheMpeg4Step)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"3/12", "12"}, {"3", ""},      {"3/9", "9"},     {"05/07", "7"}, {"3/120", "120"},
-        {"1234/56", "56"}, {"3/x", ""}, {"3/", ""},       {"", ""},
+        {"3/12", "12"},    {"3", ""},   {"3/9", "9"}, {"05/07", "7"}, {"3/120", "120"},
+        {"1234/56", "56"}, {"3/x", ""}, {"3/", ""},   {"", ""},
     };
     for (const auto& [value, total] : cases) {
         SCOPED_TRACE(value);

@@ -121,8 +121,7 @@ TEST_F(TranscoderRunTest, EveryListIsAcceptedAndTagsArriveIntact)
              s.filter.setChecked("FilterEARWax", true);
          },
          "aac", 3, 22050},
-        {"AAC mono", 1, [](ConvertSettings& s) { s.codec.setIndex("audioAACChannels", 0, "Mono"); }, "aac", 1,
-         44100},
+        {"AAC mono", 1, [](ConvertSettings& s) { s.codec.setIndex("audioAACChannels", 0, "Mono"); }, "aac", 1, 44100},
         {"ALAC defaults", 3, [](ConvertSettings&) {}, "alac", 2, 44100, true},
         {"ALAC 5.1, 48000", 3,
          [](ConvertSettings& s) {
@@ -204,7 +203,8 @@ TEST_F(TranscoderRunTest, CueTrackSegment)
     ASSERT_EQ(args.mid(0, 2), (QStringList{"-ss", "0.25"}));
     const ToolProcess::Result run = TestSupport::runTool(res.job.program, args, 60000);
     ASSERT_TRUE(run.ok()) << run.output.toStdString();
-    const double seconds = probeJson(res.job.outputPath).value("format").toObject().value("duration").toString().toDouble();
+    const double seconds =
+        probeJson(res.job.outputPath).value("format").toObject().value("duration").toString().toDouble();
     EXPECT_GT(seconds, 0.4);
     EXPECT_LT(seconds, 0.7);
 }

@@ -26,8 +26,8 @@ struct SweepCase {
     int rate = 44100;
     int channels = 2;
 
-    JobCommand job;       // the case's list, as the codec branch built it
-    bool probed = false;  // ffprobe read the output
+    JobCommand job;      // the case's list, as the codec branch built it
+    bool probed = false; // ffprobe read the output
     QString failure;
 };
 
@@ -65,7 +65,8 @@ public:
     {
         for (int i = 0; i < rates.size(); ++i) {
             const QString text = rates.at(i);
-            add(QStringLiteral("%1 = %2").arg(QLatin1String(control), text), page, codec,
+            add(
+                QStringLiteral("%1 = %2").arg(QLatin1String(control), text), page, codec,
                 [control, i, text](ConvertSettings& s) { s.codec.setIndex(control, i, text); },
                 QString(text).remove("Hz").toInt());
         }
@@ -76,7 +77,8 @@ public:
     {
         for (int i = 0; i < items.size(); ++i) {
             const QString text = items.at(i);
-            add(QStringLiteral("%1 = %2").arg(QLatin1String(control), text), page, codec,
+            add(
+                QStringLiteral("%1 = %2").arg(QLatin1String(control), text), page, codec,
                 [control, i, text](ConvertSettings& s) { s.codec.setIndex(control, i, text); }, 0,
                 std::min(items.size() == 2 ? i + 1 : fourChannelCounts[i], maxChannels));
         }
@@ -114,23 +116,39 @@ QStringList kbits(std::initializer_list<int> k)
 
 void addCases(Sweep& s)
 {
-    enum { MP3 = 0, AAC = 1, FLAC = 2, ALAC = 3, OGG = 4, AC3 = 5, WAV = 6, WMA = 7, MP2 = 8, AIFF = 9, OPUS = 10, WAVPACK = 11 };
+    enum {
+        MP3 = 0,
+        AAC = 1,
+        FLAC = 2,
+        ALAC = 3,
+        OGG = 4,
+        AC3 = 5,
+        WAV = 6,
+        WMA = 7,
+        MP2 = 8,
+        AIFF = 9,
+        OPUS = 10,
+        WAVPACK = 11
+    };
     const std::pair<int, const char*> defaults[] = {
-        {MP3, "mp3"}, {AAC, "aac"}, {FLAC, "flac"}, {ALAC, "alac"}, {OGG, "vorbis"}, {AC3, "ac3"},
-        {WAV, "pcm_s16le"}, {WMA, "wmav2"}, {MP2, "mp2"}, {AIFF, "pcm_s16le"}, {OPUS, "opus"}, {WAVPACK, "wavpack"},
+        {MP3, "mp3"},       {AAC, "aac"},   {FLAC, "flac"}, {ALAC, "alac"},      {OGG, "vorbis"}, {AC3, "ac3"},
+        {WAV, "pcm_s16le"}, {WMA, "wmav2"}, {MP2, "mp2"},   {AIFF, "pcm_s16le"}, {OPUS, "opus"},  {WAVPACK, "wavpack"},
     };
     s.setDefaultRate(OPUS, 48000); // Opus always decodes at 48 kHz
     for (const auto& [page, codec] : defaults) {
         s.add(QStringLiteral("defaults"), page, codec);
-        s.add(QStringLiteral("earwax"), page, codec, [](ConvertSettings& c) { c.filter.setChecked("FilterEARWax", true); });
-        s.add(QStringLiteral("no tags"), page, codec, [](ConvertSettings& c) { c.pref.setChecked("PrefIgnoreMetadata", true); });
+        s.add(QStringLiteral("earwax"), page, codec,
+              [](ConvertSettings& c) { c.filter.setChecked("FilterEARWax", true); });
+        s.add(QStringLiteral("no tags"), page, codec,
+              [](ConvertSettings& c) { c.pref.setChecked("PrefIgnoreMetadata", true); });
     }
 
     // FLAC
     s.eachChannels(FLAC, "flac", "audioFLACChannels", fourChannels);
     s.eachRate(FLAC, "flac", "audioFLACSampleRate", rates({22050, 32000, 44100, 48000, 96000, 192000}));
     s.eachItem(FLAC, "flac", "audioFLACLPC", {"Default", "None", "Fixed", "Levinson", "Cholesky"});
-    s.eachItem(FLAC, "flac", "audioFLACSearchMethod", {"Default", "Estimation", "2level", "4level", "8level", "Search", "Log"});
+    s.eachItem(FLAC, "flac", "audioFLACSearchMethod",
+               {"Default", "Estimation", "2level", "4level", "8level", "Search", "Log"});
     s.eachItem(FLAC, "flac", "audioFLACDecorrelation", {"Auto", "Independent", "Left side", "Right side", "Mid side"});
     QStringList numbers;
     for (int i = 0; i <= 15; ++i)
@@ -165,7 +183,8 @@ void addCases(Sweep& s)
     // WavPack
     s.eachChannels(WAVPACK, "wavpack", "audioChannelsWACPACK", fourChannels);
     s.eachRate(WAVPACK, "wavpack", "audioSampleRateWAVPACK", rates({22050, 32000, 44100, 48000, 96000}));
-    s.eachItem(WAVPACK, "wavpack", "audioCompressionLevelWAVPAC", {"Fast Mode", "Normal", "High Quality", "Very High Quality"});
+    s.eachItem(WAVPACK, "wavpack", "audioCompressionLevelWAVPAC",
+               {"Fast Mode", "Normal", "High Quality", "Very High Quality"});
 
     // Ogg Vorbis
     s.eachChannels(OGG, "vorbis", "audioOGGChannels", monoStereo);
@@ -175,11 +194,14 @@ void addCases(Sweep& s)
     for (int i = -15; i <= 0; ++i)
         iblock << QString::number(i);
     s.eachItem(OGG, "vorbis", "audioOGGiBlock", iblock);
-    s.add("mono 22050 at 320 kbit/s", OGG, "vorbis", [](ConvertSettings& c) {
-        c.codec.setIndex("audioOGGChannels", 0, "Mono");
-        c.codec.setIndex("audioOGGSampleRate", 0, "22050Hz");
-        c.codec.setIndex("audioBitRateOgg", 6, "320kbit/s");
-    }, 22050, 1);
+    s.add(
+        "mono 22050 at 320 kbit/s", OGG, "vorbis",
+        [](ConvertSettings& c) {
+            c.codec.setIndex("audioOGGChannels", 0, "Mono");
+            c.codec.setIndex("audioOGGSampleRate", 0, "22050Hz");
+            c.codec.setIndex("audioBitRateOgg", 6, "320kbit/s");
+        },
+        22050, 1);
 
     // Opus
     const QStringList opusRates = kbits({8, 16, 24, 32, 48, 64, 96, 112, 128, 160, 192, 256, 320});
@@ -189,20 +211,24 @@ void addCases(Sweep& s)
         s.add(QStringLiteral("%1 selected").arg(QLatin1String(mode)), OPUS, "opus",
               [mode](ConvertSettings& c) { CodecPageDefaults::selectOpusMode(c.codec, mode); });
     }
-    s.eachItem(OPUS, "opus", "audioOPUSType", {"Auto", "Improved speech intelligibility", "Faithfulness to the input",
-                                                "Restrict to only the lowest delay modes"});
-    s.eachItem(OPUS, "opus", "audioOPUSFrameDuration", {"2.5 ms", "5 ms", "10 ms", "20 ms", "30 ms", "40 ms", "50 ms", "60 ms"});
+    s.eachItem(OPUS, "opus", "audioOPUSType",
+               {"Auto", "Improved speech intelligibility", "Faithfulness to the input",
+                "Restrict to only the lowest delay modes"});
+    s.eachItem(OPUS, "opus", "audioOPUSFrameDuration",
+               {"2.5 ms", "5 ms", "10 ms", "20 ms", "30 ms", "40 ms", "50 ms", "60 ms"});
     QStringList loss{"Disable"};
     for (int k = 1; k <= 100; ++k)
         loss << QString::number(k) + (k % 10 == 3 ? " % " : " %");
     s.eachItem(OPUS, "opus", "audioOPUSPacketLoss", loss);
     for (int i : {0, 12}) {
         for (int ch : {0, 2, 3}) {
-            s.add(QStringLiteral("%1 with %2").arg(opusRates.at(i), fourChannels.at(ch)), OPUS, "opus",
-                  [i, ch, opusRates](ConvertSettings& c) {
-                      c.codec.setIndex("audioBitRateOPUS", i, opusRates.at(i));
-                      c.codec.setIndex("audioChannelsOPUS", ch, fourChannels.at(ch));
-                  }, 0, fourChannelCounts[ch]);
+            s.add(
+                QStringLiteral("%1 with %2").arg(opusRates.at(i), fourChannels.at(ch)), OPUS, "opus",
+                [i, ch, opusRates](ConvertSettings& c) {
+                    c.codec.setIndex("audioBitRateOPUS", i, opusRates.at(i));
+                    c.codec.setIndex("audioChannelsOPUS", ch, fourChannels.at(ch));
+                },
+                0, fourChannelCounts[ch]);
         }
     }
 
@@ -223,8 +249,9 @@ void addCases(Sweep& s)
         }
         const QStringList ac3Rates = rates({32000, 44100, 48000});
         for (int i = 0; i < ac3Rates.size(); ++i) {
-            s.add("rate " + ac3Rates.at(i) + tag, AC3, codec,
-                  mode([i, ac3Rates](ConvertSettings& c) { c.codec.setIndex("audioAC3SampleRate", i, ac3Rates.at(i)); }),
+            s.add("rate " + ac3Rates.at(i) + tag, AC3, codec, mode([i, ac3Rates](ConvertSettings& c) {
+                      c.codec.setIndex("audioAC3SampleRate", i, ac3Rates.at(i));
+                  }),
                   ac3Rates.at(i).chopped(2).toInt());
         }
         const QStringList ac3Bits = kbits({64, 96, 128, 160, 192, 256, 320, 384, 448, 512});
@@ -238,7 +265,8 @@ void addCases(Sweep& s)
                   mode([i, downmix](ConvertSettings& c) { c.codec.setIndex("audioac3downmix", i, downmix.at(i)); }));
         }
         for (const char* box : {"ac3copyright", "ac3original"}) {
-            s.add(QLatin1String(box) + tag, AC3, codec, mode([box](ConvertSettings& c) { c.codec.setChecked(box, true); }));
+            s.add(QLatin1String(box) + tag, AC3, codec,
+                  mode([box](ConvertSettings& c) { c.codec.setChecked(box, true); }));
         }
         s.add("HDCD" + tag, AC3, codec,
               mode([](ConvertSettings& c) { c.codec.setIndex("audioac3ConverterType", 1, "HDCD"); }));
@@ -248,7 +276,8 @@ void addCases(Sweep& s)
                   c.codec.setChecked("ac3copyright", true);
                   c.codec.setChecked("ac3original", true);
                   c.codec.setIndex("audioac3ConverterType", 1, "HDCD");
-              }), 0, 6);
+              }),
+              0, 6);
     }
     s.eachItem(AC3, "ac3", "audioac3floating", {"Floating-point math", "Fixed-point integer math"});
 
@@ -267,19 +296,23 @@ void addCases(Sweep& s)
     s.eachChannels(WAV, "pcm_s16le", "audioWAVChannels", fourChannels);
     s.eachRate(WAV, "pcm_s16le", "audioWAVSampleRate", rates({22050, 32000, 44100, 48000, 96000, 192000}));
     s.check(WAV, "pcm_s16le", "AudioWavBEXTChunk");
-    s.eachItem(WAV, "pcm_s16le", "audioWAVRF64", {"Disable", "Write RF64 header if file grows large enough",
-                                                  "Always write RF64 header regardless of file size."});
+    s.eachItem(WAV, "pcm_s16le", "audioWAVRF64",
+               {"Disable", "Write RF64 header if file grows large enough",
+                "Always write RF64 header regardless of file size."});
 
     // MP2
     s.eachChannels(MP2, "mp2", "audioChannelswmp2", monoStereo);
     s.eachRate(MP2, "mp2", "audioSampleRatemp2", rates({22050, 32000, 44100, 48000}));
     const QStringList mp2Bits = kbits({32, 64, 96, 128, 160, 256, 320, 384});
     s.eachItem(MP2, "mp2", "audioBitRatemp2", mp2Bits);
-    s.add("22050 Hz mono at 384 kbit/s", MP2, "mp2", [mp2Bits](ConvertSettings& c) {
-        c.codec.setIndex("audioSampleRatemp2", 0, "22050Hz");
-        c.codec.setIndex("audioChannelswmp2", 0, "Mono");
-        c.codec.setIndex("audioBitRatemp2", 7, mp2Bits.at(7));
-    }, 22050, 1);
+    s.add(
+        "22050 Hz mono at 384 kbit/s", MP2, "mp2",
+        [mp2Bits](ConvertSettings& c) {
+            c.codec.setIndex("audioSampleRatemp2", 0, "22050Hz");
+            c.codec.setIndex("audioChannelswmp2", 0, "Mono");
+            c.codec.setIndex("audioBitRatemp2", 7, mp2Bits.at(7));
+        },
+        22050, 1);
 
     // AIFF
     s.eachChannels(AIFF, "pcm_s16le", "audioChannelsAIFF", monoStereo);
@@ -296,8 +329,8 @@ struct Stream {
 int channelsOfLayout(const QString& layout)
 {
     static const QHash<QString, int> named{
-        {"mono", 1}, {"stereo", 2}, {"2.1", 3}, {"3.0", 3}, {"3.0(back)", 3}, {"4.0", 4}, {"quad", 4}, {"quad(side)", 4},
-        {"5.0", 5}, {"5.0(side)", 5}, {"5.1", 6}, {"5.1(side)", 6}, {"6.0", 6}, {"7.1", 8},
+        {"mono", 1},       {"stereo", 2}, {"2.1", 3},       {"3.0", 3}, {"3.0(back)", 3}, {"4.0", 4}, {"quad", 4},
+        {"quad(side)", 4}, {"5.0", 5},    {"5.0(side)", 5}, {"5.1", 6}, {"5.1(side)", 6}, {"6.0", 6}, {"7.1", 8},
     };
     if (layout.endsWith(" channels"))
         return layout.section(' ', 0, 0).toInt();
@@ -317,7 +350,8 @@ QHash<int, Stream> inputStreams(const QString& report)
             inInputs = false;
         const QRegularExpressionMatch m = line.match(l);
         if (inInputs && m.hasMatch())
-            streams.insert(m.captured(1).toInt(), {m.captured(2), m.captured(3).toInt(), channelsOfLayout(m.captured(4).trimmed())});
+            streams.insert(m.captured(1).toInt(),
+                           {m.captured(2), m.captured(3).toInt(), channelsOfLayout(m.captured(4).trimmed())});
     }
     return streams;
 }
@@ -325,11 +359,11 @@ QHash<int, Stream> inputStreams(const QString& report)
 // ffprobe's reading of a file, after decoding every frame; error is set when that fails.
 Stream probe(const QString& path, QString& error)
 {
-    const ToolProcess::Result r = TestSupport::runTool(
-        TestSupport::ffprobe(),
-        {"-v", "error", "-count_frames", "-select_streams", "a:0", "-show_entries",
-         "stream=codec_name,sample_rate,channels,nb_read_frames", "-of", "default=nw=1", path},
-        60000);
+    const ToolProcess::Result r =
+        TestSupport::runTool(TestSupport::ffprobe(),
+                             {"-v", "error", "-count_frames", "-select_streams", "a:0", "-show_entries",
+                              "stream=codec_name,sample_rate,channels,nb_read_frames", "-of", "default=nw=1", path},
+                             60000);
     Stream s;
     int frames = 0;
     for (const QString& l : QString::fromUtf8(r.output).split('\n')) {
@@ -395,12 +429,17 @@ void runGroup(const std::vector<SweepCase*>& group)
 
     QStringList decode{"-nostdin", "-hide_banner", "-loglevel", "level+info", "-filter_threads", "1"};
     for (SweepCase* c : encoded)
-        decode << "-threads" << "1" << "-i" << c->job.outputPath;
+        decode << "-threads"
+               << "1"
+               << "-i" << c->job.outputPath;
     for (size_t i = 0; i < encoded.size(); ++i)
-        decode << "-map" << QStringLiteral("%1:a:0").arg(i) << "-f" << "null" << "-";
+        decode << "-map" << QStringLiteral("%1:a:0").arg(i) << "-f"
+               << "null"
+               << "-";
     const ToolProcess::Result read = TestSupport::runTool(program, decode, 120000);
     const QString report = QString::fromUtf8(read.output);
-    const bool clean = read.ok() && !report.contains("[error]") && !report.contains("[fatal]") && !report.contains("[panic]");
+    const bool clean =
+        read.ok() && !report.contains("[error]") && !report.contains("[fatal]") && !report.contains("[panic]");
     const QHash<int, Stream> streams = inputStreams(report);
 
     for (size_t i = 0; i < encoded.size(); ++i) {
@@ -489,9 +528,11 @@ TEST(TranscoderSweep, EveryOptionIsAcceptedAndDelivered)
             c->failure = QStringLiteral("the output check says \"%1\" (%2 s)").arg(problem).arg(reading.seconds);
     });
 
-    static const char* const pages[] = {"MP3", "AAC", "FLAC", "ALAC", "OGG", "AC3", "WAV", "WMA", "MP2", "AIFF", "OPUS", "WAVPACK"};
+    static const char* const pages[] = {"MP3", "AAC", "FLAC", "ALAC", "OGG",  "AC3",
+                                        "WAV", "WMA", "MP2",  "AIFF", "OPUS", "WAVPACK"};
     for (const SweepCase& c : sweep.cases) {
-        EXPECT_TRUE(c.failure.isEmpty()) << pages[c.page] << " " << c.what.toStdString() << ": " << c.failure.toStdString()
-                                         << "\n  " << ToolProcess::render(c.job.program, c.job.arguments()).toStdString();
+        EXPECT_TRUE(c.failure.isEmpty()) << pages[c.page] << " " << c.what.toStdString() << ": "
+                                         << c.failure.toStdString() << "\n  "
+                                         << ToolProcess::render(c.job.program, c.job.arguments()).toStdString();
     }
 }

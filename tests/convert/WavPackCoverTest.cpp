@@ -92,8 +92,8 @@ TEST_F(WavPackCoverTest, CoverJoinsTheTagsTheTranscoderWrote)
     EXPECT_EQ(TestSupport::probeValue(wv, "codec_name"), "wavpack");
 
     // The audio still decodes to its end.
-    const ToolProcess::Result decode = TestSupport::runTool(
-        TestSupport::transcoder(), {"-v", "error", "-i", wv, "-map", "0:a", "-f", "null", "-"});
+    const ToolProcess::Result decode =
+        TestSupport::runTool(TestSupport::transcoder(), {"-v", "error", "-i", wv, "-map", "0:a", "-f", "null", "-"});
     EXPECT_TRUE(decode.ok());
     EXPECT_TRUE(decode.output.trimmed().isEmpty()) << decode.output.toStdString();
 

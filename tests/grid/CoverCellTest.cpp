@@ -180,8 +180,8 @@ TEST(CoverCell, NamesThatFitAreDrawnWhole)
     QFont font;
     font.setPixelSize(11);
     const int c = 160;
-    for (const char* name : {"piano 1.mp3", "01 Intro.wav", "Rain on the roof.flac", "Symphony No. 5.ogg",
-                             "a.mp3", "Wind & Waves.m4a", "take 7 (live).aiff", "ffffiiiilll.opus"}) {
+    for (const char* name : {"piano 1.mp3", "01 Intro.wav", "Rain on the roof.flac", "Symphony No. 5.ogg", "a.mp3",
+                             "Wind & Waves.m4a", "take 7 (live).aiff", "ffffiiiilll.opus"}) {
         PhotoThumbnailCell cell;
         cell.item = PhotoThumbnail::create(solid(100, 100, kRed), "/music/x", name, "", "", "");
         cell.Visible(true);

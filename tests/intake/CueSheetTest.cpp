@@ -27,18 +27,9 @@ CueSheet::Sheet readLines(const QStringList& lines, double seconds, const QStrin
 
 // The thirteen-line example: album values first, the later lines indented.
 const QStringList kExample = {
-    "REM GENRE Rock",
-    "REM DATE 1999",
-    "PERFORMER \"A/B, C\"",
-    "TITLE \"Live, Vol 1\"",
-    "FILE \"Live.flac\" WAVE",
-    "  TRACK 01 AUDIO",
-    "    TITLE \"Intro\"",
-    "    PERFORMER \"Guest\"",
-    "    INDEX 01 00:00:00",
-    "  TRACK 02 AUDIO",
-    "    TITLE \"Song, Part 2\"",
-    "    INDEX 00 03:20:00",
+    "REM GENRE Rock",          "REM DATE 1999",    "PERFORMER \"A/B, C\"",       "TITLE \"Live, Vol 1\"",
+    "FILE \"Live.flac\" WAVE", "  TRACK 01 AUDIO", "    TITLE \"Intro\"",        "    PERFORMER \"Guest\"",
+    "    INDEX 01 00:00:00",   "  TRACK 02 AUDIO", "    TITLE \"Song, Part 2\"", "    INDEX 00 03:20:00",
     "    INDEX 01 03:25:47",
 };
 
@@ -51,7 +42,7 @@ TEST(CueSheet, ExampleGivesTwoTracksWithAlbumValues)
     EXPECT_EQ(s.artist, "AB C");
     EXPECT_EQ(s.album, "Live Vol 1");
     ASSERT_EQ(s.tracks.size(), 2);
-    const double second = 3 * 60 + 25 + 47 / 75.0;  // the frames are kept
+    const double second = 3 * 60 + 25 + 47 / 75.0; // the frames are kept
     EXPECT_EQ(s.tracks[0].number, 1);
     EXPECT_EQ(s.tracks[0].title, "Intro");
     EXPECT_DOUBLE_EQ(s.tracks[0].start, 0);
@@ -68,12 +59,8 @@ TEST(CueSheet, KeywordsOnlyAtTheStartOfALine)
 {
     // "Soundtrack Hits" holds "track " but is the album title; lower-case keywords count.
     const QStringList lines = {
-        "title \"Soundtrack Hits\"",
-        "performer \"Various\"",
-        "rem comment \"REM GENRE Jazz\"",
-        "file \"x.flac\" wave",
-        "track 01 audio",
-        "  title Intro",
+        "title \"Soundtrack Hits\"", "performer \"Various\"", "rem comment \"REM GENRE Jazz\"",
+        "file \"x.flac\" wave",      "track 01 audio",        "  title Intro",
         "  index 01 00:01:00",
     };
     const CueSheet::Sheet s = readLines(lines, 60);
@@ -82,7 +69,7 @@ TEST(CueSheet, KeywordsOnlyAtTheStartOfALine)
     EXPECT_EQ(s.artist, "Various");
     EXPECT_FALSE(s.hasGenre);
     ASSERT_EQ(s.tracks.size(), 1);
-    EXPECT_EQ(s.tracks[0].title, "Intro");  // a bare title keeps its last letter
+    EXPECT_EQ(s.tracks[0].title, "Intro"); // a bare title keeps its last letter
     EXPECT_DOUBLE_EQ(s.tracks[0].start, 1);
     EXPECT_DOUBLE_EQ(s.tracks[0].length, 59);
 }
@@ -125,249 +112,233 @@ INSTANTIATE_TEST_SUITE_P(Times, CueTime,
 
 // A French album with Latin-1 letters only, as most Windows rippers write it: CATALOG, REM, ISRC, FLAGS lines,
 // INDEX 00 and 02, a track PERFORMER, and a FILE line that names the rip's first name of the image.
-const char* kFrench =
-    "REM GENRE \"Chanson française\"\n"
-    "REM DATE 1996\n"
-    "REM DISCID 8A0B3C0D\n"
-    "REM COMMENT \"ExactAudioCopy v1.6\"\n"
-    "CATALOG 0724383924123\n"
-    "PERFORMER \"Édith Piaf\"\n"
-    "TITLE \"Succès éternels à l'Olympia\"\n"
-    "FILE \"Édith Piaf - Succès éternels.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"Non, je ne regrette rien\"\n"
-    "    PERFORMER \"Édith Piaf et les Compagnons\"\n"
-    "    ISRC FRZ036000123\n"
-    "    FLAGS DCP\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"L'Hymne à l'amour\"\n"
-    "    INDEX 00 02:20:00\n"
-    "    INDEX 01 02:22:00\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"Café des délices, été 1950\"\n"
-    "    INDEX 01 05:50:30\n"
-    "    INDEX 02 06:10:00\n"
-    "  TRACK 04 AUDIO\n"
-    "    TITLE \"Mon légionnaire à côté de la fenêtre\"\n"
-    "    INDEX 01 09:00:00\n";
+const char* kFrench = "REM GENRE \"Chanson française\"\n"
+                      "REM DATE 1996\n"
+                      "REM DISCID 8A0B3C0D\n"
+                      "REM COMMENT \"ExactAudioCopy v1.6\"\n"
+                      "CATALOG 0724383924123\n"
+                      "PERFORMER \"Édith Piaf\"\n"
+                      "TITLE \"Succès éternels à l'Olympia\"\n"
+                      "FILE \"Édith Piaf - Succès éternels.wav\" WAVE\n"
+                      "  TRACK 01 AUDIO\n"
+                      "    TITLE \"Non, je ne regrette rien\"\n"
+                      "    PERFORMER \"Édith Piaf et les Compagnons\"\n"
+                      "    ISRC FRZ036000123\n"
+                      "    FLAGS DCP\n"
+                      "    INDEX 01 00:00:00\n"
+                      "  TRACK 02 AUDIO\n"
+                      "    TITLE \"L'Hymne à l'amour\"\n"
+                      "    INDEX 00 02:20:00\n"
+                      "    INDEX 01 02:22:00\n"
+                      "  TRACK 03 AUDIO\n"
+                      "    TITLE \"Café des délices, été 1950\"\n"
+                      "    INDEX 01 05:50:30\n"
+                      "    INDEX 02 06:10:00\n"
+                      "  TRACK 04 AUDIO\n"
+                      "    TITLE \"Mon légionnaire à côté de la fenêtre\"\n"
+                      "    INDEX 01 09:00:00\n";
 
 // The same album with the letters only Windows-1252 has: curly apostrophes, the œ ligature, the en dash.
-const char* kFrenchWindows =
-    "REM GENRE \"Chanson française\"\n"
-    "REM DATE 1996\n"
-    "PERFORMER \"Édith Piaf\"\n"
-    "TITLE \"Succès éternels – à l’Olympia\"\n"
-    "FILE \"Édith Piaf.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"Non, je ne regrette rien\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"L’Hymne à l’amour\"\n"
-    "    INDEX 01 02:22:00\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"Café des délices – été 1950\"\n"
-    "    INDEX 01 05:50:30\n"
-    "  TRACK 04 AUDIO\n"
-    "    TITLE \"Mon cœur est un violon\"\n"
-    "    INDEX 01 09:00:00\n";
+const char* kFrenchWindows = "REM GENRE \"Chanson française\"\n"
+                             "REM DATE 1996\n"
+                             "PERFORMER \"Édith Piaf\"\n"
+                             "TITLE \"Succès éternels – à l’Olympia\"\n"
+                             "FILE \"Édith Piaf.wav\" WAVE\n"
+                             "  TRACK 01 AUDIO\n"
+                             "    TITLE \"Non, je ne regrette rien\"\n"
+                             "    INDEX 01 00:00:00\n"
+                             "  TRACK 02 AUDIO\n"
+                             "    TITLE \"L’Hymne à l’amour\"\n"
+                             "    INDEX 01 02:22:00\n"
+                             "  TRACK 03 AUDIO\n"
+                             "    TITLE \"Café des délices – été 1950\"\n"
+                             "    INDEX 01 05:50:30\n"
+                             "  TRACK 04 AUDIO\n"
+                             "    TITLE \"Mon cœur est un violon\"\n"
+                             "    INDEX 01 09:00:00\n";
 
-const char* kRussian =
-    "REM GENRE \"Русский рок\"\n"
-    "REM DATE 1988\n"
-    "PERFORMER \"Кино\"\n"
-    "TITLE \"Группа крови\"\n"
-    "FILE \"Кино - Группа крови.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"Группа крови\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"Закрой за мной дверь, я ухожу\"\n"
-    "    INDEX 01 04:46:00\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"Война\"\n"
-    "    INDEX 01 09:02:00\n"
-    "  TRACK 04 AUDIO\n"
-    "    TITLE \"Спокойная ночь\"\n"
-    "    INDEX 01 13:05:00\n";
+const char* kRussian = "REM GENRE \"Русский рок\"\n"
+                       "REM DATE 1988\n"
+                       "PERFORMER \"Кино\"\n"
+                       "TITLE \"Группа крови\"\n"
+                       "FILE \"Кино - Группа крови.wav\" WAVE\n"
+                       "  TRACK 01 AUDIO\n"
+                       "    TITLE \"Группа крови\"\n"
+                       "    INDEX 01 00:00:00\n"
+                       "  TRACK 02 AUDIO\n"
+                       "    TITLE \"Закрой за мной дверь, я ухожу\"\n"
+                       "    INDEX 01 04:46:00\n"
+                       "  TRACK 03 AUDIO\n"
+                       "    TITLE \"Война\"\n"
+                       "    INDEX 01 09:02:00\n"
+                       "  TRACK 04 AUDIO\n"
+                       "    TITLE \"Спокойная ночь\"\n"
+                       "    INDEX 01 13:05:00\n";
 
-const char* kJapanese =
-    "REM GENRE \"J-Pop\"\n"
-    "REM DATE 1999\n"
-    "PERFORMER \"宇多田ヒカル\"\n"
-    "TITLE \"ファースト・ラヴ\"\n"
-    "FILE \"宇多田ヒカル - ファースト・ラヴ.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"オートマティック\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"愛のために\"\n"
-    "    INDEX 01 05:25:00\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"甘いワナ\"\n"
-    "    INDEX 01 10:30:00\n"
-    "  TRACK 04 AUDIO\n"
-    "    TITLE \"ファースト・ラヴ\"\n"
-    "    INDEX 01 15:05:00\n";
+const char* kJapanese = "REM GENRE \"J-Pop\"\n"
+                        "REM DATE 1999\n"
+                        "PERFORMER \"宇多田ヒカル\"\n"
+                        "TITLE \"ファースト・ラヴ\"\n"
+                        "FILE \"宇多田ヒカル - ファースト・ラヴ.wav\" WAVE\n"
+                        "  TRACK 01 AUDIO\n"
+                        "    TITLE \"オートマティック\"\n"
+                        "    INDEX 01 00:00:00\n"
+                        "  TRACK 02 AUDIO\n"
+                        "    TITLE \"愛のために\"\n"
+                        "    INDEX 01 05:25:00\n"
+                        "  TRACK 03 AUDIO\n"
+                        "    TITLE \"甘いワナ\"\n"
+                        "    INDEX 01 10:30:00\n"
+                        "  TRACK 04 AUDIO\n"
+                        "    TITLE \"ファースト・ラヴ\"\n"
+                        "    INDEX 01 15:05:00\n";
 
 // Album values that change after a track's INDEX 01 line: each row takes those that stood at its own.
-const char* kTagsAfterIndex =
-    "REM GENRE Rock\n"
-    "REM DATE 2009\n"
-    "PERFORMER \"Band\"\n"
-    "TITLE \"Album\"\n"
-    "FILE \"Live.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"One\"\n"
-    "    INDEX 01 00:00:00\n"
-    "REM DATE 2010\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"Two\"\n"
-    "    INDEX 01 01:00:00\n"
-    "    TITLE \"Track 02 Title Tag\"\n"
-    "    REM GENRE \"Jazz\"\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"Three\"\n"
-    "    INDEX 01 02:00:00\n"
-    "REM DATE 2011\n"
-    "PERFORMER \"Other/Band, X\"\n"
-    "  TRACK 04 AUDIO\n"
-    "    INDEX 01 03:00:00\n"
-    "REM DATE 2012\n";
+const char* kTagsAfterIndex = "REM GENRE Rock\n"
+                              "REM DATE 2009\n"
+                              "PERFORMER \"Band\"\n"
+                              "TITLE \"Album\"\n"
+                              "FILE \"Live.wav\" WAVE\n"
+                              "  TRACK 01 AUDIO\n"
+                              "    TITLE \"One\"\n"
+                              "    INDEX 01 00:00:00\n"
+                              "REM DATE 2010\n"
+                              "  TRACK 02 AUDIO\n"
+                              "    TITLE \"Two\"\n"
+                              "    INDEX 01 01:00:00\n"
+                              "    TITLE \"Track 02 Title Tag\"\n"
+                              "    REM GENRE \"Jazz\"\n"
+                              "  TRACK 03 AUDIO\n"
+                              "    TITLE \"Three\"\n"
+                              "    INDEX 01 02:00:00\n"
+                              "REM DATE 2011\n"
+                              "PERFORMER \"Other/Band, X\"\n"
+                              "  TRACK 04 AUDIO\n"
+                              "    INDEX 01 03:00:00\n"
+                              "REM DATE 2012\n";
 
 // An enhanced CD: the data track after the audio ends the last audio track.
-const char* kDataLast =
-    "PERFORMER \"Band\"\n"
-    "TITLE \"Album\"\n"
-    "FILE \"Live.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"One\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"Two\"\n"
-    "    INDEX 01 03:00:00\n"
-    "  TRACK 03 MODE1/2352\n"
-    "    TITLE \"Data\"\n"
-    "    INDEX 01 08:00:00\n";
+const char* kDataLast = "PERFORMER \"Band\"\n"
+                        "TITLE \"Album\"\n"
+                        "FILE \"Live.wav\" WAVE\n"
+                        "  TRACK 01 AUDIO\n"
+                        "    TITLE \"One\"\n"
+                        "    INDEX 01 00:00:00\n"
+                        "  TRACK 02 AUDIO\n"
+                        "    TITLE \"Two\"\n"
+                        "    INDEX 01 03:00:00\n"
+                        "  TRACK 03 MODE1/2352\n"
+                        "    TITLE \"Data\"\n"
+                        "    INDEX 01 08:00:00\n";
 
 // A mixed-mode CD: the data track first; the audio tracks are numbered from 1 among themselves.
-const char* kDataFirst =
-    "PERFORMER \"Band\"\n"
-    "TITLE \"Album\"\n"
-    "FILE \"Live.bin\" BINARY\n"
-    "  TRACK 01 MODE2/2336\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"One\"\n"
-    "    INDEX 00 00:28:00\n"
-    "    INDEX 01 00:30:00\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"Two\"\n"
-    "    INDEX 01 04:00:00\n";
+const char* kDataFirst = "PERFORMER \"Band\"\n"
+                         "TITLE \"Album\"\n"
+                         "FILE \"Live.bin\" BINARY\n"
+                         "  TRACK 01 MODE2/2336\n"
+                         "    INDEX 01 00:00:00\n"
+                         "  TRACK 02 AUDIO\n"
+                         "    TITLE \"One\"\n"
+                         "    INDEX 00 00:28:00\n"
+                         "    INDEX 01 00:30:00\n"
+                         "  TRACK 03 AUDIO\n"
+                         "    TITLE \"Two\"\n"
+                         "    INDEX 01 04:00:00\n";
 
 // A data track listed past the end of the image: the audio track before it ends with the image.
-const char* kDataPastTheEnd =
-    "FILE \"Live.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"One\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"Two\"\n"
-    "    INDEX 01 05:00:00\n"
-    "  TRACK 03 MODE1/2352\n"
-    "    INDEX 01 11:00:00\n";
+const char* kDataPastTheEnd = "FILE \"Live.wav\" WAVE\n"
+                              "  TRACK 01 AUDIO\n"
+                              "    TITLE \"One\"\n"
+                              "    INDEX 01 00:00:00\n"
+                              "  TRACK 02 AUDIO\n"
+                              "    TITLE \"Two\"\n"
+                              "    INDEX 01 05:00:00\n"
+                              "  TRACK 03 MODE1/2352\n"
+                              "    INDEX 01 11:00:00\n";
 
 // A two-disc release: each FILE's times start again at 0.
-const char* kTwoDiscs =
-    "REM GENRE Jazz\n"
-    "REM DATE 1959\n"
-    "PERFORMER \"Quintet\"\n"
-    "TITLE \"Sessions\"\n"
-    "FILE \"CD1.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"First\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"Second\"\n"
-    "    INDEX 01 03:00:00\n"
-    "FILE \"CD2.wav\" WAVE\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"Third\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 04 AUDIO\n"
-    "    TITLE \"Fourth\"\n"
-    "    INDEX 01 04:00:00\n";
+const char* kTwoDiscs = "REM GENRE Jazz\n"
+                        "REM DATE 1959\n"
+                        "PERFORMER \"Quintet\"\n"
+                        "TITLE \"Sessions\"\n"
+                        "FILE \"CD1.wav\" WAVE\n"
+                        "  TRACK 01 AUDIO\n"
+                        "    TITLE \"First\"\n"
+                        "    INDEX 01 00:00:00\n"
+                        "  TRACK 02 AUDIO\n"
+                        "    TITLE \"Second\"\n"
+                        "    INDEX 01 03:00:00\n"
+                        "FILE \"CD2.wav\" WAVE\n"
+                        "  TRACK 03 AUDIO\n"
+                        "    TITLE \"Third\"\n"
+                        "    INDEX 01 00:00:00\n"
+                        "  TRACK 04 AUDIO\n"
+                        "    TITLE \"Fourth\"\n"
+                        "    INDEX 01 04:00:00\n";
 
 // Two sides whose times happen to keep rising: still two files.
-const char* kTwoSidesRising =
-    "FILE \"Side A.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"A1\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"A2\"\n"
-    "    INDEX 01 03:00:00\n"
-    "FILE \"Side B.wav\" WAVE\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"B1\"\n"
-    "    INDEX 01 05:00:00\n"
-    "  TRACK 04 AUDIO\n"
-    "    TITLE \"B2\"\n"
-    "    INDEX 01 07:00:00\n";
+const char* kTwoSidesRising = "FILE \"Side A.wav\" WAVE\n"
+                              "  TRACK 01 AUDIO\n"
+                              "    TITLE \"A1\"\n"
+                              "    INDEX 01 00:00:00\n"
+                              "  TRACK 02 AUDIO\n"
+                              "    TITLE \"A2\"\n"
+                              "    INDEX 01 03:00:00\n"
+                              "FILE \"Side B.wav\" WAVE\n"
+                              "  TRACK 03 AUDIO\n"
+                              "    TITLE \"B1\"\n"
+                              "    INDEX 01 05:00:00\n"
+                              "  TRACK 04 AUDIO\n"
+                              "    TITLE \"B2\"\n"
+                              "    INDEX 01 07:00:00\n";
 
 // One file per track, the gap before a track kept at the end of the file before it.
-const char* kFilePerTrack =
-    "TITLE \"Album\"\n"
-    "FILE \"01 One.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"One\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"Two\"\n"
-    "    INDEX 00 03:58:00\n"
-    "FILE \"02 Two.wav\" WAVE\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"Three\"\n"
-    "    INDEX 00 04:10:00\n"
-    "FILE \"03 Three.wav\" WAVE\n"
-    "    INDEX 01 00:00:00\n";
+const char* kFilePerTrack = "TITLE \"Album\"\n"
+                            "FILE \"01 One.wav\" WAVE\n"
+                            "  TRACK 01 AUDIO\n"
+                            "    TITLE \"One\"\n"
+                            "    INDEX 01 00:00:00\n"
+                            "  TRACK 02 AUDIO\n"
+                            "    TITLE \"Two\"\n"
+                            "    INDEX 00 03:58:00\n"
+                            "FILE \"02 Two.wav\" WAVE\n"
+                            "    INDEX 01 00:00:00\n"
+                            "  TRACK 03 AUDIO\n"
+                            "    TITLE \"Three\"\n"
+                            "    INDEX 00 04:10:00\n"
+                            "FILE \"03 Three.wav\" WAVE\n"
+                            "    INDEX 01 00:00:00\n";
 
-const char* kTwoNamesForTheImage =
-    "FILE \"Live.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    INDEX 01 00:00:00\n"
-    "FILE \"LIVE.ape\" WAVE\n"
-    "  TRACK 02 AUDIO\n"
-    "    INDEX 01 00:00:00\n";
+const char* kTwoNamesForTheImage = "FILE \"Live.wav\" WAVE\n"
+                                   "  TRACK 01 AUDIO\n"
+                                   "    INDEX 01 00:00:00\n"
+                                   "FILE \"LIVE.ape\" WAVE\n"
+                                   "  TRACK 02 AUDIO\n"
+                                   "    INDEX 01 00:00:00\n";
 
-const char* kMillisecondTime =
-    "FILE \"Live.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    INDEX 01 03:25.500\n";
+const char* kMillisecondTime = "FILE \"Live.wav\" WAVE\n"
+                               "  TRACK 01 AUDIO\n"
+                               "    INDEX 01 00:00:00\n"
+                               "  TRACK 02 AUDIO\n"
+                               "    INDEX 01 03:25.500\n";
 
-const char* kPastTheEnd =
-    "FILE \"Live.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    INDEX 01 11:00:00\n";
+const char* kPastTheEnd = "FILE \"Live.wav\" WAVE\n"
+                          "  TRACK 01 AUDIO\n"
+                          "    INDEX 01 00:00:00\n"
+                          "  TRACK 02 AUDIO\n"
+                          "    INDEX 01 11:00:00\n";
 
-const char* kBackwards =
-    "FILE \"Live.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    INDEX 01 03:20:00\n"
-    "  TRACK 03 AUDIO\n"
-    "    INDEX 01 01:40:00\n";
+const char* kBackwards = "FILE \"Live.wav\" WAVE\n"
+                         "  TRACK 01 AUDIO\n"
+                         "    INDEX 01 00:00:00\n"
+                         "  TRACK 02 AUDIO\n"
+                         "    INDEX 01 03:20:00\n"
+                         "  TRACK 03 AUDIO\n"
+                         "    INDEX 01 01:40:00\n";
 
-const char* kDataOnly =
-    "FILE \"Live.bin\" BINARY\n"
-    "  TRACK 01 MODE1/2352\n"
-    "    INDEX 01 00:00:00\n";
+const char* kDataOnly = "FILE \"Live.bin\" BINARY\n"
+                        "  TRACK 01 MODE1/2352\n"
+                        "    INDEX 01 00:00:00\n";
 
 // The bytes of a sheet written in UTF-8 above, in another encoding (and line ending).
 QByteArray encoded(const char* utf8, const char* encoding, const char* lineEnd = "\r\n")
@@ -390,7 +361,7 @@ QByteArray encoded(const char* utf8, const char* encoding, const char* lineEnd =
 
 struct Row {
     const char* start;
-    const char* length;  // "" when the image's duration is unknown and the track runs to its end
+    const char* length; // "" when the image's duration is unknown and the track runs to its end
     const char* title;
     const char* artist;
     const char* album;
@@ -401,10 +372,10 @@ struct Row {
 struct SheetCase {
     const char* name;
     QByteArray bytes;
-    const char* image;  // the file name of the image
-    double seconds;     // its duration
+    const char* image; // the file name of the image
+    double seconds;    // its duration
     QList<Row> rows;
-    const char* problem = "";  // for a sheet that is refused: what the message holds
+    const char* problem = ""; // for a sheet that is refused: what the message holds
 };
 
 // What the probe found in the image: the rows keep it where the sheet gives no value.
@@ -482,20 +453,19 @@ const QList<Row> kJapaneseRows = {
     {"905", "295", "ファースト・ラヴ", "宇多田ヒカル", "ファースト・ラヴ", "1999", "J-Pop"},
 };
 
-const char* kExampleSheet =
-    "REM GENRE Rock\n"
-    "REM DATE 1999\n"
-    "PERFORMER \"A/B, C\"\n"
-    "TITLE \"Live, Vol 1\"\n"
-    "FILE \"Live.flac\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"Intro\"\n"
-    "    PERFORMER \"Guest\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"Song, Part 2\"\n"
-    "    INDEX 00 03:20:00\n"
-    "    INDEX 01 03:25:47\n";
+const char* kExampleSheet = "REM GENRE Rock\n"
+                            "REM DATE 1999\n"
+                            "PERFORMER \"A/B, C\"\n"
+                            "TITLE \"Live, Vol 1\"\n"
+                            "FILE \"Live.flac\" WAVE\n"
+                            "  TRACK 01 AUDIO\n"
+                            "    TITLE \"Intro\"\n"
+                            "    PERFORMER \"Guest\"\n"
+                            "    INDEX 01 00:00:00\n"
+                            "  TRACK 02 AUDIO\n"
+                            "    TITLE \"Song, Part 2\"\n"
+                            "    INDEX 00 03:20:00\n"
+                            "    INDEX 01 03:25:47\n";
 const QList<Row> kExampleRows = {
     {"0", "205.627", "Intro", "AB C", "Live Vol 1", "1999", "Rock"},
     {"205.627", "394.373", "Song Part 2", "AB C", "Live Vol 1", "1999", "Rock"},
@@ -526,59 +496,117 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"ExampleLf", encoded(kExampleSheet, "UTF-8", "\n"), "Live.flac", 600, kExampleRows},
         SheetCase{"ExampleCr", encoded(kExampleSheet, "UTF-8", "\r"), "Live.flac", 600, kExampleRows},
         SheetCase{"ExampleCrUtf16LE", encoded(kExampleSheet, "UTF-16LE BOM", "\r"), "Live.flac", 600, kExampleRows},
-        SheetCase{"UnknownDuration", encoded(kExampleSheet, "UTF-8"), "Live.flac", 0,
+        SheetCase{"UnknownDuration",
+                  encoded(kExampleSheet, "UTF-8"),
+                  "Live.flac",
+                  0,
                   {{"0", "205.627", "Intro", "AB C", "Live Vol 1", "1999", "Rock"},
                    {"205.627", "", "Song Part 2", "AB C", "Live Vol 1", "1999", "Rock"}}},
         // Album values after a track's INDEX 01 change the later rows only.
-        SheetCase{"TagsAfterIndex01", encoded(kTagsAfterIndex, "UTF-8"), "Live.flac", 300,
+        SheetCase{"TagsAfterIndex01",
+                  encoded(kTagsAfterIndex, "UTF-8"),
+                  "Live.flac",
+                  300,
                   {{"0", "60", "One", "Band", "Album", "2009", "Rock"},
                    {"60", "60", "Two", "Band", "Album", "2010", "Rock"},
                    {"120", "60", "Three", "Band", "Track 02 Title Tag", "2010", "Jazz"},
                    {"180", "120", "", "OtherBand X", "Track 02 Title Tag", "2011", "Jazz"}}},
         // Data tracks get no row, and the audio track before one ends where it starts.
-        SheetCase{"DataTrackLast", encoded(kDataLast, "UTF-8"), "Live.flac", 600,
+        SheetCase{"DataTrackLast",
+                  encoded(kDataLast, "UTF-8"),
+                  "Live.flac",
+                  600,
                   {{"0", "180", "One", "Band", "Album", "2001", "Probe Genre"},
                    {"180", "300", "Two", "Band", "Album", "2001", "Probe Genre"}}},
-        SheetCase{"DataTrackFirst", encoded(kDataFirst, "UTF-8"), "Live.flac", 600,
+        SheetCase{"DataTrackFirst",
+                  encoded(kDataFirst, "UTF-8"),
+                  "Live.flac",
+                  600,
                   {{"30", "210", "One", "Band", "Album", "2001", "Probe Genre"},
                    {"240", "360", "Two", "Band", "Album", "2001", "Probe Genre"}}},
-        SheetCase{"DataTrackPastTheEnd", encoded(kDataPastTheEnd, "UTF-8"), "Live.flac", 600,
+        SheetCase{"DataTrackPastTheEnd",
+                  encoded(kDataPastTheEnd, "UTF-8"),
+                  "Live.flac",
+                  600,
                   {{"0", "300", "One", "Probe Artist", "Probe Album", "2001", "Probe Genre"},
                    {"300", "300", "Two", "Probe Artist", "Probe Album", "2001", "Probe Genre"}}},
         // Several FILE lines: the tracks of the one that names the image, with their own times.
-        SheetCase{"SecondDisc", encoded(kTwoDiscs, "UTF-8"), "cd2.flac", 600,
+        SheetCase{"SecondDisc",
+                  encoded(kTwoDiscs, "UTF-8"),
+                  "cd2.flac",
+                  600,
                   {{"0", "240", "Third", "Quintet", "Sessions", "1959", "Jazz"},
                    {"240", "360", "Fourth", "Quintet", "Sessions", "1959", "Jazz"}}},
-        SheetCase{"FirstDisc", encoded(kTwoDiscs, "UTF-8"), "CD1.wv", 500,
+        SheetCase{"FirstDisc",
+                  encoded(kTwoDiscs, "UTF-8"),
+                  "CD1.wv",
+                  500,
                   {{"0", "180", "First", "Quintet", "Sessions", "1959", "Jazz"},
                    {"180", "320", "Second", "Quintet", "Sessions", "1959", "Jazz"}}},
-        SheetCase{"SideAOfRisingTimes", encoded(kTwoSidesRising, "UTF-8"), "Side A.flac", 290,
+        SheetCase{"SideAOfRisingTimes",
+                  encoded(kTwoSidesRising, "UTF-8"),
+                  "Side A.flac",
+                  290,
                   {{"0", "180", "A1", "Probe Artist", "Probe Album", "2001", "Probe Genre"},
                    {"180", "110", "A2", "Probe Artist", "Probe Album", "2001", "Probe Genre"}}},
-        SheetCase{"SideBOfRisingTimes", encoded(kTwoSidesRising, "UTF-8"), "side b.ape", 600,
+        SheetCase{"SideBOfRisingTimes",
+                  encoded(kTwoSidesRising, "UTF-8"),
+                  "side b.ape",
+                  600,
                   {{"300", "120", "B1", "Probe Artist", "Probe Album", "2001", "Probe Genre"},
                    {"420", "180", "B2", "Probe Artist", "Probe Album", "2001", "Probe Genre"}}},
-        SheetCase{"FilePerTrack", encoded(kFilePerTrack, "UTF-8"), "02 Two.flac", 250,
+        SheetCase{"FilePerTrack",
+                  encoded(kFilePerTrack, "UTF-8"),
+                  "02 Two.flac",
+                  250,
                   {{"0", "250", "Two", "Probe Artist", "Album", "2001", "Probe Genre"}}},
         // Refusals name the line and what was expected, or the FILE lines.
-        SheetCase{"NoFileNamesTheImage", encoded(kTwoSidesRising, "UTF-8"), "Live.flac", 600, {},
+        SheetCase{"NoFileNamesTheImage",
+                  encoded(kTwoSidesRising, "UTF-8"),
+                  "Live.flac",
+                  600,
+                  {},
                   "The .cue file lists several files and none of them is \"Live.flac\""},
         SheetCase{"NoFileNamesTheImageListsThem", encoded(kTwoSidesRising, "UTF-8"), "Live.flac", 600, {}, kFileLines},
-        SheetCase{"TwoFilesNameTheImage", encoded(kTwoNamesForTheImage, "UTF-8"), "Live.flac", 600, {},
+        SheetCase{"TwoFilesNameTheImage",
+                  encoded(kTwoNamesForTheImage, "UTF-8"),
+                  "Live.flac",
+                  600,
+                  {},
                   "The .cue file lists several files that could be \"Live.flac\": line 1: FILE \"Live.wav\" WAVE; "
                   "line 4: FILE \"LIVE.ape\" WAVE."},
-        SheetCase{"MillisecondTime", encoded(kMillisecondTime, "UTF-8"), "Live.flac", 600, {},
+        SheetCase{"MillisecondTime",
+                  encoded(kMillisecondTime, "UTF-8"),
+                  "Live.flac",
+                  600,
+                  {},
                   "Line 5 of the .cue file (\"INDEX 01 03:25.500\") has no time of the form MM:SS:FF"},
-        SheetCase{"StartPastTheEnd", encoded(kPastTheEnd, "UTF-8"), "Live.flac", 600, {},
+        SheetCase{"StartPastTheEnd",
+                  encoded(kPastTheEnd, "UTF-8"),
+                  "Live.flac",
+                  600,
+                  {},
                   "Line 5 of the .cue file (\"INDEX 01 11:00:00\") starts track 02 at 660 s, not before the end of "
                   "\"Live.flac\" (600 s)."},
-        SheetCase{"StartGoesBack", encoded(kBackwards, "UTF-8"), "Live.flac", 600, {},
+        SheetCase{"StartGoesBack",
+                  encoded(kBackwards, "UTF-8"),
+                  "Live.flac",
+                  600,
+                  {},
                   "Line 7 of the .cue file (\"INDEX 01 01:40:00\") starts track 03 at 100 s, not after track 02 (at "
                   "200 s)."},
-        SheetCase{"OnlyData", encoded(kDataOnly, "UTF-8"), "Live.flac", 600, {},
+        SheetCase{"OnlyData",
+                  encoded(kDataOnly, "UTF-8"),
+                  "Live.flac",
+                  600,
+                  {},
                   "The .cue file lists no audio track start (INDEX 01)."},
-        SheetCase{"NoIndex01", encoded("TITLE \"Album\"\nTRACK 01 AUDIO\n  INDEX 00 00:00:00\n", "UTF-8"), "Live.flac",
-                  600, {}, "The .cue file lists no audio track start (INDEX 01)."},
+        SheetCase{"NoIndex01",
+                  encoded("TITLE \"Album\"\nTRACK 01 AUDIO\n  INDEX 00 00:00:00\n", "UTF-8"),
+                  "Live.flac",
+                  600,
+                  {},
+                  "The .cue file lists no audio track start (INDEX 01)."},
         SheetCase{"Empty", QByteArray(), "Live.flac", 600, {}, "The .cue file lists no audio track start"}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
@@ -596,7 +624,7 @@ TEST(CueSheet, SheetKeepsItsLastAlbumValues)
 struct EncodingCase {
     const char* sheet;
     const char* encoding;
-    const char* named;  // what the reading says it used
+    const char* named; // what the reading says it used
 };
 class CueEncodings : public ::testing::TestWithParam<EncodingCase> {};
 

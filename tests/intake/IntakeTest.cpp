@@ -98,8 +98,8 @@ bool makeCover(const QString& out, const QString& color = "red")
 // Half a second of MP3 with the picture jpg embedded as its cover.
 bool makeCoveredMp3(const QString& mp3, const QString& jpg)
 {
-    return TestSupport::makeTone(mp3, 0.5, {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v",
-                                            "attached_pic"});
+    return TestSupport::makeTone(
+        mp3, 0.5, {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v", "attached_pic"});
 }
 
 TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
@@ -114,10 +114,11 @@ TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
     const QString flac = folder + "/Image \"x\".flac";
     const QString pngFlac = folder + "/Png cover.flac";
     ASSERT_TRUE(TestSupport::makeTone(path("tone.mp3"), 1.0));
-    ASSERT_TRUE(TestSupport::makeTone(
-        mp3, 1.0,
-        {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v", "attached_pic", "-id3v2_version",
-         "3", "-metadata", "title=Part 1: Intro", "-metadata", "artist=AC/DC ,", "-metadata", "track=3/12"}, 44100, 1));
+    ASSERT_TRUE(TestSupport::makeTone(mp3, 1.0,
+                                      {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v",
+                                       "attached_pic", "-id3v2_version", "3", "-metadata", "title=Part 1: Intro",
+                                       "-metadata", "artist=AC/DC ,", "-metadata", "track=3/12"},
+                                      44100, 1));
     ASSERT_TRUE(TestSupport::makeTone(flac, 1.0, {"-c:a", "flac", "-metadata", "ALBUM=Alb"}));
     ASSERT_TRUE(TestSupport::makeTone(pngFlac, 1.0, {"-c:a", "flac"}));
     ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + jpg, flac}), 0);
@@ -150,8 +151,8 @@ TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
     EXPECT_EQ(a[colFileName], "Song $(id) `id`.mp3");
     EXPECT_EQ(a[colSourceFolder], folder);
     EXPECT_EQ(a[colTitle], "Part 1 Intro");
-    EXPECT_EQ(a[colArtist], "ACDC");         // trimmed in the row
-    EXPECT_EQ(a.gridItem.artist, "ACDC ");   // the grid item keeps the blank
+    EXPECT_EQ(a[colArtist], "ACDC");       // trimmed in the row
+    EXPECT_EQ(a.gridItem.artist, "ACDC "); // the grid item keeps the blank
     EXPECT_EQ(a[colTrackNumber], "3");
     EXPECT_EQ(a[colTrackTotal], "12");
     EXPECT_EQ(a[colSourceCodec], "MP3");
@@ -347,11 +348,17 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
 
     const struct {
         const char* name;
-        const char* reason;  // the start of the reason given
+        const char* reason; // the start of the reason given
     } refused[] = {
-        {"text.mp3", "not an audio file, or damaged"},   {"noise.flac", "no audio stream"},     {"photo.mp3", "no audio stream"},
-        {"loop1.mp3", "not found"},       {"dir.mp3", "not a regular file"},    {"fifo.wav", "not a regular file"},
-        {"empty.m4a", "empty"},           {"gone1.mp3", "not found"},           {"gone2.wav", "not found"},
+        {"text.mp3", "not an audio file, or damaged"},
+        {"noise.flac", "no audio stream"},
+        {"photo.mp3", "no audio stream"},
+        {"loop1.mp3", "not found"},
+        {"dir.mp3", "not a regular file"},
+        {"fifo.wav", "not a regular file"},
+        {"empty.m4a", "empty"},
+        {"gone1.mp3", "not found"},
+        {"gone2.wav", "not found"},
         {"huge.mp3", "not an audio file, or damaged"},
     };
     QStringList files{good1};
@@ -504,11 +511,11 @@ TEST_F(IntakeFlow, CoverFilesGoWithTheirRows)
     EXPECT_TRUE(QFile::exists(shared));
     // the same picture in both files: one copy of it in memory, still one file per source
     EXPECT_EQ(q.row(0).thumbnail.cacheKey(), q.row(1).thumbnail.cacheKey());
-    EXPECT_EQ(q.row(1).gridItem.cover.cacheKey(), q.row(0).thumbnail.cacheKey());  // tracks show the display cover
+    EXPECT_EQ(q.row(1).gridItem.cover.cacheKey(), q.row(0).thumbnail.cacheKey()); // tracks show the display cover
 
     q.removeRowAt(0);
     EXPECT_FALSE(QFile::exists(single));
-    q.removeRowAt(0);  // the first track: the second still shows the image's cover
+    q.removeRowAt(0); // the first track: the second still shows the image's cover
     EXPECT_TRUE(QFile::exists(shared));
     q.removeRowAt(0);
     EXPECT_FALSE(QFile::exists(shared));
@@ -573,20 +580,19 @@ TEST_F(IntakeFlow, CancelledIntakeLeavesNoCoverFiles)
 
 // --- CUE sheets -------------------------------------------------------------------------------------------------
 
-const char* kExampleSheet =
-    "REM GENRE Rock\r\n"
-    "REM DATE 1999\r\n"
-    "PERFORMER \"A/B, C\"\r\n"
-    "TITLE \"Live, Vol 1\"\r\n"
-    "FILE \"Live.flac\" WAVE\r\n"
-    "  TRACK 01 AUDIO\r\n"
-    "    TITLE \"Intro\"\r\n"
-    "    PERFORMER \"Guest\"\r\n"
-    "    INDEX 01 00:00:00\r\n"
-    "  TRACK 02 AUDIO\r\n"
-    "    TITLE \"Song, Part 2\"\r\n"
-    "    INDEX 00 03:20:00\r\n"
-    "    INDEX 01 03:25:47\r\n";
+const char* kExampleSheet = "REM GENRE Rock\r\n"
+                            "REM DATE 1999\r\n"
+                            "PERFORMER \"A/B, C\"\r\n"
+                            "TITLE \"Live, Vol 1\"\r\n"
+                            "FILE \"Live.flac\" WAVE\r\n"
+                            "  TRACK 01 AUDIO\r\n"
+                            "    TITLE \"Intro\"\r\n"
+                            "    PERFORMER \"Guest\"\r\n"
+                            "    INDEX 01 00:00:00\r\n"
+                            "  TRACK 02 AUDIO\r\n"
+                            "    TITLE \"Song, Part 2\"\r\n"
+                            "    INDEX 00 03:20:00\r\n"
+                            "    INDEX 01 03:25:47\r\n";
 
 class CueFlow : public IntakeFlow {
 protected:
@@ -595,9 +601,8 @@ protected:
         IntakeFlow::SetUp();
         image = path("Live.flac");
         // ten minutes, kept small: 8 kHz mono
-        ASSERT_TRUE(TestSupport::makeTone(image, 600, {"-c:a", "flac", "-metadata", "GENRE=Pop", "-metadata",
-                                                       "ARTIST=Probe Artist"},
-                                          8000, 1));
+        ASSERT_TRUE(TestSupport::makeTone(
+            image, 600, {"-c:a", "flac", "-metadata", "GENRE=Pop", "-metadata", "ARTIST=Probe Artist"}, 8000, 1));
     }
     void writeSheet(const QString& name, const QByteArray& bytes)
     {
@@ -641,7 +646,7 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
     EXPECT_EQ(t1[colTitle], "Intro");
     EXPECT_EQ(t1[colTrackNumber], "1");
     EXPECT_EQ(t1[colSegmentStart], "0");
-    EXPECT_EQ(t1[colSegmentLength], "205.627");  // 03:25:47 keeps its 47 frames
+    EXPECT_EQ(t1[colSegmentLength], "205.627"); // 03:25:47 keeps its 47 frames
     EXPECT_EQ(t1[colDuration], "00:03:25");
     EXPECT_EQ(t1[colDurationSeconds], "205");
     EXPECT_EQ(t2[colTitle], "Song Part 2");
@@ -655,22 +660,21 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
 }
 
 // A French sheet written on Windows: three audio tracks and a data track.
-const char* kWindowsSheet =
-    "REM GENRE \"Chanson française\"\n"
-    "PERFORMER \"Édith Piaf\"\n"
-    "TITLE \"Succès éternels – à l’Olympia\"\n"
-    "FILE \"Édith Piaf.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"L’Hymne à l’amour\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"Café des délices – été 1950\"\n"
-    "    INDEX 01 00:04:00\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"Mon cœur est un violon\"\n"
-    "    INDEX 01 00:07:00\n"
-    "  TRACK 04 MODE1/2352\n"
-    "    INDEX 01 00:10:00\n";
+const char* kWindowsSheet = "REM GENRE \"Chanson française\"\n"
+                            "PERFORMER \"Édith Piaf\"\n"
+                            "TITLE \"Succès éternels – à l’Olympia\"\n"
+                            "FILE \"Édith Piaf.wav\" WAVE\n"
+                            "  TRACK 01 AUDIO\n"
+                            "    TITLE \"L’Hymne à l’amour\"\n"
+                            "    INDEX 01 00:00:00\n"
+                            "  TRACK 02 AUDIO\n"
+                            "    TITLE \"Café des délices – été 1950\"\n"
+                            "    INDEX 01 00:04:00\n"
+                            "  TRACK 03 AUDIO\n"
+                            "    TITLE \"Mon cœur est un violon\"\n"
+                            "    INDEX 01 00:07:00\n"
+                            "  TRACK 04 MODE1/2352\n"
+                            "    INDEX 01 00:10:00\n";
 
 QByteArray inEncoding(const char* utf8, const char* encoding)
 {
@@ -683,7 +687,7 @@ struct SheetCase {
     const char* name;
     const char* sheetFile;
     QByteArray bytes;
-    int answer;           // answer to the question
+    int answer; // answer to the question
     int rows;
     bool split;
     int messages;
@@ -718,12 +722,11 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"Escape", "Live.cue", kExampleSheet, ScriptedDialogs::Escape, 1, false, 0, ""},
         SheetCase{"SecondCandidate", "Live.flac.cue", kExampleSheet, 0, 2, true, 0, "Intro"},
         SheetCase{"Utf8", "Live.cue",
-                  "\xEF\xBB\xBFTITLE \"Caf\xC3\xA9\"\nTRACK 01 AUDIO\nTITLE \"Bj\xC3\xB6rk\"\nINDEX 01 00:00:00\n", 0, 1,
-                  true, 0, "Bj\xC3\xB6rk"},
+                  "\xEF\xBB\xBFTITLE \"Caf\xC3\xA9\"\nTRACK 01 AUDIO\nTITLE \"Bj\xC3\xB6rk\"\nINDEX 01 00:00:00\n", 0,
+                  1, true, 0, "Bj\xC3\xB6rk"},
         SheetCase{"Windows1252", "Live.cue", inEncoding(kWindowsSheet, "windows-1252"), 0, 3, true, 0,
                   "L’Hymne à l’amour"},
-        SheetCase{"Utf16LE", "Live.cue", inEncoding(kWindowsSheet, "UTF-16LE"), 0, 3, true, 0,
-                  "L’Hymne à l’amour"},
+        SheetCase{"Utf16LE", "Live.cue", inEncoding(kWindowsSheet, "UTF-16LE"), 0, 3, true, 0, "L’Hymne à l’amour"},
         // several files, none of them this image: told, and the whole file is queued
         SheetCase{"OtherFiles", "Live.cue",
                   "FILE \"CD1.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
@@ -735,8 +738,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0, 1, true, 0, "Mine"},
         // no INDEX 01: told, and the whole file is queued instead of nothing
         SheetCase{"NoIndex01", "Live.cue", "TITLE \"Album\"\nTRACK 01 AUDIO\nINDEX 00 00:00:00\n", 0, 1, false, 1, ""},
-        SheetCase{"PastTheEnd", "Live.cue", "TRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 11:00:00\n",
-                  0, 1, false, 1, ""}),
+        SheetCase{"PastTheEnd", "Live.cue", "TRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 11:00:00\n", 0,
+                  1, false, 1, ""}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CueFlow, Utf8SheetValuesReachTheRows)
@@ -748,7 +751,7 @@ TEST_F(CueFlow, Utf8SheetValuesReachTheRows)
     const QueueRow& r = services.queue.row(0);
     EXPECT_EQ(r[colAlbum], QString::fromUtf8("Caf\xC3\xA9"));
     EXPECT_EQ(r[colArtist], QString::fromUtf8("Bj\xC3\xB6rk"));
-    EXPECT_EQ(r[colGenre], "Pop");  // no REM GENRE: the probe's genre stays
+    EXPECT_EQ(r[colGenre], "Pop"); // no REM GENRE: the probe's genre stays
     EXPECT_EQ(r[colSegmentLength], "600");
 }
 
@@ -791,7 +794,8 @@ TEST_F(CueFlow, SheetAddedOnItsOwnNamesItsAudioFile)
         const char* name;
         const char* reason;
     } sheets[] = {
-        {"Live.cue", "a CUE sheet is split through its audio file: add \"Live.flac\" and choose \"Split Audio Tracks\""},
+        {"Live.cue",
+         "a CUE sheet is split through its audio file: add \"Live.flac\" and choose \"Split Audio Tracks\""},
         {"Disc 2.cue", "a CUE sheet is split through its audio file, \"Gone.wav\""},
         {"Notes.CUE", "a CUE sheet is split through its audio file, and this one names none"},
     };

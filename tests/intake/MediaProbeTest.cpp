@@ -95,17 +95,38 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
     };
     const QList<Made> kinds = {
         {"pcm24.wav", {"-c:a", "pcm_s24le"}},
-        {"tagged.flac", {"-c:a", "flac", "-metadata", "TRACKTOTAL=9", "-metadata", "ALBUM=Al: bum", "-metadata",
-                         "DATE=2001-02-03"}},
-        {"cover.m4a", {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:a", "aac", "-c:v", "copy", "-disposition:v",
-                       "attached_pic", "-metadata:s:a", "language=und", "-metadata", "title=T/itle?"}},
-        {"cover tags.mp3", {"-i", png, "-map", "0:a", "-map", "1:v", "-c:v", "png", "-disposition:v",
-                            "attached_pic", "-id3v2_version", "3", "-metadata", "artist=AC/DC, Live?", "-metadata",
-                            "track=3/12", "-metadata", "album_artist=Various", "-metadata", "comment=Nice"},
-         22050, 1},
+        {"tagged.flac",
+         {"-c:a", "flac", "-metadata", "TRACKTOTAL=9", "-metadata", "ALBUM=Al: bum", "-metadata", "DATE=2001-02-03"}},
+        {"cover.m4a",
+         {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:a", "aac", "-c:v", "copy", "-disposition:v", "attached_pic",
+          "-metadata:s:a", "language=und", "-metadata", "title=T/itle?"}},
+        {"cover tags.mp3",
+         {"-i",
+          png,
+          "-map",
+          "0:a",
+          "-map",
+          "1:v",
+          "-c:v",
+          "png",
+          "-disposition:v",
+          "attached_pic",
+          "-id3v2_version",
+          "3",
+          "-metadata",
+          "artist=AC/DC, Live?",
+          "-metadata",
+          "track=3/12",
+          "-metadata",
+          "album_artist=Various",
+          "-metadata",
+          "comment=Nice"},
+         22050,
+         1},
         {"attached.mka", {"-c:a", "flac", "-attach", jpg, "-metadata:s:t", "mimetype=image/jpeg"}},
-        {"video first.mkv", {"-f", "lavfi", "-i", "color=c=green:s=32x32:d=1", "-map", "1:v", "-map", "0:a",
-                             "-c:v", "mjpeg", "-c:a", "mp3", "-shortest"}},
+        {"video first.mkv",
+         {"-f", "lavfi", "-i", "color=c=green:s=32x32:d=1", "-map", "1:v", "-map", "0:a", "-c:v", "mjpeg", "-c:a",
+          "mp3", "-shortest"}},
     };
     for (const Made& m : kinds)
         ASSERT_TRUE(TestSupport::makeTone(path(m.name), 1.0, m.args, m.rate, m.channels)) << m.name.toStdString();
@@ -127,12 +148,18 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
         EXPECT_TRUE(b.inputRead);
         EXPECT_TRUE(b.hasAudio());
         for (const auto& [field, x, y] : std::initializer_list<std::tuple<const char*, QString, QString>>{
-                 {"map", a.audioMapNumber, b.audioMapNumber}, {"channels", a.channels, b.channels},
-                 {"codec", a.codec, b.codec},               {"artist", a.artist, b.artist},
-                 {"performer", a.performer, b.performer},   {"album", a.album, b.album},
-                 {"title", a.title, b.title},               {"year", a.year, b.year},
-                 {"track", a.tracknumber, b.tracknumber},   {"total", a.trackTotal, b.trackTotal},
-                 {"comment", a.comment, b.comment},         {"duration", a.duration, b.duration},
+                 {"map", a.audioMapNumber, b.audioMapNumber},
+                 {"channels", a.channels, b.channels},
+                 {"codec", a.codec, b.codec},
+                 {"artist", a.artist, b.artist},
+                 {"performer", a.performer, b.performer},
+                 {"album", a.album, b.album},
+                 {"title", a.title, b.title},
+                 {"year", a.year, b.year},
+                 {"track", a.tracknumber, b.tracknumber},
+                 {"total", a.trackTotal, b.trackTotal},
+                 {"comment", a.comment, b.comment},
+                 {"duration", a.duration, b.duration},
                  {"bitrate", a.bitrate, b.bitrate}})
             EXPECT_EQ(x, y) << field;
         EXPECT_EQ(a.coverAvailable, b.coverAvailable);
@@ -148,7 +175,8 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
               contents(jpg));
     EXPECT_TRUE(QImage::fromData(
                     AvProbe::probe(path("cover tags.mp3"), AvProbe::Clock::now() + std::chrono::seconds(25)).picture)
-                    .size() == QSize(64, 64));
+                    .size()
+                == QSize(64, 64));
     const AvProbe::Report video =
         AvProbe::probe(path("video first.mkv"), AvProbe::Clock::now() + std::chrono::seconds(25));
     EXPECT_TRUE(video.picture.isEmpty());
@@ -174,9 +202,12 @@ TEST_F(ProbeComparison, PathsThatAreNoFileAreRefusedBeforeOpening)
     const struct {
         const char* name;
         const char* reason;
-    } cases[] = {{"pipe.mp3", "not a regular file"}, {"dir.mp3", "not a regular file"},
-                 {"loop-a.flac", "not found"},       {"dangling.wav", "not found"},
-                 {"missing.mp3", "not found"},       {"empty.wav", "empty"},
+    } cases[] = {{"pipe.mp3", "not a regular file"},
+                 {"dir.mp3", "not a regular file"},
+                 {"loop-a.flac", "not found"},
+                 {"dangling.wav", "not found"},
+                 {"missing.mp3", "not found"},
+                 {"empty.wav", "empty"},
                  {"tone.wav", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +252,7 @@ TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndStillGetsItsOwnFile)
             EXPECT_EQ(reader.format(), "jpeg");
             EXPECT_EQ(reader.size(), picture.size());
             if (QByteArray(format) == "JPEG") {
-                EXPECT_EQ(contents(c.file), bytes);  // kept byte for byte
+                EXPECT_EQ(contents(c.file), bytes); // kept byte for byte
             }
         }
         EXPECT_EQ(files.size(), all.size());
@@ -244,8 +275,8 @@ TEST_F(ProbeComparison, HugeFilesAreReadOnlyWithinTheProbesLimits)
     constexpr qint64 kMB = 1024 * 1024;
     struct Case {
         const char* name;
-        bool realStart;      // begins with the MP3 above
-        QString error;       // why it cannot be read; empty: it is taken
+        bool realStart; // begins with the MP3 above
+        QString error;  // why it cannot be read; empty: it is taken
     };
     const Case cases[] = {
         {"zeros.mp3", false, "not an audio file, or damaged"},
@@ -259,7 +290,7 @@ TEST_F(ProbeComparison, HugeFilesAreReadOnlyWithinTheProbesLimits)
         }
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.resize(kHuge));  // sparse: no disc space is taken
+        ASSERT_TRUE(f.resize(kHuge)); // sparse: no disc space is taken
         f.close();
 
         ASSERT_TRUE(resetPeakMemory());
@@ -293,7 +324,7 @@ TEST_F(ProbeComparison, GuessedLengthsAreCounted)
     } cases[] = {
         {"raw.aac", {"-c:a", "aac", "-b:a", "256k"}},
         {"noframecount.mp3", {"-write_xing", "0"}},
-        {"stated.mp3", {}},  // a frame count: the container's own length, nothing guessed
+        {"stated.mp3", {}}, // a frame count: the container's own length, nothing guessed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,9 +358,8 @@ TEST_F(ProbeComparison, LongTagValuesAreReadWhole)
     EXPECT_EQ(o.result.composer, u200 + "2");
 
     // The file's title and its stream's title, alike for 255 bytes.
-    ASSERT_TRUE(TestSupport::makeTone(twice, 0.3,
-                                      {"-c:a", "flac", "-metadata", "title=" + u200 + "1", "-metadata:s:a:0",
-                                       "title=" + u200 + "2"}));
+    ASSERT_TRUE(TestSupport::makeTone(
+        twice, 0.3, {"-c:a", "flac", "-metadata", "title=" + u200 + "1", "-metadata:s:a:0", "title=" + u200 + "2"}));
     const MediaProbe::Outcome t = MediaProbe::run(twice, false, 25000, nullptr);
     ASSERT_TRUE(t.completed);
     EXPECT_EQ(t.result.title, QString(127, QChar(0x00DC)));

@@ -100,22 +100,21 @@ TEST(ProbeReport, EmptyReportGivesResetValues)
 
 TEST(ProbeReport, FirstValueWinsButLastTrackNumberWins)
 {
-    const QString report = QStringLiteral(
-        "Input #0, ogg, from 'a.ogg':\n"
-        "  Duration: 01:02:03.99, start: 0.000000, bitrate: 128 kb/s\n"
-        "  Stream #0:0: Audio: vorbis, 44100 Hz, stereo, fltp, 128 kb/s\n"
-        "    Metadata:\n"
-        "      ARTIST          : First\n"
-        "      ARTIST          : Second\n"
-        "      comment         : Cover (front)\n"
-        "      comment         : Kept\n"
-        "      TRACKNUMBER     : 1\n"
-        "      track           : 5/9\n"
-        "      track           : 6\n"
-        "      album_artist    : Album Artist\n"
-        "      performer       : Performer\n"
-        "      title           : A, B/C?\n"
-        "  Stream #0:1: Audio: mp3, 22050 Hz, mono, fltp, 32 kb/s\n");
+    const QString report = QStringLiteral("Input #0, ogg, from 'a.ogg':\n"
+                                          "  Duration: 01:02:03.99, start: 0.000000, bitrate: 128 kb/s\n"
+                                          "  Stream #0:0: Audio: vorbis, 44100 Hz, stereo, fltp, 128 kb/s\n"
+                                          "    Metadata:\n"
+                                          "      ARTIST          : First\n"
+                                          "      ARTIST          : Second\n"
+                                          "      comment         : Cover (front)\n"
+                                          "      comment         : Kept\n"
+                                          "      TRACKNUMBER     : 1\n"
+                                          "      track           : 5/9\n"
+                                          "      track           : 6\n"
+                                          "      album_artist    : Album Artist\n"
+                                          "      performer       : Performer\n"
+                                          "      title           : A, B/C?\n"
+                                          "  Stream #0:1: Audio: mp3, 22050 Hz, mono, fltp, 32 kb/s\n");
     const ProbeResult r = ProbeReport::parse(report);
     EXPECT_EQ(r.artist, "First");
     EXPECT_EQ(r.comment, "Kept");
@@ -146,8 +145,7 @@ TEST(ProbeReport, ArgumentListsKeepPathsWhole)
     EXPECT_EQ(ProbeReport::probeArguments(odd), (QStringList{"-i", odd}));
     EXPECT_EQ(ProbeReport::coverFrameArguments(odd, "/t/c.jpg"),
               (QStringList{"-i", odd, "-an", "-f", "image2", "-vframes", "1", "-y", "/t/c.jpg"}));
-    EXPECT_EQ(ProbeReport::flacPictureArguments(odd, "/t/f.jpg"),
-              (QStringList{"--export-picture-to=/t/f.jpg", odd}));
+    EXPECT_EQ(ProbeReport::flacPictureArguments(odd, "/t/f.jpg"), (QStringList{"--export-picture-to=/t/f.jpg", odd}));
 }
 
 } // namespace

@@ -129,10 +129,19 @@ TEST_F(OpenDocumentsTest, Latin1NamesFromTheCommandLineAndAFolderAreConvertedBes
     // One file named on the command line, one found in a folder whose own name is Latin-1 too.
     const QByteArray base = QFile::encodeName(dir.path());
     const QByteArray single = rawTone(base + "/caf\xE9.wav");
-    ASSERT_EQ(::mkdir((base + "/Chanson fran\xE7" "aise").constData(), 0755), 0);
-    const QByteArray inFolder = rawTone(base + "/Chanson fran\xE7" "aise/\xE9t\xE9.wav");
+    ASSERT_EQ(::mkdir((base
+                       + "/Chanson fran\xE7"
+                         "aise")
+                          .constData(),
+                      0755),
+              0);
+    const QByteArray inFolder = rawTone(base
+                                        + "/Chanson fran\xE7"
+                                          "aise/\xE9t\xE9.wav");
 
-    handOver({single, base + "/Chanson fran\xE7" "aise"});
+    handOver({single, base
+                          + "/Chanson fran\xE7"
+                            "aise"});
     ASSERT_EQ(model().count(), 2) << (dialogs.log.isEmpty() ? "" : dialogs.log[0].informative.toStdString());
     EXPECT_EQ(fileNames(), (QStringList{kCafe + ".wav", QString::fromUtf8("\xC3\xA9t\xC3\xA9.wav")}));
 
@@ -140,7 +149,9 @@ TEST_F(OpenDocumentsTest, Latin1NamesFromTheCommandLineAndAFolderAreConvertedBes
     EXPECT_EQ(dialogs.countOf("message"), 0) << run().lastReport().toStdString();
 
     // The outputs lie beside the real sources, under names that are valid UTF-8.
-    const QByteArray outputs[] = {base + "/caf\xC3\xA9-1.mp3", base + "/Chanson fran\xE7" "aise/\xC3\xA9t\xC3\xA9-1.mp3"};
+    const QByteArray outputs[] = {base + "/caf\xC3\xA9-1.mp3", base
+                                                                   + "/Chanson fran\xE7"
+                                                                     "aise/\xC3\xA9t\xC3\xA9-1.mp3"};
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("1"));
         EXPECT_TRUE(existsRaw(outputs[i])) << outputs[i].constData();
@@ -158,8 +169,8 @@ TEST_F(OpenDocumentsTest, AFileHandedOverDuringARunWaitsUntilTheRunHasEnded)
     const QString first = tone(QStringLiteral("first.wav"), 0.5);
     const QString later = tone(QStringLiteral("later.wav"), 0.5);
     // The real transcoder, slowed down while it writes an MP3, so the run is still going when the file comes.
-    useFakeTranscoder(QStringLiteral("case \"$out\" in *.mp3) sleep 2;; esac\nexec '%1' \"$@\"\n")
-                          .arg(TestSupport::transcoder()));
+    useFakeTranscoder(
+        QStringLiteral("case \"$out\" in *.mp3) sleep 2;; esac\nexec '%1' \"$@\"\n").arg(TestSupport::transcoder()));
     addRow(first, QStringLiteral("MP3"), 0.5);
 
     QSignalSpy ended(&run(), &ConversionRun::batchFinished);

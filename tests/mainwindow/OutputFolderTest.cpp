@@ -22,10 +22,10 @@ TEST(OutputFolder, ChoiceFromTheFieldText)
         bool ok;
     };
     const Case cases[] = {
-        {"", fallback, fallback, true},               // no choice yet: the default, created
-        {existing, existing, existing, true},         // a folder that is there
-        {gone, gone, gone, true},                     // deleted since: made again, text unchanged
-        {"relative/path", fallback, fallback, true},  // not a path: the default
+        {"", fallback, fallback, true},              // no choice yet: the default, created
+        {existing, existing, existing, true},        // a folder that is there
+        {gone, gone, gone, true},                    // deleted since: made again, text unchanged
+        {"relative/path", fallback, fallback, true}, // not a path: the default
         {dir.filePath("blocker/out"), dir.filePath("blocker/out"), dir.filePath("blocker/out"), false},
         {dir.filePath("blocker"), dir.filePath("blocker"), dir.filePath("blocker"), false}, // a file, not a folder
     };

@@ -15,7 +15,10 @@
 #include "TestSupport.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '"' << l.join(QLatin1Char(' ')).toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '"' << l.join(QLatin1Char(' ')).toStdString() << '"';
+}
 
 namespace {
 
@@ -148,7 +151,8 @@ const std::vector<Case>& finalEncodeCases()
         {"WMA 348 kbit/s", 7, [](CodecSettings& s, FilterSettings&) { choose(s, "audioBitRatewma", 7); },
          "-acodec wmav2 -strict experimental -ac 2 -ar 44100 -ab 348k -vn -y", ".wma", "wmav2"},
         {"MP2 as it opens", 8, none, "-acodec mp2 -strict experimental -ac 2 -ar 44100 -ab 128k -vn -y", ".mp2", "mp2"},
-        {"AIFF as it opens", 9, none, "-f aiff -acodec pcm_s16le -ac 2 -ar 44100 -vn -y -threads 8", ".aiff", "pcm_s16le"},
+        {"AIFF as it opens", 9, none, "-f aiff -acodec pcm_s16le -ac 2 -ar 44100 -vn -y -threads 8", ".aiff",
+         "pcm_s16le"},
         {"OPUS as it opens", 10, none, "-acodec libopus -ab 128k -ac 2 -vbr on -frame_duration 20 -vn -y -threads 8",
          ".opus", "opus"},
         {"OPUS CBR, voip, 2.5 ms, 13 % loss", 10,
@@ -204,7 +208,7 @@ TEST(MergeFinalEncodeTest, CodecOfTheFirstRowElseThePage)
         const char* codec;
         const char* extension;
     } const cases[] = {
-        {"FLAC", 0, "FLAC", ".flac"}, {"", 1, "AAC", ".m4a"},   {"WAVPACK", 0, "WAVPACK", ".wv"},
+        {"FLAC", 0, "FLAC", ".flac"}, {"", 1, "AAC", ".m4a"},      {"WAVPACK", 0, "WAVPACK", ".wv"},
         {"", 7, "WMA", ".wma"},       {"ALAC", 4, "ALAC", ".m4a"}, {"MP3", 11, "MP3", ".mp3"},
     };
     for (const auto& c : cases) {
@@ -226,9 +230,12 @@ TEST(MergeFinalEncodeTest, CodecOfTheFirstRowElseThePage)
 
 TEST(MergeFinalEncodeTest, ExtensionIsAddedOnlyWhenMissing)
 {
-    EXPECT_EQ(MergeArguments::outputPathFor(QStringLiteral("/d/Mix"), QStringLiteral(".mp3")), QStringLiteral("/d/Mix.mp3"));
-    EXPECT_EQ(MergeArguments::outputPathFor(QStringLiteral("/d/Mix.mp3"), QStringLiteral(".mp3")), QStringLiteral("/d/Mix.mp3"));
-    EXPECT_EQ(MergeArguments::outputPathFor(QStringLiteral("/d/Mix.MP3"), QStringLiteral(".mp3")), QStringLiteral("/d/Mix.MP3"));
+    EXPECT_EQ(MergeArguments::outputPathFor(QStringLiteral("/d/Mix"), QStringLiteral(".mp3")),
+              QStringLiteral("/d/Mix.mp3"));
+    EXPECT_EQ(MergeArguments::outputPathFor(QStringLiteral("/d/Mix.mp3"), QStringLiteral(".mp3")),
+              QStringLiteral("/d/Mix.mp3"));
+    EXPECT_EQ(MergeArguments::outputPathFor(QStringLiteral("/d/Mix.MP3"), QStringLiteral(".mp3")),
+              QStringLiteral("/d/Mix.MP3"));
     EXPECT_EQ(MergeArguments::outputPathFor(QStringLiteral("/d/Mix.mp3"), QStringLiteral(".flac")),
               QStringLiteral("/d/Mix.mp3.flac"));
     EXPECT_EQ(MergeArguments::outputPathFor(QStringLiteral("/d/a b \"c\" $d.m4a"), QStringLiteral(".m4a")),
@@ -260,8 +267,8 @@ TEST(MergeStreamTest, StreamFormatFollowsTheEncode)
     EXPECT_EQ(f.channels, 6);
     EXPECT_EQ(f.bytesPerSecond(), 48000 * 6 * 2);
 
-    const JobCommand encode =
-        MergeArguments::encodeJob(MergeArguments::finalEncode(QueueRow{}, opus, {}, chosen), f, QStringLiteral("/t/s.pcm"));
+    const JobCommand encode = MergeArguments::encodeJob(MergeArguments::finalEncode(QueueRow{}, opus, {}, chosen), f,
+                                                        QStringLiteral("/t/s.pcm"));
     EXPECT_EQ(encode.arguments().mid(0, 8), L(QStringLiteral("-f s16le -ar 48000 -ac 6 -i /t/s.pcm")));
 }
 
@@ -269,7 +276,8 @@ TEST(MergeStreamTest, PieceArguments)
 {
     const MergeStreamFormat f{44100, 2};
     EXPECT_EQ(MergeArguments::pieceArguments(f, 0, QStringLiteral("/t/p 1.pcm")),
-              L(QStringLiteral("-acodec pcm_s16le -ar 44100 -ac 2 -vn -f s16le -y")) + QStringList{QStringLiteral("/t/p 1.pcm")});
+              L(QStringLiteral("-acodec pcm_s16le -ar 44100 -ac 2 -vn -f s16le -y"))
+                  + QStringList{QStringLiteral("/t/p 1.pcm")});
 
     // The gap items of the preferences, as the filter reads them.
     const struct {
@@ -278,7 +286,8 @@ TEST(MergeStreamTest, PieceArguments)
     } gaps[] = {{0.1, "0.1"}, {0.5, "0.5"}, {0.75, "0.75"}, {1, "1"}, {1.25, "1.25"}, {2, "2"}};
     for (const auto& g : gaps) {
         const QStringList a = MergeArguments::pieceArguments(f, g.seconds, QStringLiteral("/t/p.pcm"));
-        EXPECT_EQ(a.mid(6, 2), (QStringList{QStringLiteral("-af"), QStringLiteral("apad=pad_dur=") + QLatin1String(g.text)}));
+        EXPECT_EQ(a.mid(6, 2),
+                  (QStringList{QStringLiteral("-af"), QStringLiteral("apad=pad_dur=") + QLatin1String(g.text)}));
     }
 }
 
@@ -307,8 +316,8 @@ TEST(MergeFinalEncodeTest, TranscoderAcceptsEveryFinalEncode)
         const MergeArguments::FinalEncode e = MergeArguments::finalEncode(QueueRow{}, codec, filter, base);
         const MergeStreamFormat format = MergeArguments::streamFormatFor(e);
         const QString stream = dir.path() + QStringLiteral("/stream%1.pcm").arg(n);
-        ASSERT_TRUE(TestSupport::makeTone(stream, 0.5, {QStringLiteral("-f"), QStringLiteral("s16le")}, format.sampleRate,
-                                          format.channels));
+        ASSERT_TRUE(TestSupport::makeTone(stream, 0.5, {QStringLiteral("-f"), QStringLiteral("s16le")},
+                                          format.sampleRate, format.channels));
         ASSERT_EQ(QFileInfo(stream).size() % (format.channels * MergeStreamFormat::bytesPerSample), 0);
 
         // The job the merge hands to the job engine.

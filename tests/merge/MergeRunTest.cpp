@@ -44,9 +44,9 @@ bool decodes(const QString& path)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(TestSupport::transcoder(), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                                         QStringLiteral("-i"), path, QStringLiteral("-f"), QStringLiteral("null"),
-                                         QStringLiteral("-")});
+    p.start(TestSupport::transcoder(),
+            {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+             QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
     return p.waitForFinished(60000) && p.exitCode() == 0 && p.readAll().trimmed().isEmpty();
 }
 
@@ -98,7 +98,8 @@ protected:
         QStringList paths;
         for (int i = 1; i <= 3; ++i) {
             const QString path = sources + QStringLiteral("/tone%1.wav").arg(i);
-            EXPECT_TRUE(TestSupport::makeTone(path, 1.0, {QStringLiteral("-metadata"), QStringLiteral("title=Tone %1").arg(i)}));
+            EXPECT_TRUE(TestSupport::makeTone(path, 1.0,
+                                              {QStringLiteral("-metadata"), QStringLiteral("title=Tone %1").arg(i)}));
             addRow(path, QString(), 1.0, {{colDuration, QStringLiteral("00:00:01")}});
             paths << path;
         }
@@ -123,11 +124,14 @@ TEST_F(MergeRunTest, CancelledSaveDialogKeepsTheRowsReset)
     const QString a = placeholder(QStringLiteral("a.wav"));
     const QString b = placeholder(QStringLiteral("b.wav"));
     const QString c = placeholder(QStringLiteral("c.wav"));
-    const QList<QPair<int, QString>> doneBefore{{colConverted, QStringLiteral("1")}, {colDone, QStringLiteral("1")},
+    const QList<QPair<int, QString>> doneBefore{{colConverted, QStringLiteral("1")},
+                                                {colDone, QStringLiteral("1")},
                                                 {colOutputPath, QStringLiteral("/old/out.mp3")}};
     addRow(a, {}, 200, doneBefore + QList<QPair<int, QString>>{{colDuration, QStringLiteral("00:03:20")}});
-    addRow(b, {}, 60, doneBefore + QList<QPair<int, QString>>{{colDuration, QStringLiteral("00:01:00")},
-                                                              {colChecked, QStringLiteral("0")}});
+    addRow(
+        b, {}, 60,
+        doneBefore
+            + QList<QPair<int, QString>>{{colDuration, QStringLiteral("00:01:00")}, {colChecked, QStringLiteral("0")}});
     addRow(c, {}, 3600, doneBefore + QList<QPair<int, QString>>{{colDuration, QStringLiteral("01:00:00")}});
 
     ASSERT_TRUE(mergeNow()); // no answer: the dialog is cancelled
@@ -200,7 +204,8 @@ TEST_F(MergeRunTest, ChoiceInAMissingFolderIsReportedAndNothingRuns)
 
     // What is wrong is that the folder is not there, not the user's rights.
     ASSERT_EQ(messages(), 1);
-    EXPECT_EQ(dialogs.log.last().text, QStringLiteral("The folder %1 does not exist.").arg(QFileInfo(nowhere).absolutePath()));
+    EXPECT_EQ(dialogs.log.last().text,
+              QStringLiteral("The folder %1 does not exist.").arg(QFileInfo(nowhere).absolutePath()));
     EXPECT_FALSE(dialogs.log.last().text.contains(QStringLiteral("permission")));
     EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
@@ -297,8 +302,9 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
         EXPECT_EQ(notices.first().text, QStringLiteral("Converted to Merged") + QLatin1String(c.extension));
         // The label keeps the last piece's status while the pieces are joined and the stream is encoded.
         statusLines.removeDuplicates();
-        EXPECT_EQ(statusLines, (QStringList{QStringLiteral("Preparing File 1 of 3"), QStringLiteral("Preparing File 2 of 3"),
-                                            QStringLiteral("Preparing File 3 of 3")}));
+        EXPECT_EQ(statusLines,
+                  (QStringList{QStringLiteral("Preparing File 1 of 3"), QStringLiteral("Preparing File 2 of 3"),
+                               QStringLiteral("Preparing File 3 of 3")}));
         EXPECT_EQ(overlayTexts, (QStringList{QStringLiteral("Initializing.."), QStringLiteral("Merging Files.."),
                                              QStringLiteral("Finalizing..")}));
         EXPECT_EQ(scheduler().canvasFileProgress(), merge().totalprogressvalue());
@@ -459,8 +465,9 @@ TEST_F(MergeRunTest, FinalEncodeWriteErrorIsReported)
     EXPECT_TRUE(dialogs.log.last().text.startsWith(
         QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r")));
     EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
-    EXPECT_EQ(dialogs.log.last().informative,
-              QStringLiteral("Merged.mp3: A file or folder was not found; it may have been moved, renamed or removed."));
+    EXPECT_EQ(
+        dialogs.log.last().informative,
+        QStringLiteral("Merged.mp3: A file or folder was not found; it may have been moved, renamed or removed."));
     EXPECT_TRUE(QFile::exists(a));
     EXPECT_TRUE(actions.trashed.isEmpty());
     EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("0"));
@@ -485,9 +492,9 @@ TEST_F(MergeRunTest, FinalEncodeReadsTheCodecPageWhenItRuns)
     const QStringList args = merge().encoderArguments();
     // The stream's format was fixed when the run started (MP3 page: 44100 Hz, stereo).
     ASSERT_GE(args.size(), 10);
-    EXPECT_EQ(args.mid(0, 7), (QStringList{QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"),
-                                           QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
-                                           QStringLiteral("-i")}));
+    EXPECT_EQ(args.mid(0, 7),
+              (QStringList{QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"),
+                           QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-i")}));
     EXPECT_EQ(args.mid(8, 2), (QStringList{QStringLiteral("-acodec"), QStringLiteral("flac")}));
     EXPECT_EQ(args.last(), chosen + QStringLiteral(".flac"));
     EXPECT_TRUE(QFile::exists(chosen + QStringLiteral(".flac")));
@@ -540,7 +547,8 @@ TEST_F(MergeRunTest, FailedFinalEncodeLeavesTheFileItNeverOpened)
 
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Failed);
     ASSERT_EQ(messages(), 1);
-    EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("The file is damaged or holds no audio that can be read.")))
+    EXPECT_TRUE(dialogs.log.last().informative.contains(
+        QStringLiteral("The file is damaged or holds no audio that can be read.")))
         << dialogs.log.last().informative.toStdString();
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -578,10 +586,14 @@ TEST_F(MergeRunTest, SplitTrackPieceAndSourcesAfterSuccess)
     pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
     const QString image = placeholder(QStringLiteral("image.wav"));
     const QString plain = placeholder(QStringLiteral("plain.wav"));
-    addRow(image, {}, 60.0, {{colSplitSegment, QStringLiteral("1")}, {colSegmentStart, QStringLiteral("0")},
-                             {colSegmentLength, QStringLiteral("60")}});
-    addRow(image, {}, 30.5, {{colSplitSegment, QStringLiteral("1")}, {colSegmentStart, QStringLiteral("60")},
-                             {colSegmentLength, QStringLiteral("30.5")}});
+    addRow(image, {}, 60.0,
+           {{colSplitSegment, QStringLiteral("1")},
+            {colSegmentStart, QStringLiteral("0")},
+            {colSegmentLength, QStringLiteral("60")}});
+    addRow(image, {}, 30.5,
+           {{colSplitSegment, QStringLiteral("1")},
+            {colSegmentStart, QStringLiteral("60")},
+            {colSegmentLength, QStringLiteral("30.5")}});
     addRow(plain, {}, 10.0);
     QList<QStringList> pieceArgs;
     QObject::connect(&merge(), &MergeRun::pieceStarted, &scope,
@@ -593,7 +605,8 @@ TEST_F(MergeRunTest, SplitTrackPieceAndSourcesAfterSuccess)
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Succeeded) << merge().lastReport().toStdString();
     ASSERT_EQ(pieceArgs.size(), 3);
     const QStringList second = pieceArgs.at(1);
-    EXPECT_EQ(second.mid(0, 4), (QStringList{QStringLiteral("-ss"), QStringLiteral("60"), QStringLiteral("-i"), image}));
+    EXPECT_EQ(second.mid(0, 4),
+              (QStringList{QStringLiteral("-ss"), QStringLiteral("60"), QStringLiteral("-i"), image}));
     EXPECT_EQ(second.mid(4, 2), (QStringList{QStringLiteral("-t"), QStringLiteral("30.5")}));
     EXPECT_EQ(pieceArgs.at(2).mid(0, 2), (QStringList{QStringLiteral("-i"), plain}));
     EXPECT_EQ(actions.trashed, QStringList{plain});
@@ -613,7 +626,8 @@ TEST_F(MergeRunTest, NormalisedPiecesKeepTheirGap)
     filter.setIndex(QStringLiteral("FilterEBUValue"), 1, QStringLiteral("-16 LUFS"));
     QList<QStringList> pieceArgs;
     QObject::connect(&merge(), &MergeRun::pieceStarted, &scope, [&pieceArgs, this](MainEngine* job) {
-        QObject::connect(job, &SchedulerJob::finished, &scope, [&pieceArgs, job] { pieceArgs << job->conversionArguments(); });
+        QObject::connect(job, &SchedulerJob::finished, &scope,
+                         [&pieceArgs, job] { pieceArgs << job->conversionArguments(); });
     });
     answerSaveDialog(chosen);
 
@@ -643,8 +657,8 @@ TEST_F(MergeRunTest, AShortMergedFileFailsTheMerge)
     const QString a = tone(QStringLiteral("a.wav"), 1.0);
     const QString b = tone(QStringLiteral("b.wav"), 1.0);
     const QString real = TestSupport::transcoder();
-    useFakeTranscoder(QStringLiteral("case \"$out\" in *.pcm) exec '%1' \"$@\";; esac\ncp '%2' \"$out\"\n")
-                          .arg(real, madeMp3(0.3)));
+    useFakeTranscoder(
+        QStringLiteral("case \"$out\" in *.pcm) exec '%1' \"$@\";; esac\ncp '%2' \"$out\"\n").arg(real, madeMp3(0.3)));
     pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
     pref.setIndex(QStringLiteral("SilenceGap"), 4, QStringLiteral("0.5 second"));
     pref.setIndex(QStringLiteral("WhenFinished"), 1, QStringLiteral("Sleep"));

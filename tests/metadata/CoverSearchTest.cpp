@@ -39,13 +39,16 @@ protected:
 
     QByteArray searchReply(const QString& title) const
     {
-        return QStringLiteral("{\"results\": [{\"thumb\": \"x\", \"title\": \"%1\", \"resource_url\": \"%2/releases/7\"}]}")
+        return QStringLiteral(
+                   "{\"results\": [{\"thumb\": \"x\", \"title\": \"%1\", \"resource_url\": \"%2/releases/7\"}]}")
             .arg(title, server.base())
             .toUtf8();
     }
     QByteArray resourceReply() const
     {
-        return QStringLiteral("{\"id\": 7, \"images\": [{\"uri\": \"%1/images/R-7.jpg\"}]}").arg(server.base()).toUtf8();
+        return QStringLiteral("{\"id\": 7, \"images\": [{\"uri\": \"%1/images/R-7.jpg\"}]}")
+            .arg(server.base())
+            .toUtf8();
     }
     // Serves a found cover at the end of the chain.
     void serveChain(bool gzipped)
@@ -131,7 +134,8 @@ TEST_F(CoverSearchTest, ImageThatIsNoPictureGivesNothing)
 
 TEST_F(CoverSearchTest, AddressesOtherThanWebAreNotFollowed)
 {
-    const QByteArray local = "{\"results\": [{\"thumb\": \"x\", \"title\": \"T\", \"resource_url\": \"file:///etc/passwd\"}]}";
+    const QByteArray local =
+        "{\"results\": [{\"thumb\": \"x\", \"title\": \"T\", \"resource_url\": \"file:///etc/passwd\"}]}";
     server.replyPrefix(kTrack, {200, local});
     OnlineCoverSearch search(QStringLiteral("A"), QStringLiteral("T"));
     EXPECT_TRUE(run(search).isNull());

@@ -157,10 +157,8 @@ TEST_P(Navigation, RowToLeave)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Navigation,
-                         ::testing::Values(NavCase{"OneRowQueue", 1, {0}, -1, -1},
-                                           NavCase{"FirstRow", 3, {0}, 0, -1},
-                                           NavCase{"LastRow", 3, {2}, -1, 2},
-                                           NavCase{"Middle", 3, {1}, 1, 1},
+                         ::testing::Values(NavCase{"OneRowQueue", 1, {0}, -1, -1}, NavCase{"FirstRow", 3, {0}, 0, -1},
+                                           NavCase{"LastRow", 3, {2}, -1, 2}, NavCase{"Middle", 3, {1}, 1, 1},
                                            NavCase{"NothingSelected", 3, {}, -1, -1},
                                            NavCase{"FirstAndLast", 3, {0, 2}, 0, 2}),
                          [](const ::testing::TestParamInfo<NavCase>& i) { return std::string(i.param.name); });
@@ -186,7 +184,7 @@ TEST_F(QueueTest, CoverFileGoesToTheEditedRowOrEverySelectedRow)
     select({0, 2, 4});
     setCoverFile(queue(), 3, QStringLiteral("/new/all.jpg"));
     for (int i = 0; i < 5; ++i) {
-        const QString expected = i == 3 ? QStringLiteral("/new/one.jpg")
+        const QString expected = i == 3       ? QStringLiteral("/new/one.jpg")
                                  : i % 2 == 0 ? QStringLiteral("/new/all.jpg")
                                               : QStringLiteral("/old/%1.jpg").arg(i);
         EXPECT_EQ(queue().cell(i, colCoverFile), expected) << i;

@@ -162,8 +162,9 @@ private:
                 }
             }
         }
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: " + r.contentType +
-                          "\r\nContent-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: " + r.contentType
+                          + "\r\nContent-Length: " + QByteArray::number(r.body.size())
+                          + "\r\nConnection: close\r\n\r\n";
         s->write(head + r.body);
         s->disconnectFromHost();
     }

@@ -80,22 +80,21 @@ TEST_P(LoadOneRowEdits, ShowsTheRightValue)
     EXPECT_EQ(load.texts[c.field], QString::fromUtf8(c.shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoadOneRowEdits,
-    ::testing::Values(EditedCase{"NumberEditedWins", Number, "3", "4", "4"},
-                      EditedCase{"NumberCleared", Number, "3", "@$@$", ""},
-                      EditedCase{"TotalCleared", NumberTotal, "12", "@$@$", ""},
-                      EditedCase{"ComposerCleared", Composer, "Bach", "@$@$", ""},
-                      EditedCase{"CommentCleared", Comment, "hi", "@$@$", ""},
-                      EditedCase{"PerformerCleared", AlbumPerformer, "X", "@$@$", ""},
-                      EditedCase{"CopyrightCleared", Copyright, "(c)", "@$@$", ""},
-                      EditedCase{"BlankEditIsNoEdit", Composer, " Bach ", "   ", "Bach"},
-                      EditedCase{"EditTrimmed", Comment, "old", "  new  ", "new"},
-                      EditedCase{"MarkerWithinTextIsAValue", Comment, "old", "a@$@$", "a@$@$"},
-                      EditedCase{"ArtistEditNotRead", Artist, "Read", "Edited", "Read"},
-                      EditedCase{"GenreMarkerNotRead", Genre, "Rock", "@$@$", "Rock"},
-                      EditedCase{"YearEditNotRead", Year, "1990", "2000", "1990"}),
-    [](const ::testing::TestParamInfo<EditedCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoadOneRowEdits,
+                         ::testing::Values(EditedCase{"NumberEditedWins", Number, "3", "4", "4"},
+                                           EditedCase{"NumberCleared", Number, "3", "@$@$", ""},
+                                           EditedCase{"TotalCleared", NumberTotal, "12", "@$@$", ""},
+                                           EditedCase{"ComposerCleared", Composer, "Bach", "@$@$", ""},
+                                           EditedCase{"CommentCleared", Comment, "hi", "@$@$", ""},
+                                           EditedCase{"PerformerCleared", AlbumPerformer, "X", "@$@$", ""},
+                                           EditedCase{"CopyrightCleared", Copyright, "(c)", "@$@$", ""},
+                                           EditedCase{"BlankEditIsNoEdit", Composer, " Bach ", "   ", "Bach"},
+                                           EditedCase{"EditTrimmed", Comment, "old", "  new  ", "new"},
+                                           EditedCase{"MarkerWithinTextIsAValue", Comment, "old", "a@$@$", "a@$@$"},
+                                           EditedCase{"ArtistEditNotRead", Artist, "Read", "Edited", "Read"},
+                                           EditedCase{"GenreMarkerNotRead", Genre, "Rock", "@$@$", "Rock"},
+                                           EditedCase{"YearEditNotRead", Year, "1990", "2000", "1990"}),
+                         [](const ::testing::TestParamInfo<EditedCase>& i) { return std::string(i.param.name); });
 
 TEST_F(LoadSeveralRows, CommonValuesOnlyWithLetterCaseIgnored)
 {

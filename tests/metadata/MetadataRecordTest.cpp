@@ -42,19 +42,19 @@ TEST_P(RecordChanges, WritesOnlyWhatDiffersCharacterForCharacter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RecordChanges,
-    ::testing::Values(RecordCase{"Unchanged", "Abba", "Abba", "", ""},
-                      RecordCase{"UnchangedKeepsPendingEdit", "Pending", "Pending", "Pending", "Pending"},
-                      RecordCase{"UnchangedKeepsMarker", "", "", "@$@$", "@$@$"},
-                      RecordCase{"Changed", "Abba", "ABBA", "", "ABBA"},
-                      RecordCase{"ChangedReplacesEdit", "Old", "New", "Old", "New"},
-                      RecordCase{"Emptied", "Abba", "", "", "@$@$"},
-                      RecordCase{"BlanksAreNotEmpty", "Abba", "   ", "", "   "},
-                      RecordCase{"AddedBlanksKept", "Abba", " Abba ", "", " Abba "},
-                      RecordCase{"TypedMarker", "Abba", "@$@$", "", "@$@$"},
-                      RecordCase{"TypedIntoClearedField", "", "Back", "@$@$", "Back"}),
-    [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RecordChanges,
+                         ::testing::Values(RecordCase{"Unchanged", "Abba", "Abba", "", ""},
+                                           RecordCase{"UnchangedKeepsPendingEdit", "Pending", "Pending", "Pending",
+                                                      "Pending"},
+                                           RecordCase{"UnchangedKeepsMarker", "", "", "@$@$", "@$@$"},
+                                           RecordCase{"Changed", "Abba", "ABBA", "", "ABBA"},
+                                           RecordCase{"ChangedReplacesEdit", "Old", "New", "Old", "New"},
+                                           RecordCase{"Emptied", "Abba", "", "", "@$@$"},
+                                           RecordCase{"BlanksAreNotEmpty", "Abba", "   ", "", "   "},
+                                           RecordCase{"AddedBlanksKept", "Abba", " Abba ", "", " Abba "},
+                                           RecordCase{"TypedMarker", "Abba", "@$@$", "", "@$@$"},
+                                           RecordCase{"TypedIntoClearedField", "", "Back", "@$@$", "Back"}),
+                         [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
 TEST_F(QueueTest, RecordingWithSeveralRowsWritesEverySelectedRow)
 {

@@ -18,8 +18,8 @@ QString result(const QString& title, bool thumb = true, const QString& resource 
 
 QString reply(const QStringList& objects)
 {
-    return QStringLiteral("{\"pagination\": {\"items\": 2}, \"results\": [") + objects.join(QStringLiteral(", ")) +
-           QStringLiteral("]}");
+    return QStringLiteral("{\"pagination\": {\"items\": 2}, \"results\": [") + objects.join(QStringLiteral(", "))
+           + QStringLiteral("]}");
 }
 
 } // namespace
@@ -63,8 +63,8 @@ struct ScanCase {
     int mode;
     const char* artist;
     const char* album;
-    QStringList objects; // titles; a title starting with "-" has no thumb
-    bool listed = true;  // the objects stand in "[{ ... }]"
+    QStringList objects;  // titles; a title starting with "-" has no thumb
+    bool listed = true;   // the objects stand in "[{ ... }]"
     const char* accepted; // resource of the accepted object, nullptr for none
 };
 
@@ -94,25 +94,56 @@ TEST_P(Scan, AcceptsTheRightObject)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Scan,
     ::testing::Values(
-        ScanCase{"TitleEndsWithAlbum", SearchKind::AlbumArt, 0, "Pink Floyd", "The Wall",
-                 {"Pink Floyd - Animals", "Pink Floyd - The Wall"}, true, "http://r/2"},
-        ScanCase{"MoreAfterAlbumRejected", SearchKind::AlbumArt, 0, "Pink Floyd", "The Wall",
-                 {"The Wall Live"}, true, nullptr},
-        ScanCase{"NoThumbSkipped", SearchKind::AlbumArt, 0, "X", "The Wall", {"-The Wall", "Y - The Wall"}, true,
+        ScanCase{"TitleEndsWithAlbum",
+                 SearchKind::AlbumArt,
+                 0,
+                 "Pink Floyd",
+                 "The Wall",
+                 {"Pink Floyd - Animals", "Pink Floyd - The Wall"},
+                 true,
                  "http://r/2"},
-        ScanCase{"ModeOneNeedsArtistCaseIgnored", SearchKind::AlbumArt, 1, "pink floyd", "the wall",
-                 {"Other - The Wall", "PINK FLOYD - The Wall"}, true, "http://r/2"},
+        ScanCase{"MoreAfterAlbumRejected",
+                 SearchKind::AlbumArt,
+                 0,
+                 "Pink Floyd",
+                 "The Wall",
+                 {"The Wall Live"},
+                 true,
+                 nullptr},
+        ScanCase{"NoThumbSkipped",
+                 SearchKind::AlbumArt,
+                 0,
+                 "X",
+                 "The Wall",
+                 {"-The Wall", "Y - The Wall"},
+                 true,
+                 "http://r/2"},
+        ScanCase{"ModeOneNeedsArtistCaseIgnored",
+                 SearchKind::AlbumArt,
+                 1,
+                 "pink floyd",
+                 "the wall",
+                 {"Other - The Wall", "PINK FLOYD - The Wall"},
+                 true,
+                 "http://r/2"},
         ScanCase{"EmptyAlbumTakesFirstWithThumb", SearchKind::AlbumArt, 0, "X", "", {"-A", "B"}, true, "http://r/2"},
-        ScanCase{"TrackSearchTakesFirstThumb", SearchKind::AlbumArt1, 0, "X", "Song", {"-Song", "Anything"}, true,
+        ScanCase{"TrackSearchTakesFirstThumb",
+                 SearchKind::AlbumArt1,
+                 0,
+                 "X",
+                 "Song",
+                 {"-Song", "Anything"},
+                 true,
                  "http://r/2"},
-        ScanCase{"ReplyWithoutListScannedWhole", SearchKind::AlbumArt1, 1, "X", "Song", {"Anything"}, false,
-                 "http://r/1"},
+        ScanCase{
+            "ReplyWithoutListScannedWhole", SearchKind::AlbumArt1, 1, "X", "Song", {"Anything"}, false, "http://r/1"},
         ScanCase{"NothingQualifies", SearchKind::AlbumArt1, 0, "X", "Song", {"-A", "-B"}, true, nullptr}),
     [](const ::testing::TestParamInfo<ScanCase>& i) { return std::string(i.param.name); });
 
 TEST(ReleaseDatabaseScan, EndsOnRepliesWithoutObjects)
 {
-    for (const char* text : {"", "title title title", "}}} title {", "<html>502 title</html>", "[{\"thumb\": \"title"}) {
+    for (const char* text :
+         {"", "title title title", "}}} title {", "<html>502 title</html>", "[{\"thumb\": \"title"}) {
         EXPECT_FALSE(scanSearchReply(QString::fromUtf8(text), SearchKind::AlbumArt1, {}, {}, 0).has_value()) << text;
     }
 }
@@ -140,8 +171,7 @@ TEST(Gzip, DecodesCompressedAndPassesPlainThrough)
     EXPECT_EQ(globalFunctions::GZIPStringMBS("plain {json}"), QByteArray("plain {json}"));
     EXPECT_TRUE(globalFunctions::GZIPStringMBS(QByteArray()).isEmpty());
     // Two members one after the other.
-    EXPECT_EQ(globalFunctions::GZIPStringMBS(MetadataTest::gzip("ab") + MetadataTest::gzip("cd")),
-              QByteArray("abcd"));
+    EXPECT_EQ(globalFunctions::GZIPStringMBS(MetadataTest::gzip("ab") + MetadataTest::gzip("cd")), QByteArray("abcd"));
 }
 
 TEST(Gzip, DamagedOrOversizedDataGivesNoSurprise)

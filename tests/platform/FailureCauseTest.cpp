@@ -36,7 +36,8 @@ TEST(FailureCause, NamesTheCauseTheToolOutputGives)
          "The disk is read-only: nothing can be written to it."},
         {"source gone", "/m/in.flac: No such file or directory\n",
          "A file or folder was not found; it may have been moved, renamed or removed."},
-        {"damaged input", "[mp3 @ 0x55] Failed to read frame size\n/m/in.mp3: Invalid data found when processing input\n",
+        {"damaged input",
+         "[mp3 @ 0x55] Failed to read frame size\n/m/in.mp3: Invalid data found when processing input\n",
          "The file is damaged or holds no audio that can be read."},
         {"the line nearest the end wins",
          "/m/in.flac: No such file or directory\n/m/out.mp3: No space left on device\nConversion failed!\n",
@@ -69,13 +70,14 @@ TEST(FailureCause, TheTranscodersFailuresSayWhy)
     const Target targets[] = {
         {"a full disk", QStringLiteral("/dev/full"), "The disk is full"},
         {"a name the file system cannot hold", dir.filePath(longName), "The file name is too long"},
-        {"a folder that does not exist", dir.filePath(QStringLiteral("gone/out.wav")), "A file or folder was not found"},
+        {"a folder that does not exist", dir.filePath(QStringLiteral("gone/out.wav")),
+         "A file or folder was not found"},
     };
     for (const Target& t : targets) {
-        const ToolProcess::Result r = TestSupport::runTool(
-            transcoder, {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                         QStringLiteral("-i"), QStringLiteral("sine=d=1"), QStringLiteral("-f"), QStringLiteral("wav"),
-                         t.output});
+        const ToolProcess::Result r =
+            TestSupport::runTool(transcoder, {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"),
+                                              QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1"),
+                                              QStringLiteral("-f"), QStringLiteral("wav"), t.output});
         const QString text = ToolProcess::describeFailure(transcoder, r);
         EXPECT_TRUE(text.startsWith(QLatin1String(t.cause))) << t.what << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String("\"coreaudiohelper\""))) << t.what;

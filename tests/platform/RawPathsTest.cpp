@@ -55,7 +55,7 @@ TEST(RawPaths, NamesReadTheWayTheyWereMeant)
     const Case cases[] = {
         {"plain.wav", true, "plain.wav"},
         {"caf\xC3\xA9.wav", true, QString::fromUtf8("caf\xC3\xA9.wav")},
-        {"caf\xE9.wav", false, QString::fromUtf8("caf\xC3\xA9.wav")},          // Latin-1 é
+        {"caf\xE9.wav", false, QString::fromUtf8("caf\xC3\xA9.wav")},                                     // Latin-1 é
         {"\xE9t\xE9 \xC3\xA9t\xC3\xA9", false, QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xC3\xA9t\xC3\xA9")}, // mixed
         {"over\xC0\xAFlong", false, QString::fromUtf8("over\xC3\x80\xC2\xAFlong")}, // an overlong "/" is no slash
         {"cut\xE2\x82", false, QString::fromUtf8("cut\xC3\xA2\xC2\x82")},
@@ -80,9 +80,16 @@ TEST(RawPaths, AStandInReachesTheRealFileAndKnowsItsFolder)
     EXPECT_EQ(RawPaths::folderOf(dir.path() + "/plain.wav"), dir.path());
 
     // Two files whose names read alike, in a plain folder and in a folder whose own name is Latin-1.
-    ASSERT_EQ(::mkdir((base + "/Chanson fran\xE7" "aise").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((base
+                       + "/Chanson fran\xE7"
+                         "aise")
+                          .constData(),
+                      0755),
+              0);
     const QByteArray first = base + "/caf\xE9.wav";
-    const QByteArray second = base + "/Chanson fran\xE7" "aise/caf\xE9.wav";
+    const QByteArray second = base
+                              + "/Chanson fran\xE7"
+                                "aise/caf\xE9.wav";
     writeRaw(first, "first");
     writeRaw(second, "second");
 
@@ -104,13 +111,18 @@ TEST(RawPaths, AStandInReachesTheRealFileAndKnowsItsFolder)
     EXPECT_EQ(RawPaths::folderOf(a), dir.path());
     const QString folderB = RawPaths::folderOf(b);
     ASSERT_FALSE(folderB.isEmpty());
-    EXPECT_EQ(QFileInfo(folderB).fileName(), QString::fromUtf8("Chanson fran\xC3\xA7" "aise"));
+    EXPECT_EQ(QFileInfo(folderB).fileName(), QString::fromUtf8("Chanson fran\xC3\xA7"
+                                                               "aise"));
     QFile out(folderB + "/caf\xC3\xA9.mp3");
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("output");
     out.close();
-    EXPECT_TRUE(existsRaw(base + "/Chanson fran\xE7" "aise/caf\xC3\xA9.mp3"));
-    EXPECT_EQ(RawPaths::realPath(out.fileName()), base + "/Chanson fran\xE7" "aise/caf\xC3\xA9.mp3");
+    EXPECT_TRUE(existsRaw(base
+                          + "/Chanson fran\xE7"
+                            "aise/caf\xC3\xA9.mp3"));
+    EXPECT_EQ(RawPaths::realPath(out.fileName()), base
+                                                      + "/Chanson fran\xE7"
+                                                        "aise/caf\xC3\xA9.mp3");
 }
 
 TEST(RawPaths, TheTrashTakesTheRealFileUnderItsOwnName)

@@ -29,7 +29,8 @@ ToolProcess::Result runToEnd(const QString& program, const QStringList& argument
 TEST(ToolProcess, ArgumentsReachTheToolUnchanged)
 {
     QTemporaryDir dir;
-    const QString script = TestSupport::writeScript(dir.filePath("echoargs"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n");
+    const QString script =
+        TestSupport::writeScript(dir.filePath("echoargs"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n");
     const QStringList hostile{"a b", "\"q\"", "$(touch pwned)", "`id`", "x\ny"};
     const auto r = runToEnd(script, hostile);
     ASSERT_TRUE(r.ok());
@@ -40,7 +41,8 @@ TEST(ToolProcess, ArgumentsReachTheToolUnchanged)
 TEST(ToolProcess, ReportsFailureWithLastLine)
 {
     QTemporaryDir dir;
-    const QString script = TestSupport::writeScript(dir.filePath("fail"), "echo working\necho 'Invalid argument' >&2\nexit 3\n");
+    const QString script =
+        TestSupport::writeScript(dir.filePath("fail"), "echo working\necho 'Invalid argument' >&2\nexit 3\n");
     const auto r = runToEnd(script, {});
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.exitCode, 3);
@@ -77,8 +79,8 @@ TEST(ToolProcess, RenderQuotesArgumentsWithBlanks)
 TEST(ToolProcess, StopDoesNotWaitForTheTool)
 {
     QTemporaryDir dir;
-    const QString script = TestSupport::writeScript(dir.filePath("stubborn"),
-                                                    "trap '' TERM\necho ready\nwhile :; do sleep 0.05; done\n");
+    const QString script =
+        TestSupport::writeScript(dir.filePath("stubborn"), "trap '' TERM\necho ready\nwhile :; do sleep 0.05; done\n");
     ToolProcess p;
     QSignalSpy ready(&p, &ToolProcess::outputReceived);
     QSignalSpy finished(&p, &ToolProcess::finished);

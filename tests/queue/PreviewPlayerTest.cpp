@@ -23,8 +23,9 @@ struct FakePlayer {
     PreviewPlayer player{queue};
     FakePlayer()
     {
-        ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"),
-                                                                       "echo \"$@\" > \"$(dirname \"$0\")/args\"\nexec sleep 30\n"));
+        ToolPaths::setToolOverride(
+            "mplayer", TestSupport::writeScript(dir.filePath("mplayer"),
+                                                "echo \"$@\" > \"$(dirname \"$0\")/args\"\nexec sleep 30\n"));
     }
     ~FakePlayer()
     {

@@ -92,8 +92,9 @@ TEST(QueueModel, RowsAddedTogetherArriveInOrderAsOneInsert)
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
     fill(m, 2);
     QList<std::pair<int, int>> inserts;
-    QObject::connect(&m, &QAbstractItemModel::rowsInserted, &m,
-                     [&](const QModelIndex&, int first, int last) { inserts.append({first, last}); });
+    QObject::connect(&m, &QAbstractItemModel::rowsInserted, &m, [&](const QModelIndex&, int first, int last) {
+        inserts.append({first, last});
+    });
     std::deque<QueueRow> rows;
     for (int n = 2; n < 6; ++n)
         rows.push_back(namedRow(n));

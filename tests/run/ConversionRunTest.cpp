@@ -13,15 +13,9 @@
 
 namespace {
 
-bool hasCoverStream(const QString& report)
-{
-    return report.contains(QStringLiteral("DISPOSITION:attached_pic=1"));
-}
+bool hasCoverStream(const QString& report) { return report.contains(QStringLiteral("DISPOSITION:attached_pic=1")); }
 
-double durationOf(const QString& path)
-{
-    return TestSupport::probeValue(path, QStringLiteral("duration")).toDouble();
-}
+double durationOf(const QString& path) { return TestSupport::probeValue(path, QStringLiteral("duration")).toDouble(); }
 
 class ConversionRunTest : public RunFixture {};
 
@@ -263,14 +257,15 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
 {
     pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
     pref.setIndex(QStringLiteral("WhenFinished"), 2, QStringLiteral("Shutdown"));
-    useFakeTranscoder(QStringLiteral("case \"$src\" in\n"
-                                     "  *bad*) echo 'size=  1kB time=00:00:00.50' >&2; echo \"partial\" > \"$out\";\n"
-                                     "         echo '[libmp3lame @ 0x55d0c8a4] Error while encoding: Invalid argument' >&2;\n"
-                                     "         echo 'Conversion failed!' >&2; exit 1;;\n"
-                                     "  *empty*) exit 0;;\n"
-                                     "esac\n"
-                                     "cp '%1' \"$out\"\n")
-                          .arg(madeMp3()));
+    useFakeTranscoder(
+        QStringLiteral("case \"$src\" in\n"
+                       "  *bad*) echo 'size=  1kB time=00:00:00.50' >&2; echo \"partial\" > \"$out\";\n"
+                       "         echo '[libmp3lame @ 0x55d0c8a4] Error while encoding: Invalid argument' >&2;\n"
+                       "         echo 'Conversion failed!' >&2; exit 1;;\n"
+                       "  *empty*) exit 0;;\n"
+                       "esac\n"
+                       "cp '%1' \"$out\"\n")
+            .arg(madeMp3()));
     const QString bad = placeholder(QStringLiteral("bad.wav"));
     const QString empty = placeholder(QStringLiteral("empty.wav"));
     const QString good = placeholder(QStringLiteral("good.wav"));
@@ -302,7 +297,8 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
     EXPECT_EQ(msg.text, QStringLiteral("2 files could not be converted."));
     EXPECT_TRUE(msg.informative.contains(QStringLiteral("bad.wav: "))) << msg.informative.toStdString();
     // The tool's last line that says why, without the closing summary, the tool's tags or its name.
-    EXPECT_TRUE(msg.informative.contains(QStringLiteral("bad.wav: The conversion failed: Error while encoding: Invalid argument\n")))
+    EXPECT_TRUE(msg.informative.contains(
+        QStringLiteral("bad.wav: The conversion failed: Error while encoding: Invalid argument\n")))
         << msg.informative.toStdString();
     EXPECT_FALSE(msg.informative.contains(QStringLiteral("coreaudiohelper")));
     EXPECT_EQ(msg.icon, Dialogs::Caution);
@@ -533,9 +529,9 @@ TEST_F(ConversionRunTest, StopEndsOurJobsOnlyAndRemovesTheirPartialOutputs)
 
     // A process of the same name that this program did not start.
     QProcess unrelated;
-    unrelated.start(fakeTranscoder(QStringLiteral("echo partial > \"$out\"\nexec sleep 60\n"),
-                                   QStringLiteral("elsewhere")),
-                    {QStringLiteral("-i"), QStringLiteral("x"), dir.path() + QStringLiteral("/unrelated.out")});
+    unrelated.start(
+        fakeTranscoder(QStringLiteral("echo partial > \"$out\"\nexec sleep 60\n"), QStringLiteral("elsewhere")),
+        {QStringLiteral("-i"), QStringLiteral("x"), dir.path() + QStringLiteral("/unrelated.out")});
     ASSERT_TRUE(unrelated.waitForStarted());
 
     run().startConverting();
@@ -589,11 +585,12 @@ TEST_F(ConversionRunTest, StopEndsOurJobsOnlyAndRemovesTheirPartialOutputs)
 TEST_F(ConversionRunTest, AFailedJobRemovesOnlyAnOutputItBeganToWrite)
 {
     pref.setChecked(QStringLiteral("Prefoverwritefiles"), true);
-    useFakeTranscoder(QStringLiteral("case \"$src\" in\n"
-                                     "  *unread*) echo \"$src: Invalid data found when processing input\" >&2; exit 1;;\n"
-                                     "esac\n"
-                                     "echo partial > \"$out\"\n"
-                                     "echo 'Error while encoding: Invalid argument' >&2; exit 1\n"));
+    useFakeTranscoder(
+        QStringLiteral("case \"$src\" in\n"
+                       "  *unread*) echo \"$src: Invalid data found when processing input\" >&2; exit 1;;\n"
+                       "esac\n"
+                       "echo partial > \"$out\"\n"
+                       "echo 'Error while encoding: Invalid argument' >&2; exit 1\n"));
     QDir().mkpath(output);
     for (const char* name : {"/unread.mp3", "/spoilt.mp3"}) {
         QFile existing(output + QLatin1String(name));
@@ -752,7 +749,8 @@ TEST_F(ConversionRunToolsTest, MissingTranscoderFailsEachRowWithAReason)
     const QString src = tone(QStringLiteral("x.wav"));
     addRow(src, QStringLiteral("MP3"), 1);
     addRow(tone(QStringLiteral("y.wav")), QStringLiteral("AAC"), 1);
-    ToolPaths::setToolOverride(QStringLiteral("coreaudiohelper"), dir.path() + QStringLiteral("/nowhere/coreaudiohelper"));
+    ToolPaths::setToolOverride(QStringLiteral("coreaudiohelper"),
+                               dir.path() + QStringLiteral("/nowhere/coreaudiohelper"));
 
     ASSERT_TRUE(convert());
 

@@ -10,48 +10,46 @@ namespace {
 
 // Twelve seconds of image: a French album written on Windows, with album values changed after the first track
 // and a data track that ends the last audio track.
-const char* kFrenchEnhanced =
-    "REM GENRE \"Chanson française\"\n"
-    "REM DATE 1996\n"
-    "PERFORMER \"Édith Piaf\"\n"
-    "TITLE \"Succès éternels – à l’Olympia\"\n"
-    "FILE \"Édith Piaf.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"L’Hymne à l’amour\"\n"
-    "    PERFORMER \"Édith Piaf et les Compagnons\"\n"
-    "    INDEX 01 00:00:00\n"
-    "REM DATE 1997\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"Café des délices – été 1950\"\n"
-    "    INDEX 00 00:03:00\n"
-    "    INDEX 01 00:04:00\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"Mon cœur est un violon\"\n"
-    "    INDEX 01 00:07:00\n"
-    "  TRACK 04 MODE1/2352\n"
-    "    TITLE \"Vidéo\"\n"
-    "    INDEX 01 00:10:00\n";
+const char* kFrenchEnhanced = "REM GENRE \"Chanson française\"\n"
+                              "REM DATE 1996\n"
+                              "PERFORMER \"Édith Piaf\"\n"
+                              "TITLE \"Succès éternels – à l’Olympia\"\n"
+                              "FILE \"Édith Piaf.wav\" WAVE\n"
+                              "  TRACK 01 AUDIO\n"
+                              "    TITLE \"L’Hymne à l’amour\"\n"
+                              "    PERFORMER \"Édith Piaf et les Compagnons\"\n"
+                              "    INDEX 01 00:00:00\n"
+                              "REM DATE 1997\n"
+                              "  TRACK 02 AUDIO\n"
+                              "    TITLE \"Café des délices – été 1950\"\n"
+                              "    INDEX 00 00:03:00\n"
+                              "    INDEX 01 00:04:00\n"
+                              "  TRACK 03 AUDIO\n"
+                              "    TITLE \"Mon cœur est un violon\"\n"
+                              "    INDEX 01 00:07:00\n"
+                              "  TRACK 04 MODE1/2352\n"
+                              "    TITLE \"Vidéo\"\n"
+                              "    INDEX 01 00:10:00\n";
 
 // A two-disc Russian release written on Windows; the image is the second disc.
-const char* kRussianTwoDiscs =
-    "REM GENRE \"Русский рок\"\n"
-    "REM DATE 1988\n"
-    "PERFORMER \"Кино\"\n"
-    "TITLE \"Группа крови\"\n"
-    "FILE \"Disc 1.wav\" WAVE\n"
-    "  TRACK 01 AUDIO\n"
-    "    TITLE \"Группа крови\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 02 AUDIO\n"
-    "    TITLE \"Закрой за мной дверь, я ухожу\"\n"
-    "    INDEX 01 00:06:00\n"
-    "FILE \"Disc 2.wav\" WAVE\n"
-    "  TRACK 03 AUDIO\n"
-    "    TITLE \"Война\"\n"
-    "    INDEX 01 00:00:00\n"
-    "  TRACK 04 AUDIO\n"
-    "    TITLE \"Спокойная ночь\"\n"
-    "    INDEX 01 00:05:00\n";
+const char* kRussianTwoDiscs = "REM GENRE \"Русский рок\"\n"
+                               "REM DATE 1988\n"
+                               "PERFORMER \"Кино\"\n"
+                               "TITLE \"Группа крови\"\n"
+                               "FILE \"Disc 1.wav\" WAVE\n"
+                               "  TRACK 01 AUDIO\n"
+                               "    TITLE \"Группа крови\"\n"
+                               "    INDEX 01 00:00:00\n"
+                               "  TRACK 02 AUDIO\n"
+                               "    TITLE \"Закрой за мной дверь, я ухожу\"\n"
+                               "    INDEX 01 00:06:00\n"
+                               "FILE \"Disc 2.wav\" WAVE\n"
+                               "  TRACK 03 AUDIO\n"
+                               "    TITLE \"Война\"\n"
+                               "    INDEX 01 00:00:00\n"
+                               "  TRACK 04 AUDIO\n"
+                               "    TITLE \"Спокойная ночь\"\n"
+                               "    INDEX 01 00:05:00\n";
 
 QByteArray inEncoding(const char* utf8, const char* encoding)
 {
@@ -95,14 +93,14 @@ TEST_P(CueSplitRun, TracksComeOutCutAndTagged)
     sheet.write(c.sheet);
     sheet.close();
 
-    dialogs.askAnswers = {0};  // "Split Audio Tracks"
+    dialogs.askAnswers = {0}; // "Split Audio Tracks"
     QSignalSpy taken(&services.intake, &Intake::finished);
     services.intake.take({image});
     ASSERT_TRUE(taken.wait(120000));
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
     ASSERT_EQ(model().count(), c.outputs.size());
 
-    codec.page = 0;  // MP3
+    codec.page = 0; // MP3
     ASSERT_TRUE(convert());
     QStringList written;
     for (int i = 0; i < c.outputs.size(); ++i) {
@@ -127,16 +125,20 @@ TEST_P(CueSplitRun, TracksComeOutCutAndTagged)
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, CueSplitRun,
-    ::testing::Values(
-        SplitCase{"Windows1252WithDataTrack", "Live.flac", inEncoding(kFrenchEnhanced, "windows-1252"),
-                  {{"L’Hymne à l’amour", "Édith Piaf", "Succès éternels – à l’Olympia", "1996", "Chanson française", 4},
-                   {"Café des délices – été 1950", "Édith Piaf", "Succès éternels – à l’Olympia", "1997",
-                    "Chanson française", 3},
-                   {"Mon cœur est un violon", "Édith Piaf", "Succès éternels – à l’Olympia", "1997",
-                    "Chanson française", 3}}},
-        SplitCase{"Windows1251SecondDisc", "disc 2.flac", inEncoding(kRussianTwoDiscs, "windows-1251"),
-                  {{"Война", "Кино", "Группа крови", "1988", "Русский рок", 5},
-                   {"Спокойная ночь", "Кино", "Группа крови", "1988", "Русский рок", 7}}}),
+    ::testing::Values(SplitCase{"Windows1252WithDataTrack",
+                                "Live.flac",
+                                inEncoding(kFrenchEnhanced, "windows-1252"),
+                                {{"L’Hymne à l’amour", "Édith Piaf", "Succès éternels – à l’Olympia", "1996",
+                                  "Chanson française", 4},
+                                 {"Café des délices – été 1950", "Édith Piaf", "Succès éternels – à l’Olympia", "1997",
+                                  "Chanson française", 3},
+                                 {"Mon cœur est un violon", "Édith Piaf", "Succès éternels – à l’Olympia", "1997",
+                                  "Chanson française", 3}}},
+                      SplitCase{"Windows1251SecondDisc",
+                                "disc 2.flac",
+                                inEncoding(kRussianTwoDiscs, "windows-1251"),
+                                {{"Война", "Кино", "Группа крови", "1988", "Русский рок", 5},
+                                 {"Спокойная ночь", "Кино", "Группа крови", "1988", "Русский рок", 7}}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 } // namespace

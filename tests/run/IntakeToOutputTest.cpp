@@ -78,8 +78,8 @@ protected:
     {
         const QString aac = sources + QStringLiteral("/raw.aac");
         const QString mp3 = sources + QStringLiteral("/noframecount.mp3");
-        ASSERT_TRUE(quietThenLoud(aac, {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
-                                        QStringLiteral("256k")}));
+        ASSERT_TRUE(quietThenLoud(
+            aac, {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("256k")}));
         ASSERT_TRUE(quietThenLoud(mp3, {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-q:a"),
                                         QStringLiteral("0"), QStringLiteral("-write_xing"), QStringLiteral("0")}));
         intake({aac, mp3});
@@ -139,8 +139,7 @@ TEST_F(IntakeToOutputTest, MergeOfGuessedLengthsIsKept)
     globalFunctions::startMerging(services.merge);
     ASSERT_TRUE(!ended.isEmpty() || ended.wait(300000));
 
-    EXPECT_EQ(services.merge.lastOutcome(), MergeRun::Outcome::Succeeded)
-        << services.merge.lastReport().toStdString();
+    EXPECT_EQ(services.merge.lastOutcome(), MergeRun::Outcome::Succeeded) << services.merge.lastReport().toStdString();
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
     EXPECT_GT(outputSeconds(services.merge.outputPath()), 15.9);
 }
@@ -152,9 +151,9 @@ TEST_F(IntakeToOutputTest, SourcesHoldingLessThanTheyStateFailByTheExactLength)
     pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
     struct Case {
         QString file;
-        double seconds;    // what the file states
-        double keptShare;  // the share of its bytes left (1: whole)
-        QString cause;     // empty: converts
+        double seconds;   // what the file states
+        double keptShare; // the share of its bytes left (1: whole)
+        QString cause;    // empty: converts
     };
     const QList<Case> cases{
         {QStringLiteral("short.flac"), 0.78, 0.55, QStringLiteral(" of 0.8 s could be read.")},
@@ -198,7 +197,8 @@ TEST_F(IntakeToOutputTest, SourcesHoldingLessThanTheyStateFailByTheExactLength)
     trashed.sort();
     EXPECT_EQ(trashedNow, trashed);
     // Only the sound outputs are left.
-    EXPECT_EQ(QDir(output).entryList(QDir::Files), (QStringList{QStringLiteral("sound-long.wav"), QStringLiteral("sound-short.wav")}));
+    EXPECT_EQ(QDir(output).entryList(QDir::Files),
+              (QStringList{QStringLiteral("sound-long.wav"), QStringLiteral("sound-short.wav")}));
 }
 
 // A track of a CUE image that fails is named by its number and title, not only by the image's file name.
@@ -235,8 +235,8 @@ TEST_F(IntakeToOutputTest, FailedCueTrackIsNamedByNumberAndTitle)
 // every output that keeps titles as it went in, not cut after 255 bytes inside a character.
 TEST_F(IntakeToOutputTest, LongTagValuesComeOutWhole)
 {
-    const QString title(200, QChar(0x00DC));                       // "Ü", two bytes each
-    const QString artist = QStringLiteral("a") + QString(140, QChar(0x20AC));  // "€", three bytes each
+    const QString title(200, QChar(0x00DC));                                  // "Ü", two bytes each
+    const QString artist = QStringLiteral("a") + QString(140, QChar(0x20AC)); // "€", three bytes each
     const QString src = sources + QStringLiteral("/long tags.flac");
     ASSERT_TRUE(TestSupport::makeTone(src, 0.5,
                                       {QStringLiteral("-metadata"), QStringLiteral("title=") + title,

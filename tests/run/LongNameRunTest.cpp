@@ -13,8 +13,8 @@ TEST_F(LongNameRun, TagsLongerThanTheFileSystemTakesStillGiveAnOutput)
     pref.setChecked(QStringLiteral("PrefChangeFIleName"), true);
     const QString longText(200, QChar(0xDC)); // "Ü" 200 times: 400 bytes
     const QString source = tone(QStringLiteral("song.wav"), 1.0);
-    const int row = addRow(source, QStringLiteral("MP3"), 1.0,
-                           {{colArtist, longText}, {colAlbum, longText}, {colTitle, longText}});
+    const int row =
+        addRow(source, QStringLiteral("MP3"), 1.0, {{colArtist, longText}, {colAlbum, longText}, {colTitle, longText}});
 
     ASSERT_TRUE(convert());
 

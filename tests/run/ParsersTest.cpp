@@ -41,17 +41,16 @@ TEST_P(TimeOfTest, ReadsTheTimeField)
 
 INSTANTIATE_TEST_SUITE_P(
     Records, TimeOfTest,
-    ::testing::Values(
-        TimeCase{"size=     512kB time=00:01:23.45 bitrate= 128.0kbits/s speed=41.5x", 83.45},
-        TimeCase{"size=N/A time=00:00:06.00 bitrate=N/A speed= 289x", 6.0},
-        TimeCase{"size=  0kB time=01:02:03.00 bitrate=", 3723.0},
-        TimeCase{"size=  0kB time=123:00:00.00 bitrate=", 442800.0},  // hours beyond two digits
-        TimeCase{"size=  0kB time=-00:00:00.02 bitrate=", 0.0},       // start-up offset
-        TimeCase{"size=  0kB time=00:00:07 bitrate=", 7.0},           // no fraction
-        TimeCase{"size=N/A time=N/A bitrate=N/A speed=N/A", -1},      // unknown
-        TimeCase{"time=00:99:00.00", -1},                             // minutes out of range
-        TimeCase{"time=00:00", -1},                                   // cut short
-        TimeCase{"Stream #0:0: Audio: pcm_s16le, 44100 Hz", -1}));
+    ::testing::Values(TimeCase{"size=     512kB time=00:01:23.45 bitrate= 128.0kbits/s speed=41.5x", 83.45},
+                      TimeCase{"size=N/A time=00:00:06.00 bitrate=N/A speed= 289x", 6.0},
+                      TimeCase{"size=  0kB time=01:02:03.00 bitrate=", 3723.0},
+                      TimeCase{"size=  0kB time=123:00:00.00 bitrate=", 442800.0}, // hours beyond two digits
+                      TimeCase{"size=  0kB time=-00:00:00.02 bitrate=", 0.0},      // start-up offset
+                      TimeCase{"size=  0kB time=00:00:07 bitrate=", 7.0},          // no fraction
+                      TimeCase{"size=N/A time=N/A bitrate=N/A speed=N/A", -1},     // unknown
+                      TimeCase{"time=00:99:00.00", -1},                            // minutes out of range
+                      TimeCase{"time=00:00", -1},                                  // cut short
+                      TimeCase{"Stream #0:0: Audio: pcm_s16le, 44100 Hz", -1}));
 
 TEST(ProgressParserTest, WholeRecordsAcrossChunks)
 {
@@ -76,9 +75,9 @@ TEST(ProgressParserTest, PercentOfDuration)
 {
     EXPECT_NEAR(ProgressParser::percent(83, 210), 39.5238, 1e-3);
     EXPECT_EQ(ProgressParser::percentText(ProgressParser::percent(83, 210)), QStringLiteral("39.5"));
-    EXPECT_EQ(ProgressParser::percent(300, 210), 100.0);           // the tool may run a little past the probe
-    EXPECT_EQ(ProgressParser::percent(10, 0), -1.0);               // unknown duration: no division
-    EXPECT_EQ(ProgressParser::percent(-1, 200), -1.0);             // no time yet
+    EXPECT_EQ(ProgressParser::percent(300, 210), 100.0); // the tool may run a little past the probe
+    EXPECT_EQ(ProgressParser::percent(10, 0), -1.0);     // unknown duration: no division
+    EXPECT_EQ(ProgressParser::percent(-1, 200), -1.0);   // no time yet
     EXPECT_EQ(ProgressParser::percentText(-1), QString());
 }
 
@@ -162,7 +161,8 @@ TEST(MeasurementTest, VolumeAndEarwaxFormOneFilterChain)
 {
     // Two -af options would leave only the last one in force.
     JobCommand job;
-    job.branchArguments = QStringList{"-acodec", "aac", "-map_metadata", "-1", "-af", "earwax", "-vn", "-y", "/out/a.m4a"};
+    job.branchArguments =
+        QStringList{"-acodec", "aac", "-map_metadata", "-1", "-af", "earwax", "-vn", "-y", "/out/a.m4a"};
     job.addGainFilter(3.2);
     const QStringList out = job.branchArguments;
     EXPECT_EQ(out.count(QStringLiteral("-af")), 1);
@@ -233,11 +233,11 @@ TEST_P(JobLimitTest, Limit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JobLimitTest,
-                         ::testing::Values(LimitCase{0, 1, false, 1},   // automatic on one processor
+                         ::testing::Values(LimitCase{0, 1, false, 1}, // automatic on one processor
                                            LimitCase{0, 2, false, 1}, LimitCase{0, 8, false, 4},
                                            LimitCase{0, 24, false, 12}, LimitCase{3, 8, false, 3},
                                            LimitCase{8, 2, false, 8}, LimitCase{1, 8, false, 1},
-                                           LimitCase{8, 8, true, 1},    // a CD track anywhere in the queue
+                                           LimitCase{8, 8, true, 1}, // a CD track anywhere in the queue
                                            LimitCase{0, 16, true, 1}));
 
 } // namespace

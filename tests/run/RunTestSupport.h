@@ -44,8 +44,8 @@ protected:
     ScopedScriptedDialogs dialogs;
     ScopedRecordingSystemActions actions;
     QList<Notice> notices;
-    QStringList statusLines;       // what the count label was asked to show, in order
-    QList<bool> runningStates;     // the play button's states, in order
+    QStringList statusLines;   // what the count label was asked to show, in order
+    QList<bool> runningStates; // the play button's states, in order
     int attentionRequests = 0;
     // The services the test's runs work with.
     TestServices services;
@@ -74,7 +74,9 @@ protected:
         LiveSettings::setFilterProvider([this] { return filter; });
         // What the window shows of a batch, through the scheduler's signals.
         QObject::connect(&scheduler(), &JobScheduler::notified, &scope,
-                         [this](const QString& t, const QString& s, const QString& x) { notices << Notice{t, s, x}; });
+                         [this](const QString& t, const QString& s, const QString& x) {
+                             notices << Notice{t, s, x};
+                         });
         QObject::connect(&scheduler(), &JobScheduler::statusChanged, &scope, [this] {
             if (!globalProperties::progresstext.isEmpty())
                 statusLines << globalProperties::progresstext;
@@ -184,12 +186,13 @@ protected:
     {
         QDir().mkpath(dir.path() + QLatin1Char('/') + folder);
         const QString path = dir.path() + QLatin1Char('/') + folder + QStringLiteral("/coreaudiohelper");
-        TestSupport::writeScript(path, QStringLiteral("src=''; prev=''; out=''\n"
-                                                      "for a; do\n"
-                                                      "  if [ \"$prev\" = -i ] && [ -z \"$src\" ]; then src=\"$a\"; fi\n"
-                                                      "  prev=\"$a\"; out=\"$a\"\n"
-                                                      "done\n")
-                                           + body);
+        TestSupport::writeScript(path,
+                                 QStringLiteral("src=''; prev=''; out=''\n"
+                                                "for a; do\n"
+                                                "  if [ \"$prev\" = -i ] && [ -z \"$src\" ]; then src=\"$a\"; fi\n"
+                                                "  prev=\"$a\"; out=\"$a\"\n"
+                                                "done\n")
+                                     + body);
         return path;
     }
 

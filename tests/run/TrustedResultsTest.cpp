@@ -19,7 +19,10 @@ double probedSeconds(const QString& path)
 }
 
 // The output check on a file, as the job runs it.
-QString checkOf(const QString& path, double expected) { return OutputCheck::problem(OutputCheck::read(path), expected); }
+QString checkOf(const QString& path, double expected)
+{
+    return OutputCheck::problem(OutputCheck::read(path), expected);
+}
 
 class TrustedResultsTest : public RunFixture {
 protected:
@@ -27,13 +30,16 @@ protected:
     QString hollowWav(const QString& name)
     {
         QByteArray h("RIFF");
-        const auto le32 = [&h](quint32 v) { for (int i = 0; i < 4; ++i) h.append(char((v >> (8 * i)) & 0xff)); };
+        const auto le32 = [&h](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                h.append(char((v >> (8 * i)) & 0xff));
+        };
         const auto le16 = [&h](quint16 v) { h.append(char(v & 0xff)).append(char(v >> 8)); };
         le32(36);
         h.append("WAVEfmt ");
         le32(16);
-        le16(1);          // PCM
-        le16(2);          // stereo
+        le16(1); // PCM
+        le16(2); // stereo
         le32(44100);
         le32(44100 * 4);
         le16(4);
@@ -126,7 +132,8 @@ TEST_F(TrustedResultsTest, ShortOrEmptyOutputsFailAndKeepTheirSources)
     const QStringList lines = dialogs.log.last().informative.split(QLatin1Char('\n'));
     for (const Case& c : cases) {
         const QString prefix = c.file + QStringLiteral(": ");
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(prefix); });
+        const auto line =
+            std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(prefix); });
         ASSERT_NE(line, lines.end()) << c.file.toStdString() << "\n" << dialogs.log.last().informative.toStdString();
         EXPECT_TRUE(line->contains(c.cause)) << line->toStdString();
     }
@@ -135,7 +142,8 @@ TEST_F(TrustedResultsTest, ShortOrEmptyOutputsFailAndKeepTheirSources)
 // The check's allowance holds for every codec's real output: a short tone converts to each of the twelve.
 TEST_F(TrustedResultsTest, EveryCodecsOutputOfAShortTonePasses)
 {
-    const QStringList codecs{"MP3", "AAC", "FLAC", "ALAC", "OGG", "AC3", "WAV", "WMA", "MP2", "AIFF", "OPUS", "WAVPACK"};
+    const QStringList codecs{"MP3", "AAC", "FLAC", "ALAC", "OGG",  "AC3",
+                             "WAV", "WMA", "MP2",  "AIFF", "OPUS", "WAVPACK"};
     const QString src = tone(QStringLiteral("short.wav"), 0.4);
     pref.setIndex(QStringLiteral("PrefAllowedThreads"), 4, QStringLiteral("4"));
     for (const QString& codecName : codecs)
@@ -158,12 +166,12 @@ TEST(OutputCheckTolerance, ShortfallBeyondATenthOfASecondOrTwoPercentFails)
         bool tooShort;
     };
     const Case cases[] = {
-        {0.95, 1.0, false},    // within 0.1 s
-        {0.89, 1.0, true},     // 0.11 s short
-        {1.20, 1.0, false},    // longer is never short
-        {0.5, 0.0, false},     // nothing expected
-        {58.9, 60.0, false},   // 1.1 s of 60 s is within 2 %
-        {58.7, 60.0, true},    // 1.3 s is not
+        {0.95, 1.0, false},  // within 0.1 s
+        {0.89, 1.0, true},   // 0.11 s short
+        {1.20, 1.0, false},  // longer is never short
+        {0.5, 0.0, false},   // nothing expected
+        {58.9, 60.0, false}, // 1.1 s of 60 s is within 2 %
+        {58.7, 60.0, true},  // 1.3 s is not
     };
     for (const Case& c : cases)
         EXPECT_EQ(OutputCheck::isTooShort(c.seconds, c.expected), c.tooShort) << c.seconds << " of " << c.expected;
@@ -184,10 +192,20 @@ TEST_F(TrustedResultsTest, WhenFinishedWaitsForABatchThatConvertedSomething)
     const QString sound = tone(QStringLiteral("sound.wav"), 0.3);
     const QString gone = sources + QStringLiteral("/gone.wav");
     const QList<Case> cases{
-        {"every job failed", [&] { addRow(gone, QStringLiteral("MP3"), 1); addRow(gone, QStringLiteral("AAC"), 1); }, 0},
+        {"every job failed",
+         [&] {
+             addRow(gone, QStringLiteral("MP3"), 1);
+             addRow(gone, QStringLiteral("AAC"), 1);
+         },
+         0},
         {"no row checked",
          [&] { model().setCell(addRow(sound, QStringLiteral("MP3"), 0.3), colChecked, QStringLiteral("0")); }, 0},
-        {"one failed, one converted", [&] { addRow(gone, QStringLiteral("MP3"), 1); addRow(sound, QStringLiteral("MP3"), 0.3); }, 1},
+        {"one failed, one converted",
+         [&] {
+             addRow(gone, QStringLiteral("MP3"), 1);
+             addRow(sound, QStringLiteral("MP3"), 0.3);
+         },
+         1},
     };
     pref.setIndex(QStringLiteral("WhenFinished"), 1, QStringLiteral("Sleep"));
     for (const Case& c : cases) {
@@ -210,10 +228,10 @@ TEST_F(TrustedResultsTest, StopDuringAPostStepKeepsAVerifiedOutput)
     struct Case {
         const char* what;
         QString codec, tool, extension;
-        QString script;  // the tool's stand-in; it touches $started once it runs
+        QString script; // the tool's stand-in; it touches $started once it runs
         bool converted;
-        QString report;  // the report's first line
-        QString detail;  // in the report's details
+        QString report; // the report's first line
+        QString detail; // in the report's details
     };
     const QString started = dir.path() + QStringLiteral("/step-started");
     const QString realMp4art = ToolPaths::tool(QStringLiteral("mp4art"));
@@ -223,11 +241,12 @@ TEST_F(TrustedResultsTest, StopDuringAPostStepKeepsAVerifiedOutput)
          QStringLiteral("The conversion finished with problems."),
          QStringLiteral("The cover could not be added to song.flac: the conversion was stopped.")},
         {"a slow cover tool finishes, the track total is not added", QStringLiteral("AAC"), QStringLiteral("mp4art"),
-         QStringLiteral(".m4a"), QStringLiteral("touch '%1'\nsleep 1\nexec '%2' \"$@\"\n").arg(started, realMp4art), true,
-         QStringLiteral("The conversion finished with problems."),
+         QStringLiteral(".m4a"), QStringLiteral("touch '%1'\nsleep 1\nexec '%2' \"$@\"\n").arg(started, realMp4art),
+         true, QStringLiteral("The conversion finished with problems."),
          QStringLiteral("The track total could not be added to song.m4a: the conversion was stopped.")},
         {"a killed tool spoilt the file", QStringLiteral("FLAC"), QStringLiteral("metaflac"), QStringLiteral(".flac"),
-         QStringLiteral("for a; do f=\"$a\"; done\n: > \"$f\"\ntrap '' TERM\ntouch '%1'\nwhile :; do sleep 0.05; done\n")
+         QStringLiteral(
+             "for a; do f=\"$a\"; done\n: > \"$f\"\ntrap '' TERM\ntouch '%1'\nwhile :; do sleep 0.05; done\n")
              .arg(started),
          false, QStringLiteral("One file could not be converted."),
          QStringLiteral("song.wav: The output was spoilt when the conversion was stopped: The output holds no audio.")},
@@ -240,10 +259,12 @@ TEST_F(TrustedResultsTest, StopDuringAPostStepKeepsAVerifiedOutput)
         dialogs.log.clear();
         QFile::remove(started);
         const QString src = tone(QStringLiteral("song.wav"), 1.0);
-        const int row = addRow(src, c.codec, 1.0, {{colTrackNumber, QStringLiteral("3")}, {colTrackTotal, QStringLiteral("9")}});
+        const int row =
+            addRow(src, c.codec, 1.0, {{colTrackNumber, QStringLiteral("3")}, {colTrackTotal, QStringLiteral("9")}});
         model().updateRow(row, [&](QueueRow& r) { r.coverArtFile = coverPicture(); });
         QDir().mkpath(dir.path() + QStringLiteral("/stand-in"));
-        ToolPaths::setToolOverride(c.tool, TestSupport::writeScript(dir.path() + QStringLiteral("/stand-in/") + c.tool, c.script));
+        ToolPaths::setToolOverride(
+            c.tool, TestSupport::writeScript(dir.path() + QStringLiteral("/stand-in/") + c.tool, c.script));
 
         QSignalSpy ended(&run(), &ConversionRun::batchFinished);
         run().startConverting();

@@ -101,10 +101,7 @@ protected:
     QString path() const { return ::Preferences::settingsFilePath(); }
 };
 
-QByteArray golden()
-{
-    return readAll(QStringLiteral(QUAVERO_TEST_SOURCE_DIR "/settings/data/default.plist"));
-}
+QByteArray golden() { return readAll(QStringLiteral(QUAVERO_TEST_SOURCE_DIR "/settings/data/default.plist")); }
 
 } // namespace
 
@@ -247,13 +244,11 @@ TEST_F(Preferences, AFailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_TRUE(result);
     EXPECT_EQ(readAll(path()), old);
     // No half-written file is left beside it.
-    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files),
-              QStringList{"com.kelmoran.quaver.plist"});
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files), QStringList{"com.kelmoran.quaver.plist"});
     // The user is told which file and why.
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log.first().text, "Quavero could not save its settings.");
-    EXPECT_EQ(dialogs.log.first().informative,
-              "The file \"" + path() + "\" could not be written: File too large");
+    EXPECT_EQ(dialogs.log.first().informative, "The file \"" + path() + "\" could not be written: File too large");
 }
 
 // Something other than a regular file at the settings path, or no folder that could hold it.
@@ -290,8 +285,7 @@ TEST_F(Preferences, OnlyARegularFileIsReadOrReplaced)
 
         EXPECT_TRUE(globalFunctions::Preferences_Save());
         ASSERT_EQ(dialogs.log.size(), 1) << c.what;
-        EXPECT_EQ(dialogs.log.first().informative,
-                  "The file \"" + path() + "\" could not be written: " + c.reason)
+        EXPECT_EQ(dialogs.log.first().informative, "The file \"" + path() + "\" could not be written: " + c.reason)
             << c.what;
         EXPECT_FALSE(QFileInfo(path()).isFile()) << c.what; // left as it was
         QDir(path()).removeRecursively();
@@ -313,7 +307,8 @@ TEST_F(Preferences, AFolderThatCannotBeMadeIsNamed)
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_TRUE(dialogs.log.first().informative.startsWith("The file \"" + expectedPath + "\" could not be written: "))
         << dialogs.log.first().informative.toStdString();
-    EXPECT_GT(dialogs.log.first().informative.size(), ("The file \"" + expectedPath + "\" could not be written: ").size());
+    EXPECT_GT(dialogs.log.first().informative.size(),
+              ("The file \"" + expectedPath + "\" could not be written: ").size());
 }
 
 TEST_F(Preferences, CodecPageEntryRelabelsTheToolbarItemOnce)

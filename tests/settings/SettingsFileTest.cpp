@@ -63,39 +63,64 @@ struct KeyRange {
 };
 
 const KeyRange everyKey[] = {
-    {"Window_Height", "Height", 'n', 0},          {"Window_Width", "Width", 'n', 0},
-    {"Window_Pos_Top", "Top", 'n', 0},            {"Window_Pos_Left", "Left", 'n', 0},
-    {"Prefoverwritefiles", "Prefoverwritefiles", 'f', 1}, {"PrefaddiTunes", "PrefaddiTunes", 'f', 1},
-    {"PrefIgnoreMetadata", "PrefIgnoreMetadata", 'f', 1}, {"PrefSameFolder", "PrefSameFolder", 'f', 1},
+    {"Window_Height", "Height", 'n', 0},
+    {"Window_Width", "Width", 'n', 0},
+    {"Window_Pos_Top", "Top", 'n', 0},
+    {"Window_Pos_Left", "Left", 'n', 0},
+    {"Prefoverwritefiles", "Prefoverwritefiles", 'f', 1},
+    {"PrefaddiTunes", "PrefaddiTunes", 'f', 1},
+    {"PrefIgnoreMetadata", "PrefIgnoreMetadata", 'f', 1},
+    {"PrefSameFolder", "PrefSameFolder", 'f', 1},
     {"PrefWriteCommentdefault", "PrefWriteCommentdefault", 'f', 1},
-    {"WhenFinished", "WhenFinished", 'c', 2},     {"PrefAllowedThreads", "PrefAllowedThreads", 'c', 8},
-    {"CopyFolderHierarchy", "CopyFolderHierarchy", 'c', 1}, {"TracknumberFormat", "TracknumberFormat", 'c', 8},
-    {"audioMP3Channels", "audioMP3Channels", 'c', 1}, {"audioMP3SampleRate", "audioMP3SampleRate", 'c', 3},
-    {"audioMP3BitRate", "audioMP3BitRate", 'c', 6}, {"audioID3Version", "audioID3Version", 'c', 1},
-    {"MP3CBR", "MP3CBR", 'r', 1, "MP3VBR"},       {"MP3Bitreservoir", "MP3Bitreservoir", 'f', 1},
-    {"audioAACChannels", "audioAACChannels", 'c', 3}, {"audioAACSampleRate", "audioAACSampleRate", 'c', 4},
-    {"audioAACBitRate", "audioAACBitRate", 'c', 8}, {"audioAACStereoMode", "audioAACStereoMode", 'c', 2},
+    {"WhenFinished", "WhenFinished", 'c', 2},
+    {"PrefAllowedThreads", "PrefAllowedThreads", 'c', 8},
+    {"CopyFolderHierarchy", "CopyFolderHierarchy", 'c', 1},
+    {"TracknumberFormat", "TracknumberFormat", 'c', 8},
+    {"audioMP3Channels", "audioMP3Channels", 'c', 1},
+    {"audioMP3SampleRate", "audioMP3SampleRate", 'c', 3},
+    {"audioMP3BitRate", "audioMP3BitRate", 'c', 6},
+    {"audioID3Version", "audioID3Version", 'c', 1},
+    {"MP3CBR", "MP3CBR", 'r', 1, "MP3VBR"},
+    {"MP3Bitreservoir", "MP3Bitreservoir", 'f', 1},
+    {"audioAACChannels", "audioAACChannels", 'c', 3},
+    {"audioAACSampleRate", "audioAACSampleRate", 'c', 4},
+    {"audioAACBitRate", "audioAACBitRate", 'c', 8},
+    {"audioAACStereoMode", "audioAACStereoMode", 'c', 2},
     {"AACCBR", "AACCBR", 'r', 1, "AACVBR"},
-    {"audioALACChannels", "audioALACChannels", 'c', 3}, {"audioALACSampleRate", "audioALACSampleRate", 'c', 3},
-    {"audioFLACChannels", "audioFLACChannels", 'c', 3}, {"audioFLACSampleRate", "audioFLACSampleRate", 'c', 5},
-    {"audioFLACLPC", "audioFLACLPC", 'c', 4},     {"audioFLACSearchMethod", "audioFLACSearchMethod", 'c', 6},
+    {"audioALACChannels", "audioALACChannels", 'c', 3},
+    {"audioALACSampleRate", "audioALACSampleRate", 'c', 3},
+    {"audioFLACChannels", "audioFLACChannels", 'c', 3},
+    {"audioFLACSampleRate", "audioFLACSampleRate", 'c', 5},
+    {"audioFLACLPC", "audioFLACLPC", 'c', 4},
+    {"audioFLACSearchMethod", "audioFLACSearchMethod", 'c', 6},
     {"audioFLACDecorrelation", "audioFLACDecorrelation", 'c', 4},
-    {"audioOGGChannels", "audioOGGChannels", 'c', 1}, {"audioOGGSampleRate", "audioOGGSampleRate", 'c', 3},
+    {"audioOGGChannels", "audioOGGChannels", 'c', 1},
+    {"audioOGGSampleRate", "audioOGGSampleRate", 'c', 3},
     {"audioBitRateOgg", "audioBitRateOgg", 'c', 6},
-    {"audioAC3Channels", "audioAC3Channels", 'c', 3}, {"audioAC3SampleRate", "audioAC3SampleRate", 'c', 2},
+    {"audioAC3Channels", "audioAC3Channels", 'c', 3},
+    {"audioAC3SampleRate", "audioAC3SampleRate", 'c', 2},
     {"audioBitRateAC3", "audioBitRateac3", 'c', 9},
-    {"audioWAVChannels", "audioWAVChannels", 'c', 3}, {"audioWAVSampleRate", "audioWAVSampleRate", 'c', 5},
-    {"audioWAVBits", "audioWAVBits", 'c', 3},     {"AudioWavBEXTChunk", "AudioWavBEXTChunk", 'f', 1},
-    {"audioChannelswma", "audioChannelswma", 'c', 3}, {"audioSampleRatewma", "audioSampleRatewma", 'c', 3},
+    {"audioWAVChannels", "audioWAVChannels", 'c', 3},
+    {"audioWAVSampleRate", "audioWAVSampleRate", 'c', 5},
+    {"audioWAVBits", "audioWAVBits", 'c', 3},
+    {"AudioWavBEXTChunk", "AudioWavBEXTChunk", 'f', 1},
+    {"audioChannelswma", "audioChannelswma", 'c', 3},
+    {"audioSampleRatewma", "audioSampleRatewma", 'c', 3},
     {"audioBitRatewma", "audioBitRatewma", 'c', 9},
-    {"audioChannelswmp2", "audioChannelswmp2", 'c', 1}, {"audioSampleRatemp2", "audioSampleRatemp2", 'c', 3},
+    {"audioChannelswmp2", "audioChannelswmp2", 'c', 1},
+    {"audioSampleRatemp2", "audioSampleRatemp2", 'c', 3},
     {"audioBitRatemp2", "audioBitRatemp2", 'c', 7},
-    {"audioChannelsAIFF", "audioChannelsAIFF", 'c', 1}, {"audioSampleRateAIFF", "audioSampleRateAIFF", 'c', 4},
-    {"audioChannelsOPUS", "audioChannelsOPUS", 'c', 3}, {"audioBitRateOPUS", "audioBitRateOPUS", 'c', 12},
-    {"audioOPUSType", "audioOPUSType", 'c', 3},   {"audioOPUSFrameDuration", "audioOPUSFrameDuration", 'c', 7},
-    {"PrefRemoveSourceFile", "PrefRemoveSourceFile", 'f', 1}, {"MergeSilenceGap", "SilenceGap", 'c', 10},
+    {"audioChannelsAIFF", "audioChannelsAIFF", 'c', 1},
+    {"audioSampleRateAIFF", "audioSampleRateAIFF", 'c', 4},
+    {"audioChannelsOPUS", "audioChannelsOPUS", 'c', 3},
+    {"audioBitRateOPUS", "audioBitRateOPUS", 'c', 12},
+    {"audioOPUSType", "audioOPUSType", 'c', 3},
+    {"audioOPUSFrameDuration", "audioOPUSFrameDuration", 'c', 7},
+    {"PrefRemoveSourceFile", "PrefRemoveSourceFile", 'f', 1},
+    {"MergeSilenceGap", "SilenceGap", 'c', 10},
     {"PrefChangeFIleName", "PrefChangeFIleName", 'f', 1},
-    {"FilterNormalize", "FilterNormalize", 'f', 1}, {"FilterEBU128", "FilterEBU128", 'f', 1},
+    {"FilterNormalize", "FilterNormalize", 'f', 1},
+    {"FilterEBU128", "FilterEBU128", 'f', 1},
     {"FilterEARWax", "FilterEARWax", 'f', 1},
 };
 
@@ -126,15 +151,23 @@ TEST(SettingsFile, EveryKeyRoundTripsEveryValue)
             SettingsState s = SettingsFile::defaults();
             switch (k.kind) {
             case 'n':
-                if (QString(k.control) == "Height") s.frame.height = v;
-                else if (QString(k.control) == "Width") s.frame.width = v;
-                else if (QString(k.control) == "Top") s.frame.top = v;
-                else s.frame.left = v;
+                if (QString(k.control) == "Height")
+                    s.frame.height = v;
+                else if (QString(k.control) == "Width")
+                    s.frame.width = v;
+                else if (QString(k.control) == "Top")
+                    s.frame.top = v;
+                else
+                    s.frame.left = v;
                 if (v < 200 && (QString(k.control) == "Height" || QString(k.control) == "Width"))
                     continue;
                 break;
-            case 'c': valuesFor(s, k.control).setIndex(k.control, v, {}); break;
-            case 'f': valuesFor(s, k.control).setChecked(k.control, v == 1); break;
+            case 'c':
+                valuesFor(s, k.control).setIndex(k.control, v, {});
+                break;
+            case 'f':
+                valuesFor(s, k.control).setChecked(k.control, v == 1);
+                break;
             case 'r':
                 s.codec.setChecked(k.control, v == 1);
                 s.codec.setChecked(k.partner, v != 1);
@@ -228,7 +261,8 @@ TEST(SettingsFile, ReaderRulesPerKey)
 {
     const SettingsState d = SettingsFile::defaults();
     const QList<ReadCase> cases{
-        {"value beyond the range is ignored", {"WhenFinished 12", "audioMP3BitRate 7", "audioAACBitRate 12"},
+        {"value beyond the range is ignored",
+         {"WhenFinished 12", "audioMP3BitRate 7", "audioAACBitRate 12"},
          [](const SettingsState& s) {
              EXPECT_EQ(s.pref.index("WhenFinished"), 0);
              EXPECT_EQ(s.codec.index("audioMP3BitRate"), 2);
@@ -246,20 +280,23 @@ TEST(SettingsFile, ReaderRulesPerKey)
              EXPECT_EQ(s.pref.index("SilenceGap"), 0);
              EXPECT_EQ(s.codec.index("audioOPUSType"), 0);
          }},
-        {"two-digit values read back exactly", {"audioBitRateOPUS 11", "MergeSilenceGap 10", "CodecPanel 10"},
+        {"two-digit values read back exactly",
+         {"audioBitRateOPUS 11", "MergeSilenceGap 10", "CodecPanel 10"},
          [](const SettingsState& s) {
              EXPECT_EQ(s.codec.index("audioBitRateOPUS"), 11);
              EXPECT_EQ(s.pref.index("SilenceGap"), 10);
              EXPECT_EQ(s.pref.text("SilenceGap"), "2 seconds");
              EXPECT_EQ(s.codec.page, 10);
          }},
-        {"OPUS 13 and 20 are out of range", {"audioBitRateOPUS 13", "CodecPanel 12"},
+        {"OPUS 13 and 20 are out of range",
+         {"audioBitRateOPUS 13", "CodecPanel 12"},
          [](const SettingsState& s) {
              EXPECT_EQ(s.codec.index("audioBitRateOPUS"), 8);
              EXPECT_EQ(s.codec.page, 0);
              EXPECT_FALSE(s.found.contains("CodecPanel"));
          }},
-        {"the empty last items are not read back", {"audioAACStereoMode 3", "audioOGGChannels 2"},
+        {"the empty last items are not read back",
+         {"audioAACStereoMode 3", "audioOGGChannels 2"},
          [](const SettingsState& s) {
              EXPECT_EQ(s.codec.index("audioAACStereoMode"), 0);
              EXPECT_EQ(s.codec.index("audioOGGChannels"), 1);
@@ -286,7 +323,8 @@ TEST(SettingsFile, ReaderRulesPerKey)
              EXPECT_TRUE(s.pref.checked("PrefChangeFIleName"));
              EXPECT_EQ(s.activeView, 2);
          }},
-        {"radio pairs switch both buttons", {"MP3CBR 0", "AACCBR 1"},
+        {"radio pairs switch both buttons",
+         {"MP3CBR 0", "AACCBR 1"},
          [](const SettingsState& s) {
              EXPECT_FALSE(s.codec.checked("MP3CBR"));
              EXPECT_TRUE(s.codec.checked("MP3VBR"));
@@ -299,7 +337,8 @@ TEST(SettingsFile, ReaderRulesPerKey)
              EXPECT_EQ(s.codec.index("audioAACBitRate"), 5);
              EXPECT_EQ(s.frame.height, 600);
          }},
-        {"entries are found in any order", {"FilterEARWax 1", "audioWAVBits 3", "Window_Width 1000"},
+        {"entries are found in any order",
+         {"FilterEARWax 1", "audioWAVBits 3", "Window_Width 1000"},
          [](const SettingsState& s) {
              EXPECT_TRUE(s.filter.checked("FilterEARWax"));
              EXPECT_EQ(s.codec.index("audioWAVBits"), 3);
@@ -328,7 +367,8 @@ TEST(SettingsFile, ReaderRulesPerKey)
              EXPECT_TRUE(s.found.contains("FilterNormalize"));
              EXPECT_FALSE(s.found.contains("FilterEBU128"));
          }},
-        {"loudness normalisation alone stays on", {"FilterEBU128 1"},
+        {"loudness normalisation alone stays on",
+         {"FilterEBU128 1"},
          [](const SettingsState& s) {
              EXPECT_FALSE(s.filter.checked("FilterNormalize"));
              EXPECT_TRUE(s.filter.checked("FilterEBU128"));
@@ -339,10 +379,9 @@ TEST(SettingsFile, ReaderRulesPerKey)
              EXPECT_EQ(s.pref.text("PrefDefaultComment"), "");
              EXPECT_EQ(s.pref.text("OutputPath"), "");
          }},
-        {"a comment key without its blank is not an entry", {"PrefDefaultCommentText"},
-         [](const SettingsState& s) {
-             EXPECT_EQ(s.pref.text("PrefDefaultComment"), "Encoded with Quavero.");
-         }},
+        {"a comment key without its blank is not an entry",
+         {"PrefDefaultCommentText"},
+         [](const SettingsState& s) { EXPECT_EQ(s.pref.text("PrefDefaultComment"), "Encoded with Quavero."); }},
         {"the keys of the general options are found behind the folder",
          {"OutputPath /a/*#*", "PrefRemoveSourceFile 1", "MergeSilenceGap 4", "PrefChangeFIleName 0"},
          [](const SettingsState& s) {
@@ -436,9 +475,8 @@ TEST(SettingsFile, DamagedTextsReadAsFarAsTheyAreWhole)
     EXPECT_EQ(s.codec.index("audioFLACLPC"), 0);
     EXPECT_FALSE(s.filter.checked("FilterEARWax"));
 
-    for (const QByteArray& junk : {QByteArray(), QByteArray("\xff\xfe\x00\x01garbage", 11),
-                                   QByteArray("<key>"), QByteArray("</key><key><key></key>"),
-                                   QByteArray(4096, '\0')}) {
+    for (const QByteArray& junk : {QByteArray(), QByteArray("\xff\xfe\x00\x01garbage", 11), QByteArray("<key>"),
+                                   QByteArray("</key><key><key></key>"), QByteArray(4096, '\0')}) {
         const SettingsState d = readSettingsText(junk);
         expectSameStored(d, SettingsFile::defaults());
     }

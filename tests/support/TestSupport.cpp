@@ -83,8 +83,13 @@ QString ffprobe()
 
 bool makeTone(const QString& path, double seconds, const QStringList& extraArgs, int rate, int channels)
 {
-    QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+    QStringList args{QStringLiteral("-nostdin"),
+                     QStringLiteral("-v"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
                      QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(rate).arg(seconds)};
     if (channels != 1)
         args << QStringLiteral("-ac") << QString::number(channels);
@@ -191,10 +196,16 @@ void removeContentsByBytes(const QByteArray& folder)
 QString ioSignalOnStack()
 {
     // Qt's signals are exported functions of its libraries, so their frames can be named.
-    static const char* const senders[] = {"QProcess::", "QIODevice::readyRead", "QIODevice::readChannelFinished",
-                                          "QLocalSocket::", "QAbstractSocket::", "QLocalServer::newConnection",
-                                          "QTcpServer::newConnection", "QNetworkReply::",
-                                          "QNetworkAccessManager::finished", "QSocketNotifier::activated"};
+    static const char* const senders[] = {"QProcess::",
+                                          "QIODevice::readyRead",
+                                          "QIODevice::readChannelFinished",
+                                          "QLocalSocket::",
+                                          "QAbstractSocket::",
+                                          "QLocalServer::newConnection",
+                                          "QTcpServer::newConnection",
+                                          "QNetworkReply::",
+                                          "QNetworkAccessManager::finished",
+                                          "QSocketNotifier::activated"};
     void* frames[256];
     const int n = ::backtrace(frames, 256);
     for (int i = 0; i < n; ++i) {

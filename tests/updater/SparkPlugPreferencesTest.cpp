@@ -43,11 +43,11 @@ TEST(SparkPlugPreferences, LinesAreReadMarkerByMarker)
     const Case cases[] = {
         {"<skipped_version>1.2.3</skipped_version>\n", {{"skipped_version", "1.2.3"}}},
         {"\n\n<a>1</a>\r\n\r\n<b>2</b>\r<c>3</c>", {{"a", "1"}, {"b", "2"}, {"c", "3"}}}, // empty lines, line ends
-        {"no markers\n", {{"", ""}}},                        // an entry with the empty key and value
-        {"<k>a>b</k>\n", {{"k", "a"}}},                      // a value is cut at ">"
-        {"<k>a</b</k>\n", {{"k", "a"}}},                     // and before "</"
-        {"<k>1</k>\n<k>2</k>\n", {{"k", "2"}}},              // the later line wins
-        {"<k>open\n", {{"k", "open"}}},                      // no closing tag
+        {"no markers\n", {{"", ""}}},           // an entry with the empty key and value
+        {"<k>a>b</k>\n", {{"k", "a"}}},         // a value is cut at ">"
+        {"<k>a</b</k>\n", {{"k", "a"}}},        // and before "</"
+        {"<k>1</k>\n<k>2</k>\n", {{"k", "2"}}}, // the later line wins
+        {"<k>open\n", {{"k", "open"}}},         // no closing tag
         {"<k>Ünïcode</k>\n", {{"k", "Ünïcode"}}},
         {"", {}},
     };

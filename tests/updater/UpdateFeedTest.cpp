@@ -35,12 +35,12 @@ TEST(UpdateFeed, FeedStartIsTestedExactlyButWithoutLetterCase)
 
 TEST(UpdateFeed, FindsThisApplicationsBlockAmongSeveral)
 {
-    const QString feed = QStringLiteral("<sparkplug>\n") +
-                         block("OtherApp", "<linux_version>9.9.9</linux_version><linux_download>https://x/other.zip"
-                                           "</linux_download><ub_version>9.0</ub_version>") +
-                         block("Quavero", "<linux_version>2.1.0</linux_version><ub_version>2.0.9</ub_version>"
-                                          "<intel_signature>abc</intel_signature>") +
-                         block("Quavero", "<linux_version>7.0.0</linux_version>") + QStringLiteral("</sparkplug>");
+    const QString feed = QStringLiteral("<sparkplug>\n")
+                         + block("OtherApp", "<linux_version>9.9.9</linux_version><linux_download>https://x/other.zip"
+                                             "</linux_download><ub_version>9.0</ub_version>")
+                         + block("Quavero", "<linux_version>2.1.0</linux_version><ub_version>2.0.9</ub_version>"
+                                            "<intel_signature>abc</intel_signature>")
+                         + block("Quavero", "<linux_version>7.0.0</linux_version>") + QStringLiteral("</sparkplug>");
 
     const UpdateFeed::Reading r = UpdateFeed::find(feed, QStringLiteral("quavero")); // any letter case
     ASSERT_TRUE(r.found);
@@ -67,7 +67,7 @@ TEST(UpdateFeed, FailureReasons)
         {"<sparkplug>", "Quavero", UpdateFeed::kNoBlock},
         {"<sparkplug><name>Quavero</name><linux_version>2</linux_version>", "Quavero", UpdateFeed::kNoBlock},
         {"<sparkplug>" + block("OtherApp", "<linux_version>2</linux_version>"), "Quavero", UpdateFeed::kNoBlock},
-        {"<sparkplug>" + block(" Quavero", ""), "Quavero", UpdateFeed::kNoBlock},   // values are not trimmed
+        {"<sparkplug>" + block(" Quavero", ""), "Quavero", UpdateFeed::kNoBlock}, // values are not trimmed
         {"<sparkplug>" + block("Quavero\n", ""), "Quavero", UpdateFeed::kNoBlock},
     };
     for (const Case& c : cases) {
@@ -86,15 +86,15 @@ TEST(UpdateFeed, ValuesAreCutAtTheirTagsAndKeptAsTheyStand)
     };
     const Case cases[] = {
         {"<linux_version>2.1.0</linux_version>", "LinuxVersion", "2.1.0"},
-        {"<ub_version>1.0</ub_version>", "LinuxVersion", ""},                            // missing tag
-        {"<linux_version>2.1.0<linux_download>u</linux_download>", "LinuxVersion",        // no closing tag:
-         "2.1.0<linux_download>u</linux_download>"},                                      // runs to the end
+        {"<ub_version>1.0</ub_version>", "LinuxVersion", ""},                                      // missing tag
+        {"<linux_version>2.1.0<linux_download>u</linux_download>", "LinuxVersion",                 // no closing tag:
+         "2.1.0<linux_download>u</linux_download>"},                                               // runs to the end
         {"<linux_version>1</linux_version><linux_version>2</linux_version>", "LinuxVersion", "1"}, // first one
         {"<linux_version>1<linux_version>2</linux_version>", "LinuxVersion", "1"}, // never past a second opening
         {"<linux_webpage>https://a.example/?x=1&amp;y=2</linux_webpage>", "LinuxWebpageURL",
-         "https://a.example/?x=1&amp;y=2"},                                                // entities unchanged
+         "https://a.example/?x=1&amp;y=2"}, // entities unchanged
         {"<linux_notification_message> Two\nlines </linux_notification_message>", "LinuxNotificationMessage",
-         " Two\nlines "},                                                                  // not trimmed
+         " Two\nlines "}, // not trimmed
         {"<intel_version>3</intel_version>", "IntelVersion", "3"},
         {"<ppc_notification_url>u</ppc_notification_url>", "PPCNotificationURL", "u"},
         {"<linux_signature>ÄÖ</linux_signature>", "LinuxSignature", "ÄÖ"},

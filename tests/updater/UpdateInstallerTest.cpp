@@ -18,8 +18,11 @@ namespace {
 
 UpdateFeed::Record info(const QString& download, const QString& signature)
 {
-    return {{"Name", "Quavero"},           {"NewestVersion", "2.1.0"}, {"CurrentVersion", "1.0.0"},
-            {"DownloadURL", download},     {"Signature", signature}};
+    return {{"Name", "Quavero"},
+            {"NewestVersion", "2.1.0"},
+            {"CurrentVersion", "1.0.0"},
+            {"DownloadURL", download},
+            {"Signature", signature}};
 }
 
 // Every file below the private temporary folder whose name matches.
@@ -183,8 +186,8 @@ TEST(UpdateInstaller, ARedirectToAPlainAddressElsewhereIsRefused)
     installer.setUpdate(info(server.url("/latest"), md5("x")));
     const StageLog run = downloadAndExtract(installer);
     // The reason names where the download was sent, not the trusted address it began at.
-    EXPECT_EQ(run.events, QStringList{"download failed:" + QString(UpdateInstaller::kUntrustedDownload) +
-                                      " The download was sent on to http://192.0.2.7/q.zip."});
+    EXPECT_EQ(run.events, QStringList{"download failed:" + QString(UpdateInstaller::kUntrustedDownload)
+                                      + " The download was sent on to http://192.0.2.7/q.zip."});
     EXPECT_EQ(server.requests, QStringList{"/latest"});
     EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
 }
@@ -203,8 +206,8 @@ TEST(UpdateInstaller, ServerFailuresEndTheDownloadAndLeaveNoFile)
         QString reasonStart;
         QString says; // in plain words, further on
     };
-    const QString gone = "The server answered with HTTP status 404 (Not Found) for " + server.url("/gone.zip") +
-                         ", not with the update archive.";
+    const QString gone = "The server answered with HTTP status 404 (Not Found) for " + server.url("/gone.zip")
+                         + ", not with the update archive.";
     const Case cases[] = {
         {"/gone.zip", gone, ""},
         {"/moved.zip", gone, ""},
@@ -218,7 +221,8 @@ TEST(UpdateInstaller, ServerFailuresEndTheDownloadAndLeaveNoFile)
         installer.setUpdate(info(server.url(c.path), md5("x")));
         const StageLog run = downloadAndExtract(installer);
         ASSERT_EQ(run.events.size(), 1) << c.path << " " << run.events.join("|").toStdString();
-        EXPECT_TRUE(run.events.first().startsWith("download failed:" + c.reasonStart)) << run.events.first().toStdString();
+        EXPECT_TRUE(run.events.first().startsWith("download failed:" + c.reasonStart))
+            << run.events.first().toStdString();
         EXPECT_TRUE(run.events.first().contains(c.says)) << run.events.first().toStdString();
         EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << c.path;
     }
@@ -271,7 +275,8 @@ TEST(UpdateInstaller, UnsafeOrIncompleteArchivesAreRefused)
          "The update archive holds an entry outside its folder: Quavero/../../evil"},
         {"absolute entry", ZipBuilder().add("Quavero/quavero", program, 0100755).add("/tmp/quavero-evil", "x").bytes(),
          "The update archive holds an entry outside its folder: /tmp/quavero-evil"},
-        {"link outside", ZipBuilder().add("Quavero/quavero", program, 0100755).add("Quavero/keys", "/etc", 0120777).bytes(),
+        {"link outside",
+         ZipBuilder().add("Quavero/quavero", program, 0100755).add("Quavero/keys", "/etc", 0120777).bytes(),
          "The update holds a link that points outside its folder: keys"},
         {"no program folder", ZipBuilder().add("Other/quavero", program, 0100755).bytes(),
          UpdateInstaller::kMissingExtracted},
@@ -290,8 +295,8 @@ TEST(UpdateInstaller, UnsafeOrIncompleteArchivesAreRefused)
         installer.setUpdate(info(server.url("/q.zip"), md5(c.zip)));
         const StageLog run = downloadAndExtract(installer);
         ASSERT_EQ(run.events.size(), 2) << c.label;
-        EXPECT_TRUE(run.events.at(1).startsWith("extract failed:" + c.reasonStart)) << c.label << ": "
-                                                                                    << run.events.at(1).toStdString();
+        EXPECT_TRUE(run.events.at(1).startsWith("extract failed:" + c.reasonStart))
+            << c.label << ": " << run.events.at(1).toStdString();
         EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << c.label;
         EXPECT_TRUE(temporaryFiles("evil").isEmpty()) << c.label;
         // Whatever unzip wrote is gone with the failure, not at the program's end.
@@ -382,7 +387,8 @@ TEST(UpdateInstaller, InstallReplacesAWritableProgramFolder)
     // The old version went to the Trash under a name that tells its version.
     EXPECT_EQ(system.trashed, QStringList{dir.filePath("Quavero (1.0.0)")});
     // Nothing else is left beside the program folder.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Quavero"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Quavero"});
 }
 
 TEST(UpdateInstaller, AFolderThatCannotBeReplacedKeepsTheVerifiedUpdateForTheUser)

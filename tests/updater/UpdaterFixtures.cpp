@@ -42,9 +42,10 @@ void TestHttpServer::onConnection()
             if (a.hang)
                 return;
             // The status line's phrase as servers send it, for the statuses the tests use.
-            const QHash<int, QByteArray> phrases{{200, "OK"}, {301, "Moved Permanently"}, {302, "Found"},
-                                                 {403, "Forbidden"}, {404, "Not Found"}};
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " " + phrases.value(a.status, "Status") + "\r\n";
+            const QHash<int, QByteArray> phrases{
+                {200, "OK"}, {301, "Moved Permanently"}, {302, "Found"}, {403, "Forbidden"}, {404, "Not Found"}};
+            QByteArray head =
+                "HTTP/1.1 " + QByteArray::number(a.status) + " " + phrases.value(a.status, "Status") + "\r\n";
             head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
             for (const auto& h : a.headers)
                 head += h.first + ": " + h.second + "\r\n";
@@ -129,8 +130,8 @@ QByteArray feed(const FeedEntries& e)
 {
     QString text = "<sparkplug>\n<application>\n<name>OtherApp</name>\n<linux_version>99.0.0</linux_version>\n"
                    "<linux_download>http://127.0.0.1:1/other.zip</linux_download>\n</application>\n"
-                   "<application>\n<name>" +
-                   e.name + "</name>\n";
+                   "<application>\n<name>"
+                   + e.name + "</name>\n";
     auto tag = [&](const char* t, const QString& v) {
         if (!v.isEmpty())
             text += QStringLiteral("<linux_%1>%2</linux_%1>\n").arg(QLatin1String(t), v);

@@ -18,10 +18,10 @@ TEST(VersionDecision, NewerTable)
         {{1, 2, 3}, "1.2.4", true},
         {{1, 2, 3}, "1.2.3", false},
         {{1, 2, 3}, "1.2.2", false},
-        {{1, 9, 9}, "2", true},      // fields 2 and 3 read as 0
+        {{1, 9, 9}, "2", true}, // fields 2 and 3 read as 0
         {{2, 0, 0}, "2", false},
         {{2, 0, 1}, "2.0", false},
-        {{1, 9, 0}, "1.10.0", true}, // numbers, not text
+        {{1, 9, 0}, "1.10.0", true},   // numbers, not text
         {{1, 2, 3}, "1.2.3.9", false}, // a fourth field is ignored
         {{1, 2, 3}, "1.3beta", true},  // "3beta" reads as 3
         {{1, 2, 3}, "beta", false},
@@ -29,7 +29,7 @@ TEST(VersionDecision, NewerTable)
         {{0, 0, 0}, "0.0.1", true},
         {{1, 2, 3}, "0.9.9", false},
         {{2, 0, 0}, "1.99.99", false},
-        {{1, 2, 3}, "1.1.9", false},   // a lower minor with a higher bug field
+        {{1, 2, 3}, "1.1.9", false}, // a lower minor with a higher bug field
         {{1, 2, 3}, "99999999999.0.0", true},
     };
     for (const Case& c : cases) {
@@ -45,8 +45,17 @@ TEST(VersionDecision, NumericFieldReadsTheLeadingNumber)
         int value;
     };
     const Case cases[] = {
-        {"3", 3},   {"10", 10},  {"3b", 3},  {"", 0},   {"b3", 0},          {"007", 7},
-        {" 4", 4},  {"-2", -2},  {"+5", 5},  {"1e3", 1}, {"99999999999", INT_MAX},
+        {"3", 3},
+        {"10", 10},
+        {"3b", 3},
+        {"", 0},
+        {"b3", 0},
+        {"007", 7},
+        {" 4", 4},
+        {"-2", -2},
+        {"+5", 5},
+        {"1e3", 1},
+        {"99999999999", INT_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VersionDecision::numericField(QString::fromLatin1(c.field)), c.value) << c.field;
@@ -124,7 +133,7 @@ TEST(VersionDecision, NotificationSignatureAndDecision)
         {title, message, QString(), N::ClearStoredAndShow},
         {title, "", std::nullopt, N::Hidden}, // a title without message is never shown
         {"", message, std::nullopt, N::Hidden},
-        {"", message, sig, N::Hidden},        // and leaves the stored signature alone
+        {"", message, sig, N::Hidden}, // and leaves the stored signature alone
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VersionDecision::notificationDecision(c.title, c.message, c.stored), c.decision)
@@ -143,18 +152,18 @@ TEST(VersionDecision, SkippedVersionTable)
     const Case cases[] = {
         {std::nullopt, false, true, true, false, false}, // nothing stored: shown, nothing to remove
         {std::nullopt, true, true, true, false, false},
-        {"2.0.0", true, true, true, true, false},        // another version stored: removed, shown
+        {"2.0.0", true, true, true, true, false}, // another version stored: removed, shown
         {"2.0.0", false, false, true, true, false},
-        {"2.1.0", true, true, false, false, true},       // the skipped one, silently: held back
-        {"2.1.0", true, false, true, false, false},      // the user asked: shown, the key stays
-        {"2.1.0", false, true, true, true, false},       // this program's checks: shown, the key goes
+        {"2.1.0", true, true, false, false, true},  // the skipped one, silently: held back
+        {"2.1.0", true, false, true, false, false}, // the user asked: shown, the key stays
+        {"2.1.0", false, true, true, true, false},  // this program's checks: shown, the key goes
         {"2.1.0", false, false, true, true, false},
         {"2.1.0-RC", true, true, true, true, false},
     };
     for (const Case& c : cases) {
         const auto o = VersionDecision::newerVersionDecision(newest, c.skipped, c.allowSkip, c.silent);
-        const std::string label = c.skipped.value_or("(none)").toStdString() + (c.allowSkip ? " skip" : "") +
-                                  (c.silent ? " silent" : "");
+        const std::string label =
+            c.skipped.value_or("(none)").toStdString() + (c.allowSkip ? " skip" : "") + (c.silent ? " silent" : "");
         EXPECT_EQ(o.showWindow, c.show) << label;
         EXPECT_EQ(o.removeSkipped, c.remove) << label;
         EXPECT_EQ(o.versionSkipped, c.skippedResult) << label;

@@ -111,8 +111,8 @@ QLabel* makeLabel(const CodecDefaults::Control& c, int pointSize, QWidget* buddy
 // What the pop-up menus that stand without a label beside them choose: their items say it ("44100Hz", "Stereo"),
 // but a screen reader needs the menu's own name. Matched within the menu's control name.
 constexpr std::pair<const char*, const char*> kUnlabelledMenus[] = {
-    {"Channels", "Channels"},   {"SampleRate", "Sample Rate"}, {"BitRate", "Bit Rate"},
-    {"ID3Version", "ID3 Version"}, {"floating", "Arithmetic"},  {"WAVBits", "Bit Depth"},
+    {"Channels", "Channels"},      {"SampleRate", "Sample Rate"}, {"BitRate", "Bit Rate"},
+    {"ID3Version", "ID3 Version"}, {"floating", "Arithmetic"},    {"WAVBits", "Bit Depth"},
 };
 
 // The panel whose snapshot LiveSettings hands out.
@@ -266,10 +266,7 @@ void CodecPanel::nameMenusForScreenReaders()
 
 QComboBox* CodecPanel::popupMenu(const QString& name) const { return qobject_cast<QComboBox*>(control(name)); }
 
-QAbstractButton* CodecPanel::button(const QString& name) const
-{
-    return qobject_cast<QAbstractButton*>(control(name));
-}
+QAbstractButton* CodecPanel::button(const QString& name) const { return qobject_cast<QAbstractButton*>(control(name)); }
 
 QWidget* CodecPanel::backgroundCanvas(int page) const { return widget(page); }
 

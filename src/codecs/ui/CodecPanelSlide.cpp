@@ -36,10 +36,7 @@ void CodecPanelSlide::AnimMethodMenu_Open(QComboBox* menu)
     menu->setCurrentIndex(AKEasing::easeInOutQuartNumber);
 }
 
-int CodecPanelSlide::easingMethod() const
-{
-    return m_menu ? m_menu->currentIndex() : AKEasing::easeInOutQuartNumber;
-}
+int CodecPanelSlide::easingMethod() const { return m_menu ? m_menu->currentIndex() : AKEasing::easeInOutQuartNumber; }
 
 // A slide that is still under way counts as done: the toggle and the pull-down decide by, and compute from, where
 // the controls are going, so a click during a slide never builds on half-moved rectangles.

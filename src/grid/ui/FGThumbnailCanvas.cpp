@@ -241,8 +241,8 @@ void FGThumbnailCanvas::resizeEvent(QResizeEvent* event)
 
 void FGThumbnailCanvas::setCellSize(int size)
 {
-    const int formerFirst = GridLayout::FirstVisibleThumbnailIndex(ThumbnailCount(), m_scroll.FirstVisibleRow,
-                                                                   m_layout.Columns);
+    const int formerFirst =
+        GridLayout::FirstVisibleThumbnailIndex(ThumbnailCount(), m_scroll.FirstVisibleRow, m_layout.Columns);
     mCellSize = size;
     CalculateRowsAndColumns();
     m_scroll.FirstVisibleRow = GridLayout::firstRowAfterZoom(formerFirst, m_layout.Columns);
@@ -599,8 +599,8 @@ void FGThumbnailCanvas::keyPressEvent(QKeyEvent* event)
 {
     const QString key = keyText(*event);
     const int code = key.isEmpty() ? -1 : key.at(0).unicode();
-    const bool isMoveKey = code >= 0 && (code == UpKeyCode || code == DownKeyCode || code == LeftKeyCode
-                                         || code == RightKeyCode);
+    const bool isMoveKey =
+        code >= 0 && (code == UpKeyCode || code == DownKeyCode || code == LeftKeyCode || code == RightKeyCode);
     if (isMoveKey) {
         // Without items there is nothing to move to: the key is passed on.
         if (ThumbnailCount() == 0 || !moveKey(code))

@@ -199,11 +199,11 @@ void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
         int base;
     };
     static const Text texts[] = {
-        {"Artist: ", colArtist, false, 15},   {"Album: ", colAlbum, false, 30},
-        {"Title: ", colTitle, false, 45},     {"Year: ", colYear, false, 60},
-        {"Genre: ", colGenre, false, 75},     {"Codec: ", colSourceCodec, true, 15},
-        {"Bitrate: ", colBitrate, true, 30},  {"Channel(s): ", colChannels, true, 45},
-        {"Time: ", colDuration, true, 60},    {"Size: ", colSize, true, 75},
+        {"Artist: ", colArtist, false, 15},  {"Album: ", colAlbum, false, 30},
+        {"Title: ", colTitle, false, 45},    {"Year: ", colYear, false, 60},
+        {"Genre: ", colGenre, false, 75},    {"Codec: ", colSourceCodec, true, 15},
+        {"Bitrate: ", colBitrate, true, 30}, {"Channel(s): ", colChannels, true, 45},
+        {"Time: ", colDuration, true, 60},   {"Size: ", colSize, true, 75},
     };
     const int secondX = int(W / 1.5);
     for (const Text& t : texts) {

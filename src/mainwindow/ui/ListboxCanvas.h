@@ -94,7 +94,11 @@ public:
     void setMaxValue(double v);
     double alpha() const { return m_alpha; }
     void setAlpha(double a);
-    void setPageSize(double page) { m_page = page; update(); }
+    void setPageSize(double page)
+    {
+        m_page = page;
+        update();
+    }
 
 Q_SIGNALS:
     void ValueChanged(double value);

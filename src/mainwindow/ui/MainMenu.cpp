@@ -106,7 +106,8 @@ void MainMenu::Untitled0()
     update->setMenuRole(QAction::ApplicationSpecificRole);
     put(update);
     put(makeItem(file, QStringLiteral("UntitledSeparator0"), QStringLiteral("-"), {}));
-    QAction* prefs = makeItem(file, QStringLiteral("Preferences"), QStringLiteral("Preferences"), QStringLiteral("Ctrl+,"));
+    QAction* prefs =
+        makeItem(file, QStringLiteral("Preferences"), QStringLiteral("Preferences"), QStringLiteral("Ctrl+,"));
     prefs->setMenuRole(QAction::PreferencesRole);
     put(prefs);
     put(makeItem(file, QStringLiteral("FileAdd"), QStringLiteral("Add"), QStringLiteral("Ctrl+O")));
@@ -131,7 +132,8 @@ void MainMenu::Untitled1()
         {"EditSelectAll", "Select &All", "Ctrl+A", "selectAll"},
     };
     for (const Item& i : items) {
-        QAction* a = makeItem(edit, QString::fromLatin1(i.name), QString::fromLatin1(i.text), QString::fromLatin1(i.shortcut));
+        QAction* a =
+            makeItem(edit, QString::fromLatin1(i.name), QString::fromLatin1(i.text), QString::fromLatin1(i.shortcut));
         // The keys themselves stay with the focused control (a text field copies, the queue list selects all);
         // the shortcut is shown in the menu and works while the menu is open.
         a->setShortcutContext(Qt::WidgetShortcut);
@@ -146,7 +148,9 @@ void MainMenu::Untitled1()
 void MainMenu::Untitled2()
 {
     QMenu* tools = addNamedMenu(QStringLiteral("ToolsMenu"), QStringLiteral("&Tools"));
-    tools->addAction(makeItem(tools, QStringLiteral("ToolsImportCD"), QStringLiteral("Import CD"), QStringLiteral("Ctrl+I")));
+    tools->addAction(
+        makeItem(tools, QStringLiteral("ToolsImportCD"), QStringLiteral("Import CD"), QStringLiteral("Ctrl+I")));
     tools->addAction(makeItem(tools, QStringLiteral("UntitledItem1"), QStringLiteral("-"), {}));
-    tools->addAction(makeItem(tools, QStringLiteral("ToolsEditMetadata"), QStringLiteral("Edit Metadata"), QStringLiteral("Ctrl+M")));
+    tools->addAction(makeItem(tools, QStringLiteral("ToolsEditMetadata"), QStringLiteral("Edit Metadata"),
+                              QStringLiteral("Ctrl+M")));
 }

@@ -135,8 +135,10 @@ MainWindow::MainWindow(const CoreServices& services) : m_services(services)
     m_gridHandlers = new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, m_services.preview, this);
     connect(m_gridHandlers, &GridHandlers::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
     connect(m_gridHandlers, &GridHandlers::rowsRemoved, this, [] { globalFunctions::changeViewtoDragndrop(); });
-    connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this, [this] { sheetMetaData::openOnSelection(m_services.queue, this); });
-    m_codecPanelSlide = new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
+    connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this,
+            [this] { sheetMetaData::openOnSelection(m_services.queue, this); });
+    m_codecPanelSlide =
+        new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
     connectSettings();
     connectIntake();
     connectConversionRun();
@@ -213,7 +215,8 @@ void MainWindow::_CreateControls0()
     // The queue list starts two points left of the page panel and carries its overlay scroller.
     m_ListboxCanvas = new ::ListboxCanvas(m_PageList, &m_services.queue, &m_services.preview);
     connect(m_ListboxCanvas, &::ListboxCanvas::ListboxCanvas_Change, this, &MainWindow::ListboxCanvas_Change);
-    connect(m_ListboxCanvas, &::ListboxCanvas::rowsRemovedByKey, this, [] { globalFunctions::changeViewtoDragndrop(); });
+    connect(m_ListboxCanvas, &::ListboxCanvas::rowsRemovedByKey, this,
+            [] { globalFunctions::changeViewtoDragndrop(); });
     m_anchors->place(m_ListboxCanvas, QRect(-2, 0, 731, 384), L::Left | L::Top | L::Right | L::Bottom, page);
 
     m_ProgressCanvas = new ProgressOverlay(ProgressOverlay::Kind::Conversion, c);
@@ -302,7 +305,6 @@ void MainWindow::_CreateControls5()
     m_spinner->setObjectName(QStringLiteral("spinner"));
     m_anchors->place(m_spinner, QRect(597, 479, 32, 32), L::Left | L::Top, window);
     m_spinner->hide();
-
 }
 
 // What the window shows of files being taken in: the status line while they come, the list scroller and the
@@ -333,7 +335,8 @@ void MainWindow::connectToolbar()
             [this] { m_startCDProcessTimer->setMode(WindowTimer::ModeSingle); });
     connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested, this,
             [this] { sheetMetaData::openOnSelection(m_services.queue, this); });
-    connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, m_CoverPanel, &QStackedWidget::setCurrentIndex);
+    connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, m_CoverPanel,
+            &QStackedWidget::setCurrentIndex);
     const auto rowsRemoved = [] { globalFunctions::changeViewtoDragndrop(); };
     connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, this, rowsRemoved);
     connect(toolbar->BtEjectCD(), &NSToolbarEjectCD::rowsRemoved, this, rowsRemoved);
@@ -358,9 +361,8 @@ void MainWindow::connectConversionRun()
         totalprogressvalue = value;
         m_ProgressCanvas->setProgress(m_services.scheduler.canvasFileProgress(), value);
     });
-    connect(&scheduler, &JobScheduler::progressDisplayRunning, this, [this](bool on) {
-        m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff);
-    });
+    connect(&scheduler, &JobScheduler::progressDisplayRunning, this,
+            [this](bool on) { m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff); });
     connect(&scheduler, &JobScheduler::overlayShown, this, [this](const QString& text) {
         ProgressCanvasText = text;
         m_ProgressCanvas->setText(text);
@@ -730,10 +732,7 @@ bool MainWindow::Event_CancelClose(bool)
     return false;
 }
 
-void MainWindow::Event_Close()
-{
-    Q_EMIT windowClosed();
-}
+void MainWindow::Event_Close() { Q_EMIT windowClosed(); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

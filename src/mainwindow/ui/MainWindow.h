@@ -55,10 +55,10 @@ public:
     MainMenu* mainMenu() const { return m_mainMenu; }
 
     // Window properties shared with other parts of the program.
-    int totalprogressvalue = 0;   // the whole run's work (the overall progress bar's maximum)
-    QString ProgressCanvasText;   // the status line of the progress overlays
+    int totalprogressvalue = 0; // the whole run's work (the overall progress bar's maximum)
+    QString ProgressCanvasText; // the status line of the progress overlays
     NSToolbarMain* MainToolbar() const { return m_MainToolbar; }
-    int realX() const;            // width of the queue-list row painted last
+    int realX() const;                           // width of the queue-list row painted last
     QMenu* MyMenu2() const { return m_MyMenu2; } // the bottom bar's utility menu, built by Event_Open
 
     // Controls, in creation order.

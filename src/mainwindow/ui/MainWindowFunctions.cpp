@@ -17,8 +17,7 @@ void updateCountCanvas()
     if (!w)
         return;
     const QueueModel& queue = w->services().queue;
-    w->filecountLabel()->setText(
-        countCanvasText(queue.count(), queue.selectedCount(), globalProperties::progresstext));
+    w->filecountLabel()->setText(countCanvasText(queue.count(), queue.selectedCount(), globalProperties::progresstext));
 }
 
 bool changeViewtoDragndrop()

@@ -73,8 +73,7 @@ QLineEdit* field(QWidget* parent, const char* name, int left, int top, int width
     return f;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-                    int height)
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
 {
     auto* b = place(new QPushButton(caption), parent, name, left, top, width, height);
     b->setAutoDefault(false);
@@ -105,14 +104,30 @@ void sheetMetaData::openOnSelection(QueueModel& queue, QWidget* parent)
 QStringList sheetMetaData::genres()
 {
     return {
-        QStringLiteral("Alternative"),   QStringLiteral("Blues/R&B"),      QStringLiteral("Books & Spoken"),
-        QStringLiteral("Children\u2019s Music"), QStringLiteral("Classical"), QStringLiteral("Country"),
-        QStringLiteral("Dance"),         QStringLiteral("Easy Listening"), QStringLiteral("Electronic"),
-        QStringLiteral("Folk"),          QStringLiteral("Hip Hop/Rap"),    QStringLiteral("Holiday"),
-        QStringLiteral("House"),         QStringLiteral("Industrial"),     QStringLiteral("Jazz"),
-        QStringLiteral("New Age"),       QStringLiteral("Pop"),            QStringLiteral("Religious"),
-        QStringLiteral("Rock"),          QStringLiteral("Soundtrack"),     QStringLiteral("Techno"),
-        QStringLiteral("Trance"),        QStringLiteral("Unclassifiable"), QStringLiteral("World"),
+        QStringLiteral("Alternative"),
+        QStringLiteral("Blues/R&B"),
+        QStringLiteral("Books & Spoken"),
+        QStringLiteral("Children\u2019s Music"),
+        QStringLiteral("Classical"),
+        QStringLiteral("Country"),
+        QStringLiteral("Dance"),
+        QStringLiteral("Easy Listening"),
+        QStringLiteral("Electronic"),
+        QStringLiteral("Folk"),
+        QStringLiteral("Hip Hop/Rap"),
+        QStringLiteral("Holiday"),
+        QStringLiteral("House"),
+        QStringLiteral("Industrial"),
+        QStringLiteral("Jazz"),
+        QStringLiteral("New Age"),
+        QStringLiteral("Pop"),
+        QStringLiteral("Religious"),
+        QStringLiteral("Rock"),
+        QStringLiteral("Soundtrack"),
+        QStringLiteral("Techno"),
+        QStringLiteral("Trance"),
+        QStringLiteral("Unclassifiable"),
+        QStringLiteral("World"),
     };
 }
 
@@ -174,14 +189,12 @@ void sheetMetaData::_CreateControls0()
     m_sheetmetadataComposer = field(this, "sheetmetadataComposer", 130, 270, 301, 23);
     m_sheetmetadataComments = field(this, "sheetmetadataComments", 130, 421, 301, 64);
     m_sheetmetadataAlbumPerformer = field(this, "sheetmetadataAlbumPerformer", 130, 240, 301, 23);
-    m_AlbumPerformerLabel =
-        label(this, "AlbumPerformerLabel", Translations::_AlbumPerformerLabel(), 0, 239, 118, 22);
+    m_AlbumPerformerLabel = label(this, "AlbumPerformerLabel", Translations::_AlbumPerformerLabel(), 0, 239, 118, 22);
     m_ComposerLabel = label(this, "ComposerLabel", Translations::_ComposerLabel(), 14, 270, 104, 22);
     m_CommentLabel = label(this, "CommentLabel", Translations::_CommentLabel(), 16, 419, 102, 22);
     m_CoverLabel = label(this, "CoverLabel", Translations::_CoverLabel(), 14, 67, 104, 22);
 
-    m_MetaCoverButton1 =
-        button(this, "MetaCoverButton1", Translations::_buttonDownloadPicture(), 270, 87, 161, 21);
+    m_MetaCoverButton1 = button(this, "MetaCoverButton1", Translations::_buttonDownloadPicture(), 270, 87, 161, 21);
     m_MetaCoverButton1->setVisible(false);
     connect(m_MetaCoverButton1, &QPushButton::clicked, this, [this] { MetaCoverButton1_Action(); });
 
@@ -211,11 +224,22 @@ void sheetMetaData::_CreateControls1()
 
     // The keyboard order: the fields from the top, then the buttons; Next is reached by the mouse only.
     const QList<QWidget*> order = {
-        m_sheetmetadataArtist,   m_sheetmetadataAlbum,       m_sheetmetadataTitle, m_sheetmetadataAlbumPerformer,
-        m_sheetmetadataComposer, m_sheetmetadataNumber,      m_sheetmetadataNumberTotal,
-        m_sheetmetadataYear,     m_sheetmetadataCopyright,   m_sheetmetadataComments,
-        m_PushButton3,           m_PushButton1,              m_MetaCoverButton,    m_MetaCoverButton1,
-        m_sheetmetadataGenre,    m_pushbuttonPrev,
+        m_sheetmetadataArtist,
+        m_sheetmetadataAlbum,
+        m_sheetmetadataTitle,
+        m_sheetmetadataAlbumPerformer,
+        m_sheetmetadataComposer,
+        m_sheetmetadataNumber,
+        m_sheetmetadataNumberTotal,
+        m_sheetmetadataYear,
+        m_sheetmetadataCopyright,
+        m_sheetmetadataComments,
+        m_PushButton3,
+        m_PushButton1,
+        m_MetaCoverButton,
+        m_MetaCoverButton1,
+        m_sheetmetadataGenre,
+        m_pushbuttonPrev,
     };
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -382,10 +406,7 @@ void sheetMetaData::PushButton1_Action()
     close();
 }
 
-void sheetMetaData::PushButton3_Action()
-{
-    instance(m_queue)->close();
-}
+void sheetMetaData::PushButton3_Action() { instance(m_queue)->close(); }
 
 void sheetMetaData::moveTo(int leave, int enter)
 {
@@ -536,21 +557,22 @@ void sheetMetaData::coverSearchEnded(const QImage& picture, const QString& artis
     const QString file = TemporaryCovers::fixed(coverSearchFileName(term));
     m_keepingFoundCover = true;
     auto* watcher = new QFutureWatcher<Kept>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, picture, artist, term, rowIds, request, file] {
-        const Kept kept = watcher->result();
-        watcher->deleteLater();
-        m_keepingFoundCover = false;
-        if (!kept.saved) {
-            // A row shows a cover only together with its file: without the file the cover stays as it was.
-            Dialogs::instance().message(FoundCover::notSavedMessage(file, kept.reason));
-        } else if (targetRowIds() != rowIds) {
-            // The sheet has moved on: the rows the search was for take the cover themselves.
-            FoundCover::giveToRows(m_queue, rowIds, picture, kept.shown, file);
-        } else if (request == m_coverRequest) {
-            takePendingCover(picture, kept.shown, file);
-        }
-        endCoverSearch(true, artist, term);
-    });
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, picture, artist, term, rowIds, request, file] {
+                const Kept kept = watcher->result();
+                watcher->deleteLater();
+                m_keepingFoundCover = false;
+                if (!kept.saved) {
+                    // A row shows a cover only together with its file: without the file the cover stays as it was.
+                    Dialogs::instance().message(FoundCover::notSavedMessage(file, kept.reason));
+                } else if (targetRowIds() != rowIds) {
+                    // The sheet has moved on: the rows the search was for take the cover themselves.
+                    FoundCover::giveToRows(m_queue, rowIds, picture, kept.shown, file);
+                } else if (request == m_coverRequest) {
+                    takePendingCover(picture, kept.shown, file);
+                }
+                endCoverSearch(true, artist, term);
+            });
     watcher->setFuture(QtConcurrent::run([picture, file] {
         Kept k;
         k.saved = FoundCover::save(picture, file, &k.reason);

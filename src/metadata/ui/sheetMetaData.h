@@ -15,7 +15,6 @@ class CoverWell;
 class ProgressWheel;
 class QueueModel;
 
-
 // The metadata editor: a sheet over the main window in which the user edits the tags and the cover of the queue
 // rows selected in the list (or the grid, which shares the selection). It is built anew on every opening and
 // freed when OK or Cancel closes it; there is never more than one.
@@ -46,9 +45,9 @@ public:
     // Event handlers.
     void sheetmetadataCover_Open();
     void sheetmetadataCover_DropObject(const QString& file);
-    void PushButton1_Action();     // OK
-    void MetaCoverButton_Action(); // Load Picture
-    void PushButton3_Action();     // Cancel
+    void PushButton1_Action();      // OK
+    void MetaCoverButton_Action();  // Load Picture
+    void PushButton3_Action();      // Cancel
     void MetaCoverButton1_Action(); // Download Picture
     void pushbuttonnext_Action();
     void pushbuttonPrev_Action();

@@ -58,8 +58,8 @@ void WidgetDialogs::message(const QString& text, const QString& informative, Ico
     box.exec();
 }
 
-int WidgetDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons,
-                       int defaultButton, int escapeButton, Icon icon)
+int WidgetDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
+                       int escapeButton, Icon icon)
 {
     QMessageBox box(owner());
     prepare(box, text, informative, icon);

@@ -70,14 +70,14 @@ QCheckBox* checkBox(const QString& caption, const CheckKey& key)
 
 } // namespace
 
-Toolbar1::Toolbar1(QWidget* parent)
-    : QToolBar(parent)
+Toolbar1::Toolbar1(QWidget* parent) : QToolBar(parent)
 {
     setObjectName(QStringLiteral("Toolbar11"));
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    GeneralMenu = addAction(QIcon(QPixmap::fromImage(Resources::GeneralPreferences())), Translations::_ToolbarGeneral());
+    GeneralMenu =
+        addAction(QIcon(QPixmap::fromImage(Resources::GeneralPreferences())), Translations::_ToolbarGeneral());
     GeneralMenu->setObjectName(QStringLiteral("GeneralMenu"));
     MetadataMenu = addAction(QIcon(QPixmap::fromImage(Resources::metadataicon())), QStringLiteral("Metadata"));
     MetadataMenu->setObjectName(QStringLiteral("MetadataMenu"));
@@ -100,7 +100,8 @@ void Prefwindow::registerSettings()
     static QMetaObject::Connection loaded;
     if (!loaded) {
         SettingsLoader* loader = &SettingsLoader::instance();
-        loaded = connect(loader, &SettingsLoader::prefLoaded, loader, [](const PrefSettings& v) { instance()->apply(v); });
+        loaded =
+            connect(loader, &SettingsLoader::prefLoaded, loader, [](const PrefSettings& v) { instance()->apply(v); });
     }
 }
 
@@ -110,8 +111,7 @@ void Prefwindow::discardInstance()
     s_instance = nullptr;
 }
 
-Prefwindow::Prefwindow()
-    : QMainWindow(nullptr)
+Prefwindow::Prefwindow() : QMainWindow(nullptr)
 {
     setObjectName(QStringLiteral("Prefwindow"));
     setWindowTitle(Translations::_Preferences());
@@ -165,7 +165,8 @@ void Prefwindow::CreateControls()
         m_PrefaddiTunes->setEnabled(false);
         m_PrefaddiTunes->setToolTip(QStringLiteral("Not available on this system."));
     }
-    m_PrefWriteCommentdefault = checkBox(QStringLiteral("Write default Comment Metadata"), SettingKeys::writeDefaultComment);
+    m_PrefWriteCommentdefault =
+        checkBox(QStringLiteral("Write default Comment Metadata"), SettingKeys::writeDefaultComment);
     m_PrefIgnoreMetadata = checkBox(Translations::_PrefIgnoreMetadata(), SettingKeys::ignoreMetadata);
     m_PrefDefaultComment = named(new QPlainTextEdit(SettingKeys::initialText(SettingKeys::defaultComment)),
                                  SettingKeys::defaultComment.control);
@@ -316,9 +317,9 @@ void Prefwindow::PushButton1_Action()
 {
     if (globalProperties::isConverting)
         return;
-    const QString folder = Dialogs::instance().selectFolder(QStringLiteral("Output Folder"), SpecialFolders::music(),
-                                                            Translations::_warningselect(),
-                                                            Translations::_warningselectFolder());
+    const QString folder =
+        Dialogs::instance().selectFolder(QStringLiteral("Output Folder"), SpecialFolders::music(),
+                                         Translations::_warningselect(), Translations::_warningselectFolder());
     if (folder.isEmpty())
         return;
     // The folder's own path, backslashes and all, with one "/" at its end.

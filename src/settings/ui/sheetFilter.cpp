@@ -45,7 +45,8 @@ void sheetFilter::registerSettings()
     static QMetaObject::Connection loaded;
     if (!loaded) {
         SettingsLoader* loader = &SettingsLoader::instance();
-        loaded = connect(loader, &SettingsLoader::filterLoaded, loader, [](const FilterSettings& v) { instance()->apply(v); });
+        loaded = connect(loader, &SettingsLoader::filterLoaded, loader,
+                         [](const FilterSettings& v) { instance()->apply(v); });
     }
 }
 
@@ -55,8 +56,7 @@ void sheetFilter::discardInstance()
     s_instance = nullptr;
 }
 
-sheetFilter::sheetFilter()
-    : QDialog(nullptr)
+sheetFilter::sheetFilter() : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("sheetFilter"));
     setWindowTitle(QStringLiteral("Untitled"));
@@ -85,9 +85,10 @@ void sheetFilter::CreateControls()
     small.setPointSize(10);
     m_Label2->setFont(small);
     m_Separator2 = separator("Separator2");
-    m_FilterNormalize = named(new QCheckBox(Translations::_PerformPeakNormalisation()), SettingKeys::peakNormalize.control);
-    m_FilterEBU128 = named(new QCheckBox(Translations::_PerformLoudnessNormalisation()),
-                             SettingKeys::loudnessNormalize.control);
+    m_FilterNormalize =
+        named(new QCheckBox(Translations::_PerformPeakNormalisation()), SettingKeys::peakNormalize.control);
+    m_FilterEBU128 =
+        named(new QCheckBox(Translations::_PerformLoudnessNormalisation()), SettingKeys::loudnessNormalize.control);
     m_FilterPeakZerodb = named(new QRadioButton(QStringLiteral("0 dB")), "FilterPeakZerodb");
     m_FilterPeakminusonedb = named(new QRadioButton(QStringLiteral("-1 dB")), "FilterPeakminusonedb");
     m_peakLevel = new QButtonGroup(this);

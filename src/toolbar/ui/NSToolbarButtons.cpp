@@ -21,8 +21,7 @@ ToolbarImage templateImage(const QByteArray& svg, int width, int height)
 
 NSToolbarAddButton::NSToolbarAddButton(Intake& intake, QWidget* parent)
     : NSToolbarButton(templateImage(Resources::AddButtonTemplate(), 14, 14), parent), m_intake(intake)
-{
-}
+{}
 
 void NSToolbarAddButton::Event_Action()
 {
@@ -33,8 +32,7 @@ void NSToolbarAddButton::Event_Action()
 
 NSToolbarMetaDataButton::NSToolbarMetaDataButton(QueueModel& queue, QWidget* parent)
     : NSToolbarButton(templateImage(Resources::EditButtonSheetTemplate(), 14, 14), parent), m_queue(queue)
-{
-}
+{}
 
 void NSToolbarMetaDataButton::Event_Action()
 {
@@ -46,8 +44,7 @@ void NSToolbarMetaDataButton::Event_Action()
 
 NSToolbarCDButton::NSToolbarCDButton(QWidget* parent)
     : NSToolbarButton(ToolbarImage::fromPicture(Resources::cdicon(), QSize(16, 16), true), parent)
-{
-}
+{}
 
 void NSToolbarCDButton::Event_Action()
 {
@@ -59,8 +56,7 @@ void NSToolbarCDButton::Event_Action()
 
 NSToolbarFilterButton::NSToolbarFilterButton(QWidget* parent)
     : NSToolbarButton(templateImage(Resources::audio_outline(), 15, 12), parent)
-{
-}
+{}
 
 void NSToolbarFilterButton::Event_Action()
 {
@@ -72,8 +68,7 @@ void NSToolbarFilterButton::Event_Action()
 
 NSToolbarEjectCD::NSToolbarEjectCD(QueueModel& queue, QWidget* parent)
     : NSToolbarButton(templateImage(Resources::Eject(), 14, 14), parent), m_queue(queue)
-{
-}
+{}
 
 void NSToolbarEjectCD::Event_Action()
 {
@@ -118,8 +113,7 @@ void NSToolbarEjectCD::removeCdRows()
 
 NSToolbarRemoveAll::NSToolbarRemoveAll(QueueModel& queue, QWidget* parent)
     : NSToolbarButton(templateImage(Resources::DeleteButtonTemplate(), 14, 14), parent), m_queue(queue)
-{
-}
+{}
 
 void NSToolbarRemoveAll::Event_Action()
 {

@@ -57,9 +57,11 @@ NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, QWidget* parent)
     m_BtRemoveAllItem = makeItem(removeAllIdentifier(), m_BtRemoveAll = new NSToolbarRemoveAll(queue), true);
     m_BtCDItem = makeItem(Translations::_buttonimportcd(), m_BtCD = new NSToolbarCDButton, true);
     m_BtEjectCDItem = makeItem(Translations::_buttonejectcd(), m_BtEjectCD = new NSToolbarEjectCD(queue), false);
-    m_BtDisplayItem = makeItem(Translations::_buttondisplayoptions(), m_BtDisplay = new NSToolbarDisplaySegment(queue), true);
+    m_BtDisplayItem =
+        makeItem(Translations::_buttondisplayoptions(), m_BtDisplay = new NSToolbarDisplaySegment(queue), true);
     m_BtDisplayItem->setEnabled(false);
-    m_BtMetaDataItem = makeItem(Translations::_buttonMetadata(), m_BtMetaData = new NSToolbarMetaDataButton(queue), true);
+    m_BtMetaDataItem =
+        makeItem(Translations::_buttonMetadata(), m_BtMetaData = new NSToolbarMetaDataButton(queue), true);
     m_BtFilterItem = makeItem(Translations::_buttonFilter(), m_BtFilter = new NSToolbarFilterButton, true);
     ItemIdentifiers << space;
     AllowEdit << space;
@@ -93,14 +95,10 @@ NSToolbarItem* NSToolbarMain::Event_itemForItemIdentifier(const QString& identif
 {
     // The first equal caption decides.
     const std::pair<QString, NSToolbarItem*> lookup[] = {
-        {Translations::_buttonadd(), m_BtAddItem},
-        {Translations::_buttonFilter(), m_BtFilterItem},
-        {Translations::_buttonimportcd(), m_BtCDItem},
-        {Translations::_buttondisplayoptions(), m_BtDisplayItem},
-        {Translations::_buttonConvertTo(), m_BtOptionItem},
-        {Translations::_buttonMetadata(), m_BtMetaDataItem},
-        {Translations::_buttonejectcd(), m_BtEjectCDItem},
-        {Translations::_buttonConvert(), m_BtPlayItem},
+        {Translations::_buttonadd(), m_BtAddItem},          {Translations::_buttonFilter(), m_BtFilterItem},
+        {Translations::_buttonimportcd(), m_BtCDItem},      {Translations::_buttondisplayoptions(), m_BtDisplayItem},
+        {Translations::_buttonConvertTo(), m_BtOptionItem}, {Translations::_buttonMetadata(), m_BtMetaDataItem},
+        {Translations::_buttonejectcd(), m_BtEjectCDItem},  {Translations::_buttonConvert(), m_BtPlayItem},
         {removeAllIdentifier(), m_BtRemoveAllItem},
     };
     for (const auto& [caption, item] : lookup) {

@@ -64,7 +64,8 @@ void SparkPlugDialog::closeIfOpen()
         w->closeWindow();
 }
 
-SparkPlugDialog::SparkPlugDialog() : UpdaterWindow(Qt::WindowMinMaxButtonsHint), m_network(new QNetworkAccessManager(this))
+SparkPlugDialog::SparkPlugDialog()
+    : UpdaterWindow(Qt::WindowMinMaxButtonsHint), m_network(new QNetworkAccessManager(this))
 {
     setWindowTitle(kTitle());
     setMinimumSize(kWidth, kHeight);
@@ -141,8 +142,8 @@ void SparkPlugDialog::relayout()
     // Positions of the 586 x 369 layout; each control keeps its distance to the edges it is locked to.
     const int w = width();
     const int h = height();
-    const int right = kWidth - 565;    // margin right of the labels and the viewer
-    const int bottom = kHeight - 312;  // margin below the viewer
+    const int right = kWidth - 565;   // margin right of the labels and the viewer
+    const int bottom = kHeight - 312; // margin below the viewer
     m_icon->setGeometry(21, 20, 64, 64);
     m_subtitle->setGeometry(108, 14, w - 108 - right, 20);
     // The description takes the lines its text needs (a longer version name or another language may need a
@@ -173,9 +174,9 @@ void SparkPlugDialog::ShowFromObject(const QSharedPointer<SparkPlug>& checker)
     const QString name = info.value(QStringLiteral("Name"));
     m_icon->setPixmap(QPixmap::fromImage(checker->ApplicationIcon));
     m_subtitle->setText(kSubtitlePart1() + QLatin1Char(' ') + name + QLatin1Char(' ') + kSubtitlePart2());
-    m_description->setText(name + QLatin1Char(' ') + info.value(QStringLiteral("NewestVersion")) + QLatin1Char(' ') +
-                           kDescriptionPart1() + QLatin1Char(' ') + info.value(QStringLiteral("CurrentVersion")) +
-                           QStringLiteral(". ") + kDescriptionPart2());
+    m_description->setText(name + QLatin1Char(' ') + info.value(QStringLiteral("NewestVersion")) + QLatin1Char(' ')
+                           + kDescriptionPart1() + QLatin1Char(' ') + info.value(QStringLiteral("CurrentVersion"))
+                           + QStringLiteral(". ") + kDescriptionPart2());
     relayout();
     m_releaseNotesAddress = QUrl(info.value(QStringLiteral("ReleasenotesURL")));
     load(m_releaseNotesAddress);

@@ -39,16 +39,15 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // Three tracks of 800 blocks each.
-const char* kQueryReport =
-    "cdparanoia III release 10.2 (September 11, 2008)\n"
-    "\n"
-    "Table of contents (audio tracks only):\n"
-    "track        length               begin        copy pre ch\n"
-    "===========================================================\n"
-    "  1.      800 [00:10.50]        0 [00:00.00]    no   no  2\n"
-    "  2.      800 [00:10.50]      800 [00:10.50]    no   no  2\n"
-    "  3.      800 [00:10.50]     1600 [00:21.25]    no   no  2\n"
-    "TOTAL    2400 [00:32.00]    (audio only)\n";
+const char* kQueryReport = "cdparanoia III release 10.2 (September 11, 2008)\n"
+                           "\n"
+                           "Table of contents (audio tracks only):\n"
+                           "track        length               begin        copy pre ch\n"
+                           "===========================================================\n"
+                           "  1.      800 [00:10.50]        0 [00:00.00]    no   no  2\n"
+                           "  2.      800 [00:10.50]      800 [00:10.50]    no   no  2\n"
+                           "  3.      800 [00:10.50]     1600 [00:21.25]    no   no  2\n"
+                           "TOTAL    2400 [00:32.00]    (audio only)\n";
 
 bool processRuns(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
 
@@ -233,8 +232,8 @@ TEST_F(CdImportStop, TheOverlayFollowsEachTrackAndTheDisc)
                                "Reading track 3 of 3 \u2014 75 % (disc 91 %)",
                                "Reading track 3 of 3 \u2014 100 % (disc 100 %)"};
     EXPECT_EQ(texts, expected);
-    EXPECT_EQ(readerCalls().mid(1, 1), QStringList{"-q -e -w -d " + dir.filePath("dev/sr0") + " -- 1 "
-                                                   + services.queue.row(0).sourcePath});
+    EXPECT_EQ(readerCalls().mid(1, 1),
+              QStringList{"-q -e -w -d " + dir.filePath("dev/sr0") + " -- 1 " + services.queue.row(0).sourcePath});
 }
 
 TEST_F(CdImportStop, TheConvertControlStopsTheReadAndConvertWorksAfterwards)
@@ -350,9 +349,9 @@ TEST_F(CdImportStop, AStopEndsAHangingDiscSearchAndTheNextImportRuns)
     NSToolbarMain* toolbar = window->MainToolbar();
     QSignalSpy done(&services.cdImport, &CdImportRun::finished);
     struct Case {
-        const char* hangs;   // the search tool that never answers
-        bool byImportCd;     // stopped by Import CD given again, else by the convert control
-        int listingsBefore;  // the track listings asked before the stop
+        const char* hangs;  // the search tool that never answers
+        bool byImportCd;    // stopped by Import CD given again, else by the convert control
+        int listingsBefore; // the track listings asked before the stop
     };
     for (const Case c : {Case{"hang-discid", false, 0}, Case{"hang-query", true, 1}}) {
         SCOPED_TRACE(c.hangs);

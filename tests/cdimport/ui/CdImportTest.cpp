@@ -103,9 +103,9 @@ private:
             for (const QChar c : text)
                 body += c.unicode() < 256 ? char(c.unicode()) : '?';
         }
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=" + QByteArray(utf8 ? "UTF-8" : "ISO-8859-1")
-                      + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
-                      + body);
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=" + QByteArray(utf8 ? "UTF-8" : "ISO-8859-1")
+            + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 
@@ -117,11 +117,17 @@ private:
 QByteArray entry(const QString& category, const QString& discTitle, const QStringList& titles,
                  const QString& year = "1999", const QString& genre = "Rock")
 {
-    QStringList lines{"210 " + category + " 14032003 CD database entry follows (until terminating `.')", "# xmcd",
-                      "DISCID=14032003", "DTITLE=" + discTitle, "DYEAR=" + year, "DGENRE=" + genre};
+    QStringList lines{"210 " + category + " 14032003 CD database entry follows (until terminating `.')",
+                      "# xmcd",
+                      "DISCID=14032003",
+                      "DTITLE=" + discTitle,
+                      "DYEAR=" + year,
+                      "DGENRE=" + genre};
     for (int i = 0; i < titles.size(); ++i)
         lines << QStringLiteral("TTITLE%1=%2").arg(i).arg(titles.at(i));
-    lines << "EXTD=" << "PLAYORDER=" << ".";
+    lines << "EXTD="
+          << "PLAYORDER="
+          << ".";
     return (lines.join("\r\n") + "\r\n").toUtf8();
 }
 
@@ -138,7 +144,8 @@ public:
     StopRead readDisc(const QString& device, DiscDone done) override
     {
         log << "readDisc " + device;
-        const std::optional<Disc> disc = discs.contains(device) ? std::optional<Disc>(discs.value(device)) : std::nullopt;
+        const std::optional<Disc> disc =
+            discs.contains(device) ? std::optional<Disc>(discs.value(device)) : std::nullopt;
         QTimer::singleShot(0, [done, disc] { done(disc, QString()); });
         return [] {};
     }
@@ -237,11 +244,10 @@ protected:
     void useTheRealChooser()
     {
         QObject::disconnect(chooser);
-        chooser = QObject::connect(&services.cdImport, &CdImportRun::matchChoiceNeeded, &scope,
-                                   [this](const QStringList& titles) {
-                                       sheetSelectingCD::chooseAmong(nullptr, titles,
-                                                                     [this] { services.cdImport.matchChosen(); });
-                                   });
+        chooser = QObject::connect(
+            &services.cdImport, &CdImportRun::matchChoiceNeeded, &scope, [this](const QStringList& titles) {
+                sheetSelectingCD::chooseAmong(nullptr, titles, [this] { services.cdImport.matchChosen(); });
+            });
     }
 
     // Runs one import to its end.
@@ -437,8 +443,8 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
     useTheRealChooser();
     QSignalSpy done(&services.cdImport, &CdImportRun::finished);
     globalFunctions::Process_AudioCD(services.cdImport);
-    ASSERT_TRUE(QTest::qWaitFor([] { return sheetSelectingCD::existing() && sheetSelectingCD::existing()->isVisible(); },
-                                30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return sheetSelectingCD::existing() && sheetSelectingCD::existing()->isVisible(); }, 30000));
     sheetSelectingCD* sheet = sheetSelectingCD::existing();
     EXPECT_EQ(sheet->RadioButton1(1)->text(), "Second / Disc");
     EXPECT_EQ(sheet->height(), 179);
@@ -503,9 +509,8 @@ TEST_F(CdImportFlow, NotConnectedTellsTheUserAndImportsUntitled)
 
     import();
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log.first().text,
-              "You are not connected to the internet. Cannot retrieve Metadata!\r"
-              "Network Diagnostics can help you solve network connection problems.");
+    EXPECT_EQ(dialogs.log.first().text, "You are not connected to the internet. Cannot retrieve Metadata!\r"
+                                        "Network Diagnostics can help you solve network connection problems.");
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_EQ(statusTexts().value(1), "No CDDB data found on line.");
     ASSERT_EQ(services.queue.count(), 2);

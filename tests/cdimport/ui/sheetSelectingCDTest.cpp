@@ -47,7 +47,10 @@ protected:
     }
 
     // Waits until the sheet is gone.
-    bool gone() { return QTest::qWaitFor([] { return sheetSelectingCD::existing() == nullptr; }, 5000); }
+    bool gone()
+    {
+        return QTest::qWaitFor([] { return sheetSelectingCD::existing() == nullptr; }, 5000);
+    }
 
     int closedCalls = 0;
 };

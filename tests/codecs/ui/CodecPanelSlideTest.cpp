@@ -36,9 +36,9 @@ TEST_F(CodecPanelSlideTest, MovesTogetherAlongTheQuarticCurve)
     AKCore::Frame();
     tickAt(t0 + 500'000);
     EXPECT_EQ(panel->x(), -85);
-    EXPECT_EQ(topBar->x(), 84);             // 169 - 84.5, rounded down
-    EXPECT_EQ(topBar->width(), 814);        // 729 + 84.5, rounded up
-    EXPECT_EQ(utils->x(), 113);             // 176 - 63
+    EXPECT_EQ(topBar->x(), 84);      // 169 - 84.5, rounded down
+    EXPECT_EQ(topBar->width(), 814); // 729 + 84.5, rounded up
+    EXPECT_EQ(utils->x(), 113);      // 176 - 63
 }
 
 TEST_F(CodecPanelSlideTest, ClicksAreLockedForFifteenHundredMilliseconds)
@@ -49,7 +49,7 @@ TEST_F(CodecPanelSlideTest, ClicksAreLockedForFifteenHundredMilliseconds)
     slide->buttonSider_MouseUp();
     EXPECT_TRUE(globalProperties::busyAnimating);
     EXPECT_TRUE(slide->AnimationPauzeTimer().isActive());
-    runMoves(); // the moves are over after one second …
+    runMoves();                   // the moves are over after one second …
     slide->buttonSider_MouseUp(); // … but the lock still holds
     EXPECT_TRUE(AKCore::Tasks().empty());
     EXPECT_EQ(rects(), hiddenLayout());

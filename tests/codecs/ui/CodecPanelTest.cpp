@@ -118,7 +118,7 @@ TEST(CodecPanel, ApplyRestoresValuesAndKeepsWhatItCannotUse)
     s.page = 2;
     s.setIndex("audioMP3BitRate", 6, "320kbit/s");
     s.setIndex("audioOPUSPacketLoss", 13, "13 % ");
-    s.setIndex("audioAACStereoMode", 3, ""); // the old padding item: not offered, so nothing changes
+    s.setIndex("audioAACStereoMode", 3, "");    // the old padding item: not offered, so nothing changes
     s.setIndex("audioFLACLPC", -1, "Cholesky"); // no index: matched by text
     s.setChecked("MP3Bitreservoir", true);
     s.setChecked("MP3JointStereo", false);
@@ -272,8 +272,8 @@ TEST(CodecPanel, TextsOnThePanelStayReadableUnderADarkTheme)
             const QPoint middle = w->mapTo(canvas, w->rect().center());
             const QColor under = surface.pixelColor(middle);
             EXPECT_GE(contrast(ink, under), w->isEnabled() ? 4.5 : 2.5)
-                << "page " << page << ": " << w->objectName().toStdString() << " " << ink.name().toStdString()
-                << " on " << under.name().toStdString();
+                << "page " << page << ": " << w->objectName().toStdString() << " " << ink.name().toStdString() << " on "
+                << under.name().toStdString();
         }
     }
     EXPECT_GT(texts, 0);
@@ -299,8 +299,8 @@ TEST(CodecPanel, PopUpMenusAreNamedByTheirLabels)
         const char* menu;
         const char* name;
     } unlabelled[] = {
-        {"audioMP3Channels", "Channels"}, {"audioMP3SampleRate", "Sample Rate"}, {"audioBitRateac3", "Bit Rate"},
-        {"audioID3Version", "ID3 Version"}, {"audioac3floating", "Arithmetic"}, {"audioWAVBits", "Bit Depth"},
+        {"audioMP3Channels", "Channels"},   {"audioMP3SampleRate", "Sample Rate"}, {"audioBitRateac3", "Bit Rate"},
+        {"audioID3Version", "ID3 Version"}, {"audioac3floating", "Arithmetic"},    {"audioWAVBits", "Bit Depth"},
         {"audioFLACLPC", "LPC algorithm"},
     };
     for (const auto& u : unlabelled) {

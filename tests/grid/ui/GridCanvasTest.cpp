@@ -161,8 +161,8 @@ TEST(GridKeys, ArrowsMoveOneSelectionWithinTheItems)
 {
     GridFixture f(10); // 4 columns
     const KeyCase cases[] = {
-        {{}, Qt::Key_Right, 0}, {{}, Qt::Key_Left, 0}, {{}, Qt::Key_Up, 0}, {{}, Qt::Key_Down, 3},
-        {{5}, Qt::Key_Left, 4}, {{5}, Qt::Key_Up, 1},  {{2}, Qt::Key_Up, 0}, {{9}, Qt::Key_Right, 9},
+        {{}, Qt::Key_Right, 0}, {{}, Qt::Key_Left, 0},      {{}, Qt::Key_Up, 0},  {{}, Qt::Key_Down, 3},
+        {{5}, Qt::Key_Left, 4}, {{5}, Qt::Key_Up, 1},       {{2}, Qt::Key_Up, 0}, {{9}, Qt::Key_Right, 9},
         {{7}, Qt::Key_Down, 9}, {{2, 6}, Qt::Key_Right, 3},
     };
     for (const KeyCase& c : cases) {
@@ -284,9 +284,9 @@ TEST(GridHover, RepaintsOnlyTheCellsWhoseLookChanged)
         QRegion painted;
     } steps[] = {
         {f.centre(5), QRegion(cellRect(5))},
-        {f.centre(5) + QPoint(9, 7), QRegion()},  // within the same cell: nothing to paint
+        {f.centre(5) + QPoint(9, 7), QRegion()}, // within the same cell: nothing to paint
         {f.centre(6), QRegion(cellRect(5)) + cellRect(6)},
-        {QPoint(2, 2), QRegion(cellRect(6))},     // off every cell
+        {QPoint(2, 2), QRegion(cellRect(6))}, // off every cell
         {QPoint(3, 3), QRegion()},
     };
     for (const auto& s : steps) {

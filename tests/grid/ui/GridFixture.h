@@ -67,10 +67,7 @@ struct GridFixture {
     QPoint infoButton(int i) const { return origin(i) + QPoint(5, 5); }
     QPoint menuButton(int i) const { return origin(i) + QPoint(160 - 10, 160 - 60); }
 
-    void click(QPoint at, Qt::KeyboardModifiers mods = {})
-    {
-        QTest::mouseClick(&grid, Qt::LeftButton, mods, at);
-    }
+    void click(QPoint at, Qt::KeyboardModifiers mods = {}) { QTest::mouseClick(&grid, Qt::LeftButton, mods, at); }
     void press(QPoint at, Qt::KeyboardModifiers mods = {}) { QTest::mousePress(&grid, Qt::LeftButton, mods, at); }
     void release(QPoint at) { QTest::mouseRelease(&grid, Qt::LeftButton, {}, at); }
     // Pointer moves, with the left button held or not.

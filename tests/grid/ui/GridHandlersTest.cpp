@@ -102,7 +102,8 @@ TEST(GridKeysInWindow, OnePlayingRowKeepsTheWholeSelection)
 
             ASSERT_EQ(dialogs.countOf("message"), 1) << c.named;
             EXPECT_EQ(dialogs.log.first().text, QString("\"%1\" cannot be removed!\rYou cannot remove a file while it "
-                                                         "is playing.").arg(c.named));
+                                                        "is playing.")
+                                                    .arg(c.named));
             EXPECT_EQ(f.model.count(), 5) << c.named;
             EXPECT_EQ(f.model.selectedRows(), (QList<int>{1, 2, 3})) << c.named;
             EXPECT_EQ(f.grid.SelectionCount(), 3) << c.named;

@@ -58,7 +58,7 @@ TEST(ListboxCanvas, PaintRecordsTheRowWidthAndClicksHitTheZones)
     f.click(1, 17, 42); // check box
     EXPECT_EQ(f.model.cell(1, colChecked), "0");
     EXPECT_EQ(f.model.selectedCount(), 0); // a hot zone does not select
-    f.click(1, 17, 20); // reveal source
+    f.click(1, 17, 20);                    // reveal source
     EXPECT_EQ(actions.revealed, QStringList{"/music/f1.flac"});
 
     int offered = -2;
@@ -301,7 +301,7 @@ TEST(ListboxCanvas, SpaceTogglesTheSelectedChecksAndReturnPlaysTheRow)
         const char* what;
         QList<int> checked; // rows checked before, of four
         QList<int> selected;
-        QList<int> after;   // rows checked after Space
+        QList<int> after; // rows checked after Space
     } cases[] = {
         {"one row unchecks", {0, 1, 2, 3}, {1}, {0, 2, 3}},
         {"all follow the first: checked", {0, 1, 2, 3}, {1, 2}, {0, 3}},
@@ -326,8 +326,9 @@ TEST(ListboxCanvas, SpaceTogglesTheSelectedChecksAndReturnPlaysTheRow)
 
     // Return: the first selected row plays, through the real player (a stand-in that records its arguments).
     QTemporaryDir dir;
-    ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"),
-                                                                   "echo \"$@\" > \"$(dirname \"$0\")/args\"\nexec sleep 30\n"));
+    ToolPaths::setToolOverride(
+        "mplayer",
+        TestSupport::writeScript(dir.filePath("mplayer"), "echo \"$@\" > \"$(dirname \"$0\")/args\"\nexec sleep 30\n"));
     QueueModel q;
     PreviewPlayer preview(q);
     for (int i = 0; i < 3; ++i) {

@@ -121,18 +121,59 @@ TEST_F(MainWindowTest, FrameControlsAndStartingState)
     EXPECT_FALSE(w.AnimMethodMenu()->isVisible());
 
     // Every named control is found under its own name, and each accessor gives the same object every time.
-    const QList<QObject*> controls = {
-        static_cast<QObject*>(w.ZoomSlider()), w.ClearFocusTimer(), w.AnimMethodMenu(), w.CoverPanel(), w.RightBackgroundFix(),
-        w.MyScrollBar(), w.MyCanvas(), w.DragCanvas(), w.ListboxCanvas(), w.scrollercanvas1(), w.ProgressCanvas(),
-        w.CanvasProgressTimer(), w.TopBar(), w.filecountLabel(), w.buttonSider(), w.Canvas9(), w.Canvas10(),
-        w.startconvertTimer(), w.CodecPanel(), w.Separator2(), w.ToolbarButtonUtils(), w.startCDProcessTimer(),
-        w.progressCanvasCD(), w.timerCDReader(), static_cast<QObject*>(w.spinner()), w.AnimationPauzeTimer(), w.TimerScrollbar()};
-    const QStringList names = {"ZoomSlider", "ClearFocusTimer", "AnimMethodMenu", "CoverPanel",
-                               "RightBackgroundFix", "MyScrollBar", "MyCanvas", "DragCanvas", "ListboxCanvas",
-                               "scrollercanvas1", "ProgressCanvas", "CanvasProgressTimer", "TopBar",
-                               "filecountLabel", "buttonSider", "Canvas9", "Canvas10", "startconvertTimer",
-                               "CodecPanel", "Separator2", "ToolbarButtonUtils", "startCDProcessTimer",
-                               "progressCanvasCD", "timerCDReader", "spinner", "AnimationPauzeTimer",
+    const QList<QObject*> controls = {static_cast<QObject*>(w.ZoomSlider()),
+                                      w.ClearFocusTimer(),
+                                      w.AnimMethodMenu(),
+                                      w.CoverPanel(),
+                                      w.RightBackgroundFix(),
+                                      w.MyScrollBar(),
+                                      w.MyCanvas(),
+                                      w.DragCanvas(),
+                                      w.ListboxCanvas(),
+                                      w.scrollercanvas1(),
+                                      w.ProgressCanvas(),
+                                      w.CanvasProgressTimer(),
+                                      w.TopBar(),
+                                      w.filecountLabel(),
+                                      w.buttonSider(),
+                                      w.Canvas9(),
+                                      w.Canvas10(),
+                                      w.startconvertTimer(),
+                                      w.CodecPanel(),
+                                      w.Separator2(),
+                                      w.ToolbarButtonUtils(),
+                                      w.startCDProcessTimer(),
+                                      w.progressCanvasCD(),
+                                      w.timerCDReader(),
+                                      static_cast<QObject*>(w.spinner()),
+                                      w.AnimationPauzeTimer(),
+                                      w.TimerScrollbar()};
+    const QStringList names = {"ZoomSlider",
+                               "ClearFocusTimer",
+                               "AnimMethodMenu",
+                               "CoverPanel",
+                               "RightBackgroundFix",
+                               "MyScrollBar",
+                               "MyCanvas",
+                               "DragCanvas",
+                               "ListboxCanvas",
+                               "scrollercanvas1",
+                               "ProgressCanvas",
+                               "CanvasProgressTimer",
+                               "TopBar",
+                               "filecountLabel",
+                               "buttonSider",
+                               "Canvas9",
+                               "Canvas10",
+                               "startconvertTimer",
+                               "CodecPanel",
+                               "Separator2",
+                               "ToolbarButtonUtils",
+                               "startCDProcessTimer",
+                               "progressCanvasCD",
+                               "timerCDReader",
+                               "spinner",
+                               "AnimationPauzeTimer",
                                "TimerScrollbar"};
     ASSERT_EQ(controls.size(), names.size());
     for (int i = 0; i < controls.size(); ++i) {
@@ -224,7 +265,7 @@ TEST_F(MainWindowTest, OpenSequenceRunsInOrderAndSettingsOverrideDefaults)
     gp::activeView = 0;
     gp::showCodecPanel = false;
     MainWindow& w = app.window(); // runs the Open event
-    w.Event_Open();                           // runs once
+    w.Event_Open();               // runs once
     EXPECT_EQ(w.findChildren<NSToolbarMain*>().size(), 1);
 
     // The toolbar was there when the file was read: the codec item took the stored codec.
@@ -861,7 +902,7 @@ TEST_F(MainWindowTest, EveryControlHasANameForScreenReaders)
     int looked = 0;
     for (QWidget* c : w.findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QAbstractSlider*>(c)
-            || qobject_cast<QComboBox*>(c) || c == w.ToolbarButtonUtils();
+                             || qobject_cast<QComboBox*>(c) || c == w.ToolbarButtonUtils();
         if (!control || !c->isVisibleTo(&w))
             continue;
         ++looked;

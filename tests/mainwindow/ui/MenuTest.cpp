@@ -95,14 +95,22 @@ TEST_F(MenuTest, MenuBarItemsTextsAndShortcuts)
         const char* shortcut;
     };
     const Item items[] = {
-        {"FileMenu", "&File", ""},         {"FileQuit", "&Quit", "Ctrl+Q"},
-        {"About", "About Quavero", ""},    {"CheckUpdate", "Check For Update..", ""},
-        {"Preferences", "Preferences", "Ctrl+,"}, {"FileAdd", "Add", "Ctrl+O"},
-        {"EditMenu", "&Edit", ""},          {"EditUno", "&Undo", "Ctrl+Z"},
-        {"EditCut", "Cu&t", "Ctrl+X"},     {"EditCopy", "&Copy", "Ctrl+C"},
-        {"EditPaste", "&Paste", "Ctrl+V"}, {"EditDelete", "&Delete", ""},
-        {"EditSelectAll", "Select &All", "Ctrl+A"}, {"ToolsMenu", "&Tools", ""},
-        {"ToolsImportCD", "Import CD", "Ctrl+I"}, {"ToolsEditMetadata", "Edit Metadata", "Ctrl+M"},
+        {"FileMenu", "&File", ""},
+        {"FileQuit", "&Quit", "Ctrl+Q"},
+        {"About", "About Quavero", ""},
+        {"CheckUpdate", "Check For Update..", ""},
+        {"Preferences", "Preferences", "Ctrl+,"},
+        {"FileAdd", "Add", "Ctrl+O"},
+        {"EditMenu", "&Edit", ""},
+        {"EditUno", "&Undo", "Ctrl+Z"},
+        {"EditCut", "Cu&t", "Ctrl+X"},
+        {"EditCopy", "&Copy", "Ctrl+C"},
+        {"EditPaste", "&Paste", "Ctrl+V"},
+        {"EditDelete", "&Delete", ""},
+        {"EditSelectAll", "Select &All", "Ctrl+A"},
+        {"ToolsMenu", "&Tools", ""},
+        {"ToolsImportCD", "Import CD", "Ctrl+I"},
+        {"ToolsEditMetadata", "Edit Metadata", "Ctrl+M"},
     };
     for (const Item& i : items) {
         QAction* a = bar->item(QString::fromLatin1(i.name));

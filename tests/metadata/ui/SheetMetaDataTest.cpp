@@ -42,10 +42,7 @@ protected:
         sheetMetaData::openOnSelection(queue());
         return sheetMetaData::existing();
     }
-    void closeAndFree()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void closeAndFree() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QString writeJpeg(const QString& name, QSize size)
     {
         QImage i(size, QImage::Format_RGB32);
@@ -76,7 +73,8 @@ protected:
                                                 "\"X - ACDC Live\", \"resource_url\": \"%1/r\"}]}")
                                      .arg(server.base())
                                      .toUtf8()});
-        server.reply("/r", {200, gzip(QStringLiteral("{\"images\": [{\"uri\": \"%1/i.jpg\"}]}").arg(server.base()).toUtf8())});
+        server.reply(
+            "/r", {200, gzip(QStringLiteral("{\"images\": [{\"uri\": \"%1/i.jpg\"}]}").arg(server.base()).toUtf8())});
         server.reply("/i.jpg", {200, jpegBytes(picture), "image/jpeg"});
     }
     static QImage bluePicture()
@@ -361,15 +359,15 @@ TEST_F(SheetTest, DownloadPictureRefusals)
 
     ASSERT_EQ(dialogs.log.size(), 3);
     const QChar cr(13);
-    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("The Artist field is empty.") + cr +
-                                       "Please enter a artist name in the artist field." + cr +
-                                       "This is needed to search online for cover art.");
-    EXPECT_EQ(dialogs.log[1].text, QStringLiteral("The Album field is empty.") + cr +
-                                       "Please enter album name or track title." + cr +
-                                       "This is needed to search online for cover art.");
-    EXPECT_EQ(dialogs.log[2].text,
-              QStringLiteral("You are not connected to the internet. Cannot retrieve Metadata!") + cr + cr +
-                  "Network Diagnostics can help you solve network connection problems.");
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("The Artist field is empty.") + cr
+                                       + "Please enter a artist name in the artist field." + cr
+                                       + "This is needed to search online for cover art.");
+    EXPECT_EQ(dialogs.log[1].text, QStringLiteral("The Album field is empty.") + cr
+                                       + "Please enter album name or track title." + cr
+                                       + "This is needed to search online for cover art.");
+    EXPECT_EQ(dialogs.log[2].text, QStringLiteral("You are not connected to the internet. Cannot retrieve Metadata!")
+                                       + cr + cr
+                                       + "Network Diagnostics can help you solve network connection problems.");
     EXPECT_EQ(s->coverSearch(), nullptr);
     EXPECT_FALSE(s->ProgressWheel1()->isVisible());
     EXPECT_EQ(s->MetaCoverButton1()->text(), QStringLiteral("Download Picture"));
@@ -421,14 +419,13 @@ TEST_F(SheetTest, DownloadPictureNotFoundSaysSo)
     select({0});
     sheetMetaData* s = open();
     s->sheetmetadataArtist()->setText(QStringLiteral("Nobody"));
-    s->sheetmetadataAlbum()->setText(QStringLiteral("X"));    // one character: the title is the term
+    s->sheetmetadataAlbum()->setText(QStringLiteral("X")); // one character: the title is the term
     s->sheetmetadataTitle()->setText(QStringLiteral("Song"));
     QSignalSpy done(s, &sheetMetaData::coverSearchFinished);
     s->MetaCoverButton1_Action();
     ASSERT_TRUE(done.wait(20000));
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].text,
-              QStringLiteral("No cover art was found for artist \"Nobody\" and album \"Song\"."));
+    EXPECT_EQ(dialogs.log[0].text, QStringLiteral("No cover art was found for artist \"Nobody\" and album \"Song\"."));
     EXPECT_FALSE(globalProperties::coverartIsChanged);
     EXPECT_EQ(queue().cell(0, colCoverFile), QString());
     EXPECT_EQ(server.requests().size(), 4);

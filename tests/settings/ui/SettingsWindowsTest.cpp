@@ -443,11 +443,12 @@ TEST_F(SettingsWindows, ANewRunGetsTheWindowsBack)
     EXPECT_DOUBLE_EQ(globalProperties::Audiogap, 0);
     globalFunctions::Preferences_Load();
     const PrefSettings after = LiveSettings::pref();
-    for (const QString& name : QStringList{"Prefoverwritefiles", "PrefaddiTunes", "PrefIgnoreMetadata", "PrefSameFolder",
-                                           "PrefWriteCommentdefault", "PrefRemoveSourceFile", "PrefChangeFIleName"})
+    for (const QString& name :
+         QStringList{"Prefoverwritefiles", "PrefaddiTunes", "PrefIgnoreMetadata", "PrefSameFolder",
+                     "PrefWriteCommentdefault", "PrefRemoveSourceFile", "PrefChangeFIleName"})
         EXPECT_EQ(after.checked(name), before.checked(name)) << name.toStdString();
-    for (const QString& name : QStringList{"WhenFinished", "PrefAllowedThreads", "CopyFolderHierarchy",
-                                           "TracknumberFormat", "SilenceGap"})
+    for (const QString& name :
+         QStringList{"WhenFinished", "PrefAllowedThreads", "CopyFolderHierarchy", "TracknumberFormat", "SilenceGap"})
         EXPECT_EQ(after.index(name), before.index(name)) << name.toStdString();
     EXPECT_FALSE(after.checked("PrefRemoveSourceFile"));
     EXPECT_EQ(after.text("PrefDefaultComment"), "first\nsecond </key> PrefRemoveSourceFile 1");
@@ -520,7 +521,7 @@ TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
     panel->audioBitRateac3()->setCurrentIndex(9);
     panel->audioBitRateOPUS()->setCurrentIndex(12);
     panel->AudioWavBEXTChunk()->setChecked(true);
-    panel->MP3JointStereo()->setChecked(false);         // not stored
+    panel->MP3JointStereo()->setChecked(false);             // not stored
     panel->audioFLACCompressionLevel()->setCurrentIndex(5); // not stored
     globalFunctions::Preferences_Save();
     panel.reset();

@@ -44,11 +44,22 @@ QStringList shownLabels(NSToolbarMain& toolbar)
 
 TEST_F(ToolbarTest, DefaultArrangementShowsTheItemsInOrderWithTheirLabels)
 {
-    const QStringList defaults{"Convert To", kSpace,       kSpace, "Add", "Remove All", "Import CD", "Display Options",
-                               "Metadata",   "Audio Processing", kSpace, "Convert   Merge", kFlexible};
+    const QStringList defaults{"Convert To",
+                               kSpace,
+                               kSpace,
+                               "Add",
+                               "Remove All",
+                               "Import CD",
+                               "Display Options",
+                               "Metadata",
+                               "Audio Processing",
+                               kSpace,
+                               "Convert   Merge",
+                               kFlexible};
     EXPECT_EQ(toolbar->Event_toolbarDefaultItemIdentifiers(), defaults);
-    const QStringList allowed{"Convert To", "Add", "Remove All", "Import CD", "Eject CD", "Display Options",
-                              "Metadata", "Audio Processing", kSpace, "Convert   Merge", kFlexible};
+    const QStringList allowed{"Convert To",      "Add",      "Remove All",       "Import CD", "Eject CD",
+                              "Display Options", "Metadata", "Audio Processing", kSpace,      "Convert   Merge",
+                              kFlexible};
     EXPECT_EQ(toolbar->Event_toolbarAllowedItemIdentifiers(), allowed);
 
     // First start: the default arrangement, Eject CD only in the palette; the codec item names the codec in use.
@@ -60,9 +71,9 @@ TEST_F(ToolbarTest, DefaultArrangementShowsTheItemsInOrderWithTheirLabels)
     // Identifier and palette label keep the plain caption.
     EXPECT_EQ(toolbar->BtOptionItem()->itemIdentifier(), "Convert To");
     EXPECT_EQ(toolbar->BtOptionItem()->paletteLabel(), "Convert To");
-    for (NSToolbarItem* item : {toolbar->BtAddItem(), toolbar->BtRemoveAllItem(), toolbar->BtCDItem(),
-                                toolbar->BtEjectCDItem(), toolbar->BtDisplayItem(), toolbar->BtMetaDataItem(),
-                                toolbar->BtFilterItem(), toolbar->BtPlayItem()}) {
+    for (NSToolbarItem* item :
+         {toolbar->BtAddItem(), toolbar->BtRemoveAllItem(), toolbar->BtCDItem(), toolbar->BtEjectCDItem(),
+          toolbar->BtDisplayItem(), toolbar->BtMetaDataItem(), toolbar->BtFilterItem(), toolbar->BtPlayItem()}) {
         EXPECT_EQ(item->label(), item->itemIdentifier());
         EXPECT_EQ(item->paletteLabel(), item->itemIdentifier());
     }
@@ -118,9 +129,9 @@ TEST_F(ToolbarTest, ItemLookupAnswersEachCaptionWithItsOwnItem)
         {"Remove All", toolbar->BtRemoveAllItem()},
         {kSpace, nullptr},
         {kFlexible, nullptr},
-        {"Convert Merge", nullptr},   // one blank is not three
-        {"Convert To MP3", nullptr},  // a label is not an identifier
-        {"Ajouter", nullptr},         // saved by a run in another language
+        {"Convert Merge", nullptr},  // one blank is not three
+        {"Convert To MP3", nullptr}, // a label is not an identifier
+        {"Ajouter", nullptr},        // saved by a run in another language
         {"", nullptr},
     };
     for (const auto& [identifier, item] : cases) {
@@ -182,20 +193,20 @@ TEST_F(ToolbarTest, CustomizeDialogArrangesOverTheAllowedItems)
     EXPECT_EQ(dialog.allowedList()->item(4)->text(), "Eject CD");
 
     dialog.shownList()->setCurrentRow(-1);
-    dialog.addAllowed(4);                       // Eject CD at the end
-    dialog.addAllowed(1);                       // Add is there already
-    dialog.addAllowed(8);                       // a second fixed space after Eject CD
+    dialog.addAllowed(4); // Eject CD at the end
+    dialog.addAllowed(1); // Add is there already
+    dialog.addAllowed(8); // a second fixed space after Eject CD
     QStringList expected = toolbar->Event_toolbarDefaultItemIdentifiers();
     expected << "Eject CD" << kSpace;
     EXPECT_EQ(dialog.arrangement(), expected);
 
-    dialog.removeShown(0);                      // Convert To goes
-    dialog.moveShown(0, 1);                     // the two leading spaces swap: no visible change
+    dialog.removeShown(0);                                      // Convert To goes
+    dialog.moveShown(0, 1);                                     // the two leading spaces swap: no visible change
     dialog.moveShown(int(dialog.arrangement().size()) - 2, -1); // Eject CD one to the left
     expected.removeFirst();
     expected.swapItemsAt(expected.size() - 2, expected.size() - 3);
     EXPECT_EQ(dialog.arrangement(), expected);
-    dialog.moveShown(0, -1);                    // out of range: nothing
+    dialog.moveShown(0, -1); // out of range: nothing
     EXPECT_EQ(dialog.arrangement(), expected);
 
     dialog.useDefault();

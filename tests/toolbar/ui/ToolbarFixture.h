@@ -39,8 +39,7 @@ public:
     }
     void finishAll()
     {
-        while (finishNext()) {
-        }
+        while (finishNext()) {}
     }
 
     QList<Command> ran;

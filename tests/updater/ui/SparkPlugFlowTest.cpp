@@ -37,7 +37,6 @@ namespace {
 
 const QString kErrorBox = "An error occurred\r\r";
 
-
 QStringList messages(const ScriptedDialogs& d)
 {
     QStringList m;
@@ -70,10 +69,7 @@ protected:
         prefs.insert("appcast_url", server.url("/Quavero.appcast"));
         ASSERT_TRUE(SparkPlugPreferencesFile::save(SparkPlugPreferencesFile::path(), prefs));
     }
-    UpdateFeed::Record preferences() const
-    {
-        return SparkPlugPreferencesFile::load(SparkPlugPreferencesFile::path());
-    }
+    UpdateFeed::Record preferences() const { return SparkPlugPreferencesFile::load(SparkPlugPreferencesFile::path()); }
 
     void serveFeed(const FeedEntries& e) { server.route("/Quavero.appcast", feed(e)); }
 
@@ -292,9 +288,9 @@ TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
             EXPECT_TRUE(failed.first().first().toString().startsWith(k.reasonStart)) << k.label;
             EXPECT_EQ(SparkPlugProgress::current(), nullptr) << k.label;
             if (userAsked) {
-                EXPECT_EQ(messages(dialogs), QStringList{"message:" + kErrorBox +
-                                                         "An error occurred while checking for updates.\r"
-                                                         "Please contact the developer. Thank you."})
+                EXPECT_EQ(messages(dialogs), QStringList{"message:" + kErrorBox
+                                                         + "An error occurred while checking for updates.\r"
+                                                           "Please contact the developer. Thank you."})
                     << k.label;
                 // Below the prescribed text, what went wrong.
                 EXPECT_FALSE(dialogs.log.first().informative.isEmpty()) << k.label;
@@ -387,7 +383,8 @@ TEST_F(SparkPlugFlow, InstallUpdateDownloadsVerifiesAndInstalls)
     EXPECT_EQ(p->lblSubtitle()->text(), "Downloading update...");
 
     // Ready to install, after the download, the digest test and the unzip.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p->DisplayMode() == 3; }, 15000)) << messages(dialogs).join("|").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->DisplayMode() == 3; }, 15000))
+        << messages(dialogs).join("|").toStdString();
     EXPECT_EQ(extracted.size(), 1);
     EXPECT_EQ(p->lblSubtitle()->text(), "Ready to Install");
     EXPECT_FALSE(p->lblStatus()->isVisible());
@@ -430,10 +427,9 @@ TEST_F(SparkPlugFlow, AProgramFolderThatCannotBeReplacedLeavesTheUpdateWithTheUs
     EXPECT_TRUE(system.relaunched.isEmpty());
     EXPECT_EQ(SparkPlugProgress::current(), nullptr);
     // The box says why: the folder is not named like the program, whatever the user's rights.
-    EXPECT_EQ(messages(dialogs),
-              QStringList{"message:Installation cancelled\r\r" +
-                          SparkPlug::kInstallManuallyOtherNameMessage().arg(folder, keep.filePath("Quavero 2.1.0"),
-                                                                           "Quavero")});
+    EXPECT_EQ(messages(dialogs), QStringList{"message:Installation cancelled\r\r"
+                                             + SparkPlug::kInstallManuallyOtherNameMessage().arg(
+                                                 folder, keep.filePath("Quavero 2.1.0"), "Quavero")});
     EXPECT_TRUE(dialogs.log.first().text.contains("not named \"Quavero\""));
     EXPECT_FALSE(dialogs.log.first().text.contains("rights"));
     EXPECT_TRUE(QFileInfo(keep.filePath("Quavero 2.1.0/quavero")).isExecutable());
@@ -459,15 +455,15 @@ TEST_F(SparkPlugFlow, FailedStagesShowTheirMessageAndLeaveNoArchive)
     };
     const Case cases[] = {
         {"digest mismatch", good, md5("another archive"), "", signatureMessage,
-         "The downloaded archive's MD5 digest is " + md5(good) + ", but the update feed gives " +
-             md5("another archive") + ": the archive was damaged or changed on the way, and it was removed."},
+         "The downloaded archive's MD5 digest is " + md5(good) + ", but the update feed gives " + md5("another archive")
+             + ": the archive was damaged or changed on the way, and it was removed."},
         {"no digest", good, "", "", signatureMessage,
          "The update feed gives no valid MD5 digest for the update (none), so it was not downloaded."},
         {"entry outside its folder", evil, md5(evil), "", extractMessage,
          "The update archive holds an entry outside its folder: ../evil"},
         {"archive not found", good, md5(good), "/missing.zip", downloadMessage,
-         "The server answered with HTTP status 404 (Not Found) for " + server.url("/missing.zip") +
-             ", not with the update archive."},
+         "The server answered with HTTP status 404 (Not Found) for " + server.url("/missing.zip")
+             + ", not with the update archive."},
     };
     for (const Case& k : cases) {
         offerUpdate(k.archive, k.signature);
@@ -593,7 +589,8 @@ TEST_F(SparkPlugFlow, UpdateWindowButtonsFollowTheCheckersSettings)
     auto show = [&](bool allowInstall) {
         QSharedPointer<SparkPlug> c = SparkPlug::create();
         c->AllowUpdateInstall = allowInstall;
-        c->ApplicationInfo = {{"Name", "Quavero"}, {"NewestVersion", "2.1.0"}, {"WebpageURL", "https://quavero.example/"}};
+        c->ApplicationInfo = {
+            {"Name", "Quavero"}, {"NewestVersion", "2.1.0"}, {"WebpageURL", "https://quavero.example/"}};
         SparkPlugDialog::instance()->ShowFromObject(c);
         return SparkPlugDialog::current();
     };
@@ -689,7 +686,8 @@ TEST_F(SparkPlugFlow, QuitClosesTheUpdaterAndLeavesNothingBehind)
     const struct {
         const char* what;
         int stage;
-    } stages[] = {{"update offered", UpdateOffered}, {"downloading", Downloading}, {"ready to install", ReadyToInstall}};
+    } stages[] = {
+        {"update offered", UpdateOffered}, {"downloading", Downloading}, {"ready to install", ReadyToInstall}};
     for (const auto& st : stages) {
         const QByteArray zip = programArchive();
         offerUpdate(zip, md5(zip));
@@ -697,8 +695,8 @@ TEST_F(SparkPlugFlow, QuitClosesTheUpdaterAndLeavesNothingBehind)
             server.route("/q.zip", TestHttpServer::Answer{200, QByteArray(200000, 'z'), {}, false, true});
         dialogs.log.clear();
         QSharedPointer<SparkPlug> c = check(false);
-        ASSERT_TRUE(QTest::qWaitFor([] { return SparkPlugDialog::current() && SparkPlugDialog::current()->isVisible(); },
-                                    15000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return SparkPlugDialog::current() && SparkPlugDialog::current()->isVisible(); }, 15000))
             << st.what;
         QString archive, unzipped;
         if (st.stage != UpdateOffered) {
@@ -707,7 +705,8 @@ TEST_F(SparkPlugFlow, QuitClosesTheUpdaterAndLeavesNothingBehind)
             ASSERT_NE(p, nullptr);
             p->installer()->setExecutableName("quavero");
             if (st.stage == Downloading) {
-                ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(p->installer()->archivePath()).size() > 0; }, 10000));
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return QFileInfo(p->installer()->archivePath()).size() > 0; }, 10000));
                 archive = p->installer()->archivePath();
             } else {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return p->DisplayMode() == ReadyToInstall; }, 15000));
