@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   ffmpeg flac mplayer unzip eject cd-discid cdparanoia
   xvfb xauth dbus-x11 fonts-dejavu-core
+  clang-format
   desktop-file-utils libglib2.0-bin
 )
 
