@@ -117,8 +117,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QApplication qapp(argc, argv);
+    const QStringList args = qapp.arguments();
     const QString resources = BatchBench::resourcesFolder(args.value(1));
     if (resources.isEmpty()) {
         std::fprintf(stderr, "Resources folder not found; give it as the first argument\n");
