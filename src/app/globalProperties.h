@@ -11,7 +11,6 @@ namespace globalProperties {
 inline bool isConverting = false;  // a conversion or merge batch is running
 inline bool mergeMode = false;     // the convert control merges the queue into one file instead
 inline bool isImportingCD = false; // an audio CD import is changing the queue
-inline QString targetFolder;       // output folder (empty = none)
 inline QString progresstext;       // status line shown instead of the file count while not empty
 
 // View state of the main window

@@ -47,8 +47,8 @@ void ConversionRun::startConverting()
     if (m_state == State::Ending
         || (m_state == State::Idle && (globalProperties::isConverting || m_scheduler.isActive())))
         return;
-    if (!globalProperties::targetFolder.isEmpty())
-        QDir().mkpath(globalProperties::targetFolder);
+    if (!m_scheduler.targetFolder().isEmpty())
+        QDir().mkpath(m_scheduler.targetFolder());
     if (m_state == State::Running) {
         stop();
         return;
@@ -97,7 +97,7 @@ QString ConversionRun::outputFolderFor(const QueueRow& row) const
     }
     QString folder = SettingKeys::read(pref, SettingKeys::outputPath).trimmed();
     if (folder.isEmpty())
-        folder = globalProperties::targetFolder;
+        folder = m_scheduler.targetFolder();
     if (folder.isEmpty())
         folder = SpecialFolders::music() + QStringLiteral("/Quavero");
     return QDir::cleanPath(folder);
@@ -132,7 +132,7 @@ SchedulerJob* ConversionRun::nextJob()
 
         const QString folder = outputFolderFor(row);
         QDir().mkpath(folder);
-        globalProperties::targetFolder = folder;
+        m_scheduler.setTargetFolder(folder);
 
         const quint64 batch = m_scheduler.batchNumber();
         const std::optional<BranchResult> built = CodecArguments::prepareJob(

@@ -88,6 +88,9 @@ public:
     void setCancelConverting() { m_cancelConverting = true; }
     // The overall progress: each checked row's progress plus 100 for each row done (the bar's numerator).
     int canvasFileProgress() const { return m_canvasFileProgress; }
+    // The output folder (empty = none): the one chosen at start-up, then the folder of the file last handed out.
+    const QString& targetFolder() const { return m_targetFolder; }
+    void setTargetFolder(const QString& folder) { m_targetFolder = folder; }
     bool isStopping() const { return m_stopping; }
     bool isActiveRun(const Run* run) const { return m_run == run; }
     QList<SchedulerJob*> runningJobs() const;
@@ -183,6 +186,7 @@ private:
     int m_threadsAllowed = 0;
     bool m_cancelConverting = false;
     int m_canvasFileProgress = 0;
+    QString m_targetFolder;
     QTimer m_progressFlush;
     QTimer m_killTimer;
 };

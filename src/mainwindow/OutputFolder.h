@@ -5,7 +5,7 @@
 // output-folder field: that folder when the text names one (created again when it has gone), else a folder
 // "Quavero" in the Music folder, created when missing.
 struct OutputFolderChoice {
-    QString folder;    // the output folder (globalProperties::targetFolder)
+    QString folder;    // the output folder (JobScheduler::targetFolder())
     QString fieldText; // the text the output-folder field shows afterwards
     QString error;     // why the folder could not be created; empty when it exists
 };

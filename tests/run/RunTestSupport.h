@@ -63,7 +63,7 @@ protected:
         output = dir.path() + QStringLiteral("/out");
         QDir().mkpath(sources);
         model().clear();
-        globalProperties::targetFolder = output;
+        scheduler().setTargetFolder(output);
 
         pref.setIndex(QStringLiteral("PrefAllowedThreads"), 2, QStringLiteral("2"));
         pref.setChecked(QStringLiteral("PrefChangeFIleName"), false);
@@ -94,7 +94,7 @@ protected:
         LiveSettings::setPrefProvider({});
         LiveSettings::setCodecProvider({});
         LiveSettings::setFilterProvider({});
-        globalProperties::targetFolder.clear();
+        scheduler().setTargetFolder({});
     }
 
     // Stops whatever batch is active and waits until it has ended: its jobs' processes have gone.

@@ -634,7 +634,7 @@ void MainWindow::chooseOutputFolder()
 {
     QLineEdit* field = Prefwindow::instance()->OutputPath();
     const OutputFolderChoice c = OutputFolder::choose(field->text(), SpecialFolders::music());
-    globalProperties::targetFolder = c.folder;
+    m_services.scheduler.setTargetFolder(c.folder);
     if (field->text() != c.fieldText)
         field->setText(c.fieldText);
     if (!c.error.isEmpty())

@@ -283,7 +283,7 @@ TEST_F(MainWindowTest, OpenSequenceRunsInOrderAndSettingsOverrideDefaults)
 
     // Output folder: "Quavero" in the Music folder, created, and shown in the preferences.
     const QString expected = QDir(SpecialFolders::music()).filePath("Quavero");
-    EXPECT_EQ(gp::targetFolder, expected);
+    EXPECT_EQ(app.services().scheduler.targetFolder(), expected);
     EXPECT_TRUE(QFileInfo(expected).isDir());
     EXPECT_EQ(Prefwindow::instance()->OutputPath()->text(), expected);
 
@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, OutputFolderFromThePreferencesIsCreatedAgain)
     Prefwindow::instance()->OutputPath()->setText(gone);
     MainWindow w(app.services());
     w.Event_Open();
-    EXPECT_EQ(gp::targetFolder, gone);
+    EXPECT_EQ(app.services().scheduler.targetFolder(), gone);
     EXPECT_TRUE(QFileInfo(gone).isDir());
     EXPECT_EQ(Prefwindow::instance()->OutputPath()->text(), gone);
 }

@@ -151,7 +151,6 @@ TEST_F(SettingsWindows, OutputFolderIsStoredWithItsBackslashesAndSaved)
     ASSERT_TRUE(QDir().mkpath(folder));
     ScopedScriptedDialogs dialogs;
     dialogs.selectFolderAnswers = {folder + "/"};
-    globalProperties::targetFolder = "/before/";
 
     pref()->PushButton1()->click();
     ASSERT_EQ(dialogs.countOf("selectFolder"), 1);
@@ -160,7 +159,6 @@ TEST_F(SettingsWindows, OutputFolderIsStoredWithItsBackslashesAndSaved)
     EXPECT_EQ(dialogs.log.first().buttons, QStringList{"Select"});
     EXPECT_EQ(pref()->OutputPath()->text(), folder + "/");
     EXPECT_EQ(dialogs.countOf("message"), 0);
-    EXPECT_EQ(globalProperties::targetFolder, "/before/");
     // The whole file was written at once, with the new folder.
     const QByteArray file = readAll(Preferences::settingsFilePath());
     EXPECT_EQ(file.count("<key>"), 64);
