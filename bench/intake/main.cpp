@@ -58,7 +58,7 @@ qint64 toolPerFile(const QString& tool, const QStringList& files, int jobs)
 qint64 intake(const QStringList& files, int jobs)
 {
     QueueModel queue;
-    Intake intakePass(queue);
+    Intake intakePass(queue, {});
     intakePass.setMaxParallel(jobs);
     QElapsedTimer t;
     t.start();

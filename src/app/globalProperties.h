@@ -4,14 +4,12 @@
 
 // The program's shared state. Every part of the program reads and writes these by name; all of it lives on the
 // main thread. The per-row stores (source paths, display covers, full covers, grid items) are not kept here:
-// they are fields of the queue's rows (QueueModel), so they can never fall out of step with it.
+// they are fields of the queue's rows (QueueModel), so they can never fall out of step with it. Nor is the state
+// of a running batch: the job scheduler holds it (JobScheduler::isConverting(), its status line, its job slots).
 namespace globalProperties {
 
-// Batch state
-inline bool isConverting = false;  // a conversion or merge batch is running
-inline bool mergeMode = false;     // the convert control merges the queue into one file instead
-inline bool isImportingCD = false; // an audio CD import is changing the queue
-inline QString progresstext;       // status line shown instead of the file count while not empty
+// The convert control's mode
+inline bool mergeMode = false; // the convert control merges the queue into one file instead
 
 // View state of the main window
 inline int activeView = 0;          // 1 = cover grid, 2 = list

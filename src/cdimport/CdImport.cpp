@@ -165,14 +165,14 @@ QString CdImportRun::readingText(int number, int total, double trackPercent, dou
 void CdImportRun::start()
 {
     // Import CD given again while an import runs stops it.
-    if (globalProperties::isImportingCD) {
+    if (m_importing) {
         stop();
         return;
     }
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return;
-    globalProperties::isConverting = true;
-    globalProperties::isImportingCD = true;
+    m_scheduler.setConverting(true);
+    m_importing = true;
     ++m_generation;
     m_devices = CdDrive::instance().devices();
     m_deviceIndex = 0;
@@ -195,7 +195,7 @@ void CdImportRun::start()
 
 void CdImportRun::stop()
 {
-    if (!globalProperties::isImportingCD || m_stopping)
+    if (!m_importing || m_stopping)
         return;
     m_stopping = true;
     if (m_scheduler.isActiveRun(this)) {
@@ -293,7 +293,7 @@ void CdImportRun::lookUp()
 
 void CdImportRun::onLookupFinished(bool notConnected, const QStringList& entries)
 {
-    if (!globalProperties::isImportingCD)
+    if (!m_importing)
         return;
     if (notConnected)
         Dialogs::instance().message(twoLines(Translations::_warningnointernet(), Translations::_warningnointernet2()));
@@ -312,7 +312,7 @@ void CdImportRun::onLookupFinished(bool notConnected, const QStringList& entries
 
 void CdImportRun::matchChosen()
 {
-    if (!m_choosing || !globalProperties::isImportingCD)
+    if (!m_choosing || !m_importing)
         return;
     m_choosing = false;
     // On from the event loop, after the sheet has gone.
@@ -443,13 +443,13 @@ void CdImportRun::failTrack(const QString& reason)
     m_addedRows.clear();
     removeOwnFolder(m_folder);
     Q_EMIT countChanged();
-    globalProperties::isConverting = false;
+    m_scheduler.setConverting(false);
     finish();
 }
 
 void CdImportRun::finish()
 {
-    if (!globalProperties::isImportingCD)
+    if (!m_importing)
         return;
     // A stopped import shows its tracks as a normal end would, when it has any.
     if (m_cdVolume && !m_trackReadFailed && !(m_stopping && m_addedRows.isEmpty())) {
@@ -457,9 +457,9 @@ void CdImportRun::finish()
         Q_EMIT mainPanelRequested(globalProperties::activeView);
         Q_EMIT countChanged();
     }
-    globalProperties::isConverting = false;
+    m_scheduler.setConverting(false);
     Q_EMIT overlayHidden();
-    globalProperties::isImportingCD = false;
+    m_importing = false;
     m_choosing = false;
     m_stopping = false;
     Q_EMIT finished();

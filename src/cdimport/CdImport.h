@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <optional>
 
-#include "app/globalProperties.h"
 #include "cdimport/CdDrive.h"
 #include "cdimport/CddbReply.h"
 #include "cdimport/DiscId.h"
@@ -21,7 +20,7 @@ class QueueModel;
 // read one at a time by jobs of the job scheduler.
 //
 // The import runs from the drive tools', the network's and the probes' signals on the main thread: the window
-// stays responsive throughout, and nothing waits in a loop. globalProperties::isConverting is true from the
+// stays responsive throughout, and nothing waits in a loop. The scheduler's run state (isConverting()) is true from the
 // start to the end, so every command that refuses during a conversion refuses during the import.
 //
 // The import can be stopped at any step (the convert control, Import CD given again, closing the window): a disc
@@ -38,11 +37,11 @@ public:
     explicit CdImportRun(JobScheduler& scheduler, QObject* parent = nullptr);
 
     // Starts an import and returns at once. While an import runs it stops it instead (Import CD given again);
-    // while anything else keeps isConverting true it does nothing.
+    // while another batch runs it does nothing.
     void start();
     // Stops the running import and returns at once; finished() follows once a track being read has ended.
     void stop();
-    bool isRunning() const { return globalProperties::isImportingCD; }
+    bool isRunning() const { return m_importing; }
     bool isStopping() const { return isRunning() && m_stopping; }
 
     // The chooser was answered (globalProperties::userchoose holds the index, or -1 for none) and has gone.
@@ -96,7 +95,7 @@ private:
     void endStopped();
     void finish();
     void setStatus(const QString& text);
-    bool current(quint64 generation) const { return generation == m_generation && globalProperties::isImportingCD; }
+    bool current(quint64 generation) const { return generation == m_generation && m_importing; }
 
     // The import's part of the scheduler's batch: one job per audio track, in disc order.
     SchedulerJob* nextJob() override;
@@ -122,6 +121,7 @@ private:
     QString m_trackProblem;
     bool m_choosing = false;
     bool m_stopping = false;
+    bool m_importing = false; // from start() to finish(): the import changes the queue
     DiscToc m_toc;
     QStringList m_entries;
     CdData m_cd;

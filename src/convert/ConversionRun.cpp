@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "app/Translations.h"
-#include "app/globalProperties.h"
 #include "app/LiveSettings.h"
 #include "convert/MainEngine.h"
 #include "convert/OutputCheck.h"
@@ -44,8 +43,7 @@ void ConversionRun::startConverting()
         return;
     // A press while a stopped batch is still ending starts nothing; nor while another batch (a merge, an audio
     // CD import changing the queue) is active.
-    if (m_state == State::Ending
-        || (m_state == State::Idle && (globalProperties::isConverting || m_scheduler.isActive())))
+    if (m_state == State::Ending || (m_state == State::Idle && (m_scheduler.isConverting() || m_scheduler.isActive())))
         return;
     if (!m_scheduler.targetFolder().isEmpty())
         QDir().mkpath(m_scheduler.targetFolder());
@@ -184,7 +182,7 @@ bool ConversionRun::exhausted() const { return !m_asking && !m_answered && m_nex
 void ConversionRun::jobStarting(SchedulerJob* job)
 {
     m_scheduler.showOverlay(Translations::_Converting());
-    m_scheduler.setStatus(globalProperties::progresstext);
+    m_scheduler.setStatus(m_scheduler.progresstext());
     Q_EMIT jobStarted(static_cast<MainEngine*>(job));
 }
 

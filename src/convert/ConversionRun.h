@@ -46,6 +46,7 @@ public:
 
     // Writes the running jobs' progress into their rows now (the scheduler does it every 250 ms).
     void flushProgress() { m_scheduler.flushProgress(); }
+    JobScheduler& scheduler() const { return m_scheduler; }
 
     // The message of the last batch's report (empty when nothing went wrong); for tests and logs.
     QString lastReport() const { return m_lastReport; }

@@ -7,7 +7,6 @@
 #include <QThread>
 #include <algorithm>
 
-#include "app/globalProperties.h"
 #include "app/LiveSettings.h"
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
@@ -168,7 +167,7 @@ bool JobScheduler::begin(Run* run, Kind kind, int jobLimit)
     const PrefSettings pref = LiveSettings::pref();
     m_threadsAllowed = JobScheduler::jobLimit(SettingKeys::read(pref, SettingKeys::allowedThreads),
                                               QThread::idealThreadCount(), m_model.hasCdTrack());
-    globalProperties::isConverting = true;
+    m_converting = true;
     Q_EMIT runActiveChanged(true);
     m_progressFlush.start();
     return true;
@@ -183,7 +182,7 @@ void JobScheduler::cancel()
     ++m_batch;
     m_progressFlush.stop();
     if (m_kind == Kind::UserBatch) {
-        globalProperties::isConverting = false;
+        m_converting = false;
         Q_EMIT runActiveChanged(false);
     }
     run->batchEnded();
@@ -304,8 +303,8 @@ void JobScheduler::flushProgress()
 
 void JobScheduler::setStatus(const QString& text)
 {
-    globalProperties::progresstext = text;
-    Q_EMIT statusChanged();
+    m_status = text;
+    Q_EMIT statusChanged(m_status);
 }
 
 void JobScheduler::showOverlay(const QString& text) { Q_EMIT overlayShown(text); }
@@ -393,9 +392,9 @@ void JobScheduler::endBatch()
     if (m_kind == Kind::UserBatch) {
         Q_EMIT progressDisplayRunning(false);
         Q_EMIT overlayHidden();
-        globalProperties::isConverting = false;
-        globalProperties::progresstext.clear();
-        Q_EMIT statusChanged();
+        m_converting = false;
+        m_status.clear();
+        Q_EMIT statusChanged(m_status);
         Q_EMIT runActiveChanged(false);
         Q_EMIT attentionRequested();
 

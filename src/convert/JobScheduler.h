@@ -80,6 +80,12 @@ public:
 
     bool isActive() const { return m_run != nullptr; }
 
+    // The program's run state: true while a user's batch (a conversion, a merge) or the audio CD import runs.
+    // Every command that would change the queue, the settings or the output folder refuses meanwhile. The CD
+    // import, which is busy before and between its jobs, holds the state itself for its whole length.
+    bool isConverting() const { return m_converting; }
+    void setConverting(bool on) { m_converting = on; }
+
     // The batch's state.
     int Threadteller() const { return m_threadteller; }     // the jobs running now
     int ThreadsAllowed() const { return m_threadsAllowed; } // the batch's job slots
@@ -104,7 +110,9 @@ public:
     void flushProgress();
 
     // What the runs show while they work.
-    void setStatus(const QString& text);   // the count label's text (globalProperties::progresstext)
+    void setStatus(const QString& text); // the batch's status line, which the count label shows (progresstext())
+    // The batch's status line ("Converting File 3 of 10", the merge's steps); empty when none is set.
+    const QString& progresstext() const { return m_status; }
     void showOverlay(const QString& text); // the progress overlay over the pages, with text
     void setTotalProgress(int total);      // denominator of the overall progress bar
     void setOverallProgress(int value);    // canvasFileProgress()
@@ -147,11 +155,11 @@ public:
     static double leadingNumber(const QString& text);
 
 Q_SIGNALS:
-    void runActiveChanged(bool active);     // the play button: stop picture while a user's batch is active
-    void statusChanged();                   // globalProperties::progresstext changed: the count label
-    void totalProgressChanged(int total);   // the overall progress bar's denominator
-    void overallProgressChanged(int value); // canvasFileProgress() moved
-    void progressDisplayRunning(bool on);   // the window's overall progress timer
+    void runActiveChanged(bool active);      // the play button: stop picture while a user's batch is active
+    void statusChanged(const QString& text); // the batch's status line (empty: none): the count label
+    void totalProgressChanged(int total);    // the overall progress bar's denominator
+    void overallProgressChanged(int value);  // canvasFileProgress() moved
+    void progressDisplayRunning(bool on);    // the window's overall progress timer
     void overlayShown(const QString& text);
     void overlayHidden();
     void attentionRequested();
@@ -185,6 +193,8 @@ private:
     int m_threadteller = 0;
     int m_threadsAllowed = 0;
     bool m_cancelConverting = false;
+    bool m_converting = false;
+    QString m_status;
     int m_canvasFileProgress = 0;
     QString m_targetFolder;
     QTimer m_progressFlush;

@@ -81,7 +81,8 @@ constexpr qint64 kPassEveryMs = 16;
 
 } // namespace
 
-Intake::Intake(QueueModel& queue, QObject* parent) : QObject(parent), m_queue(queue), m_work(std::make_shared<Work>())
+Intake::Intake(QueueModel& queue, BatchRunning batchRunning, QObject* parent)
+    : QObject(parent), m_queue(queue), m_batchRunning(std::move(batchRunning)), m_work(std::make_shared<Work>())
 {
     m_work->owner = this;
     m_maxParallel = qMax(1, QThread::idealThreadCount());
@@ -504,11 +505,10 @@ void Intake::showProgress()
 
 void Intake::setStatus(const QString& text)
 {
-    if (globalProperties::progresstext == text)
+    if (m_status == text)
         return;
-    globalProperties::progresstext = text;
     m_status = text;
-    Q_EMIT statusChanged();
+    Q_EMIT statusChanged(m_status);
 }
 
 QString Intake::refusalMessage(const QList<Refusal>& refused, QString* informative)
@@ -531,11 +531,7 @@ void Intake::endPass()
     m_done = 0;
     m_total = 0;
     const QList<Refusal> refused = std::exchange(m_refused, {});
-    if (!m_status.isEmpty() && globalProperties::progresstext == m_status) {
-        globalProperties::progresstext.clear();
-        Q_EMIT statusChanged();
-    }
-    m_status.clear();
+    setStatus(QString());
     // The window shows the rows that were taken before the user reads which files were not.
     Q_EMIT finished();
     if (!refused.isEmpty()) {
@@ -552,7 +548,7 @@ void parseDroppedFiles(Intake& intake) { intake.take(std::exchange(globalPropert
 
 void AddFiles(Intake& intake)
 {
-    if (globalProperties::isConverting)
+    if (intake.batchRuns())
         return;
     QStringList files = Dialogs::instance().openFiles(QString(), SpecialFolders::home(), FileTypes1::dialogFilter());
     if (files.isEmpty())

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 
+#include "app/BatchRunning.h"
 #include "intake/CoverExtractor.h"
 #include "intake/CueSheet.h"
 #include "intake/IntakeRows.h"
@@ -34,11 +35,15 @@ class QueueModel;
 class Intake : public QObject {
     Q_OBJECT
 public:
-    // The intake adds its rows to queue.
-    explicit Intake(QueueModel& queue, QObject* parent = nullptr);
+    // The intake adds its rows to queue; batchRunning: whether a batch runs now (the Add command is refused
+    // meanwhile).
+    Intake(QueueModel& queue, BatchRunning batchRunning, QObject* parent = nullptr);
     ~Intake() override;
 
     QueueModel& queue() const { return m_queue; }
+    bool batchRuns() const { return m_batchRunning(); }
+    // The status line while files are taken in ("Importing File 3 of 10"); empty when none is.
+    QString statusText() const { return m_status; }
 
     // Adds files (paths) to the intake, in this order, and returns at once.
     void take(const QStringList& paths);
@@ -62,8 +67,8 @@ public:
     static QString refusalMessage(const QList<Refusal>& refused, QString* informative);
 
 Q_SIGNALS:
-    // globalProperties::progresstext changed ("Importing File 3 of 10", or empty at the end).
-    void statusChanged();
+    // The intake's status line changed ("Importing File 3 of 10", or empty at the end).
+    void statusChanged(const QString& text);
     // Every file handed over has been handled (also after an empty hand-over).
     void finished();
     // The Add command handed files to the intake: the window shows the queue once this pass has finished,
@@ -93,7 +98,8 @@ private:
     void setStatus(const QString& text);
     void endPass();
 
-    QueueModel& m_queue;                     // where the rows go
+    QueueModel& m_queue; // where the rows go
+    BatchRunning m_batchRunning;
     std::deque<std::shared_ptr<Job>> m_jobs; // in arrival order, until committed
     std::shared_ptr<Work> m_work;            // what the workers share with the main thread
     std::deque<QueueRow> m_rows;             // committed rows not yet in the queue

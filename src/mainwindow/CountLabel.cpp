@@ -4,10 +4,10 @@
 
 namespace globalFunctions {
 
-QString countCanvasText(int fileCount, int selectedCount, const QString& progresstext)
+QString countCanvasText(int fileCount, int selectedCount, const QString& status)
 {
-    if (!progresstext.isEmpty())
-        return progresstext;
+    if (!status.isEmpty())
+        return status;
     if (fileCount <= 0)
         return Translations::_nofiles();
     QString text = QString::number(fileCount) + QLatin1Char(' ')
@@ -16,6 +16,11 @@ QString countCanvasText(int fileCount, int selectedCount, const QString& progres
         text += QStringLiteral(" (") + QString::number(selectedCount) + QLatin1Char(' ') + Translations::_selected()
                 + QLatin1Char(')');
     return text;
+}
+
+QString statusLine(const QString& batchStatus, const QString& intakeStatus)
+{
+    return batchStatus.isEmpty() ? intakeStatus : batchStatus;
 }
 
 } // namespace globalFunctions

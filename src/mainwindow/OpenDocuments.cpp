@@ -25,7 +25,8 @@ OpenDocuments::OpenDocuments(Intake& intake, ConversionRun& conversion, MergeRun
 
 bool OpenDocuments::batchRuns() const
 {
-    return globalProperties::isConverting || m_conversion.isActive() || m_merge.isActive() || m_cdImport.isRunning();
+    return m_conversion.scheduler().isConverting() || m_conversion.isActive() || m_merge.isActive()
+           || m_cdImport.isRunning();
 }
 
 void OpenDocuments::open(const QString& item)

@@ -9,7 +9,6 @@
 
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
-#include "app/globalProperties.h"
 #include "app/LiveSettings.h"
 #include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
@@ -72,7 +71,7 @@ void MergeRun::startMerging()
     switch (m_state) {
     case State::Idle:
         // Another batch (a conversion, a CD import) is active: the merge neither starts nor stops it.
-        if (globalProperties::isConverting || m_scheduler.isActive())
+        if (m_scheduler.isConverting() || m_scheduler.isActive())
             return;
         startRun();
         return;
@@ -334,7 +333,7 @@ void MergeRun::startJoin()
     m_state = State::Joining;
     updateProgress();
     m_scheduler.showOverlay(Translations::_Merging());
-    m_scheduler.setStatus(globalProperties::progresstext);
+    m_scheduler.setStatus(m_scheduler.progresstext());
 
     m_streamPath = SpecialFolders::uniqueTemporaryFile(QStringLiteral("mergefilex"), QStringLiteral(".pcm"));
     m_temporaryFiles << m_streamPath;
@@ -349,7 +348,7 @@ void MergeRun::startEncode()
 {
     m_state = State::Encoding;
     m_scheduler.showOverlay(Translations::_Finalizing());
-    m_scheduler.setStatus(globalProperties::progresstext);
+    m_scheduler.setStatus(m_scheduler.progresstext());
 
     // The codec pages are read now: a change made while the pieces were encoded applies.
     const QueueRow firstRow = m_model.isEmpty() ? QueueRow{} : m_model.row(0);

@@ -12,7 +12,7 @@ namespace globalFunctions {
 
 void PlayMediaFile(PreviewPlayer& player, const QString& path, int row)
 {
-    if (globalProperties::isConverting)
+    if (player.batchRuns())
         return;
     QueueModel& model = player.model();
     if (player.isPlaying()) {
@@ -25,7 +25,8 @@ void PlayMediaFile(PreviewPlayer& player, const QString& path, int row)
 
 } // namespace globalFunctions
 
-PreviewPlayer::PreviewPlayer(QueueModel& model, QObject* parent) : QObject(parent), m_model(model)
+PreviewPlayer::PreviewPlayer(QueueModel& model, BatchRunning batchRunning, QObject* parent)
+    : QObject(parent), m_model(model), m_batchRunning(std::move(batchRunning))
 {
     // The playing row leaving the queue (removed, or the queue emptied) ends its preview.
     connect(&model, &QAbstractItemModel::rowsRemoved, this, &PreviewPlayer::rowsGone);

@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QString>
 
+#include "app/BatchRunning.h"
+
 class PreviewPlayer;
 class QueueModel;
 class ToolProcess;
@@ -19,9 +21,11 @@ void PlayMediaFile(PreviewPlayer& player, const QString& path, int row);
 class PreviewPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit PreviewPlayer(QueueModel& model, QObject* parent = nullptr);
+    // batchRunning: whether a batch runs now (the preview is refused meanwhile).
+    PreviewPlayer(QueueModel& model, BatchRunning batchRunning, QObject* parent = nullptr);
 
     QueueModel& model() const { return m_model; }
+    bool batchRuns() const { return m_batchRunning(); }
 
     bool isPlaying() const;
     // Process id of the running player (0 when none).
@@ -40,6 +44,7 @@ private:
     void rowsGone();
 
     QueueModel& m_model;
+    BatchRunning m_batchRunning;
     ToolProcess* m_process = nullptr;
     quint64 m_rowId = 0;
 };

@@ -74,12 +74,12 @@ private:
     // The core services, in the order they depend on each other: each is built after what it is handed, and
     // goes before it.
     QueueModel m_queue;
-    PreviewPlayer m_preview{m_queue};
     JobScheduler m_scheduler{m_queue};
+    PreviewPlayer m_preview{m_queue, BatchRunning([this] { return m_scheduler.isConverting(); })};
     ConversionRun m_conversion{m_scheduler};
     MergeRun m_merge{m_scheduler};
     CdImportRun m_cdImport{m_scheduler};
-    Intake m_intake{m_queue};
+    Intake m_intake{m_queue, BatchRunning([this] { return m_scheduler.isConverting(); })};
     OpenDocuments m_openDocuments{m_intake, m_conversion, m_merge, m_cdImport};
 
     // The desktop services, installed while this object lives.

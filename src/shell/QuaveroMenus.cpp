@@ -39,7 +39,7 @@ bool Quavero::_About_Action()
 
 bool Quavero::_FileAdd_Action()
 {
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return false;
     globalFunctions::AddFiles(m_intake);
     return true;
@@ -48,7 +48,7 @@ bool Quavero::_FileAdd_Action()
 bool Quavero::_ToolsImportCD_Action()
 {
     // Given again while an import runs, the command stops it.
-    if (globalProperties::isConverting && !globalProperties::isImportingCD)
+    if (m_scheduler.isConverting() && !m_cdImport.isRunning())
         return false;
     window().startCDProcessTimer()->setMode(WindowTimer::ModeSingle);
     return true;
@@ -56,7 +56,7 @@ bool Quavero::_ToolsImportCD_Action()
 
 bool Quavero::_ToolsEditMetadata_Action()
 {
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return false;
     if (!QueueList::confirmMetadataSelection(m_queue))
         return false;

@@ -40,7 +40,6 @@ protected:
         MediaProbe::setTimeoutMs(25000);
         services.intake.setMaxParallel(4);
         globalProperties::bestanden.clear();
-        globalProperties::progresstext.clear();
     }
     void TearDown() override
     {
@@ -259,12 +258,12 @@ TEST_F(IntakeFlow, DropDuringIntakeIsTakenAfterAndNothingTwice)
     }
     QStringList status;
     QObject::connect(&services.intake, &Intake::statusChanged, &services.intake,
-                     [&] { status << globalProperties::progresstext; });
+                     [&](const QString& text) { status << text; });
     QSignalSpy done(&services.intake, &Intake::finished);
     globalProperties::bestanden = first;
     globalFunctions::parseDroppedFiles(services.intake);
     EXPECT_TRUE(globalProperties::bestanden.isEmpty());
-    EXPECT_EQ(globalProperties::progresstext, "Importing File 1 of 3");
+    EXPECT_EQ(services.intake.statusText(), "Importing File 1 of 3");
     // a second drop while the first runs, repeating one file of the first
     globalProperties::bestanden = QStringList{first[1]} + second;
     globalFunctions::parseDroppedFiles(services.intake);
@@ -279,7 +278,7 @@ TEST_F(IntakeFlow, DropDuringIntakeIsTakenAfterAndNothingTwice)
     ASSERT_FALSE(status.isEmpty());
     EXPECT_TRUE(status.contains("Importing File 1 of 6"));
     EXPECT_TRUE(status.last().isEmpty());
-    EXPECT_TRUE(globalProperties::progresstext.isEmpty());
+    EXPECT_TRUE(services.intake.statusText().isEmpty());
 }
 
 TEST_F(IntakeFlow, AddCommandTakesTheChosenFilesButNotWhileConverting)
@@ -287,9 +286,9 @@ TEST_F(IntakeFlow, AddCommandTakesTheChosenFilesButNotWhileConverting)
     const QString a = path("a.wav"), b = path("b.wav");
     ASSERT_TRUE(TestSupport::makeTone(a, 0.2));
     ASSERT_TRUE(TestSupport::makeTone(b, 0.2));
-    globalProperties::isConverting = true;
+    services.scheduler.setConverting(true);
     globalFunctions::AddFiles(services.intake);
-    globalProperties::isConverting = false;
+    services.scheduler.setConverting(false);
     EXPECT_EQ(dialogs.countOf("openFiles"), 0);
 
     dialogs.openFilesAnswers = {QStringList{b, a}};

@@ -113,7 +113,7 @@ TEST_F(MergeRunTest, EmptyQueueDoesNothing)
 {
     globalFunctions::startMerging(merge());
     EXPECT_FALSE(merge().isActive());
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_TRUE(runningStates.isEmpty());
 }
@@ -153,7 +153,7 @@ TEST_F(MergeRunTest, CancelledSaveDialogKeepsTheRowsReset)
     EXPECT_EQ(asked.text, QStringLiteral("Merging Audio"));
     EXPECT_EQ(asked.informative, QStringLiteral("Choose a file name."));
     EXPECT_EQ(asked.buttons.value(0), QStringLiteral("Merged_File"));
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
     EXPECT_EQ(runningStates, (QList<bool>{true, false}));
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
 }
@@ -209,7 +209,7 @@ TEST_F(MergeRunTest, ChoiceInAMissingFolderIsReportedAndNothingRuns)
     EXPECT_FALSE(dialogs.log.last().text.contains(QStringLiteral("permission")));
     EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
     EXPECT_EQ(runningStates.last(), false);
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
 }
@@ -220,7 +220,7 @@ TEST_F(MergeRunTest, NoCheckedRowAsksForNoFile)
     answerSaveDialog(chosen);
     ASSERT_TRUE(mergeNow());
     EXPECT_EQ(dialogs.countOf(QStringLiteral("saveFile")), 0);
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
     EXPECT_TRUE(QDir(output).isEmpty());
 }
 
@@ -312,9 +312,9 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
         for (const QString& p : pieces)
             EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
         EXPECT_TRUE(mergeFilesLeft().isEmpty());
-        EXPECT_FALSE(globalProperties::isConverting);
+        EXPECT_FALSE(scheduler().isConverting());
         EXPECT_FALSE(scheduler().CancelConverting());
-        EXPECT_TRUE(globalProperties::progresstext.isEmpty());
+        EXPECT_TRUE(scheduler().progresstext().isEmpty());
         EXPECT_EQ(runningStates.last(), false);
         EXPECT_EQ(actions.sleeps, 1); // a merged file was made: "When finished" follows
     }
@@ -360,7 +360,7 @@ TEST_F(MergeRunTest, FailingPieceIsReportedAndLeavesNothing)
     }
     EXPECT_TRUE(actions.trashed.isEmpty());
     EXPECT_TRUE(notices.isEmpty());
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
     EXPECT_FALSE(scheduler().CancelConverting());
     EXPECT_EQ(scheduler().Threadteller(), 0);
 }
@@ -408,7 +408,7 @@ TEST_F(MergeRunTest, StopDuringThePiecesLeavesNoTemporaryFile)
     EXPECT_TRUE(notices.isEmpty());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
     EXPECT_FALSE(scheduler().CancelConverting());
     EXPECT_EQ(scheduler().Threadteller(), 0);
 }
@@ -523,7 +523,7 @@ TEST_F(MergeRunTest, ExistingOutputIsNotReplacedUnasked)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("keep me"));
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
 }
 
 // The user agreed to replace an existing file, but the final encode failed before it opened it: the file stays.

@@ -20,7 +20,8 @@ namespace {
 struct FakePlayer {
     QTemporaryDir dir;
     QueueModel queue;
-    PreviewPlayer player{queue};
+    bool batchRuns = false;
+    PreviewPlayer player{queue, BatchRunning([this] { return batchRuns; })};
     FakePlayer()
     {
         ToolPaths::setToolOverride(
@@ -92,9 +93,8 @@ TEST(Preview, RefusedWhileABatchRuns)
 {
     FakePlayer fake;
     addRows(fake.queue, 1);
-    globalProperties::isConverting = true;
+    fake.batchRuns = true;
     globalFunctions::PlayMediaFile(fake.player, "/music/f0.flac", 0);
-    globalProperties::isConverting = false;
     EXPECT_FALSE(globalProperties::mplayerPlaying);
     EXPECT_EQ(fake.player.processId(), 0);
 }
@@ -104,7 +104,7 @@ TEST(Preview, PlayerThatEndsByItselfClearsItsRow)
     QTemporaryDir dir;
     ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"), "exit 0\n"));
     QueueModel queue;
-    PreviewPlayer player(queue);
+    PreviewPlayer player(queue, {});
     addRows(queue, 2);
     globalFunctions::PlayMediaFile(player, "/music/f1.flac", 1);
     EXPECT_TRUE(QTest::qWaitFor([] { return !globalProperties::mplayerPlaying; }, 30000));
@@ -133,7 +133,7 @@ TEST(Preview, AQuietPlayerEndsWithItsRowAndWithTheProgram)
         QTemporaryDir dir;
         ToolPaths::setToolOverride("mplayer", TestSupport::writeScript(dir.filePath("mplayer"), c.player));
         QueueModel m;
-        PreviewPlayer player(m);
+        PreviewPlayer player(m, {});
         addRows(m, 3);
         globalFunctions::PlayMediaFile(player, "/music/f1.flac", 1);
         const qint64 pid = player.processId();

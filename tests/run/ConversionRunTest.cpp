@@ -68,8 +68,8 @@ TEST_F(ConversionRunTest, Mp3WithTagsAndCoverEndToEnd)
     EXPECT_EQ(runningStates, (QList<bool>{true, false}));
     EXPECT_EQ(attentionRequests, 1);
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
-    EXPECT_FALSE(globalProperties::isConverting);
-    EXPECT_TRUE(globalProperties::progresstext.isEmpty());
+    EXPECT_FALSE(scheduler().isConverting());
+    EXPECT_TRUE(scheduler().progresstext().isEmpty());
     EXPECT_EQ(scheduler().Threadteller(), 0);
 }
 
@@ -360,7 +360,7 @@ TEST_F(ConversionRunTest, MissingOutputFolderEndsTheBatchWithTheWriteMessage)
               QStringLiteral("1.wav: A file or folder was not found; it may have been moved, renamed or removed."));
     EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     EXPECT_FALSE(scheduler().CancelConverting());
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
 }
 
 TEST_F(ConversionRunTest, AMissingSourceIsAFailureOfItsRowOnly)
@@ -476,13 +476,13 @@ TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
     ASSERT_TRUE(services.cdImport.isRunning());
     run().startConverting();
     EXPECT_EQ(run().state(), ConversionRun::State::Idle);
-    EXPECT_TRUE(globalProperties::isConverting);
+    EXPECT_TRUE(scheduler().isConverting());
 
     QSignalSpy imported(&services.cdImport, &CdImportRun::finished);
     drive.pending(std::nullopt, QString());
     ASSERT_TRUE(imported.wait(10000));
     CdDrive::install(previous);
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
     EXPECT_EQ(dialogs.log.size(), 1); // "No audio CD found."
     ASSERT_TRUE(convert());
     EXPECT_TRUE(QFile::exists(model().row(0)[colOutputPath]));
@@ -507,7 +507,7 @@ TEST_F(ConversionRunTest, EmptyQueueDoesNothing)
     QDir(output).removeRecursively();
     run().startConverting();
     EXPECT_TRUE(ended.isEmpty());
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
     EXPECT_FALSE(QFileInfo::exists(output));
     EXPECT_TRUE(runningStates.isEmpty());
 }
@@ -574,7 +574,7 @@ TEST_F(ConversionRunTest, StopEndsOurJobsOnlyAndRemovesTheirPartialOutputs)
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) << pid;
     EXPECT_EQ(unrelated.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/unrelated.out")));
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
     EXPECT_FALSE(scheduler().CancelConverting());
     EXPECT_EQ(actions.shutdowns, 0); // a stopped batch never shuts the machine down
     unrelated.kill();
@@ -833,7 +833,7 @@ TEST_F(ConversionRunStopTest, StopWithEightStubbornJobsDoesNotWaitForThem)
     EXPECT_TRUE(ended.isEmpty());
     for (const qint64 pid : pids)
         EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) << pid;
-    EXPECT_TRUE(globalProperties::isConverting);
+    EXPECT_TRUE(scheduler().isConverting());
 
     ASSERT_TRUE(ended.wait(30000));
     EXPECT_EQ(run().state(), ConversionRun::State::Idle);
@@ -841,7 +841,7 @@ TEST_F(ConversionRunStopTest, StopWithEightStubbornJobsDoesNotWaitForThem)
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) << pid;
     for (const QString& p : partials)
         EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(scheduler().isConverting());
     EXPECT_EQ(scheduler().Threadteller(), 0);
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
 }

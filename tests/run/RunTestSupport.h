@@ -77,9 +77,9 @@ protected:
                          [this](const QString& t, const QString& s, const QString& x) {
                              notices << Notice{t, s, x};
                          });
-        QObject::connect(&scheduler(), &JobScheduler::statusChanged, &scope, [this] {
-            if (!globalProperties::progresstext.isEmpty())
-                statusLines << globalProperties::progresstext;
+        QObject::connect(&scheduler(), &JobScheduler::statusChanged, &scope, [this](const QString& text) {
+            if (!text.isEmpty())
+                statusLines << text;
         });
         QObject::connect(&scheduler(), &JobScheduler::attentionRequested, &scope, [this] { ++attentionRequests; });
         QObject::connect(&scheduler(), &JobScheduler::runActiveChanged, &scope,

@@ -6,6 +6,8 @@
 #include "codecs/ui/CodecPanelSlide.h"
 #include "queue/QueueModel.h"
 
+class JobScheduler;
+
 // The toolbar's codec pull-down ("Convert To"): a gear button whose menu lists the twelve output codecs in page
 // order. Choosing one shows that codec's page of the codec panel (under a 1.5 s cross-fade of the window while
 // the panel is on screen), writes the codec into every queued row's default-codec column (a row's own codec
@@ -17,7 +19,9 @@
 class NSToolbarOptionPopup : public QToolButton {
     Q_OBJECT
 public:
-    NSToolbarOptionPopup(CodecPanel* panel, CodecPanelSlide* slide, QueueModel* queue, QWidget* parent = nullptr);
+    // A choice is refused while scheduler runs a batch.
+    NSToolbarOptionPopup(CodecPanel* panel, CodecPanelSlide* slide, QueueModel* queue, const JobScheduler& scheduler,
+                         QWidget* parent = nullptr);
 
     // Acts on the choice of entry k of the pull-down (1 … 12 the codecs of pages 0 … 11; 0 is the face).
     void Event_Action(int entry);
@@ -34,5 +38,6 @@ private:
     QPointer<CodecPanel> m_panel;
     QPointer<CodecPanelSlide> m_slide;
     QPointer<QueueModel> m_queue;
+    const JobScheduler& m_scheduler;
     QString m_label;
 };

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globalProperties.h"
+#include "convert/JobScheduler.h"
 #include "queue/QueueModel.h"
 
 namespace {
@@ -47,8 +47,8 @@ void boxBlurAlpha(QImage& img, int radius, bool horizontal)
 
 } // namespace
 
-FGThumbnailCanvas::FGThumbnailCanvas(QWidget* parent, QueueModel* model)
-    : FGThumbnailCanvasSuper(parent), m_model(model)
+FGThumbnailCanvas::FGThumbnailCanvas(QWidget* parent, QueueModel* model, const JobScheduler& scheduler)
+    : FGThumbnailCanvasSuper(parent), m_model(model), m_scheduler(scheduler)
 {
     setMouseTracking(true);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
@@ -468,7 +468,7 @@ void FGThumbnailCanvas::onMouseUp(int, int)
 
 void FGThumbnailCanvas::onMouseMove(int x, int y)
 {
-    if (globalProperties::isConverting || ThumbnailCount() == 0)
+    if (m_scheduler.isConverting() || ThumbnailCount() == 0)
         return;
     const int formerHover = mCurrentThumbnailUnderMouseIndex;
     bool changed = false;

@@ -10,6 +10,7 @@
 #include "grid/PhotoThumbnailCell.h"
 #include "grid/ui/FGThumbnailCanvasSuper.h"
 
+class JobScheduler;
 class QueueModel;
 struct QueueRow;
 
@@ -20,7 +21,8 @@ struct QueueRow;
 class FGThumbnailCanvas : public FGThumbnailCanvasSuper {
     Q_OBJECT
 public:
-    FGThumbnailCanvas(QWidget* parent, QueueModel* model);
+    // The grid of model; the pointer's hover stays put while scheduler runs a batch.
+    FGThumbnailCanvas(QWidget* parent, QueueModel* model, const JobScheduler& scheduler);
 
     QueueModel& model() const { return *m_model; }
 
@@ -143,6 +145,7 @@ private:
     void itemsReset();
 
     QueueModel* m_model;
+    const JobScheduler& m_scheduler;
     int mCellSize = 150;
     GridLayout::Layout m_layout;
     GridLayout::Scroll m_scroll;

@@ -7,13 +7,15 @@
 #include "app/FinderActions.h"
 #include "queue/PreviewPlayer.h"
 #include "app/globalProperties.h"
+#include "convert/JobScheduler.h"
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
 
 GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider,
-                           PreviewPlayer& preview, QObject* parent)
-    : QObject(parent), m_canvas(canvas), m_preview(preview), m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
+                           PreviewPlayer& preview, const JobScheduler& scheduler, QObject* parent)
+    : QObject(parent), m_canvas(canvas), m_preview(preview), m_scheduler(scheduler), m_scrollBar(scrollBar),
+      m_zoomSlider(zoomSlider)
 {
     MyScrollBar_Open();
     // From here on the scroll bar follows the grid; it starts from the grid's present state.
@@ -63,7 +65,7 @@ void GridHandlers::MyCanvas_SelectionChanged() { Q_EMIT countChanged(); }
 
 bool GridHandlers::MyCanvas_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers)
 {
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return false;
     // Backspace, and the Delete key as desktops here expect.
     if (key == QString(QChar(8)) || key == QString(QChar(127))) {
@@ -80,7 +82,7 @@ bool GridHandlers::MyCanvas_KeyDown(const QString& key, Qt::KeyboardModifiers mo
 
 void GridHandlers::removeSelection()
 {
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return;
     // Unlike the list, one playing row among the selection keeps every selected row.
     QueueList::removeSelectedUnlessOnePlays(m_canvas->model());
@@ -90,7 +92,7 @@ void GridHandlers::removeSelection()
 
 bool GridHandlers::MyCanvas_ClickedThumbnail(int index, bool, int x, int y)
 {
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return false;
     if (m_canvas->SelectionCount() != 1 || index < 0)
         return index >= 0;

@@ -5,6 +5,7 @@
 #include "grid/GridClickMenu.h"
 
 class FGThumbnailCanvas;
+class JobScheduler;
 class PreviewPlayer;
 class QScrollBar;
 class QSlider;
@@ -19,9 +20,10 @@ class QWidget;
 class GridHandlers : public QObject {
     Q_OBJECT
 public:
-    // The cell menu's Play plays with preview.
+    // The cell menu's Play plays with preview. The keys, clicks and removals that change the queue do nothing while
+    // scheduler runs a batch.
     GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, PreviewPlayer& preview,
-                 QObject* parent = nullptr);
+                 const JobScheduler& scheduler, QObject* parent = nullptr);
 
     // Test seam for the cell menu: given the menu and its screen position, returns the chosen entry's text
     // ("" when dismissed). Unset, a real pop-up menu is shown.
@@ -55,6 +57,7 @@ private:
 
     FGThumbnailCanvas* m_canvas;
     PreviewPlayer& m_preview;
+    const JobScheduler& m_scheduler;
     QScrollBar* m_scrollBar;
     QSlider* m_zoomSlider;
 };

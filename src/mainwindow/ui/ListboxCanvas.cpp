@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/FinderActions.h"
+#include "convert/JobScheduler.h"
 #include "queue/PreviewPlayer.h"
 #include "app/Resources.h"
 #include "app/globalProperties.h"
@@ -38,8 +39,8 @@ void drawImage(QPainter& p, int x, int y, const QImage& img)
 }
 } // namespace
 
-ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel* model, PreviewPlayer* preview)
-    : QAbstractScrollArea(parent), m_model(model), m_preview(preview)
+ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel& model, PreviewPlayer& preview, const JobScheduler& scheduler)
+    : QAbstractScrollArea(parent), m_model(&model), m_preview(&preview), m_scheduler(scheduler)
 {
     setObjectName(QStringLiteral("ListboxCanvas"));
     setFrameShape(QFrame::NoFrame);
@@ -332,7 +333,7 @@ void ListboxCanvas::mousePressEvent(QMouseEvent* event)
 
 bool ListboxCanvas::ListboxCanvas_KeyDown(QKeyEvent* event)
 {
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return false;
     // Backspace, and the Delete key as desktops here expect.
     if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
@@ -349,7 +350,7 @@ bool ListboxCanvas::ListboxCanvas_KeyDown(QKeyEvent* event)
 
 void ListboxCanvas::removeSelectedRows()
 {
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return;
     QueueList::removeSelectedKeepingPlaying(*m_model);
     Q_EMIT rowsRemovedByKey();
@@ -369,7 +370,7 @@ void ListboxCanvas::toggleSelectedChecks()
 void ListboxCanvas::previewRow(int row)
 {
     // While a batch runs the player refuses; the row is not marked playing then.
-    if (globalProperties::isConverting || !m_preview)
+    if (m_scheduler.isConverting())
         return;
     m_model->setCell(row, colPlaying, QStringLiteral("1"));
     globalFunctions::PlayMediaFile(*m_preview, QueueList::sourceFilePath(m_model->row(row)), row);

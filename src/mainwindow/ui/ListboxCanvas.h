@@ -2,6 +2,7 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+class JobScheduler;
 class PreviewPlayer;
 class QueueModel;
 class QScrollBar;
@@ -13,8 +14,9 @@ class NSScrollerCanvas;
 class ListboxCanvas : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // The list of model; its preview buttons play with preview (none: they do nothing).
-    ListboxCanvas(QWidget* parent, QueueModel* model, PreviewPlayer* preview = nullptr);
+    // The list of model; its preview buttons play with preview. While the scheduler runs a batch, the keys that
+    // change the queue and the preview do nothing.
+    ListboxCanvas(QWidget* parent, QueueModel& model, PreviewPlayer& preview, const JobScheduler& scheduler);
 
     QueueModel& model() const { return *m_model; }
     // The width of the row last painted (the right-hand hot zones are placed from it).
@@ -71,6 +73,7 @@ private:
 
     QueueModel* m_model;
     PreviewPlayer* m_preview;
+    const JobScheduler& m_scheduler;
     NSScrollerCanvas* m_scroller = nullptr;
     QTimer* m_hideTimer = nullptr;
     bool m_standardScrollBar = false;

@@ -132,7 +132,8 @@ MainWindow::MainWindow(const CoreServices& services) : m_services(services)
     createCodecPanel();
     _CreateControls4();
     _CreateControls5();
-    m_gridHandlers = new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, m_services.preview, this);
+    m_gridHandlers =
+        new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, m_services.preview, m_services.scheduler, this);
     connect(m_gridHandlers, &GridHandlers::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
     connect(m_gridHandlers, &GridHandlers::rowsRemoved, this, [] { globalFunctions::changeViewtoDragndrop(); });
     connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this,
@@ -199,7 +200,7 @@ void MainWindow::_CreateControls0()
     m_MyScrollBar->setFocusPolicy(Qt::StrongFocus);
     m_MyScrollBar->setAccessibleName(QStringLiteral("Cover Grid Scroll Bar"));
     m_anchors->place(m_MyScrollBar, QRect(5, 0, 15, 384), L::Top | L::Right | L::Bottom, QSize(22, 384));
-    m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &m_services.queue);
+    m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &m_services.queue, m_services.scheduler);
     m_MyCanvas->setObjectName(QStringLiteral("MyCanvas"));
     m_MyCanvas->setCellSize(150);
     m_MyCanvas->setAccessibleName(QStringLiteral("Cover Grid"));
@@ -213,7 +214,7 @@ void MainWindow::_CreateControls0()
     m_anchors->place(m_DragCanvas, QRect(0, 0, 729, 384), L::Left | L::Top | L::Right | L::Bottom, page);
 
     // The queue list starts two points left of the page panel and carries its overlay scroller.
-    m_ListboxCanvas = new ::ListboxCanvas(m_PageList, &m_services.queue, &m_services.preview);
+    m_ListboxCanvas = new ::ListboxCanvas(m_PageList, m_services.queue, m_services.preview, m_services.scheduler);
     connect(m_ListboxCanvas, &::ListboxCanvas::ListboxCanvas_Change, this, &MainWindow::ListboxCanvas_Change);
     connect(m_ListboxCanvas, &::ListboxCanvas::rowsRemovedByKey, this,
             [] { globalFunctions::changeViewtoDragndrop(); });
@@ -538,9 +539,10 @@ void MainWindow::Event_Open()
     setAcceptDrops(true);
 
     // The toolbar, before the settings: loading them relabels its codec item.
-    m_MainToolbar = new NSToolbarMain(m_services.queue, m_services.intake, this);
-    m_MainToolbar->setOptionPopup(
-        new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &m_services.queue, m_MainToolbar));
+    m_MainToolbar =
+        new NSToolbarMain(m_services.queue, m_services.intake, m_services.scheduler, m_services.cdImport, this);
+    m_MainToolbar->setOptionPopup(new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &m_services.queue,
+                                                           m_services.scheduler, m_MainToolbar));
     connectToolbar();
     addToolBar(Qt::TopToolBarArea, m_MainToolbar);
     m_MainToolbar->setVisible(true);
@@ -554,7 +556,10 @@ void MainWindow::Event_Open()
     m_CodecPanel->setCurrentIndex(0);
 
     // The settings windows take the loaded values; they exist (hidden) from now on.
-    SettingsWindows::install();
+    // The settings windows outlive this window: they ask the scheduler only while it exists.
+    SettingsWindows::install(BatchRunning([scheduler = QPointer<const JobScheduler>(&m_services.scheduler)] {
+        return scheduler && scheduler->isConverting();
+    }));
     globalFunctions::Preferences_Load();
 
     // The view switch shows the view the queue will use; the window itself stays on the drop view.
@@ -576,7 +581,7 @@ void MainWindow::Event_Open()
 
 void MainWindow::Event_DropObject(const QStringList& paths)
 {
-    if (paths.isEmpty() || globalProperties::isConverting)
+    if (paths.isEmpty() || m_services.scheduler.isConverting())
         return;
     raise();
     activateWindow();
@@ -617,7 +622,7 @@ QStringList localPaths(const QMimeData* data)
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!globalProperties::isConverting && !localPaths(event->mimeData()).isEmpty())
+    if (!m_services.scheduler.isConverting() && !localPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
@@ -721,7 +726,7 @@ bool MainWindow::Event_CancelClose(bool)
         askToStopImportAndClose();
         return true;
     }
-    if (globalProperties::isConverting) {
+    if (m_services.scheduler.isConverting()) {
         Dialogs::instance().message(
             QStringLiteral("Quavero cannot close while files are being converted, merged or imported."),
             QStringLiteral("Stop the batch first, or wait until it has finished, and close again."));
@@ -755,7 +760,7 @@ void MainWindow::Event_Resizing()
 {
     const int rows = m_services.queue.count();
     scrollercanvas1()->setMaxValue((rows + 1) * 83 - m_ListboxCanvas->height());
-    if (globalProperties::isConverting) {
+    if (m_services.scheduler.isConverting()) {
         centreProgressCanvas();
         centreProgressCanvasCD();
     }
@@ -816,7 +821,7 @@ void MainWindow::startconvertTimer_Action()
 
 bool MainWindow::ToolbarButtonUtils_MouseDown(int, int)
 {
-    if (globalProperties::isConverting || !m_MyMenu2)
+    if (m_services.scheduler.isConverting() || !m_MyMenu2)
         return false;
     m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action_pushed());
     MyMenu2_Chosen(m_MyMenu2->exec(QCursor::pos()));
@@ -852,7 +857,7 @@ void MainWindow::MyMenu2_Chosen(QAction* chosen)
 
 void MainWindow::selectAllRows()
 {
-    if (globalProperties::isConverting)
+    if (m_services.scheduler.isConverting())
         return;
     m_services.queue.selectAll();
     globalFunctions::updateCountCanvas();

@@ -3,7 +3,8 @@
 #include <QAction>
 #include <QLabel>
 
-#include "app/globalProperties.h"
+#include "convert/JobScheduler.h"
+#include "intake/Intake.h"
 #include "mainwindow/CountLabel.h"
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
@@ -16,8 +17,11 @@ void updateCountCanvas()
     MainWindow* w = MainWindow::instance();
     if (!w)
         return;
-    const QueueModel& queue = w->services().queue;
-    w->filecountLabel()->setText(countCanvasText(queue.count(), queue.selectedCount(), globalProperties::progresstext));
+    const CoreServices& services = w->services();
+    const QueueModel& queue = services.queue;
+    w->filecountLabel()->setText(
+        countCanvasText(queue.count(), queue.selectedCount(),
+                        statusLine(services.scheduler.progresstext(), services.intake.statusText())));
 }
 
 bool changeViewtoDragndrop()

@@ -3,7 +3,7 @@
 namespace globalFunctions {
 
 // Writes the main window's file-count label from the queue's row and selection counts, or the status line while
-// globalProperties::progresstext is set.
+// a batch or the intake shows one.
 void updateCountCanvas();
 
 // Called after rows were removed: refreshes the count label and, when the queue is empty, fades the window back

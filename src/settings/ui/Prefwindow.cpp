@@ -29,6 +29,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 #include "settings/ui/ControlSnapshot.h"
+#include "settings/ui/SettingsWindows.h"
 #include "settings/ui/WidgetParts.h"
 
 namespace {
@@ -315,7 +316,7 @@ void Prefwindow::showPageResized(int page)
 
 void Prefwindow::PushButton1_Action()
 {
-    if (globalProperties::isConverting)
+    if (SettingsWindows::batchRuns())
         return;
     const QString folder =
         Dialogs::instance().selectFolder(QStringLiteral("Output Folder"), SpecialFolders::music(),

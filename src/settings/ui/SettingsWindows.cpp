@@ -3,21 +3,31 @@
 #include <QRect>
 #include <QWidget>
 
-#include "app/globalProperties.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/sheetFilter.h"
 
 namespace SettingsWindows {
 
-void install()
+namespace {
+BatchRunning& runningCheck()
 {
+    static BatchRunning check;
+    return check;
+}
+} // namespace
+
+void install(BatchRunning batchRunning)
+{
+    runningCheck() = std::move(batchRunning);
     Prefwindow::registerSettings();
     sheetFilter::registerSettings();
 }
 
+bool batchRuns() { return runningCheck()(); }
+
 bool showPreferences(QWidget* over)
 {
-    if (globalProperties::isConverting)
+    if (batchRuns())
         return false;
     Prefwindow* w = Prefwindow::instance();
     if (!w->isVisible() && over) {
@@ -33,7 +43,7 @@ bool showPreferences(QWidget* over)
 
 bool showFilterSheet()
 {
-    if (globalProperties::isConverting)
+    if (batchRuns())
         return false;
     sheetFilter::instance()->show();
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/BatchRunning.h"
 
 class QWidget;
 
@@ -7,8 +8,11 @@ namespace SettingsWindows {
 
 // Call once at start-up, before the main window's Open event loads the settings file: registers the preferences
 // window and the filter sheet as the live settings (LiveSettings::pref()/filter()) and as the receivers of the
-// loaded values (SettingsLoader); each window is created, hidden, on its first use.
-void install();
+// loaded values (SettingsLoader); each window is created, hidden, on its first use. While batchRunning answers
+// yes, the windows refuse to open and the preferences refuse a new output folder.
+void install(BatchRunning batchRunning);
+// Whether a batch runs now, as the check given to install() answers (no check: no batch).
+bool batchRuns();
 
 // The Preferences menu command: refused (false) while a batch runs, else shows the preferences window. A window
 // that was hidden opens centred on over (the main window), when one is given.

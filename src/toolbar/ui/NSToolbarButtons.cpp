@@ -3,7 +3,8 @@
 #include <QPointer>
 
 #include "app/Resources.h"
-#include "app/globalProperties.h"
+#include "cdimport/CdImport.h"
+#include "convert/JobScheduler.h"
 #include "intake/Intake.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
@@ -25,54 +26,55 @@ NSToolbarAddButton::NSToolbarAddButton(Intake& intake, QWidget* parent)
 
 void NSToolbarAddButton::Event_Action()
 {
-    if (globalProperties::isConverting)
-        return;
+    // Refused by the Add command itself while a batch runs.
     globalFunctions::AddFiles(m_intake);
 }
 
-NSToolbarMetaDataButton::NSToolbarMetaDataButton(QueueModel& queue, QWidget* parent)
-    : NSToolbarButton(templateImage(Resources::EditButtonSheetTemplate(), 14, 14), parent), m_queue(queue)
+NSToolbarMetaDataButton::NSToolbarMetaDataButton(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::EditButtonSheetTemplate(), 14, 14), parent), m_queue(queue),
+      m_scheduler(scheduler)
 {}
 
 void NSToolbarMetaDataButton::Event_Action()
 {
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return;
     if (QueueList::confirmMetadataSelection(m_queue))
         Q_EMIT metadataSheetRequested();
 }
 
-NSToolbarCDButton::NSToolbarCDButton(QWidget* parent)
-    : NSToolbarButton(ToolbarImage::fromPicture(Resources::cdicon(), QSize(16, 16), true), parent)
+NSToolbarCDButton::NSToolbarCDButton(const JobScheduler& scheduler, const CdImportRun& cdImport, QWidget* parent)
+    : NSToolbarButton(ToolbarImage::fromPicture(Resources::cdicon(), QSize(16, 16), true), parent),
+      m_scheduler(scheduler), m_cdImport(cdImport)
 {}
 
 void NSToolbarCDButton::Event_Action()
 {
     // Given again while an import runs, the command stops it.
-    if (globalProperties::isConverting && !globalProperties::isImportingCD)
+    if (m_scheduler.isConverting() && !m_cdImport.isRunning())
         return;
     Q_EMIT importRequested();
 }
 
-NSToolbarFilterButton::NSToolbarFilterButton(QWidget* parent)
-    : NSToolbarButton(templateImage(Resources::audio_outline(), 15, 12), parent)
+NSToolbarFilterButton::NSToolbarFilterButton(const JobScheduler& scheduler, QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::audio_outline(), 15, 12), parent), m_scheduler(scheduler)
 {}
 
 void NSToolbarFilterButton::Event_Action()
 {
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return;
     // The same sheet every time (created hidden on first use); it shows the values last chosen.
     sheetFilter::instance()->show();
 }
 
-NSToolbarEjectCD::NSToolbarEjectCD(QueueModel& queue, QWidget* parent)
-    : NSToolbarButton(templateImage(Resources::Eject(), 14, 14), parent), m_queue(queue)
+NSToolbarEjectCD::NSToolbarEjectCD(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::Eject(), 14, 14), parent), m_queue(queue), m_scheduler(scheduler)
 {}
 
 void NSToolbarEjectCD::Event_Action()
 {
-    if (globalProperties::isConverting || m_ejecting)
+    if (m_scheduler.isConverting() || m_ejecting)
         return;
     m_ejecting = true;
     runCommand(0);
@@ -97,7 +99,7 @@ void NSToolbarEjectCD::removeCdRows()
 {
     m_ejecting = false;
     // The event loop ran while the drive worked: a run may have begun, and its rows must stay.
-    if (!globalProperties::isConverting) {
+    if (!m_scheduler.isConverting()) {
         QueueModel& model = m_queue;
         // Only CD rows go, whatever was selected before.
         model.clearSelection();
@@ -111,13 +113,14 @@ void NSToolbarEjectCD::removeCdRows()
     Q_EMIT ejectFinished();
 }
 
-NSToolbarRemoveAll::NSToolbarRemoveAll(QueueModel& queue, QWidget* parent)
-    : NSToolbarButton(templateImage(Resources::DeleteButtonTemplate(), 14, 14), parent), m_queue(queue)
+NSToolbarRemoveAll::NSToolbarRemoveAll(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::DeleteButtonTemplate(), 14, 14), parent), m_queue(queue),
+      m_scheduler(scheduler)
 {}
 
 void NSToolbarRemoveAll::Event_Action()
 {
-    if (globalProperties::isConverting)
+    if (m_scheduler.isConverting())
         return;
     QueueModel& model = m_queue;
     model.selectAll();

@@ -1,11 +1,13 @@
 #pragma once
 #include "toolbar/ui/ToolbarControls.h"
 
+class CdImportRun;
 class Intake;
+class JobScheduler;
 class QueueModel;
 
 // The toolbar's push buttons: 38 x 23, bezel style 11, a template image. Every click is refused, silently, while a
-// conversion or merge runs; otherwise the button does its work or announces the click to whoever acts on it (the
+// batch runs (the job scheduler's isConverting()); otherwise the button does its work or announces the click to whoever acts on it (the
 // main window connects to these signals where it builds the toolbar).
 
 // Add: the open-file command of intake.
@@ -23,7 +25,7 @@ private:
 class NSToolbarMetaDataButton : public NSToolbarButton {
     Q_OBJECT
 public:
-    explicit NSToolbarMetaDataButton(QueueModel& queue, QWidget* parent = nullptr);
+    NSToolbarMetaDataButton(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent = nullptr);
     void Event_Action() override;
 
 Q_SIGNALS:
@@ -32,6 +34,7 @@ Q_SIGNALS:
 
 private:
     QueueModel& m_queue;
+    const JobScheduler& m_scheduler;
 };
 
 // Import CD: asks for the import, which the main window starts from its CD timer after the click has returned;
@@ -39,19 +42,26 @@ private:
 class NSToolbarCDButton : public NSToolbarButton {
     Q_OBJECT
 public:
-    explicit NSToolbarCDButton(QWidget* parent = nullptr);
+    NSToolbarCDButton(const JobScheduler& scheduler, const CdImportRun& cdImport, QWidget* parent = nullptr);
     void Event_Action() override;
 
 Q_SIGNALS:
     void importRequested();
+
+private:
+    const JobScheduler& m_scheduler;
+    const CdImportRun& m_cdImport;
 };
 
 // Audio Processing: shows the audio processing sheet.
 class NSToolbarFilterButton : public NSToolbarButton {
     Q_OBJECT
 public:
-    explicit NSToolbarFilterButton(QWidget* parent = nullptr);
+    explicit NSToolbarFilterButton(const JobScheduler& scheduler, QWidget* parent = nullptr);
     void Event_Action() override;
+
+private:
+    const JobScheduler& m_scheduler;
 };
 
 // Eject CD: runs the drive commands one after the other, then removes every audio CD track from the queue.
@@ -59,7 +69,7 @@ public:
 class NSToolbarEjectCD : public NSToolbarButton {
     Q_OBJECT
 public:
-    explicit NSToolbarEjectCD(QueueModel& queue, QWidget* parent = nullptr);
+    NSToolbarEjectCD(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent = nullptr);
     void Event_Action() override;
 
     // True from a click until its rows are removed (a click in between is ignored).
@@ -76,6 +86,7 @@ private:
     void removeCdRows();
 
     QueueModel& m_queue;
+    const JobScheduler& m_scheduler;
     bool m_ejecting = false;
 };
 
@@ -83,7 +94,7 @@ private:
 class NSToolbarRemoveAll : public NSToolbarButton {
     Q_OBJECT
 public:
-    explicit NSToolbarRemoveAll(QueueModel& queue, QWidget* parent = nullptr);
+    NSToolbarRemoveAll(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent = nullptr);
     void Event_Action() override;
 
 Q_SIGNALS:
@@ -92,4 +103,5 @@ Q_SIGNALS:
 
 private:
     QueueModel& m_queue;
+    const JobScheduler& m_scheduler;
 };

@@ -37,7 +37,9 @@ void NSToolbarMain::setOptionPopup(NSToolbarOptionPopup* popup)
     connect(popup, &NSToolbarOptionPopup::labelChanged, m_BtOptionItem, &NSToolbarItem::setLabel);
 }
 
-NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, QWidget* parent) : QToolBar(parent)
+NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, const JobScheduler& scheduler,
+                             const CdImportRun& cdImport, QWidget* parent)
+    : QToolBar(parent)
 {
     setObjectName(QStringLiteral("MainToolbar"));
     setMovable(false);
@@ -54,18 +56,19 @@ NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, QWidget* parent)
     m_BtOptionItem = makeItem(Translations::_buttonConvertTo(), m_BtOption, true);
     ItemIdentifiers << space << space;
     m_BtAddItem = makeItem(Translations::_buttonadd(), m_BtAdd = new NSToolbarAddButton(intake), true);
-    m_BtRemoveAllItem = makeItem(removeAllIdentifier(), m_BtRemoveAll = new NSToolbarRemoveAll(queue), true);
-    m_BtCDItem = makeItem(Translations::_buttonimportcd(), m_BtCD = new NSToolbarCDButton, true);
-    m_BtEjectCDItem = makeItem(Translations::_buttonejectcd(), m_BtEjectCD = new NSToolbarEjectCD(queue), false);
+    m_BtRemoveAllItem = makeItem(removeAllIdentifier(), m_BtRemoveAll = new NSToolbarRemoveAll(queue, scheduler), true);
+    m_BtCDItem = makeItem(Translations::_buttonimportcd(), m_BtCD = new NSToolbarCDButton(scheduler, cdImport), true);
+    m_BtEjectCDItem =
+        makeItem(Translations::_buttonejectcd(), m_BtEjectCD = new NSToolbarEjectCD(queue, scheduler), false);
     m_BtDisplayItem =
         makeItem(Translations::_buttondisplayoptions(), m_BtDisplay = new NSToolbarDisplaySegment(queue), true);
     m_BtDisplayItem->setEnabled(false);
     m_BtMetaDataItem =
-        makeItem(Translations::_buttonMetadata(), m_BtMetaData = new NSToolbarMetaDataButton(queue), true);
-    m_BtFilterItem = makeItem(Translations::_buttonFilter(), m_BtFilter = new NSToolbarFilterButton, true);
+        makeItem(Translations::_buttonMetadata(), m_BtMetaData = new NSToolbarMetaDataButton(queue, scheduler), true);
+    m_BtFilterItem = makeItem(Translations::_buttonFilter(), m_BtFilter = new NSToolbarFilterButton(scheduler), true);
     ItemIdentifiers << space;
     AllowEdit << space;
-    m_BtPlayItem = makeItem(Translations::_buttonConvert(), m_BtPlay = new NSToolbarPlayButton, true);
+    m_BtPlayItem = makeItem(Translations::_buttonConvert(), m_BtPlay = new NSToolbarPlayButton(scheduler), true);
     ItemIdentifiers << flexibleSpace;
     AllowEdit << flexibleSpace;
 

@@ -13,7 +13,9 @@ class NSToolbarEjectCD;
 class NSToolbarRemoveAll;
 class NSToolbarFilterButton;
 class NSToolbarOptionPopup;
+class CdImportRun;
 class Intake;
+class JobScheduler;
 class QueueModel;
 
 // The main window's toolbar: nine items, each a control over its label. The user may arrange the items (the
@@ -30,7 +32,8 @@ public:
     static constexpr const char* ToolbarIdentifier = "my_application_mainToolbar";
 
     // The items act on queue; Add takes files into intake.
-    NSToolbarMain(QueueModel& queue, Intake& intake, QWidget* parent = nullptr);
+    NSToolbarMain(QueueModel& queue, Intake& intake, const JobScheduler& scheduler, const CdImportRun& cdImport,
+                  QWidget* parent = nullptr);
     ~NSToolbarMain() override;
 
     // The codec pull-down belongs with the codec panel: the main window hands it over once both exist, and the

@@ -5,10 +5,12 @@
 #include "app/Resources.h"
 #include "app/Translations.h"
 #include "app/globalProperties.h"
+#include "convert/JobScheduler.h"
 #include "queue/QueueModel.h"
 #include "animation/ui/FadeTransition.h"
 
-NSToolbarPlayButton::NSToolbarPlayButton(QWidget* parent) : NSSegmentedControl(0, 0, 84, 25, parent)
+NSToolbarPlayButton::NSToolbarPlayButton(const JobScheduler& scheduler, QWidget* parent)
+    : NSSegmentedControl(0, 0, 84, 25, parent), m_scheduler(scheduler)
 {
     setSegmentCount(2);
     setSegmentStyle(2);
@@ -58,7 +60,7 @@ void NSToolbarPlayButton::Event_Action()
         Q_EMIT convertRequested();
         break;
     case 1:
-        if (globalProperties::isConverting)
+        if (m_scheduler.isConverting())
             return;
         if (globalProperties::mergeMode) {
             setImageForSegment(1, mergeOffImage());

@@ -1,6 +1,7 @@
 #pragma once
 #include "toolbar/ui/ToolbarControls.h"
 
+class JobScheduler;
 class QueueModel;
 
 // The convert control: segment 0 asks to start a run, or to stop the active one (the main window arms its start
@@ -8,7 +9,7 @@ class QueueModel;
 class NSToolbarPlayButton : public NSSegmentedControl {
     Q_OBJECT
 public:
-    explicit NSToolbarPlayButton(QWidget* parent = nullptr);
+    explicit NSToolbarPlayButton(const JobScheduler& scheduler, QWidget* parent = nullptr);
     void Event_Action() override;
 
     // Segment 0's picture: the stop picture while a run is active, the play template otherwise. Called by the
@@ -22,6 +23,9 @@ public:
 
 Q_SIGNALS:
     void convertRequested();
+
+private:
+    const JobScheduler& m_scheduler;
 };
 
 // The display switch: segment 0 shows the queue list, segment 1 the cover grid, under a cross-fade of the window.

@@ -111,7 +111,7 @@ protected:
         previousDrive = CdDrive::install(&drive);
 
         services.queue.clear();
-        globalProperties::isConverting = false;
+        services.scheduler.setConverting(false);
         globalProperties::activeView = 2;
 
         CdImportRun* run = &services.cdImport;
@@ -123,7 +123,7 @@ protected:
         CddbLookup::setServer(CddbServer());
         CdDrive::install(previousDrive);
         services.queue.clear();
-        globalProperties::isConverting = false;
+        services.scheduler.setConverting(false);
     }
 
     void slowTrack(int track)
@@ -189,8 +189,7 @@ protected:
         EXPECT_FALSE(QFile::exists(partial));
         EXPECT_EQ(readerPid(3), 0) << "track 3 was read";
         EXPECT_FALSE(services.cdImport.isRunning());
-        EXPECT_FALSE(globalProperties::isConverting);
-        EXPECT_FALSE(globalProperties::isImportingCD);
+        EXPECT_FALSE(services.scheduler.isConverting());
         // Track 1 was read in full: its row stays, with its file.
         ASSERT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "Track 01.wav"}));
         EXPECT_TRUE(QFile::exists(services.queue.row(1).sourcePath));
@@ -335,7 +334,7 @@ TEST_F(CdImportStop, ClosingTheWindowAsksAndStopsOnlyWhenTold)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(done.size(), 1);
     EXPECT_FALSE(processRuns(reader));
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(services.scheduler.isConverting());
     // Nothing was read in full: no row, and none of the import's files.
     EXPECT_EQ(services.queue.count(), 0);
     EXPECT_FALSE(QDir(CdImportRun::trackFolder(1)).exists() && !QDir(CdImportRun::trackFolder(1)).isEmpty());
@@ -368,7 +367,7 @@ TEST_F(CdImportStop, AStopEndsAHangingDiscSearchAndTheNextImportRuns)
         // The import ends; the tool, ours, is ended by its id.
         ASSERT_TRUE(done.size() == 1 || done.wait(10000));
         EXPECT_FALSE(services.cdImport.isRunning());
-        EXPECT_FALSE(globalProperties::isConverting);
+        EXPECT_FALSE(services.scheduler.isConverting());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(search)); }, 10000))
             << "the search tool " << search << " is still running";
         // A tool stopped at the table of contents is not followed by the track listing.
@@ -414,7 +413,7 @@ TEST_F(CdImportStop, StoppedWhileTheDatabaseIsAskedNothingIsRead)
     click(window->MainToolbar()->BtPlay()->segmentButton(0));
     ASSERT_TRUE(done.wait(5000));
     EXPECT_FALSE(window->progressCanvasCD()->isVisible());
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(services.scheduler.isConverting());
     EXPECT_EQ(readerCalls().size(), 1) << "only the disc's listing";
     // The earlier disc's rows had gone before the question was asked; none came.
     EXPECT_EQ(services.queue.count(), 0);

@@ -204,7 +204,7 @@ protected:
         previousDrive = CdDrive::install(&drive);
 
         services.queue.clear();
-        globalProperties::isConverting = false;
+        services.scheduler.setConverting(false);
         globalProperties::userchoose = 0;
         globalProperties::activeView = 2;
 
@@ -237,7 +237,7 @@ protected:
         CddbLookup::setServer(CddbServer());
         CdDrive::install(previousDrive);
         services.queue.clear();
-        globalProperties::isConverting = false;
+        services.scheduler.setConverting(false);
     }
 
     // The chooser is the real sheet, to be answered as a user would.
@@ -256,10 +256,10 @@ protected:
         QSignalSpy done(&services.cdImport, &CdImportRun::finished);
         globalFunctions::Process_AudioCD(services.cdImport);
         ASSERT_TRUE(services.cdImport.isRunning());
-        ASSERT_TRUE(globalProperties::isConverting);
+        ASSERT_TRUE(services.scheduler.isConverting());
         ASSERT_TRUE(done.wait(60000));
         EXPECT_FALSE(services.cdImport.isRunning());
-        EXPECT_FALSE(globalProperties::isConverting);
+        EXPECT_FALSE(services.scheduler.isConverting());
     }
 
     QStringList statusTexts() const
@@ -291,10 +291,10 @@ TEST_F(CdImportFlow, RefusedWhileABatchRuns)
 {
     services.queue.appendRow(fileRow("a.mp3"));
     services.queue.appendRow(fileRow("Track 01.wav", "cd"));
-    globalProperties::isConverting = true;
+    services.scheduler.setConverting(true);
     globalFunctions::Process_AudioCD(services.cdImport);
     EXPECT_FALSE(services.cdImport.isRunning());
-    EXPECT_TRUE(globalProperties::isConverting);
+    EXPECT_TRUE(services.scheduler.isConverting());
     EXPECT_TRUE(drive.log.isEmpty());
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "Track 01.wav"}));
@@ -485,7 +485,7 @@ TEST_F(CdImportFlow, ImportCdGivenAgainWithdrawsTheChooserAndEndsTheImport)
     ASSERT_TRUE(done.size() == 1 || done.wait(5000));
     EXPECT_FALSE(openSheet());
     EXPECT_FALSE(services.cdImport.isRunning());
-    EXPECT_FALSE(globalProperties::isConverting);
+    EXPECT_FALSE(services.scheduler.isConverting());
     EXPECT_EQ(drive.log, driveLog);
     EXPECT_EQ(queueFileNames(services.queue), QStringList{"a.mp3"});
     EXPECT_EQ(events.last(), "hide");

@@ -16,7 +16,6 @@ protected:
         AKFakeClock::SetUp();
         globalProperties::busyAnimating = false;
         globalProperties::showCodecPanel = true;
-        globalProperties::isConverting = false;
         window.resize(898, 445);
         panel = new CodecPanel(&window);
         panel->setGeometry(0, 0, 170, 421);
@@ -35,7 +34,6 @@ protected:
         AKFakeClock::TearDown();
         globalProperties::busyAnimating = false;
         globalProperties::showCodecPanel = false;
-        globalProperties::isConverting = false;
     }
 
     // Runs the running moves to their end, one frame every 3 ms.

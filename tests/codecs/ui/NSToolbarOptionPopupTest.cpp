@@ -6,6 +6,7 @@
 #include "app/Translations.h"
 #include "codecs/CodecPullDown.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
+#include "convert/JobScheduler.h"
 #include "queue/QueueModel.h"
 #include "animation/ui/FadeTransition.h"
 
@@ -22,7 +23,7 @@ protected:
             row[colCodecOverride] = own;
             queue.appendRow(row);
         }
-        popup = new NSToolbarOptionPopup(panel, slide, &queue, &window);
+        popup = new NSToolbarOptionPopup(panel, slide, &queue, scheduler, &window);
     }
 
     QStringList column(int col) const
@@ -40,6 +41,7 @@ protected:
     QList<FadeTransition*> fades() const { return window.findChildren<FadeTransition*>(); }
 
     QueueModel queue;
+    JobScheduler scheduler{queue};
     NSToolbarOptionPopup* popup = nullptr;
 };
 
@@ -91,7 +93,7 @@ TEST_F(PullDown, RefusedWhileConverting)
 {
     panel->setCurrentIndex(4);
     hidePanel();
-    globalProperties::isConverting = true;
+    scheduler.setConverting(true);
     QSignalSpy labels(popup, &NSToolbarOptionPopup::labelChanged);
     popup->Event_Action(12);
     EXPECT_EQ(panel->currentIndex(), 4);

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/globalProperties.h"
+#include "convert/JobScheduler.h"
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "grid/ui/GridHandlers.h"
 #include "queue/PreviewPlayer.h"
@@ -17,13 +17,14 @@
 struct GridFixture {
     QueueModel ownModel;
     QueueModel& model;
+    JobScheduler scheduler;
     FGThumbnailCanvas grid;
     QList<int> clicked; // indices reported by ClickedThumbnail
     QPoint clickedAt;
     bool clickAnswer = true;
 
     explicit GridFixture(int n, QSize size = {800, 400}, QueueModel* shared = nullptr)
-        : model(shared ? *shared : ownModel), grid(nullptr, &model)
+        : model(shared ? *shared : ownModel), scheduler(model), grid(nullptr, &model, scheduler)
     {
         grid.resize(size);
         grid.setCellSize(160);
@@ -89,6 +90,7 @@ struct GridFixture {
 
 // The grid page's controls and the window's handlers around a fixture's grid.
 struct GridPage {
+    JobScheduler& scheduler;
     PreviewPlayer preview;
     QScrollBar scrollBar{Qt::Vertical};
     QSlider zoom{Qt::Horizontal};
@@ -98,7 +100,9 @@ struct GridPage {
     int dropViewChecks = 0;
     int sheetsShown = 0;
 
-    explicit GridPage(FGThumbnailCanvas& grid) : preview(grid.model()), handlers(make(grid))
+    explicit GridPage(GridFixture& f)
+        : scheduler(f.scheduler), preview(f.model, BatchRunning([this] { return scheduler.isConverting(); })),
+          handlers(make(f.grid))
     {
         QObject::connect(&handlers, &GridHandlers::countChanged, [this] { ++countRefreshes; });
         QObject::connect(&handlers, &GridHandlers::rowsRemoved, [this] { ++dropViewChecks; });
@@ -110,13 +114,14 @@ private:
     {
         zoom.setRange(135, 300);
         zoom.setValue(grid.CellSize());
-        owned = std::make_unique<GridHandlers>(&grid, &scrollBar, &zoom, preview);
+        owned = std::make_unique<GridHandlers>(&grid, &scrollBar, &zoom, preview, scheduler);
         return *owned;
     }
 };
 
-// Sets globalProperties::isConverting for the lifetime of the object.
+// Holds the scheduler's run state for the lifetime of the object.
 struct ConvertingScope {
-    ConvertingScope() { globalProperties::isConverting = true; }
-    ~ConvertingScope() { globalProperties::isConverting = false; }
+    JobScheduler& scheduler;
+    explicit ConvertingScope(JobScheduler& s) : scheduler(s) { scheduler.setConverting(true); }
+    ~ConvertingScope() { scheduler.setConverting(false); }
 };

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "queue/PreviewPlayer.h"
 #include "app/Translations.h"
+#include "app/globalProperties.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
@@ -37,7 +38,7 @@ struct MenuScript {
 TEST(GridScrollBar, MirrorsTheGridInWholeRows)
 {
     GridFixture f(8); // 4 x 2: everything fits
-    GridPage page(f.grid);
+    GridPage page(f);
     EXPECT_TRUE(page.scrollBar.isHidden());
 
     f.grid.AddThumbnail(GridFixture::row(8)); // a row no longer fits
@@ -66,7 +67,7 @@ TEST(GridScrollBar, MirrorsTheGridInWholeRows)
 TEST(GridScrollBar, ZoomKeepsTheFirstItemInViewAndMovesTheKnob)
 {
     GridFixture f(40);
-    GridPage page(f.grid);
+    GridPage page(f);
     EXPECT_EQ(page.scrollBar.maximum(), 8);
     page.scrollBar.setValue(3); // first visible item 12
     EXPECT_EQ(f.grid.FirstVisibleRow(), 3);
@@ -94,7 +95,7 @@ TEST(GridKeysInWindow, OnePlayingRowKeepsTheWholeSelection)
         for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete}) {
             ScopedScriptedDialogs dialogs;
             GridFixture f(5);
-            GridPage page(f.grid);
+            GridPage page(f);
             for (int r : c.playing)
                 f.model.setCell(r, colPlaying, "1");
             f.select({1, 2, 3});
@@ -116,7 +117,7 @@ TEST(GridKeysInWindow, BackspaceAndDeleteRemoveTheSelectionWhenNoneOfItPlays)
     for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete}) {
         ScopedScriptedDialogs dialogs;
         GridFixture f(5);
-        GridPage page(f.grid);
+        GridPage page(f);
         f.model.setCell(0, colPlaying, "1"); // playing, but not selected
         f.select({1, 3});
         f.key(k);
@@ -140,7 +141,7 @@ TEST(GridKeysInWindow, BackspaceAndDeleteRemoveTheSelectionWhenNoneOfItPlays)
 TEST(GridKeysInWindow, CtrlASelectsEveryRow)
 {
     GridFixture f(5);
-    GridPage page(f.grid);
+    GridPage page(f);
     f.key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(f.grid.SelectionCount(), 5);
     EXPECT_EQ(page.countRefreshes, 1);
@@ -152,7 +153,7 @@ TEST(GridKeysInWindow, CtrlASelectsEveryRow)
 TEST(GridClickMenu, InfoButtonOpensTheSheetForOneCell)
 {
     GridFixture f(6);
-    GridPage page(f.grid);
+    GridPage page(f);
     globalProperties::coverartIsChanged = true;
     f.click(f.infoButton(3));
     EXPECT_EQ(f.model.selectedRows(), QList<int>{3});
@@ -171,7 +172,7 @@ TEST(GridClickMenu, InfoButtonOpensTheSheetForOneCell)
 TEST(GridClickMenu, KeysDoNotPressTheButtonsUnderThePointer)
 {
     GridFixture f(6);
-    GridPage page(f.grid);
+    GridPage page(f);
     MenuScript menu;
     menu.install(page.handlers);
     f.move(f.infoButton(1), false);
@@ -189,7 +190,7 @@ TEST(GridClickMenu, MenuRevealsAndChoosesTheRowsCodec)
     ScopedRecordingSystemActions actions;
     globalProperties::textPlay = Translations::_Play();
     GridFixture f(4);
-    GridPage page(f.grid);
+    GridPage page(f);
     MenuScript menu;
     menu.install(page.handlers);
 
@@ -226,7 +227,7 @@ TEST(GridClickMenu, ActsOnTheClickedRowWhenRowsShareASource)
         f.grid.AddThumbnail(r);
     }
     f.paint();
-    GridPage page(f.grid);
+    GridPage page(f);
     MenuScript menu;
     menu.install(page.handlers);
     menu.answer = "OPUS";
@@ -239,12 +240,12 @@ TEST(GridClickMenu, RefusedWhileConverting)
 {
     ScopedScriptedDialogs dialogs;
     GridFixture f(4);
-    GridPage page(f.grid);
+    GridPage page(f);
     MenuScript menu;
     menu.install(page.handlers);
     menu.answer = "MP3";
     f.model.setSelected(1, true);
-    ConvertingScope converting;
+    ConvertingScope converting(f.scheduler);
 
     EXPECT_FALSE(page.handlers.MyCanvas_ClickedThumbnail(1, false, 0, 0));
     f.click(f.menuButton(1));
@@ -268,7 +269,7 @@ TEST(GridClickMenu, PlayEntryStartsAndStopsThePreview)
     {
         GridFixture f(3);
         QueueModel& queue = f.model;
-        GridPage page(f.grid);
+        GridPage page(f);
         MenuScript menu;
         menu.install(page.handlers);
 

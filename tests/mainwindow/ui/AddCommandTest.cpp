@@ -29,7 +29,6 @@ class AddCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        globalProperties::isConverting = false;
         app.services().queue.clear();
         window.show();
         QApplication::processEvents();

@@ -1,7 +1,11 @@
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/globalProperties.h"
+#include "TestSupport.h"
+#include "convert/JobScheduler.h"
+#include "intake/Intake.h"
 #include "mainwindow/CountLabel.h"
 #include "queue/QueueModel.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -44,14 +48,41 @@ TEST(CountLabel, WindowLabelFollowsQueueAndStatusLine)
     globalFunctions::updateCountCanvas();
     EXPECT_EQ(label->text(), "3 Files (1 selected)");
 
-    globalProperties::progresstext = "Converting File 1 of 3";
-    globalFunctions::updateCountCanvas();
+    // The scheduler's status line reaches the label by its signal.
+    JobScheduler& scheduler = app.services().scheduler;
+    scheduler.setStatus("Converting File 1 of 3");
     EXPECT_EQ(label->text(), "Converting File 1 of 3");
-
-    globalProperties::progresstext.clear();
-    globalFunctions::updateCountCanvas();
+    scheduler.setStatus({});
     EXPECT_EQ(label->text(), "3 Files (1 selected)");
     q.clear();
     globalFunctions::updateCountCanvas();
     EXPECT_EQ(label->text(), "No Files");
+}
+
+// Files being taken in while a batch shows its status: the batch's line wins; when it ends, the intake's line is
+// back until the intake is done.
+TEST(CountLabel, BatchStatusBeforeIntakeStatus)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files << dir.filePath(QStringLiteral("t%1.wav").arg(i));
+        ASSERT_TRUE(TestSupport::makeTone(files.last(), 0.2));
+    }
+    Quavero app;
+    QLabel* label = app.window().filecountLabel();
+    Intake& intake = app.services().intake;
+    JobScheduler& scheduler = app.services().scheduler;
+    QSignalSpy done(&intake, &Intake::finished);
+
+    intake.take(files);
+    EXPECT_EQ(label->text(), "Importing File 1 of 3");
+    scheduler.setStatus("Converting File 1 of 2");
+    EXPECT_EQ(label->text(), "Converting File 1 of 2");
+    scheduler.setStatus({});
+    EXPECT_EQ(label->text(), "Importing File 1 of 3");
+
+    ASSERT_TRUE(done.wait(60000));
+    EXPECT_EQ(label->text(), "3 Files");
 }

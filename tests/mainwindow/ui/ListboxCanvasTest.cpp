@@ -18,12 +18,15 @@
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
+#include "convert/JobScheduler.h"
 #include "queue/PreviewPlayer.h"
 
 namespace {
 struct ListFixture {
     QueueModel model;
-    ListboxCanvas list{nullptr, &model};
+    JobScheduler scheduler{model};
+    PreviewPlayer preview{model, {}};
+    ListboxCanvas list{nullptr, model, preview, scheduler};
     explicit ListFixture(int rows)
     {
         for (int i = 0; i < rows; ++i) {
@@ -238,10 +241,10 @@ TEST(ListboxCanvas, BackspaceAndDeleteRemoveSelectedButPlayingRows)
         EXPECT_FALSE(f.model.isSelected(1));
         EXPECT_EQ(dialogs.countOf("message"), 1);
 
-        globalProperties::isConverting = true;
+        f.scheduler.setConverting(true);
         f.model.selectAll();
         QTest::keyClick(&f.list, k);
-        globalProperties::isConverting = false;
+        f.scheduler.setConverting(false);
         EXPECT_EQ(f.model.count(), 3);
     }
 }
@@ -330,7 +333,8 @@ TEST(ListboxCanvas, SpaceTogglesTheSelectedChecksAndReturnPlaysTheRow)
         "mplayer",
         TestSupport::writeScript(dir.filePath("mplayer"), "echo \"$@\" > \"$(dirname \"$0\")/args\"\nexec sleep 30\n"));
     QueueModel q;
-    PreviewPlayer preview(q);
+    JobScheduler scheduler(q);
+    PreviewPlayer preview(q, BatchRunning([&] { return scheduler.isConverting(); }));
     for (int i = 0; i < 3; ++i) {
         QueueRow r = QueueRow::blank();
         r[colFileName] = QStringLiteral("f%1.flac").arg(i);
@@ -339,7 +343,7 @@ TEST(ListboxCanvas, SpaceTogglesTheSelectedChecksAndReturnPlaysTheRow)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         q.appendRow(r);
     }
-    ListboxCanvas list(nullptr, &q, &preview);
+    ListboxCanvas list(nullptr, q, preview, scheduler);
     list.resize(731, 384);
     list.show();
     q.setSelected(1, true);

@@ -60,14 +60,13 @@ protected:
 
     void SetUp() override
     {
-        gp::isConverting = false;
-        gp::progresstext.clear();
+        app.services().scheduler.setConverting(false);
         app.services().queue.clear();
         Prefwindow::instance()->OutputPath()->clear();
     }
     void TearDown() override
     {
-        gp::isConverting = false;
+        app.services().scheduler.setConverting(false);
         app.services().queue.clear();
         QFile::remove(Preferences::settingsFilePath());
         Preferences::resetRemembered();
@@ -240,14 +239,14 @@ TEST_F(MainWindowTest, ResizingDuringABatchRecentresTheOverlays)
     w.show();
     QApplication::processEvents();
     const QSize chrome = w.size() - contentSize(w);
-    gp::isConverting = true;
+    app.services().scheduler.setConverting(true);
     w.resize(QSize(1098, 545) + chrome);
     QApplication::processEvents();
     const QRect cp = w.CoverPanel()->geometry();
     ASSERT_EQ(cp, QRect(169, 36, 929, 484));
     EXPECT_EQ(w.ProgressCanvas()->geometry(), QRect(169 + 464 - 175, 36 + 242 - 40, 350, 80));
     EXPECT_EQ(w.progressCanvasCD()->geometry(), QRect(169 + 464 - 175, 36 + 242 - 40, 350, 50));
-    gp::isConverting = false;
+    app.services().scheduler.setConverting(false);
     w.resize(QSize(898, 445) + chrome);
     QApplication::processEvents();
     // Without a batch the overlays stay where they were.
@@ -372,7 +371,7 @@ TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
     const QString cover = TemporaryCovers::claim("Track 01");
     writeFile(cover);
 
-    gp::isConverting = true;
+    app.services().scheduler.setConverting(true);
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(QFile::exists(settings));
@@ -382,7 +381,7 @@ TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
     EXPECT_EQ(dialogs.countOf("message"), 1);
 
     // The settings are saved before the window announces that it closed.
-    gp::isConverting = false;
+    app.services().scheduler.setConverting(false);
     EXPECT_TRUE(w.close());
     EXPECT_EQ(savedWhenClosed, QList<bool>{true});
     EXPECT_FALSE(QFile::exists(cover));
@@ -704,7 +703,7 @@ TEST_F(MainWindowTest, UtilityMenuEntriesActOnTheWholeQueue)
     EXPECT_EQ(q.count(), 2);
 
     // During a batch the button does nothing.
-    gp::isConverting = true;
+    app.services().scheduler.setConverting(true);
     EXPECT_FALSE(w.ToolbarButtonUtils_MouseDown(0, 0));
     EXPECT_EQ(q.count(), 2);
     w.CoverPanel()->setCurrentIndex(0);
@@ -887,7 +886,7 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
     gp::bestanden.clear();
 
     // During a batch a drop is ignored.
-    gp::isConverting = true;
+    app.services().scheduler.setConverting(true);
     ScopedScriptedDialogs dialogs;
     w.Event_DropObject({big});
     EXPECT_TRUE(dialogs.log.isEmpty());

@@ -52,7 +52,7 @@ protected:
     }
     void reset()
     {
-        gp::isConverting = false;
+        app.services().scheduler.setConverting(false);
         app.services().queue.clear();
         app.window().startCDProcessTimer()->setMode(WindowTimer::ModeOff);
         Prefwindow::instance()->hide();
@@ -147,7 +147,7 @@ TEST_F(MenuTest, CommandsRefuseWhileABatchRuns)
 {
     selectRows(2, 1);
     ScopedScriptedDialogs dialogs;
-    gp::isConverting = true;
+    app.services().scheduler.setConverting(true);
 
     EXPECT_FALSE(app._Preferences_Action());
     EXPECT_FALSE(Prefwindow::instance()->isVisible());
@@ -258,7 +258,7 @@ TEST_F(MenuTest, MenuItemsReachTheApplicationsHandlers)
     ScopedScriptedDialogs dialogs;
     app.window().mainMenu()->item("FileAdd")->trigger();
     EXPECT_EQ(dialogs.countOf("openFiles"), 1);
-    gp::isConverting = true;
+    app.services().scheduler.setConverting(true);
     app.window().mainMenu()->item("FileAdd")->trigger();
     EXPECT_EQ(dialogs.countOf("openFiles"), 1);
 }
@@ -314,14 +314,14 @@ TEST_F(MenuTest, EditSelectAllAndDeleteActOnTheQueueOutsideTextFields)
     // Neither acts on the queue during a batch.
     QApplication::setActiveWindow(w);
     w->ListboxCanvas()->setFocus();
-    gp::isConverting = true;
+    app.services().scheduler.setConverting(true);
     bar->item("EditSelectAll")->trigger();
     EXPECT_EQ(q.selectedCount(), 0);
     q.selectAll();
     w->CoverPanel()->setCurrentIndex(MainWindow::PageListIndex);
     bar->item("EditDelete")->trigger();
     EXPECT_EQ(q.count(), 2);
-    gp::isConverting = false;
+    app.services().scheduler.setConverting(false);
     w->CoverPanel()->setCurrentIndex(MainWindow::PageDropIndex);
     w->hide();
 }

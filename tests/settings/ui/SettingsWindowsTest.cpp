@@ -54,7 +54,7 @@ protected:
         LiveSettings::setPrefProvider({});
         LiveSettings::setFilterProvider({});
         LiveSettings::setCodecProvider({});
-        globalProperties::isConverting = false;
+        ::SettingsWindows::install({});
     }
     void newRun()
     {
@@ -63,13 +63,14 @@ protected:
         Preferences::setFrameProvider({});
         LiveSettings::setCodecProvider({});
         Preferences::resetRemembered();
-        ::SettingsWindows::install();
+        ::SettingsWindows::install(BatchRunning([this] { return batchRuns; }));
         globalProperties::activeView = 2;
         globalProperties::showCodecPanel = true;
         globalProperties::Audiogap = 0;
-        globalProperties::isConverting = false;
+        batchRuns = false;
     }
     Prefwindow* pref() { return Prefwindow::instance(); }
+    bool batchRuns = false;
     sheetFilter* sheet() { return sheetFilter::instance(); }
 };
 
@@ -226,10 +227,10 @@ TEST_F(SettingsWindows, UnwritableCancelledOrBusyFolderChoicesChangeNothing)
     {
         ScopedScriptedDialogs dialogs;
         dialogs.selectFolderAnswers = {dir.path()};
-        globalProperties::isConverting = true;
+        batchRuns = true;
         pref()->PushButton1_Action();
         EXPECT_EQ(dialogs.countOf("selectFolder"), 0);
-        globalProperties::isConverting = false;
+        batchRuns = false;
     }
     EXPECT_EQ(pref()->OutputPath()->text(), "/old/");
     EXPECT_FALSE(QFile::exists(Preferences::settingsFilePath()));
@@ -334,7 +335,7 @@ TEST_F(SettingsWindows, CheckNowStartsAUserUpdateCheckEvenDuringABatch)
 {
     int calls = 0;
     QObject::connect(pref(), &Prefwindow::updateCheckRequested, [&] { ++calls; });
-    globalProperties::isConverting = true;
+    batchRuns = true;
     pref()->PushButton2()->click();
     EXPECT_EQ(calls, 1);
 }
@@ -489,12 +490,12 @@ TEST_F(SettingsWindows, LoudnessLoadedOnEnablesItsTargetAndBothOnKeepOnlyThePeak
 
 TEST_F(SettingsWindows, ShowingTheWindowsIsRefusedDuringABatch)
 {
-    globalProperties::isConverting = true;
+    batchRuns = true;
     EXPECT_FALSE(::SettingsWindows::showPreferences());
     EXPECT_FALSE(::SettingsWindows::showFilterSheet());
     EXPECT_FALSE(pref()->isVisible());
     EXPECT_FALSE(sheet()->isVisible());
-    globalProperties::isConverting = false;
+    batchRuns = false;
     EXPECT_TRUE(::SettingsWindows::showPreferences());
     EXPECT_TRUE(::SettingsWindows::showFilterSheet());
     EXPECT_TRUE(pref()->isVisible());

@@ -59,7 +59,7 @@ protected:
     {
         ToolbarArrangement::forget(QString::fromLatin1(NSToolbarMain::ToolbarIdentifier));
         services.queue.clear();
-        globalProperties::isConverting = false;
+        services.scheduler.setConverting(false);
         globalProperties::mergeMode = false;
         globalProperties::activeView = 2;
         globalProperties::coverartIsChanged = true;
@@ -71,7 +71,7 @@ protected:
         window.reset();
         sheetFilter::discardInstance();
         services.queue.clear();
-        globalProperties::isConverting = false;
+        services.scheduler.setConverting(false);
         globalProperties::mergeMode = false;
         ToolbarArrangement::forget(QString::fromLatin1(NSToolbarMain::ToolbarIdentifier));
     }
@@ -81,7 +81,8 @@ protected:
         window.reset();
         window = std::make_unique<QMainWindow>();
         window->resize(900, 500);
-        toolbar = new NSToolbarMain(services.queue, services.intake, window.get());
+        toolbar =
+            new NSToolbarMain(services.queue, services.intake, services.scheduler, services.cdImport, window.get());
         recordSignals();
         window->addToolBar(toolbar);
         toolbar->setVisible(true);

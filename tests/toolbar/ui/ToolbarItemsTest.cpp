@@ -58,10 +58,10 @@ TEST_F(ToolbarTest, EveryItemRefusesWhileConvertingExceptConvertAndDisplay)
         drive.ran.clear();
         const ToolbarImage mergeImage = toolbar->BtPlay()->imageForSegment(1);
 
-        globalProperties::isConverting = true;
+        services.scheduler.setConverting(true);
         c.click();
         drive.finishAll();
-        globalProperties::isConverting = false;
+        services.scheduler.setConverting(false);
 
         EXPECT_EQ(calls, c.callsWhileConverting);
         EXPECT_TRUE(dialogs.log.isEmpty());
@@ -269,7 +269,7 @@ TEST_F(ToolbarTest, EjectSparesTheRowsWhenARunBeganDuringTheDriveWait)
     toolbar->BtEjectCD()->click();
     ASSERT_FALSE(drive.pending.isEmpty());
 
-    globalProperties::isConverting = true; // the convert command got through while the drive worked
+    services.scheduler.setConverting(true); // the convert command got through while the drive worked
     drive.finishAll();
     EXPECT_EQ(names(services.queue), (QStringList{"Track 01.aiff", "song.mp3"}));
     EXPECT_TRUE(calls.isEmpty());
