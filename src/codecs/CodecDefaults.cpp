@@ -25,32 +25,25 @@ Control control(int page, const char* name, Kind kind)
 
 Control separator(int page, const char* name) { return control(page, name, Kind::Separator); }
 
-Control popup(int page, const char* name, const QStringList& items, int defaultIndex, const QString& labelName = {},
+Control popup(const CodecMenuKey& key, const QStringList& items, const QString& labelName = {},
               const QString& labelText = {}, const QString& toolTip = {})
 {
-    Control c = control(page, name, Kind::PopupMenu);
+    Control c = control(key.page, key.control, key.kind);
     c.items = items;
-    c.defaultIndex = defaultIndex;
+    c.defaultIndex = key.initial;
     c.labelName = labelName;
     c.labelText = labelText;
     c.toolTip = toolTip;
     return c;
 }
 
-Control check(int page, const char* name, const QString& caption, bool on)
+// A check box or a radio button, as its descriptor says.
+Control button(const CodecButtonKey& key, const QString& caption, const QString& labelName = {},
+               const QString& labelText = {})
 {
-    Control c = control(page, name, Kind::CheckBox);
+    Control c = control(key.page, key.control, key.kind);
     c.caption = caption;
-    c.defaultChecked = on;
-    return c;
-}
-
-Control radio(int page, const char* name, const QString& caption, bool on, const QString& labelName = {},
-              const QString& labelText = {})
-{
-    Control c = control(page, name, Kind::RadioButton);
-    c.caption = caption;
-    c.defaultChecked = on;
+    c.defaultChecked = key.initial;
     c.labelName = labelName;
     c.labelText = labelText;
     return c;
@@ -78,116 +71,111 @@ QList<Control> buildControls()
     QList<Control> c;
 
     // Page 0, MP3
-    c << separator(0, "Separator3") << popup(0, "audioMP3Channels", monoStereo, 1)
-      << popup(0, "audioMP3SampleRate", rates4, 2) << popup(0, "audioMP3BitRate", bitRates7, 2)
-      << separator(0, "Separator7") << popup(0, "audioID3Version", {"ID3v2 Version 3", "ID3v2 Version 4"}, 1)
-      << radio(0, "MP3CBR", "CBR", true, "Label38", "Bitrate Mode:") << radio(0, "MP3VBR", "VBR", false)
-      << check(0, "MP3Bitreservoir", Translations::_MP3Bitreservoir(), false)
-      << check(0, "MP3JointStereo", "Use Joint Stereo", true);
+    c << separator(0, "Separator3") << popup(CodecKeys::audioMP3Channels, monoStereo)
+      << popup(CodecKeys::audioMP3SampleRate, rates4) << popup(CodecKeys::audioMP3BitRate, bitRates7)
+      << separator(0, "Separator7") << popup(CodecKeys::audioID3Version, {"ID3v2 Version 3", "ID3v2 Version 4"})
+      << button(CodecKeys::MP3CBR, "CBR", "Label38", "Bitrate Mode:") << button(CodecKeys::MP3VBR, "VBR")
+      << button(CodecKeys::MP3Bitreservoir, Translations::_MP3Bitreservoir())
+      << button(CodecKeys::MP3JointStereo, "Use Joint Stereo");
 
     // Page 1, AAC. The menu's empty fourth item is left out: it only padded the menu.
-    c << separator(1, "Separator4") << popup(1, "audioAACChannels", fourChannels, 1)
-      << popup(1, "audioAACSampleRate", rates5, 2)
-      << popup(1, "audioAACBitRate",
-               {"64kbit/s", "96kbit/s", "128kbit/s", "160kbit/s", "192kbit/s", "256kbit/s", "320kbit/s", "384kbit/s",
-                "448kbit/s"},
-               2)
+    c << separator(1, "Separator4") << popup(CodecKeys::audioAACChannels, fourChannels)
+      << popup(CodecKeys::audioAACSampleRate, rates5)
+      << popup(CodecKeys::audioAACBitRate, {"64kbit/s", "96kbit/s", "128kbit/s", "160kbit/s", "192kbit/s", "256kbit/s",
+                                            "320kbit/s", "384kbit/s", "448kbit/s"})
       << separator(1, "Separator8")
-      << popup(1, "audioAACStereoMode", {"Auto", "Disable mid/side coding", "Force mid/side for the whole frame"}, 0,
+      << popup(CodecKeys::audioAACStereoMode, {"Auto", "Disable mid/side coding", "Force mid/side for the whole frame"},
                "Label52", "Stereo mode:")
-      << radio(1, "AACCBR", "CBR", false, "Label55", "Bitrate Mode:") << radio(1, "AACVBR", "VBR", true);
+      << button(CodecKeys::AACCBR, "CBR", "Label55", "Bitrate Mode:") << button(CodecKeys::AACVBR, "VBR");
 
     // Page 2, FLAC
-    c << separator(2, "Separator9") << popup(2, "audioFLACChannels", fourChannels, 1)
-      << popup(2, "audioFLACSampleRate", rates6, 2) << separator(2, "Separator10")
-      << popup(2, "audioFLACLPC", {"Default", "None", "Fixed", "Levinson", "Cholesky"}, 0, "Label50", "LPC algorithm:")
-      << popup(2, "audioFLACSearchMethod", {"Default", "Estimation", "2level", "4level", "8level", "Search", "Log"}, 0,
-               "Label51", "Search method:")
-      << popup(2, "audioFLACDecorrelation", {"Auto", "Independent", "Left side", "Right side", "Mid side"}, 0,
+    c << separator(2, "Separator9") << popup(CodecKeys::audioFLACChannels, fourChannels)
+      << popup(CodecKeys::audioFLACSampleRate, rates6) << separator(2, "Separator10")
+      << popup(CodecKeys::audioFLACLPC, {"Default", "None", "Fixed", "Levinson", "Cholesky"}, "Label50",
+               "LPC algorithm:")
+      << popup(CodecKeys::audioFLACSearchMethod,
+               {"Default", "Estimation", "2level", "4level", "8level", "Search", "Log"}, "Label51", "Search method:")
+      << popup(CodecKeys::audioFLACDecorrelation, {"Auto", "Independent", "Left side", "Right side", "Mid side"},
                "Label53", "Stereo decorr.:")
-      << popup(2, "audioFLACprecision", numbers(0, 15), 15, "Label57",
+      << popup(CodecKeys::audioFLACprecision, numbers(0, 15), "Label57",
                "Precision:", "Specifies the precision of the quantized LP coefficients")
-      << popup(2, "audioFLACminpartition", partitionOrders, 0, "Label58",
+      << popup(CodecKeys::audioFLACminpartition, partitionOrders, "Label58",
                "Min Partition:", "Set the min residual partition order.")
-      << popup(2, "audioFLACmaxpartition", partitionOrders, 0, "Label59",
+      << popup(CodecKeys::audioFLACmaxpartition, partitionOrders, "Label59",
                "Max Partition:", "Set the max residual partition order.")
-      << popup(2, "audioFLACCompressionLevel", QStringList{"Default"} + numbers(1, 12), 0, "Label60", "Compr. Level:");
+      << popup(CodecKeys::audioFLACCompressionLevel, QStringList{"Default"} + numbers(1, 12), "Label60",
+               "Compr. Level:");
 
     // Page 3, ALAC
-    c << separator(3, "Separator11") << popup(3, "audioALACChannels", fourChannels, 1)
-      << popup(3, "audioALACSampleRate", rates4, 2) << separator(3, "Separator12");
+    c << separator(3, "Separator11") << popup(CodecKeys::audioALACChannels, fourChannels)
+      << popup(CodecKeys::audioALACSampleRate, rates4) << separator(3, "Separator12");
 
     // Page 4, OGG. The menu's empty third channel item is left out: choosing it asked for three channels.
-    c << separator(4, "Separator13") << popup(4, "audioOGGChannels", monoStereo, 1)
-      << popup(4, "audioOGGSampleRate", rates4, 2) << popup(4, "audioBitRateOgg", bitRates7, 2)
+    c << separator(4, "Separator13") << popup(CodecKeys::audioOGGChannels, monoStereo)
+      << popup(CodecKeys::audioOGGSampleRate, rates4) << popup(CodecKeys::audioBitRateOgg, bitRates7)
       << separator(4, "Separator14")
-      << popup(4, "audioOGGiBlock", QStringList{"Auto"} + numbers(-15, 0), 0, "Label54", "Imp. block bias:");
+      << popup(CodecKeys::audioOGGiBlock, QStringList{"Auto"} + numbers(-15, 0), "Label54", "Imp. block bias:");
 
     // Page 5, AC3
-    c << separator(5, "Separator22") << popup(5, "audioAC3Channels", fourChannels, 1)
-      << popup(5, "audioAC3SampleRate", {"32000Hz", "44100Hz", "48000Hz"}, 1)
-      << popup(5, "audioBitRateac3",
-               {"64kbit/s", "96kbit/s", "128kbit/s", "160kbit/s", "192kbit/s", "256kbit/s", "320kbit/s", "384kbit/s",
-                "448kbit/s", "512kbit/s"},
-               2)
-      << separator(5, "Separator15") << check(5, "ac3EnhancedMode", Translations::_ac3EnhancedMode(), false)
-      << popup(5, "audioac3floating", {"Floating-point math", "Fixed-point integer math"}, 0)
-      << popup(5, "audioac3downmix", {Translations::_menuDisable(), "Stereo", "Dolby Surround"}, 0, "Label1",
+    c << separator(5, "Separator22") << popup(CodecKeys::audioAC3Channels, fourChannels)
+      << popup(CodecKeys::audioAC3SampleRate, {"32000Hz", "44100Hz", "48000Hz"})
+      << popup(CodecKeys::audioBitRateac3, {"64kbit/s", "96kbit/s", "128kbit/s", "160kbit/s", "192kbit/s", "256kbit/s",
+                                            "320kbit/s", "384kbit/s", "448kbit/s", "512kbit/s"})
+      << separator(5, "Separator15") << button(CodecKeys::ac3EnhancedMode, Translations::_ac3EnhancedMode())
+      << popup(CodecKeys::audioac3floating, {"Floating-point math", "Fixed-point integer math"})
+      << popup(CodecKeys::audioac3downmix, {Translations::_menuDisable(), "Stereo", "Dolby Surround"}, "Label1",
                "Downmix:")
-      << popup(5, "audioac3ConverterType", {"Standard", "HDCD", ""}, 0, "Label3", "A/D Converter:")
-      << check(5, "ac3copyright", "Copyright Indicator", false) << check(5, "ac3original", "Original Indicator", false);
+      << popup(CodecKeys::audioac3ConverterType, {"Standard", "HDCD", ""}, "Label3", "A/D Converter:")
+      << button(CodecKeys::ac3copyright, "Copyright Indicator") << button(CodecKeys::ac3original, "Original Indicator");
 
     // Page 6, WAV
-    Control bext = check(6, "AudioWavBEXTChunk", "Write BEXT chunk", false);
+    Control bext = button(CodecKeys::AudioWavBEXTChunk, "Write BEXT chunk");
     bext.keepsDefaultTextSize = true;
-    c << separator(6, "Separator17") << popup(6, "audioWAVChannels", fourChannels, 1)
-      << popup(6, "audioWAVSampleRate", rates6, 2)
-      << popup(6, "audioWAVBits", {"8 Bit", "16 Bit", "24 Bit", "32 Bit"}, 1) << separator(6, "Separator18") << bext
-      << popup(6, "audioWAVRF64",
+    c << separator(6, "Separator17") << popup(CodecKeys::audioWAVChannels, fourChannels)
+      << popup(CodecKeys::audioWAVSampleRate, rates6)
+      << popup(CodecKeys::audioWAVBits, {"8 Bit", "16 Bit", "24 Bit", "32 Bit"}) << separator(6, "Separator18") << bext
+      << popup(CodecKeys::audioWAVRF64,
                {Translations::_menuDisable(), "Write RF64 header if file grows large enough",
                 "Always write RF64 header regardless of file size."},
-               0, "Label2", "RF64 header:");
+               "Label2", "RF64 header:");
 
     // Page 7, WMA (the eighth and ninth rates really are 348 and 484)
-    c << separator(7, "Separator20") << popup(7, "audioChannelswma", fourChannels, 1)
-      << popup(7, "audioSampleRatewma", rates4, 2)
-      << popup(7, "audioBitRatewma",
-               {"64kbit/s", "96kbit/s", "128kbit/s", "160kbit/s", "192kbit/s", "256kbit/s", "320kbit/s", "348kbit/s",
-                "484kbit/s", "512kbit/s"},
-               2)
+    c << separator(7, "Separator20") << popup(CodecKeys::audioChannelswma, fourChannels)
+      << popup(CodecKeys::audioSampleRatewma, rates4)
+      << popup(CodecKeys::audioBitRatewma, {"64kbit/s", "96kbit/s", "128kbit/s", "160kbit/s", "192kbit/s", "256kbit/s",
+                                            "320kbit/s", "348kbit/s", "484kbit/s", "512kbit/s"})
       << separator(7, "Separator21");
 
     // Page 8, MP2
-    c << separator(8, "Separator23") << popup(8, "audioChannelswmp2", monoStereo, 1)
-      << popup(8, "audioSampleRatemp2", rates4, 2)
-      << popup(8, "audioBitRatemp2",
-               {"32kbit/s", "64kbit/s", "96kbit/s", "128kbit/s", "160kbit/s", "256kbit/s", "320kbit/s", "384kbit/s"}, 3)
+    c << separator(8, "Separator23") << popup(CodecKeys::audioChannelswmp2, monoStereo)
+      << popup(CodecKeys::audioSampleRatemp2, rates4)
+      << popup(CodecKeys::audioBitRatemp2,
+               {"32kbit/s", "64kbit/s", "96kbit/s", "128kbit/s", "160kbit/s", "256kbit/s", "320kbit/s", "384kbit/s"})
       << separator(8, "Separator24");
 
     // Page 9, AIFF
-    c << separator(9, "Separator25") << popup(9, "audioChannelsAIFF", monoStereo, 1)
-      << popup(9, "audioSampleRateAIFF", rates5, 2) << separator(9, "Separator26");
+    c << separator(9, "Separator25") << popup(CodecKeys::audioChannelsAIFF, monoStereo)
+      << popup(CodecKeys::audioSampleRateAIFF, rates5) << separator(9, "Separator26");
 
     // Page 10, OPUS
-    c << separator(10, "Separator27") << popup(10, "audioChannelsOPUS", fourChannels, 1)
-      << popup(10, "audioBitRateOPUS",
+    c << separator(10, "Separator27") << popup(CodecKeys::audioChannelsOPUS, fourChannels)
+      << popup(CodecKeys::audioBitRateOPUS,
                {"8kbit/s", "16kbit/s", "24kbit/s", "32kbit/s", "48kbit/s", "64kbit/s", "96kbit/s", "112kbit/s",
-                "128kbit/s", "160kbit/s", "192kbit/s", "256kbit/s", "320kbit/s"},
-               8)
-      << separator(10, "Separator28") << radio(10, "OPUSVBR", "VBR", true, "Label39", "Bitrate Mode:")
-      << radio(10, "OPUSCONSTRAINEDVBR", "Constr. VBR", false) << radio(10, "OPUSCBR", "CBR", false)
-      << popup(10, "audioOPUSType",
+                "128kbit/s", "160kbit/s", "192kbit/s", "256kbit/s", "320kbit/s"})
+      << separator(10, "Separator28") << button(CodecKeys::OPUSVBR, "VBR", "Label39", "Bitrate Mode:")
+      << button(CodecKeys::OPUSCONSTRAINEDVBR, "Constr. VBR") << button(CodecKeys::OPUSCBR, "CBR")
+      << popup(CodecKeys::audioOPUSType,
                {"Auto", "Improved speech intelligibility", "Faithfulness to the input",
                 "Restrict to only the lowest delay modes"},
-               0, "Label40", "Type:")
-      << popup(10, "audioOPUSFrameDuration", {"2.5 ms", "5 ms", "10 ms", "20 ms", "30 ms", "40 ms", "50 ms", "60 ms"},
-               3, "Label41", "Frame duration:")
-      << popup(10, "audioOPUSPacketLoss", packetLossItems(), 0, "Label42", "Packet loss:");
+               "Label40", "Type:")
+      << popup(CodecKeys::audioOPUSFrameDuration,
+               {"2.5 ms", "5 ms", "10 ms", "20 ms", "30 ms", "40 ms", "50 ms", "60 ms"}, "Label41", "Frame duration:")
+      << popup(CodecKeys::audioOPUSPacketLoss, packetLossItems(), "Label42", "Packet loss:");
 
     // Page 11, WAVPACK (names spelt as the rest of the program knows them)
-    c << separator(11, "Separator29") << popup(11, "audioChannelsWACPACK", fourChannels, 1)
-      << popup(11, "audioSampleRateWAVPACK", rates5, 2) << separator(11, "Separator30")
-      << popup(11, "audioCompressionLevelWAVPAC", {"Fast Mode", "Normal", "High Quality", "Very High Quality"}, 1,
+    c << separator(11, "Separator29") << popup(CodecKeys::audioChannelsWACPACK, fourChannels)
+      << popup(CodecKeys::audioSampleRateWAVPACK, rates5) << separator(11, "Separator30")
+      << popup(CodecKeys::audioCompressionLevelWAVPAC, {"Fast Mode", "Normal", "High Quality", "Very High Quality"},
                "Label56", "Quality:");
 
     return c;

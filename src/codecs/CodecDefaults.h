@@ -4,19 +4,16 @@
 #include <QStringList>
 
 #include "app/ControlValues.h"
+#include "codecs/CodecKeys.h"
 
 // The codec panel's twelve pages as data: every control with its name, kind, caption or items and default, in
-// the order it appears on its page (top to bottom), with the labels and rules between them. The panel builds its
-// widgets from this table, the defaults snapshot comes from it, and the settings file and the command builders can
-// rely on the names and item texts given here.
+// the order it appears on its page (top to bottom), with the labels and rules between them. Each control that
+// holds a setting is made from its descriptor in CodecKeys.h (name, kind, page, initial value); this table adds
+// what the panel shows. The panel builds its widgets from this table, the defaults snapshot comes from it, and the
+// settings file and the command builders rely on the item texts given here.
 namespace CodecDefaults {
 
-enum class Kind {
-    PopupMenu,   // items + selected index
-    CheckBox,    // caption + checked
-    RadioButton, // caption + checked; the radio buttons of one page form one exclusive group
-    Separator,   // a horizontal rule, no state
-};
+using Kind = CodecControlKind;
 
 struct Control {
     QString name;

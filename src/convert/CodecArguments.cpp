@@ -69,26 +69,6 @@ const CodecBranch* branchForRow(const QueueRow& row, int codecPage)
     return nullptr;
 }
 
-int popupIndex(const ControlValues& s, const QString& control, int fallback)
-{
-    return s.has(control) && s.index(control) >= 0 ? s.index(control) : fallback;
-}
-
-QString popupText(const ControlValues& s, const QString& control, const QString& fallback)
-{
-    return s.has(control) && !s.text(control).isEmpty() ? s.text(control) : fallback;
-}
-
-bool isChecked(const ControlValues& s, const QString& control, bool fallback)
-{
-    return s.has(control) ? s.checked(control) : fallback;
-}
-
-QString fieldText(const ControlValues& s, const QString& control, const QString& fallback)
-{
-    return s.has(control) ? s.text(control) : fallback;
-}
-
 QString channelCount(int index)
 {
     // The fourth item is "5.1": six channels.

@@ -59,12 +59,6 @@ const QList<CodecBranch>& branches();
 const CodecBranch* branchForRow(const QueueRow& row, int codecPage);
 const CodecBranch* branchNamed(const QString& name);
 
-// Reading a snapshot: a control the snapshot lacks reads as the given default.
-int popupIndex(const ControlValues& s, const QString& control, int fallback);
-QString popupText(const ControlValues& s, const QString& control, const QString& fallback);
-bool isChecked(const ControlValues& s, const QString& control, bool fallback);
-QString fieldText(const ControlValues& s, const QString& control, const QString& fallback);
-
 // Pieces several codecs share.
 // Channel count of the "Mono", "Stereo", "Surround", "5.1" pop-ups by index: "1", "2", "3", "6".
 QString channelCount(int index);

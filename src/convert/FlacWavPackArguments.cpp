@@ -1,5 +1,7 @@
 #include "convert/FlacWavPackArguments.h"
 
+#include "codecs/CodecKeys.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -24,33 +26,33 @@ QStringList flacEncoderOptions(const CodecSettings& s)
 
     // "Default", then the four LPC types by their names.
     static const char* const lpcTypes[] = {nullptr, "none", "fixed", "levinson", "cholesky"};
-    const int lpc = popupIndex(s, QStringLiteral("audioFLACLPC"), 0);
+    const int lpc = CodecKeys::read(s, CodecKeys::audioFLACLPC);
     if (lpc >= 1 && lpc <= 4)
         a << QStringLiteral("-lpc_type") << QLatin1String(lpcTypes[lpc]);
 
     static const char* const methods[] = {nullptr, "estimation", "2level", "4level", "8level", "search", "log"};
-    const int method = popupIndex(s, QStringLiteral("audioFLACSearchMethod"), 0);
+    const int method = CodecKeys::read(s, CodecKeys::audioFLACSearchMethod);
     if (method >= 1 && method <= 6)
         a << QStringLiteral("-prediction_order_method") << QLatin1String(methods[method]);
 
     static const char* const modes[] = {nullptr, "indep", "left_side", "right_side", "mid_side"};
-    const int mode = popupIndex(s, QStringLiteral("audioFLACDecorrelation"), 0);
+    const int mode = CodecKeys::read(s, CodecKeys::audioFLACDecorrelation);
     if (mode >= 1 && mode <= 4)
         a << QStringLiteral("-ch_mode") << QLatin1String(modes[mode]);
 
     // "15" is the encoder's own default. "0" means "let the encoder decide" as well: a precision of 0 bits
     // would be written into the stream as an invalid value, and the file could not be decoded.
-    const int precision = popupIndex(s, QStringLiteral("audioFLACprecision"), 15);
+    const int precision = CodecKeys::read(s, CodecKeys::audioFLACprecision);
     if (precision >= 1 && precision <= 14)
         a << QStringLiteral("-lpc_coeff_precision") << QString::number(precision);
 
-    const int levelIndex = popupIndex(s, QStringLiteral("audioFLACCompressionLevel"), 0);
+    const int levelIndex = CodecKeys::read(s, CodecKeys::audioFLACCompressionLevel);
     const int level = levelIndex >= 1 && levelIndex <= 12 ? levelIndex : defaultLevel;
 
     // Items "Default", "0" … "8". The encoder fails (or crashes) unless both orders are known and in order, so
     // one chosen order brings the level's other order with it, moved so that the chosen one stays as asked.
-    const int minIndex = popupIndex(s, QStringLiteral("audioFLACminpartition"), 0);
-    const int maxIndex = popupIndex(s, QStringLiteral("audioFLACmaxpartition"), 0);
+    const int minIndex = CodecKeys::read(s, CodecKeys::audioFLACminpartition);
+    const int maxIndex = CodecKeys::read(s, CodecKeys::audioFLACmaxpartition);
     const bool minChosen = minIndex >= 1 && minIndex <= 9;
     const bool maxChosen = maxIndex >= 1 && maxIndex <= 9;
     if (minChosen || maxChosen) {
@@ -82,8 +84,8 @@ void buildFLACArguments(const BranchContext& ctx, JobCommand& job)
     const CodecSettings& s = ctx.codec;
     QStringList& a = job.branchArguments;
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("flac")};
-    a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioFLACChannels"), 1));
-    a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioFLACSampleRate"), QStringLiteral("44100Hz")));
+    a << QStringLiteral("-ac") << channelCount(CodecKeys::read(s, CodecKeys::audioFLACChannels));
+    a << QStringLiteral("-ar") << hertz(CodecKeys::readText(s, CodecKeys::audioFLACSampleRate));
     appendTags(ctx, a);
     if (!ignoreMetadata(ctx.pref)) {
         // Any source, an Opus one too: the cover goes in after the conversion.
@@ -116,9 +118,8 @@ void buildWavPackArguments(const BranchContext& ctx, JobCommand& job)
     const CodecSettings& s = ctx.codec;
     QStringList& a = job.branchArguments;
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("wavpack")};
-    a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioChannelsWACPACK"), 1));
-    a << QStringLiteral("-ar")
-      << hertz(popupText(s, QStringLiteral("audioSampleRateWAVPACK"), QStringLiteral("44100Hz")));
+    a << QStringLiteral("-ac") << channelCount(CodecKeys::read(s, CodecKeys::audioChannelsWACPACK));
+    a << QStringLiteral("-ar") << hertz(CodecKeys::readText(s, CodecKeys::audioSampleRateWAVPACK));
 
     // The transcoder cannot put a picture into a WavPack file: a chosen cover file is written into the APE tag
     // after the conversion. The cached cover is never used here.
@@ -138,7 +139,7 @@ void buildWavPackArguments(const BranchContext& ctx, JobCommand& job)
     }
 
     // "Fast Mode", "Normal", "High Quality", "Very High Quality": levels 0, the encoder's default, 2 and 3.
-    const int quality = popupIndex(s, QStringLiteral("audioCompressionLevelWAVPAC"), 1);
+    const int quality = CodecKeys::read(s, CodecKeys::audioCompressionLevelWAVPAC);
     if (quality == 0 || quality == 2 || quality == 3)
         a << QStringLiteral("-compression_level") << QString::number(quality);
     appendEarwaxAndNoVideo(ctx, a);

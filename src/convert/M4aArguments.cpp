@@ -1,5 +1,7 @@
 #include "convert/M4aArguments.h"
 
+#include "codecs/CodecKeys.h"
+
 #include "convert/TagArguments.h"
 
 namespace CodecArguments {
@@ -26,18 +28,17 @@ void buildAACArguments(const BranchContext& ctx, JobCommand& job)
     QStringList& a = job.branchArguments;
     // The constant bit-rate encoder of old is not part of the transcoder: the built-in one runs at the chosen
     // bit rate in both modes.
-    if (isChecked(s, QStringLiteral("AACCBR"), false))
+    if (CodecKeys::read(s, CodecKeys::AACCBR))
         a = QStringList{QStringLiteral("-acodec"), QStringLiteral("aac")};
     else
         a = QStringList{QStringLiteral("-acodec"), QStringLiteral("aac"), QStringLiteral("-strict"),
                         QStringLiteral("-2")};
-    a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioAACChannels"), 1));
-    a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioAACSampleRate"), QStringLiteral("44100Hz")));
-    a << QStringLiteral("-ab")
-      << kilobits(popupText(s, QStringLiteral("audioAACBitRate"), QStringLiteral("128kbit/s")));
+    a << QStringLiteral("-ac") << channelCount(CodecKeys::read(s, CodecKeys::audioAACChannels));
+    a << QStringLiteral("-ar") << hertz(CodecKeys::readText(s, CodecKeys::audioAACSampleRate));
+    a << QStringLiteral("-ab") << kilobits(CodecKeys::readText(s, CodecKeys::audioAACBitRate));
     a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
     m4aTagBlock(ctx, job);
-    const int stereoMode = popupIndex(s, QStringLiteral("audioAACStereoMode"), 0);
+    const int stereoMode = CodecKeys::read(s, CodecKeys::audioAACStereoMode);
     if (stereoMode == 1)
         a << QStringLiteral("-aac_ms") << QStringLiteral("0");
     else if (stereoMode == 2)
@@ -53,8 +54,8 @@ void buildALACArguments(const BranchContext& ctx, JobCommand& job)
     QStringList& a = job.branchArguments;
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("alac"), QStringLiteral("-strict"),
                     QStringLiteral("experimental")};
-    a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioALACChannels"), 1));
-    a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioALACSampleRate"), QStringLiteral("44100Hz")));
+    a << QStringLiteral("-ac") << channelCount(CodecKeys::read(s, CodecKeys::audioALACChannels));
+    a << QStringLiteral("-ar") << hertz(CodecKeys::readText(s, CodecKeys::audioALACSampleRate));
     a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
     m4aTagBlock(ctx, job);
     if (earwax(ctx.filter))

@@ -1,5 +1,7 @@
 #include "convert/Mp3Arguments.h"
 
+#include "codecs/CodecKeys.h"
+
 namespace CodecArguments {
 
 namespace {
@@ -28,21 +30,20 @@ void buildMP3Arguments(const BranchContext& ctx, JobCommand& job)
     QStringList& a = job.branchArguments;
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("libmp3lame")};
 
-    if (isChecked(s, QStringLiteral("MP3CBR"), true)) {
-        a << QStringLiteral("-ab")
-          << kilobits(popupText(s, QStringLiteral("audioMP3BitRate"), QStringLiteral("128kbit/s")));
+    if (CodecKeys::read(s, CodecKeys::MP3CBR)) {
+        a << QStringLiteral("-ab") << kilobits(CodecKeys::readText(s, CodecKeys::audioMP3BitRate));
     } else {
-        const QString q = vbrQuality(popupIndex(s, QStringLiteral("audioMP3BitRate"), 2));
+        const QString q = vbrQuality(CodecKeys::read(s, CodecKeys::audioMP3BitRate));
         if (!q.isEmpty())
             a << QStringLiteral("-aq") << q;
     }
-    a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioMP3Channels"), 1));
-    a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioMP3SampleRate"), QStringLiteral("44100Hz")));
+    a << QStringLiteral("-ac") << channelCount(CodecKeys::read(s, CodecKeys::audioMP3Channels));
+    a << QStringLiteral("-ar") << hertz(CodecKeys::readText(s, CodecKeys::audioMP3SampleRate));
     // The encoder's reservoir is on unless switched off, so the check box sets it either way.
     a << QStringLiteral("-reservoir")
-      << (isChecked(s, QStringLiteral("MP3Bitreservoir"), false) ? QStringLiteral("1") : QStringLiteral("0"));
+      << (CodecKeys::read(s, CodecKeys::MP3Bitreservoir) ? QStringLiteral("1") : QStringLiteral("0"));
     a << QStringLiteral("-joint_stereo")
-      << (isChecked(s, QStringLiteral("MP3JointStereo"), true) ? QStringLiteral("1") : QStringLiteral("0"));
+      << (CodecKeys::read(s, CodecKeys::MP3JointStereo) ? QStringLiteral("1") : QStringLiteral("0"));
     if (earwax(ctx.filter))
         a << QStringLiteral("-af") << QStringLiteral("earwax");
     a << QStringLiteral("-map_metadata") << QStringLiteral("-1");
@@ -58,7 +59,7 @@ void buildMP3Arguments(const BranchContext& ctx, JobCommand& job)
         }
         a << tagArguments(ctx);
     }
-    if (popupIndex(s, QStringLiteral("audioID3Version"), 1) == 0)
+    if (CodecKeys::read(s, CodecKeys::audioID3Version) == 0)
         a << QStringLiteral("-id3v2_version") << QStringLiteral("3");
     if (!job.coverInput)
         a << QStringLiteral("-vn");

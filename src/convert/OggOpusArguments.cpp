@@ -1,5 +1,7 @@
 #include "convert/OggOpusArguments.h"
 
+#include "codecs/CodecKeys.h"
+
 #include <algorithm>
 
 namespace CodecArguments {
@@ -65,13 +67,13 @@ void buildOggArguments(const BranchContext& ctx, JobCommand& job)
     QStringList& a = job.branchArguments;
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("libvorbis")};
     a << QStringLiteral("-ac")
-      << QString::number(std::clamp(popupIndex(s, QStringLiteral("audioOGGChannels"), 1), 0, 1) + 1);
-    a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioOGGSampleRate"), QStringLiteral("44100Hz")));
-    const QString quality = vorbisQuality(popupIndex(s, QStringLiteral("audioBitRateOgg"), 2));
+      << QString::number(std::clamp(CodecKeys::read(s, CodecKeys::audioOGGChannels), 0, 1) + 1);
+    a << QStringLiteral("-ar") << hertz(CodecKeys::readText(s, CodecKeys::audioOGGSampleRate));
+    const QString quality = vorbisQuality(CodecKeys::read(s, CodecKeys::audioBitRateOgg));
     if (!quality.isEmpty())
         a << QStringLiteral("-aq") << quality;
     // Items: "Auto", then -15 … 0.
-    const int iblock = popupIndex(s, QStringLiteral("audioOGGiBlock"), 0);
+    const int iblock = CodecKeys::read(s, CodecKeys::audioOGGiBlock);
     if (iblock > 0 && iblock <= 16)
         a << QStringLiteral("-iblock") << QString::number(iblock - 16);
     appendTags(ctx, a);
@@ -82,13 +84,13 @@ void buildOpusArguments(const BranchContext& ctx, JobCommand& job)
 {
     const CodecSettings& s = ctx.codec;
     QStringList& a = job.branchArguments;
-    const int channelIndex = popupIndex(s, QStringLiteral("audioChannelsOPUS"), 1);
+    const int channelIndex = CodecKeys::read(s, CodecKeys::audioChannelsOPUS);
     const QStringList channels = opusChannelOptions(channelIndex);
 
     // The encoder takes at most 256 kbit/s per channel (320 kbit/s mono is refused).
-    int kbits = kilobitNumber(popupText(s, QStringLiteral("audioBitRateOPUS"), QStringLiteral("128kbit/s")));
+    int kbits = kilobitNumber(CodecKeys::readText(s, CodecKeys::audioBitRateOPUS));
     if (kbits <= 0)
-        kbits = 128;
+        kbits = kilobitNumber(CodecKeys::initialText(CodecKeys::audioBitRateOPUS));
     kbits = std::min(kbits, 256 * channels.at(1).toInt());
 
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("libopus")};
@@ -98,30 +100,25 @@ void buildOpusArguments(const BranchContext& ctx, JobCommand& job)
 
     // The three mode buttons are one group; a snapshot without them reads as the page opens ("VBR").
     QString vbr = QStringLiteral("on");
-    if (!isChecked(s, QStringLiteral("OPUSVBR"), false)) {
-        if (isChecked(s, QStringLiteral("OPUSCONSTRAINEDVBR"), false))
+    if (!CodecKeys::read(s, CodecKeys::OPUSVBR)) {
+        if (CodecKeys::read(s, CodecKeys::OPUSCONSTRAINEDVBR))
             vbr = QStringLiteral("constrained");
-        else if (isChecked(s, QStringLiteral("OPUSCBR"), false))
+        else if (CodecKeys::read(s, CodecKeys::OPUSCBR))
             vbr = QStringLiteral("off");
     }
     a << QStringLiteral("-vbr") << vbr;
 
     // "Auto" (the encoder's choice), then speech, faithful audio, lowest delay.
     static const char* const applications[] = {nullptr, "voip", "audio", "lowdelay"};
-    const int application = popupIndex(s, QStringLiteral("audioOPUSType"), 0);
+    const int application = CodecKeys::read(s, CodecKeys::audioOPUSType);
     if (application >= 1 && application <= 3)
         a << QStringLiteral("-application") << QLatin1String(applications[application]);
 
-    static const QStringList durations{QStringLiteral("2.5 ms"), QStringLiteral("5 ms"),  QStringLiteral("10 ms"),
-                                       QStringLiteral("20 ms"),  QStringLiteral("30 ms"), QStringLiteral("40 ms"),
-                                       QStringLiteral("50 ms"),  QStringLiteral("60 ms")};
-    const QString duration =
-        durations.value(popupIndex(s, QStringLiteral("audioOPUSFrameDuration"), 3), QStringLiteral("20 ms"));
     a << QStringLiteral("-frame_duration")
-      << opusFrameDuration(popupText(s, QStringLiteral("audioOPUSFrameDuration"), duration));
+      << opusFrameDuration(CodecKeys::readText(s, CodecKeys::audioOPUSFrameDuration));
 
     // The item's index is the percentage; its text ("13 % ") is never read.
-    const int loss = popupIndex(s, QStringLiteral("audioOPUSPacketLoss"), 0);
+    const int loss = CodecKeys::read(s, CodecKeys::audioOPUSPacketLoss);
     if (loss > 0)
         a << QStringLiteral("-packet_loss") << QString::number(std::min(loss, 100));
 

@@ -1,5 +1,7 @@
 #include "convert/WavMp2AiffArguments.h"
 
+#include "codecs/CodecKeys.h"
+
 #include <algorithm>
 
 #include "convert/FlacWavPackArguments.h"
@@ -11,14 +13,15 @@ void buildWAVArguments(const BranchContext& ctx, JobCommand& job)
     const CodecSettings& s = ctx.codec;
     QStringList& a = job.branchArguments;
     static const char* const encoders[] = {"pcm_u8", "pcm_s16le", "pcm_s24le", "pcm_s32le"};
-    const int bits = popupIndex(s, QStringLiteral("audioWAVBits"), 1);
-    a = QStringList{QStringLiteral("-acodec"), QLatin1String(encoders[bits >= 0 && bits <= 3 ? bits : 1])};
-    a << QStringLiteral("-ac") << channelCount(popupIndex(s, QStringLiteral("audioWAVChannels"), 1));
-    a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioWAVSampleRate"), QStringLiteral("44100Hz")));
+    const int bits = CodecKeys::read(s, CodecKeys::audioWAVBits);
+    a = QStringList{QStringLiteral("-acodec"),
+                    QLatin1String(encoders[bits >= 0 && bits <= 3 ? bits : CodecKeys::audioWAVBits.initial])};
+    a << QStringLiteral("-ac") << channelCount(CodecKeys::read(s, CodecKeys::audioWAVChannels));
+    a << QStringLiteral("-ar") << hertz(CodecKeys::readText(s, CodecKeys::audioWAVSampleRate));
     appendTags(ctx, a);
-    if (isChecked(s, QStringLiteral("AudioWavBEXTChunk"), false))
+    if (CodecKeys::read(s, CodecKeys::AudioWavBEXTChunk))
         a << QStringLiteral("-write_bext") << QStringLiteral("1");
-    const int rf64 = popupIndex(s, QStringLiteral("audioWAVRF64"), 0);
+    const int rf64 = CodecKeys::read(s, CodecKeys::audioWAVRF64);
     if (rf64 == 1)
         a << QStringLiteral("-rf64") << QStringLiteral("auto");
     else if (rf64 == 2)
@@ -33,10 +36,10 @@ void buildMP2Arguments(const BranchContext& ctx, JobCommand& job)
     a = QStringList{QStringLiteral("-acodec"), QStringLiteral("mp2"), QStringLiteral("-strict"),
                     QStringLiteral("experimental")};
     a << QStringLiteral("-ac")
-      << QString::number(std::clamp(popupIndex(s, QStringLiteral("audioChannelswmp2"), 1), 0, 1) + 1);
-    const QString rate = hertz(popupText(s, QStringLiteral("audioSampleRatemp2"), QStringLiteral("44100Hz")));
+      << QString::number(std::clamp(CodecKeys::read(s, CodecKeys::audioChannelswmp2), 0, 1) + 1);
+    const QString rate = hertz(CodecKeys::readText(s, CodecKeys::audioSampleRatemp2));
     a << QStringLiteral("-ar") << rate;
-    QString bitRate = kilobits(popupText(s, QStringLiteral("audioBitRatemp2"), QStringLiteral("128kbit/s")));
+    QString bitRate = kilobits(CodecKeys::readText(s, CodecKeys::audioBitRatemp2));
     // Below 32000 Hz the encoder writes MPEG-2 audio, whose bit rates end at 160 kbit/s.
     if (rate.toInt() > 0 && rate.toInt() < 32000 && bitRate.chopped(1).toInt() > 160)
         bitRate = QStringLiteral("160k");
@@ -51,8 +54,8 @@ void buildAIFFArguments(const BranchContext& ctx, JobCommand& job)
     a = QStringList{QStringLiteral("-f"), QStringLiteral("aiff"), QStringLiteral("-acodec"),
                     QStringLiteral("pcm_s16le")};
     a << QStringLiteral("-ac")
-      << QString::number(std::clamp(popupIndex(s, QStringLiteral("audioChannelsAIFF"), 1), 0, 1) + 1);
-    a << QStringLiteral("-ar") << hertz(popupText(s, QStringLiteral("audioSampleRateAIFF"), QStringLiteral("44100Hz")));
+      << QString::number(std::clamp(CodecKeys::read(s, CodecKeys::audioChannelsAIFF), 0, 1) + 1);
+    a << QStringLiteral("-ar") << hertz(CodecKeys::readText(s, CodecKeys::audioSampleRateAIFF));
     // Without it the source's own tags would be copied, also those the user cleared and when no tags are
     // to be copied at all.
     a << QStringLiteral("-map_metadata") << QStringLiteral("-1");

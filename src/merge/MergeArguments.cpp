@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "codecs/CodecDefaults.h"
+#include "codecs/CodecKeys.h"
 #include "convert/CodecArguments.h"
 #include "convert/JobCommand.h"
 #include "queue/QueueRow.h"
@@ -17,12 +17,13 @@ namespace MergeArguments {
 namespace {
 
 // Controls of the codec pages that only a conversion reads.
-const char* const kConversionOnlyControls[] = {
-    "MP3JointStereo",        "audioFLACDecorrelation", "audioFLACprecision",
-    "audioFLACminpartition", "audioFLACmaxpartition",  "audioFLACCompressionLevel",
-    "audioOGGiBlock",        "audioac3ConverterType",  "AudioWavBEXTChunk",
-    "audioWAVRF64",
+constexpr const CodecMenuKey* kConversionOnlyMenus[] = {
+    &CodecKeys::audioFLACDecorrelation,    &CodecKeys::audioFLACprecision,
+    &CodecKeys::audioFLACminpartition,     &CodecKeys::audioFLACmaxpartition,
+    &CodecKeys::audioFLACCompressionLevel, &CodecKeys::audioOGGiBlock,
+    &CodecKeys::audioac3ConverterType,     &CodecKeys::audioWAVRF64,
 };
+constexpr const CodecButtonKey* kConversionOnlyButtons[] = {&CodecKeys::MP3JointStereo, &CodecKeys::AudioWavBEXTChunk};
 
 // Options a conversion's builder adds that have no place in the final encode: the stream holds no metadata to
 // drop, and the joint-stereo switch is not read (the encoder's own default applies).
@@ -34,15 +35,10 @@ const char* const kThreadedCodecs[] = {"AIFF", "OPUS", "WAVPACK"};
 CodecSettings withInitialValues(const CodecSettings& codec)
 {
     CodecSettings s = codec;
-    for (const char* name : kConversionOnlyControls) {
-        const CodecDefaults::Control* c = CodecDefaults::find(QLatin1String(name));
-        if (!c)
-            continue;
-        if (c->kind == CodecDefaults::Kind::PopupMenu)
-            s.setIndex(c->name, c->defaultIndex, c->defaultText());
-        else
-            s.setChecked(c->name, c->defaultChecked);
-    }
+    for (const CodecMenuKey* key : kConversionOnlyMenus)
+        CodecKeys::setInitial(s, *key);
+    for (const CodecButtonKey* key : kConversionOnlyButtons)
+        CodecKeys::setInitial(s, *key);
     return s;
 }
 

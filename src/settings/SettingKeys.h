@@ -6,9 +6,9 @@
 // The settings the settings file stores, as typed descriptors: the key as the file spells it, the control (or
 // property) that holds it, and its value at a first start. The settings file, the preferences window, the audio
 // processing sheet and the code that builds commands and names files all name a setting through these, so a
-// misspelt key does not compile and each initial value is written here once. The codec panel's stored controls
-// are named, with their initial values, by the codec panel's own table (CodecDefaults); the settings file lists
-// them in its key order.
+// misspelt key does not compile and each initial value is written here once. The codec panel's controls have
+// descriptors of their own in the codec layer below (codecs/CodecKeys.h), used the same way; the settings file
+// lists the ones it stores in its key order.
 template <typename T>
 struct SettingKey {
     const char* name;    // the key as the settings file spells it

@@ -2,6 +2,7 @@
 
 #include "app/Translations.h"
 #include "codecs/CodecDefaults.h"
+#include "codecs/CodecKeys.h"
 
 #include <QHash>
 #include <algorithm>
@@ -30,32 +31,30 @@ Key check(Group g, const CheckKey& k, Kind kind = Kind::Check)
 {
     return Key{latin1(k.name), latin1(k.control), g, kind, 1, k.initial ? 1 : 0, 0, {}, {}};
 }
-// The codec pages' initial values come from the codec panel's own table.
-int codecDefaultIndex(const char* control)
+// The codec panel's keys: a pop-up menu reads back any of its items; a radio button stores its own state, its
+// partner takes the other one.
+Key codecChoice(const CodecMenuKey& k)
 {
-    const CodecDefaults::Control* c = CodecDefaults::find(QString::fromLatin1(control));
-    return c ? c->defaultIndex : 0;
+    return Key{CodecKeys::fileName(k),
+               CodecKeys::control(k),
+               Group::Codec,
+               Kind::Choice,
+               int(CodecKeys::items(k).size()) - 1,
+               k.initial,
+               0,
+               {},
+               {}};
 }
-bool codecDefaultChecked(const char* control)
+Key codecCheck(const CodecButtonKey& k, const CodecButtonKey* partner = nullptr)
 {
-    const CodecDefaults::Control* c = CodecDefaults::find(QString::fromLatin1(control));
-    return c && c->defaultChecked;
-}
-Key codecChoice(const char* name, int maxValue, const char* control = nullptr)
-{
-    const char* c = control ? control : name;
-    return Key{latin1(name), latin1(c), Group::Codec, Kind::Choice, maxValue, codecDefaultIndex(c), 0, {}, {}};
-}
-Key codecCheck(const char* name, const char* partner = nullptr)
-{
-    return Key{latin1(name),
-               latin1(name),
+    return Key{CodecKeys::fileName(k),
+               CodecKeys::control(k),
                Group::Codec,
                Kind::Check,
                1,
-               codecDefaultChecked(name) ? 1 : 0,
+               k.initial ? 1 : 0,
                0,
-               partner ? latin1(partner) : QString(),
+               partner ? CodecKeys::control(*partner) : QString(),
                {}};
 }
 
@@ -87,56 +86,56 @@ QList<Key> makeKeys()
         check(V, SettingKeys::showCodecTab, Kind::ShowCodecTab),
         choice(V, SettingKeys::activeView, Kind::ActiveView),
         // Codec pages: MP3
-        codecChoice("audioMP3Channels", 1),
-        codecChoice("audioMP3SampleRate", 3),
-        codecChoice("audioMP3BitRate", 6),
-        codecChoice("audioID3Version", 1),
-        codecCheck("MP3CBR", "MP3VBR"),
-        codecCheck("MP3Bitreservoir"),
-        // AAC (the stereo mode's empty fourth item is not read back)
-        codecChoice("audioAACChannels", 3),
-        codecChoice("audioAACSampleRate", 4),
-        codecChoice("audioAACBitRate", 8),
-        codecChoice("audioAACStereoMode", 2),
-        codecCheck("AACCBR", "AACVBR"),
+        codecChoice(CodecKeys::audioMP3Channels),
+        codecChoice(CodecKeys::audioMP3SampleRate),
+        codecChoice(CodecKeys::audioMP3BitRate),
+        codecChoice(CodecKeys::audioID3Version),
+        codecCheck(CodecKeys::MP3CBR, &CodecKeys::MP3VBR),
+        codecCheck(CodecKeys::MP3Bitreservoir),
+        // AAC
+        codecChoice(CodecKeys::audioAACChannels),
+        codecChoice(CodecKeys::audioAACSampleRate),
+        codecChoice(CodecKeys::audioAACBitRate),
+        codecChoice(CodecKeys::audioAACStereoMode),
+        codecCheck(CodecKeys::AACCBR, &CodecKeys::AACVBR),
         // ALAC
-        codecChoice("audioALACChannels", 3),
-        codecChoice("audioALACSampleRate", 3),
+        codecChoice(CodecKeys::audioALACChannels),
+        codecChoice(CodecKeys::audioALACSampleRate),
         // FLAC
-        codecChoice("audioFLACChannels", 3),
-        codecChoice("audioFLACSampleRate", 5),
-        codecChoice("audioFLACLPC", 4),
-        codecChoice("audioFLACSearchMethod", 6),
-        codecChoice("audioFLACDecorrelation", 4),
-        // OGG (the channels' empty third item is not read back)
-        codecChoice("audioOGGChannels", 1),
-        codecChoice("audioOGGSampleRate", 3),
-        codecChoice("audioBitRateOgg", 6),
-        // AC3: the bit rate key spells AC3 in capitals, its control does not
-        codecChoice("audioAC3Channels", 3),
-        codecChoice("audioAC3SampleRate", 2),
-        codecChoice("audioBitRateAC3", 9, "audioBitRateac3"),
+        codecChoice(CodecKeys::audioFLACChannels),
+        codecChoice(CodecKeys::audioFLACSampleRate),
+        codecChoice(CodecKeys::audioFLACLPC),
+        codecChoice(CodecKeys::audioFLACSearchMethod),
+        codecChoice(CodecKeys::audioFLACDecorrelation),
+        // OGG
+        codecChoice(CodecKeys::audioOGGChannels),
+        codecChoice(CodecKeys::audioOGGSampleRate),
+        codecChoice(CodecKeys::audioBitRateOgg),
+        // AC3
+        codecChoice(CodecKeys::audioAC3Channels),
+        codecChoice(CodecKeys::audioAC3SampleRate),
+        codecChoice(CodecKeys::audioBitRateac3),
         // WAV
-        codecChoice("audioWAVChannels", 3),
-        codecChoice("audioWAVSampleRate", 5),
-        codecChoice("audioWAVBits", 3),
-        codecCheck("AudioWavBEXTChunk"),
+        codecChoice(CodecKeys::audioWAVChannels),
+        codecChoice(CodecKeys::audioWAVSampleRate),
+        codecChoice(CodecKeys::audioWAVBits),
+        codecCheck(CodecKeys::AudioWavBEXTChunk),
         // WMA
-        codecChoice("audioChannelswma", 3),
-        codecChoice("audioSampleRatewma", 3),
-        codecChoice("audioBitRatewma", 9),
+        codecChoice(CodecKeys::audioChannelswma),
+        codecChoice(CodecKeys::audioSampleRatewma),
+        codecChoice(CodecKeys::audioBitRatewma),
         // MP2
-        codecChoice("audioChannelswmp2", 1),
-        codecChoice("audioSampleRatemp2", 3),
-        codecChoice("audioBitRatemp2", 7),
+        codecChoice(CodecKeys::audioChannelswmp2),
+        codecChoice(CodecKeys::audioSampleRatemp2),
+        codecChoice(CodecKeys::audioBitRatemp2),
         // AIFF
-        codecChoice("audioChannelsAIFF", 1),
-        codecChoice("audioSampleRateAIFF", 4),
+        codecChoice(CodecKeys::audioChannelsAIFF),
+        codecChoice(CodecKeys::audioSampleRateAIFF),
         // OPUS
-        codecChoice("audioChannelsOPUS", 3),
-        codecChoice("audioBitRateOPUS", 12),
-        codecChoice("audioOPUSType", 3),
-        codecChoice("audioOPUSFrameDuration", 7),
+        codecChoice(CodecKeys::audioChannelsOPUS),
+        codecChoice(CodecKeys::audioBitRateOPUS),
+        codecChoice(CodecKeys::audioOPUSType),
+        codecChoice(CodecKeys::audioOPUSFrameDuration),
         // General options, second block
         check(P, SettingKeys::removeSourceFile),
         choice(P, SettingKeys::silenceGap),

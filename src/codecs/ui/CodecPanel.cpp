@@ -268,6 +268,10 @@ QComboBox* CodecPanel::popupMenu(const QString& name) const { return qobject_cas
 
 QAbstractButton* CodecPanel::button(const QString& name) const { return qobject_cast<QAbstractButton*>(control(name)); }
 
+QComboBox* CodecPanel::popupMenu(const CodecMenuKey& key) const { return popupMenu(CodecKeys::control(key)); }
+
+QAbstractButton* CodecPanel::button(const CodecButtonKey& key) const { return button(CodecKeys::control(key)); }
+
 QWidget* CodecPanel::backgroundCanvas(int page) const { return widget(page); }
 
 QWidget* CodecPanel::logoCanvas(int page) const { return page >= 0 && page < m_logos.size() ? m_logos[page] : nullptr; }

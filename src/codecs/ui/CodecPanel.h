@@ -4,6 +4,7 @@
 
 #include "codecs/CodecSlide.h"
 #include "app/ControlValues.h"
+#include "codecs/CodecKeys.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -37,14 +38,20 @@ public:
     QWidget* control(const QString& name) const;
     QComboBox* popupMenu(const QString& name) const;
     QAbstractButton* button(const QString& name) const;
+    // The same through a control's descriptor.
+    QComboBox* popupMenu(const CodecMenuKey& key) const;
+    QAbstractButton* button(const CodecButtonKey& key) const;
     // The page's background canvas (the page itself) and its logo canvas.
     QWidget* backgroundCanvas(int page) const;
     QWidget* logoCanvas(int page) const;
 
+    // Each control by its own name, through its descriptor, whose control must be spelt as the accessor is named.
 #define CODEC_POPUP(n) \
-    QComboBox* n() const { return popupMenu(QStringLiteral(#n)); }
+    static_assert(CodecKeys::spelt(CodecKeys::n, #n)); \
+    QComboBox* n() const { return popupMenu(CodecKeys::n); }
 #define CODEC_BUTTON(n) \
-    QAbstractButton* n() const { return button(QStringLiteral(#n)); }
+    static_assert(CodecKeys::spelt(CodecKeys::n, #n)); \
+    QAbstractButton* n() const { return button(CodecKeys::n); }
     // MP3
     CODEC_POPUP(audioMP3Channels)
     CODEC_POPUP(audioMP3SampleRate)

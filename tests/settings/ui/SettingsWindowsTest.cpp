@@ -548,6 +548,41 @@ TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
     EXPECT_EQ(p->audioFLACCompressionLevel()->currentIndex(), 0);
 }
 
+#include "codecs/CodecKeyList.h"
+
+// A first start (no settings file): the codec panel shows every control at its descriptor's initial value, on
+// the descriptor's page and as its kind, and the snapshot the command builders get reads each as that value.
+TEST_F(SettingsWindows, FirstStartShowsEveryCodecKeyAtItsInitialValue)
+{
+    auto panel = std::make_unique<CodecPanel>();
+    QObject::connect(&SettingsLoader::instance(), &SettingsLoader::codecLoaded, panel.get(), &CodecPanel::apply);
+    ASSERT_FALSE(QFile::exists(Preferences::settingsFilePath()));
+    globalFunctions::Preferences_Load();
+    EXPECT_EQ(panel->currentIndex(), 0);
+    const CodecSettings live = LiveSettings::codec();
+    for (const AnyCodecKey& key : kEveryCodecKey) {
+        SCOPED_TRACE(controlOf(key));
+        if (auto* k = std::get_if<const CodecMenuKey*>(&key)) {
+            QComboBox* menu = panel->popupMenu(**k);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(panel->widget((*k)->page)->isAncestorOf(menu));
+            EXPECT_EQ(menu->currentIndex(), (*k)->initial);
+            EXPECT_EQ(menu->currentText(), CodecKeys::initialText(**k));
+            EXPECT_EQ(CodecKeys::read(live, **k), (*k)->initial);
+            EXPECT_EQ(CodecKeys::readText(live, **k), menu->currentText());
+        } else {
+            const CodecButtonKey& b = *std::get<const CodecButtonKey*>(key);
+            QAbstractButton* button = panel->button(b);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(panel->widget(b.page)->isAncestorOf(button));
+            EXPECT_EQ(qobject_cast<QRadioButton*>(button) != nullptr, b.kind == CodecControlKind::RadioButton);
+            EXPECT_EQ(qobject_cast<QCheckBox*>(button) != nullptr, b.kind == CodecControlKind::CheckBox);
+            EXPECT_EQ(button->isChecked(), b.initial);
+            EXPECT_EQ(CodecKeys::read(live, b), b.initial);
+        }
+    }
+}
+
 // A pop-up menu is named for screen readers by the label beside it, and the label points at it.
 TEST(SettingsWindowsNames, EveryPopUpMenuIsNamedByItsLabel)
 {
