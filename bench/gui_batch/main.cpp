@@ -40,10 +40,10 @@ namespace {
 constexpr int kFiles = 32;
 constexpr int kSeconds = 60;
 
-QString transcoder() { return ToolPaths::tool(QStringLiteral("coreaudiohelper")); }
+QString transcoderPath() { return ToolPaths::tool(QStringLiteral("coreaudiohelper")); }
 
 // A left click in the middle of the widget, as the pointer gives it.
-void click(QWidget* w)
+void clickCentre(QWidget* w)
 {
     const QPointF at = QRectF(w->rect()).center();
     const QPointF global = w->mapToGlobal(at);
@@ -88,7 +88,7 @@ Round convertInWindow(MainWindow& window, const QStringList& sources, const QStr
     QElapsedTimer clock;
     clock.start();
     const qint64 cpu = BatchBench::processCpuMs();
-    click(window.MainToolbar()->BtPlay()->segmentButton(0));
+    clickCentre(window.MainToolbar()->BtPlay()->segmentButton(0));
     loop.exec();
     round.ms = clock.elapsed();
     round.cpuMs = BatchBench::processCpuMs() - cpu;
@@ -118,8 +118,8 @@ int main(int argc, char** argv)
     QDir().mkpath(sourceFolder);
     std::printf("making %d sources of %d s ...\n", kFiles, kSeconds);
     std::fflush(stdout);
-    if (!BatchBench::makeSources(transcoder(), sourceFolder, kFiles, kSeconds, jobs)) {
-        std::fprintf(stderr, "could not make the sources with %s\n", qPrintable(transcoder()));
+    if (!BatchBench::makeSources(transcoderPath(), sourceFolder, kFiles, kSeconds, jobs)) {
+        std::fprintf(stderr, "could not make the sources with %s\n", qPrintable(transcoderPath()));
         return 1;
     }
     QStringList sources;
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the batch started %lld jobs, not %d\n", qlonglong(round.commands.size()), kFiles);
             return 1;
         }
-        const qint64 reference = BatchBench::runXargs(transcoder(), round.commands, dir.filePath("bare"), jobs);
+        const qint64 reference = BatchBench::runXargs(transcoderPath(), round.commands, dir.filePath("bare"), jobs);
         if (reference < 0)
             return 1;
         ours << round.ms;

@@ -9,7 +9,6 @@
 #include "codecs/CodecPullDown.h"
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/CodecPanelSlide.h"
-#include "convert/JobScheduler.h"
 #include "queue/QueueModel.h"
 #include "animation/ui/FadeTransition.h"
 
@@ -37,8 +36,8 @@ QIcon gearIcon(const QColor& colour, qreal pixelRatio)
 } // namespace
 
 NSToolbarOptionPopup::NSToolbarOptionPopup(CodecPanel* panel, CodecPanelSlide* slide, QueueModel* queue,
-                                           const JobScheduler& scheduler, QWidget* parent)
-    : QToolButton(parent), m_panel(panel), m_slide(slide), m_queue(queue), m_scheduler(scheduler)
+                                           BatchRunning batchRunning, QWidget* parent)
+    : QToolButton(parent), m_panel(panel), m_slide(slide), m_queue(queue), m_batchRunning(std::move(batchRunning))
 {
     setObjectName(QStringLiteral("BtOption"));
     setFixedSize(44, 23);
@@ -58,7 +57,7 @@ NSToolbarOptionPopup::NSToolbarOptionPopup(CodecPanel* panel, CodecPanelSlide* s
 
 void NSToolbarOptionPopup::Event_Action(int entry)
 {
-    if (m_scheduler.isConverting() || !m_panel)
+    if (m_batchRunning() || !m_panel)
         return;
     const int page = CodecPullDown::pageForEntry(entry);
     if (page >= 0) {

@@ -4,9 +4,8 @@
 
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/CodecPanelSlide.h"
+#include "app/BatchRunning.h"
 #include "queue/QueueModel.h"
-
-class JobScheduler;
 
 // The toolbar's codec pull-down ("Convert To"): a gear button whose menu lists the twelve output codecs in page
 // order. Choosing one shows that codec's page of the codec panel (under a 1.5 s cross-fade of the window while
@@ -19,8 +18,8 @@ class JobScheduler;
 class NSToolbarOptionPopup : public QToolButton {
     Q_OBJECT
 public:
-    // A choice is refused while scheduler runs a batch.
-    NSToolbarOptionPopup(CodecPanel* panel, CodecPanelSlide* slide, QueueModel* queue, const JobScheduler& scheduler,
+    // A choice is refused while a batch runs.
+    NSToolbarOptionPopup(CodecPanel* panel, CodecPanelSlide* slide, QueueModel* queue, BatchRunning batchRunning,
                          QWidget* parent = nullptr);
 
     // Acts on the choice of entry k of the pull-down (1 … 12 the codecs of pages 0 … 11; 0 is the face).
@@ -38,6 +37,6 @@ private:
     QPointer<CodecPanel> m_panel;
     QPointer<CodecPanelSlide> m_slide;
     QPointer<QueueModel> m_queue;
-    const JobScheduler& m_scheduler;
+    BatchRunning m_batchRunning;
     QString m_label;
 };

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "convert/JobScheduler.h"
 #include "queue/QueueModel.h"
 
 namespace {
@@ -47,8 +46,8 @@ void boxBlurAlpha(QImage& img, int radius, bool horizontal)
 
 } // namespace
 
-FGThumbnailCanvas::FGThumbnailCanvas(QWidget* parent, QueueModel* model, const JobScheduler& scheduler)
-    : FGThumbnailCanvasSuper(parent), m_model(model), m_scheduler(scheduler)
+FGThumbnailCanvas::FGThumbnailCanvas(QWidget* parent, QueueModel* model, BatchRunning batchRunning)
+    : FGThumbnailCanvasSuper(parent), m_model(model), m_batchRunning(std::move(batchRunning))
 {
     setMouseTracking(true);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
@@ -468,7 +467,7 @@ void FGThumbnailCanvas::onMouseUp(int, int)
 
 void FGThumbnailCanvas::onMouseMove(int x, int y)
 {
-    if (m_scheduler.isConverting() || ThumbnailCount() == 0)
+    if (m_batchRunning() || ThumbnailCount() == 0)
         return;
     const int formerHover = mCurrentThumbnailUnderMouseIndex;
     bool changed = false;

@@ -9,8 +9,8 @@
 #include "grid/GridLayout.h"
 #include "grid/PhotoThumbnailCell.h"
 #include "grid/ui/FGThumbnailCanvasSuper.h"
+#include "app/BatchRunning.h"
 
-class JobScheduler;
 class QueueModel;
 struct QueueRow;
 
@@ -21,8 +21,8 @@ struct QueueRow;
 class FGThumbnailCanvas : public FGThumbnailCanvasSuper {
     Q_OBJECT
 public:
-    // The grid of model; the pointer's hover stays put while scheduler runs a batch.
-    FGThumbnailCanvas(QWidget* parent, QueueModel* model, const JobScheduler& scheduler);
+    // The grid of model; the pointer's hover stays put while a batch runs.
+    FGThumbnailCanvas(QWidget* parent, QueueModel* model, BatchRunning batchRunning);
 
     QueueModel& model() const { return *m_model; }
 
@@ -145,7 +145,7 @@ private:
     void itemsReset();
 
     QueueModel* m_model;
-    const JobScheduler& m_scheduler;
+    BatchRunning m_batchRunning;
     int mCellSize = 150;
     GridLayout::Layout m_layout;
     GridLayout::Scroll m_scroll;

@@ -7,15 +7,14 @@
 #include "app/FinderActions.h"
 #include "queue/PreviewPlayer.h"
 #include "app/globalProperties.h"
-#include "convert/JobScheduler.h"
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
 
 GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider,
-                           PreviewPlayer& preview, const JobScheduler& scheduler, QObject* parent)
-    : QObject(parent), m_canvas(canvas), m_preview(preview), m_scheduler(scheduler), m_scrollBar(scrollBar),
-      m_zoomSlider(zoomSlider)
+                           PreviewPlayer& preview, BatchRunning batchRunning, QObject* parent)
+    : QObject(parent), m_canvas(canvas), m_preview(preview), m_batchRunning(std::move(batchRunning)),
+      m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
 {
     MyScrollBar_Open();
     // From here on the scroll bar follows the grid; it starts from the grid's present state.
@@ -65,7 +64,7 @@ void GridHandlers::MyCanvas_SelectionChanged() { Q_EMIT countChanged(); }
 
 bool GridHandlers::MyCanvas_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers)
 {
-    if (m_scheduler.isConverting())
+    if (m_batchRunning())
         return false;
     // Backspace, and the Delete key as desktops here expect.
     if (key == QString(QChar(8)) || key == QString(QChar(127))) {
@@ -82,7 +81,7 @@ bool GridHandlers::MyCanvas_KeyDown(const QString& key, Qt::KeyboardModifiers mo
 
 void GridHandlers::removeSelection()
 {
-    if (m_scheduler.isConverting())
+    if (m_batchRunning())
         return;
     // Unlike the list, one playing row among the selection keeps every selected row.
     QueueList::removeSelectedUnlessOnePlays(m_canvas->model());
@@ -92,7 +91,7 @@ void GridHandlers::removeSelection()
 
 bool GridHandlers::MyCanvas_ClickedThumbnail(int index, bool, int x, int y)
 {
-    if (m_scheduler.isConverting())
+    if (m_batchRunning())
         return false;
     if (m_canvas->SelectionCount() != 1 || index < 0)
         return index >= 0;

@@ -2,10 +2,10 @@
 #include <QObject>
 #include <functional>
 
+#include "app/BatchRunning.h"
 #include "grid/GridClickMenu.h"
 
 class FGThumbnailCanvas;
-class JobScheduler;
 class PreviewPlayer;
 class QScrollBar;
 class QSlider;
@@ -21,9 +21,9 @@ class GridHandlers : public QObject {
     Q_OBJECT
 public:
     // The cell menu's Play plays with preview. The keys, clicks and removals that change the queue do nothing while
-    // scheduler runs a batch.
+    // a batch runs.
     GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, PreviewPlayer& preview,
-                 const JobScheduler& scheduler, QObject* parent = nullptr);
+                 BatchRunning batchRunning, QObject* parent = nullptr);
 
     // Test seam for the cell menu: given the menu and its screen position, returns the chosen entry's text
     // ("" when dismissed). Unset, a real pop-up menu is shown.
@@ -57,7 +57,7 @@ private:
 
     FGThumbnailCanvas* m_canvas;
     PreviewPlayer& m_preview;
-    const JobScheduler& m_scheduler;
+    BatchRunning m_batchRunning;
     QScrollBar* m_scrollBar;
     QSlider* m_zoomSlider;
 };

@@ -133,7 +133,7 @@ MainWindow::MainWindow(const CoreServices& services) : m_services(services)
     _CreateControls4();
     _CreateControls5();
     m_gridHandlers =
-        new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, m_services.preview, m_services.scheduler, this);
+        new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, m_services.preview, batchRunning(), this);
     connect(m_gridHandlers, &GridHandlers::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
     connect(m_gridHandlers, &GridHandlers::rowsRemoved, this, [] { globalFunctions::changeViewtoDragndrop(); });
     connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this,
@@ -200,7 +200,7 @@ void MainWindow::_CreateControls0()
     m_MyScrollBar->setFocusPolicy(Qt::StrongFocus);
     m_MyScrollBar->setAccessibleName(QStringLiteral("Cover Grid Scroll Bar"));
     m_anchors->place(m_MyScrollBar, QRect(5, 0, 15, 384), L::Top | L::Right | L::Bottom, QSize(22, 384));
-    m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &m_services.queue, m_services.scheduler);
+    m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &m_services.queue, batchRunning());
     m_MyCanvas->setObjectName(QStringLiteral("MyCanvas"));
     m_MyCanvas->setCellSize(150);
     m_MyCanvas->setAccessibleName(QStringLiteral("Cover Grid"));
@@ -541,8 +541,8 @@ void MainWindow::Event_Open()
     // The toolbar, before the settings: loading them relabels its codec item.
     m_MainToolbar =
         new NSToolbarMain(m_services.queue, m_services.intake, m_services.scheduler, m_services.cdImport, this);
-    m_MainToolbar->setOptionPopup(new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &m_services.queue,
-                                                           m_services.scheduler, m_MainToolbar));
+    m_MainToolbar->setOptionPopup(
+        new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &m_services.queue, batchRunning(), m_MainToolbar));
     connectToolbar();
     addToolBar(Qt::TopToolBarArea, m_MainToolbar);
     m_MainToolbar->setVisible(true);
@@ -556,10 +556,7 @@ void MainWindow::Event_Open()
     m_CodecPanel->setCurrentIndex(0);
 
     // The settings windows take the loaded values; they exist (hidden) from now on.
-    // The settings windows outlive this window: they ask the scheduler only while it exists.
-    SettingsWindows::install(BatchRunning([scheduler = QPointer<const JobScheduler>(&m_services.scheduler)] {
-        return scheduler && scheduler->isConverting();
-    }));
+    SettingsWindows::install(batchRunning());
     globalFunctions::Preferences_Load();
 
     // The view switch shows the view the queue will use; the window itself stays on the drop view.
@@ -577,6 +574,14 @@ void MainWindow::Event_Open()
     centreSpinner();
     if (!globalProperties::showCodecPanel)
         collapseCodecPanel();
+}
+
+BatchRunning MainWindow::batchRunning() const
+{
+    // The settings windows outlive this window: they ask the scheduler only while it exists.
+    return BatchRunning([scheduler = QPointer<const JobScheduler>(&m_services.scheduler)] {
+        return scheduler && scheduler->isConverting();
+    });
 }
 
 void MainWindow::Event_DropObject(const QStringList& paths)

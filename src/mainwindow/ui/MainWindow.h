@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "app/BatchRunning.h"
 #include "mainwindow/CoreServices.h"
 #include "mainwindow/UserNotification.h"
 
@@ -184,6 +185,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Asks the scheduler whether a batch runs: what the parts below the scheduler are handed.
+    BatchRunning batchRunning() const;
     void _CreateControls0();
     void _CreateControls4();
     void _CreateControls5();

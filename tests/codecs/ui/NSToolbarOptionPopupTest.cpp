@@ -6,7 +6,6 @@
 #include "app/Translations.h"
 #include "codecs/CodecPullDown.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
-#include "convert/JobScheduler.h"
 #include "queue/QueueModel.h"
 #include "animation/ui/FadeTransition.h"
 
@@ -23,7 +22,7 @@ protected:
             row[colCodecOverride] = own;
             queue.appendRow(row);
         }
-        popup = new NSToolbarOptionPopup(panel, slide, &queue, scheduler, &window);
+        popup = new NSToolbarOptionPopup(panel, slide, &queue, BatchRunning([this] { return batchRuns; }), &window);
     }
 
     QStringList column(int col) const
@@ -41,7 +40,7 @@ protected:
     QList<FadeTransition*> fades() const { return window.findChildren<FadeTransition*>(); }
 
     QueueModel queue;
-    JobScheduler scheduler{queue};
+    bool batchRuns = false;
     NSToolbarOptionPopup* popup = nullptr;
 };
 
@@ -93,7 +92,7 @@ TEST_F(PullDown, RefusedWhileConverting)
 {
     panel->setCurrentIndex(4);
     hidePanel();
-    scheduler.setConverting(true);
+    batchRuns = true;
     QSignalSpy labels(popup, &NSToolbarOptionPopup::labelChanged);
     popup->Event_Action(12);
     EXPECT_EQ(panel->currentIndex(), 4);

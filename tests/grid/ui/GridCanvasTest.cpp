@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GridFixture.h"
+#include "convert/JobScheduler.h"
 #include "queue/PreviewPlayer.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 
@@ -84,8 +85,9 @@ TEST(GridSelection, PressBesideTheCells)
 TEST(GridSelection, TheListAndTheGridShowOneSelection)
 {
     GridFixture f(6);
+    JobScheduler scheduler(f.model);
     PreviewPlayer preview(f.model, {});
-    ListboxCanvas list(nullptr, f.model, preview, f.scheduler);
+    ListboxCanvas list(nullptr, f.model, preview, scheduler);
     list.resize(731, 384);
     list.show();
     list.grab();
@@ -255,7 +257,7 @@ TEST(GridHover, FollowsThePointerAndRemovals)
     f.grid.Clear(4);
     EXPECT_EQ(f.grid.CurrentThumbnailUnderMouseIndex(), -1);
 
-    ConvertingScope converting(f.scheduler); // while a batch runs the hover does not change
+    ConvertingScope converting(f); // while a batch runs the hover does not change
     f.paint();
     f.move(f.centre(1), false);
     EXPECT_EQ(f.grid.CurrentThumbnailUnderMouseIndex(), -1);

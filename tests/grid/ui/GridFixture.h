@@ -6,7 +6,6 @@
 #include <QTest>
 #include <memory>
 
-#include "convert/JobScheduler.h"
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "grid/ui/GridHandlers.h"
 #include "queue/PreviewPlayer.h"
@@ -17,14 +16,14 @@
 struct GridFixture {
     QueueModel ownModel;
     QueueModel& model;
-    JobScheduler scheduler;
+    bool batchRuns = false; // whether a batch runs, as the grid and its handlers are told
     FGThumbnailCanvas grid;
     QList<int> clicked; // indices reported by ClickedThumbnail
     QPoint clickedAt;
     bool clickAnswer = true;
 
     explicit GridFixture(int n, QSize size = {800, 400}, QueueModel* shared = nullptr)
-        : model(shared ? *shared : ownModel), scheduler(model), grid(nullptr, &model, scheduler)
+        : model(shared ? *shared : ownModel), grid(nullptr, &model, BatchRunning([this] { return batchRuns; }))
     {
         grid.resize(size);
         grid.setCellSize(160);
@@ -90,7 +89,7 @@ struct GridFixture {
 
 // The grid page's controls and the window's handlers around a fixture's grid.
 struct GridPage {
-    JobScheduler& scheduler;
+    GridFixture& fixture;
     PreviewPlayer preview;
     QScrollBar scrollBar{Qt::Vertical};
     QSlider zoom{Qt::Horizontal};
@@ -101,8 +100,7 @@ struct GridPage {
     int sheetsShown = 0;
 
     explicit GridPage(GridFixture& f)
-        : scheduler(f.scheduler), preview(f.model, BatchRunning([this] { return scheduler.isConverting(); })),
-          handlers(make(f.grid))
+        : fixture(f), preview(f.model, BatchRunning([this] { return fixture.batchRuns; })), handlers(make(f.grid))
     {
         QObject::connect(&handlers, &GridHandlers::countChanged, [this] { ++countRefreshes; });
         QObject::connect(&handlers, &GridHandlers::rowsRemoved, [this] { ++dropViewChecks; });
@@ -114,14 +112,15 @@ private:
     {
         zoom.setRange(135, 300);
         zoom.setValue(grid.CellSize());
-        owned = std::make_unique<GridHandlers>(&grid, &scrollBar, &zoom, preview, scheduler);
+        owned = std::make_unique<GridHandlers>(&grid, &scrollBar, &zoom, preview,
+                                               BatchRunning([this] { return fixture.batchRuns; }));
         return *owned;
     }
 };
 
-// Holds the scheduler's run state for the lifetime of the object.
+// A batch runs, for the grid and its handlers, for the lifetime of the object.
 struct ConvertingScope {
-    JobScheduler& scheduler;
-    explicit ConvertingScope(JobScheduler& s) : scheduler(s) { scheduler.setConverting(true); }
-    ~ConvertingScope() { scheduler.setConverting(false); }
+    GridFixture& fixture;
+    explicit ConvertingScope(GridFixture& f) : fixture(f) { fixture.batchRuns = true; }
+    ~ConvertingScope() { fixture.batchRuns = false; }
 };

@@ -245,7 +245,7 @@ TEST(GridClickMenu, RefusedWhileConverting)
     menu.install(page.handlers);
     menu.answer = "MP3";
     f.model.setSelected(1, true);
-    ConvertingScope converting(f.scheduler);
+    ConvertingScope converting(f);
 
     EXPECT_FALSE(page.handlers.MyCanvas_ClickedThumbnail(1, false, 0, 0));
     f.click(f.menuButton(1));

@@ -216,7 +216,7 @@ TEST_F(ToolbarTest, CustomizeDialogArrangesOverTheAllowedItems)
 TEST_F(ToolbarTest, CodecPullDownRelabelsItsItem)
 {
     auto* panel = new CodecPanel(window.get());
-    auto* popup = new NSToolbarOptionPopup(panel, nullptr, &services.queue, services.scheduler);
+    auto* popup = new NSToolbarOptionPopup(panel, nullptr, &services.queue, {});
     toolbar->setOptionPopup(popup);
     EXPECT_EQ(toolbar->BtOption(), popup);
     EXPECT_EQ(toolbar->BtOptionItem()->view(), popup);
