@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <atomic>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
@@ -68,12 +69,52 @@ qint64 procValue(const char* file, const QByteArray& key)
     return -1;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps freed blocks back from reuse for a while, so this process's peak resident size
+// counts memory already given back (up to a quarter of a gigabyte). There the most bytes held in live blocks is
+// measured instead, through the sanitizer's allocation hooks.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t), void (*)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void*);
+}
+
+std::atomic<qint64> g_heldBytes{0};
+std::atomic<qint64> g_peakHeldBytes{0};
+
+void countAllocation(const volatile void*, size_t size)
+{
+    const qint64 held = g_heldBytes += qint64(size);
+    qint64 peak = g_peakHeldBytes.load();
+    while (held > peak && !g_peakHeldBytes.compare_exchange_weak(peak, held)) {}
+}
+
+void countRelease(const volatile void* block)
+{
+    if (block)
+        g_heldBytes -= qint64(__sanitizer_get_allocated_size(block));
+}
+
+// Starts a new measurement of the most memory this process holds.
+bool resetPeakMemory()
+{
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(countAllocation, countRelease) != 0;
+    g_peakHeldBytes = g_heldBytes.load();
+    return hooked;
+}
+
+// The most memory this process held since the measurement started, in bytes.
+qint64 peakMemory() { return g_peakHeldBytes.load(); }
+#else
 // Starts a new measurement of the most memory this process holds (VmHWM).
 bool resetPeakMemory()
 {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
+
+// The most memory this process held since the measurement started, in bytes.
+qint64 peakMemory() { return procValue("status", "VmHWM") * 1024; }
+#endif
 
 class ProbeComparison : public ::testing::Test {
 protected:
@@ -294,11 +335,11 @@ TEST_F(ProbeComparison, HugeFilesAreReadOnlyWithinTheProbesLimits)
         f.close();
 
         ASSERT_TRUE(resetPeakMemory());
-        const qint64 heldBefore = procValue("status", "VmHWM");
+        const qint64 heldBefore = peakMemory();
         const qint64 readBefore = procValue("io", "rchar");
         const MediaProbe::Outcome o = MediaProbe::run(file, true, 25000, nullptr);
         const qint64 read = procValue("io", "rchar") - readBefore;
-        const qint64 heldMore = (procValue("status", "VmHWM") - heldBefore) * 1024;
+        const qint64 heldMore = peakMemory() - heldBefore;
         QFile::remove(file);
 
         EXPECT_TRUE(o.completed);
