@@ -13,6 +13,8 @@ using TestApplication = QGuiApplication;
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
@@ -22,21 +24,24 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // Tests write and remove files in the home and its folders: without a private one they must not run at all.
     QTemporaryDir home(QDir::tempPath() + "/quavero-test-home-XXXXXX");
-    if (home.isValid()) {
-        const QString h = home.path();
-        QDir().mkpath(h + "/config");
-        QDir().mkpath(h + "/data");
-        QDir().mkpath(h + "/cache");
-        qputenv("HOME", h.toUtf8());
-        qputenv("XDG_CONFIG_HOME", (h + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (h + "/data").toUtf8());
-        qputenv("XDG_CACHE_HOME", (h + "/cache").toUtf8());
-        QDir().mkpath(h + "/runtime");
-        QFile::setPermissions(h + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", (h + "/runtime").toUtf8());
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a private home folder for the tests: %s\n", qPrintable(home.errorString()));
+        return 2;
     }
+    const QString h = home.path();
+    QDir().mkpath(h + "/config");
+    QDir().mkpath(h + "/data");
+    QDir().mkpath(h + "/cache");
+    qputenv("HOME", h.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (h + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (h + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (h + "/cache").toUtf8());
+    QDir().mkpath(h + "/runtime");
+    QFile::setPermissions(h + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", (h + "/runtime").toUtf8());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
