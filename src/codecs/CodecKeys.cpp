@@ -29,7 +29,8 @@ QString readText(const ControlValues& values, const CodecMenuKey& key)
     const QString c = control(key);
     if (values.has(c) && !values.text(c).isEmpty())
         return values.text(c);
-    return items(key).value(read(values, key), initialText(key));
+    const QStringList all = items(key);
+    return all.value(read(values, key), all.value(key.initial));
 }
 
 void setInitial(ControlValues& values, const CodecMenuKey& key)

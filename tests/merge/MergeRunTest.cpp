@@ -164,6 +164,11 @@ TEST_F(MergeRunTest, SaveDialogStartsInAFolderThatExists)
 {
     const QString desktop = SpecialFolders::desktop();
     const QString music = SpecialFolders::music();
+    // Both folders are deleted below: only ever inside the private home the tests run in, never a user's own.
+    const QString home = SpecialFolders::home();
+    ASSERT_TRUE(home.startsWith(QDir::tempPath() + QStringLiteral("/quavero-test-home-"))) << home.toStdString();
+    ASSERT_TRUE(desktop.startsWith(home + QLatin1Char('/'))) << desktop.toStdString();
+    ASSERT_TRUE(music.startsWith(home + QLatin1Char('/'))) << music.toStdString();
     ASSERT_NE(desktop, SpecialFolders::home());
     ASSERT_NE(music, SpecialFolders::home());
     struct Case {

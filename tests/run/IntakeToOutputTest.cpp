@@ -5,8 +5,6 @@
 // and merge, the shipped transcoder.
 #include "RunTestSupport.h"
 
-#include <QProcess>
-
 #include "codecs/CodecDefaults.h"
 #include "convert/OutputCheck.h"
 #include "intake/Intake.h"
@@ -20,11 +18,12 @@ const QStringList kCodecs{"MP3", "AAC", "FLAC", "ALAC", "OGG", "AC3", "WAV", "WM
 // Runs the transcoder on generated input; true when it wrote the file.
 bool transcode(const QStringList& args, const QString& path)
 {
-    QProcess p;
-    p.start(TestSupport::transcoder(),
-            QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
-                + args + QStringList{path});
-    return p.waitForFinished(60000) && p.exitCode() == 0 && QFile::exists(path);
+    const ToolProcess::Result r = TestSupport::runTool(
+        TestSupport::transcoder(),
+        QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
+            + args + QStringList{path},
+        60000);
+    return r.ok() && QFile::exists(path);
 }
 
 // 3 s of silence, then 5 s of loud noise. The first frames are tiny, so a length guessed from their bit rate
