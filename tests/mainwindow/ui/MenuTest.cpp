@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "TestServices.h"
 #include "app/globalProperties.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "shell/Quavero.h"
@@ -324,4 +325,30 @@ TEST_F(MenuTest, EditSelectAllAndDeleteActOnTheQueueOutsideTextFields)
     app.services().scheduler.setConverting(false);
     w->CoverPanel()->setCurrentIndex(MainWindow::PageDropIndex);
     w->hide();
+}
+
+// Each window has a menu bar of its own: its Select All and Delete act on that window's queue, also while a later
+// window exists.
+TEST_F(MenuTest, EditCommandsActOnTheQueueOfTheMenusOwnWindow)
+{
+    TestServices olderServices;
+    MainWindow older(olderServices.refs());
+    TestServices newerServices;
+    MainWindow newer(newerServices.refs());
+    QueueModel& q = olderServices.queue;
+    for (int i = 0; i < 3; ++i)
+        q.appendRow(QueueRow::blank());
+    newerServices.queue.appendRow(QueueRow::blank());
+    older.show();
+    QApplication::setActiveWindow(&older);
+    older.CoverPanel()->setCurrentIndex(MainWindow::PageListIndex);
+    older.ListboxCanvas()->setFocus();
+
+    older.mainMenu()->item("EditSelectAll")->trigger();
+    EXPECT_EQ(q.selectedCount(), 3);
+    EXPECT_EQ(newerServices.queue.selectedCount(), 0);
+    older.mainMenu()->item("EditDelete")->trigger();
+    EXPECT_EQ(q.count(), 0);
+    EXPECT_EQ(newerServices.queue.count(), 1);
+    older.hide();
 }
