@@ -187,6 +187,27 @@ TEST_F(MenuTest, PreferencesOpenCentredOnTheMainWindow)
     }
 }
 
+// The preferences open over the application's own window, also while another window exists.
+TEST_F(MenuTest, PreferencesOpenCentredOnTheApplicationsOwnWindow)
+{
+    MainWindow& w = app.window();
+    w.show();
+    w.move(40, 30);
+    TestServices otherServices;
+    MainWindow other(otherServices.refs());
+    other.show();
+    other.move(400, 300);
+    QApplication::processEvents();
+    ASSERT_TRUE(app._Preferences_Action());
+    Prefwindow* p = Prefwindow::instance();
+    ASSERT_TRUE(p->isVisible());
+    QApplication::processEvents();
+    const QPoint off = p->frameGeometry().center() - w.frameGeometry().center();
+    EXPECT_TRUE(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2) << "off by " << off.x() << "," << off.y();
+    p->close();
+    other.hide();
+}
+
 TEST_F(MenuTest, CommandsActWithoutABatch)
 {
     ScopedScriptedDialogs dialogs;
