@@ -24,9 +24,9 @@ Quavero::Quavero(Services services, QObject* parent) : QObject(parent)
 {
     g_app = this;
     if (services == Services::Desktop) {
-        // A message or question belongs to the main window when no other window is active, so nothing (a
-        // hand-over from another start among them) can raise the window over it.
-        m_dialogs = std::make_unique<WidgetDialogs>([]() -> QWidget* { return MainWindow::instance(); });
+        // A message or question belongs to this object's main window when no other window is active, so nothing
+        // (a hand-over from another start among them) can raise the window over it.
+        m_dialogs = std::make_unique<WidgetDialogs>([this]() -> QWidget* { return m_window.get(); });
         m_systemActions = std::make_unique<SystemActions>();
         m_driveCommands = std::make_unique<ProcessDriveCommands>();
         m_cdDrive = std::make_unique<ProcessCdDrive>();

@@ -16,7 +16,7 @@
 #include "settings/ui/SettingsWindows.h"
 #include "app/globalFunctions.h"
 
-bool Quavero::_Preferences_Action() { return SettingsWindows::showPreferences(MainWindow::instance()); }
+bool Quavero::_Preferences_Action() { return SettingsWindows::showPreferences(&window()); }
 
 bool Quavero::_About_Action()
 {

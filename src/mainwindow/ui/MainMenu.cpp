@@ -13,8 +13,9 @@
 namespace {
 
 // The Edit menu's items act on the text control that has the keyboard focus, as text editing does everywhere.
-// Elsewhere Select All and Delete act on the queue: every row selected, the selection removed.
-void editFocused(const char* operation)
+// Elsewhere Select All and Delete act on the queue of the menu's own window: every row selected, the selection
+// removed.
+void editFocused(const char* operation, MainWindow* window)
 {
     QWidget* w = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
@@ -38,7 +39,6 @@ void editFocused(const char* operation)
         }
         return;
     }
-    MainWindow* window = MainWindow::existing();
     if (!window)
         return;
     if (qstrcmp(operation, "selectAll") == 0)
@@ -139,7 +139,7 @@ void MainMenu::Untitled1()
         a->setShortcutContext(Qt::WidgetShortcut);
         if (i.operation) {
             const char* op = i.operation;
-            connect(a, &QAction::triggered, a, [op] { editFocused(op); });
+            connect(a, &QAction::triggered, a, [this, op] { editFocused(op, qobject_cast<MainWindow*>(window())); });
         }
         edit->addAction(a);
     }

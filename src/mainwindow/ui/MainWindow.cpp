@@ -134,8 +134,9 @@ MainWindow::MainWindow(const CoreServices& services) : m_services(services)
     _CreateControls5();
     m_gridHandlers =
         new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, m_services.preview, batchRunning(), this);
-    connect(m_gridHandlers, &GridHandlers::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
-    connect(m_gridHandlers, &GridHandlers::rowsRemoved, this, [] { globalFunctions::changeViewtoDragndrop(); });
+    connect(m_gridHandlers, &GridHandlers::countChanged, this, [this] { globalFunctions::updateCountCanvas(*this); });
+    connect(m_gridHandlers, &GridHandlers::rowsRemoved, this,
+            [this] { globalFunctions::changeViewtoDragndrop(*this); });
     connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this,
             [this] { sheetMetaData::openOnSelection(m_services.queue, this); });
     m_codecPanelSlide =
@@ -217,7 +218,7 @@ void MainWindow::_CreateControls0()
     m_ListboxCanvas = new ::ListboxCanvas(m_PageList, m_services.queue, m_services.preview, m_services.scheduler);
     connect(m_ListboxCanvas, &::ListboxCanvas::ListboxCanvas_Change, this, &MainWindow::ListboxCanvas_Change);
     connect(m_ListboxCanvas, &::ListboxCanvas::rowsRemovedByKey, this,
-            [] { globalFunctions::changeViewtoDragndrop(); });
+            [this] { globalFunctions::changeViewtoDragndrop(*this); });
     m_anchors->place(m_ListboxCanvas, QRect(-2, 0, 731, 384), L::Left | L::Top | L::Right | L::Bottom, page);
 
     m_ProgressCanvas = new ProgressOverlay(ProgressOverlay::Kind::Conversion, c);
@@ -313,14 +314,14 @@ void MainWindow::_CreateControls5()
 void MainWindow::connectIntake()
 {
     Intake& intake = m_services.intake;
-    connect(&intake, &Intake::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&intake, &Intake::statusChanged, this, [this] { globalFunctions::updateCountCanvas(*this); });
     connect(&intake, &Intake::filesAdded, this, [this] { m_showQueueAfterIntake = true; });
     connect(&intake, &Intake::finished, this, [this] {
         m_spinner->hide();
         const bool added = std::exchange(m_showQueueAfterIntake, false);
         if (added || !m_services.queue.isEmpty())
             ChangeMainPanel(globalProperties::activeView);
-        globalFunctions::updateCountCanvas();
+        globalFunctions::updateCountCanvas(*this);
     });
     connect(&m_services.queue, &QAbstractItemModel::rowsInserted, this, [this] { m_ListboxCanvas->flashScroller(); });
 }
@@ -338,7 +339,7 @@ void MainWindow::connectToolbar()
             [this] { sheetMetaData::openOnSelection(m_services.queue, this); });
     connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, m_CoverPanel,
             &QStackedWidget::setCurrentIndex);
-    const auto rowsRemoved = [] { globalFunctions::changeViewtoDragndrop(); };
+    const auto rowsRemoved = [this] { globalFunctions::changeViewtoDragndrop(*this); };
     connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, this, rowsRemoved);
     connect(toolbar->BtEjectCD(), &NSToolbarEjectCD::rowsRemoved, this, rowsRemoved);
     connect(&SettingsLoader::instance(), &SettingsLoader::codecItemLabelLoaded, toolbar->BtOptionItem(),
@@ -357,7 +358,7 @@ void MainWindow::connectToolbar()
 void MainWindow::connectConversionRun()
 {
     JobScheduler& scheduler = m_services.scheduler;
-    connect(&scheduler, &JobScheduler::statusChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&scheduler, &JobScheduler::statusChanged, this, [this] { globalFunctions::updateCountCanvas(*this); });
     connect(&scheduler, &JobScheduler::totalProgressChanged, this, [this](int value) {
         totalprogressvalue = value;
         m_ProgressCanvas->setProgress(m_services.scheduler.canvasFileProgress(), value);
@@ -406,7 +407,7 @@ void MainWindow::connectCdImport()
         m_progressCanvasCD->repaint();
     });
     connect(&import, &CdImportRun::overlayHidden, this, [this] { m_progressCanvasCD->hide(); });
-    connect(&import, &CdImportRun::countChanged, this, [] { globalFunctions::updateCountCanvas(); });
+    connect(&import, &CdImportRun::countChanged, this, [this] { globalFunctions::updateCountCanvas(*this); });
     connect(&import, &CdImportRun::listRepaintNeeded, this, [this] { m_ListboxCanvas->viewport()->update(); });
     connect(&import, &CdImportRun::mainPanelRequested, this, [this](int page) { ChangeMainPanel(page); });
     connect(&import, &CdImportRun::matchChoiceNeeded, this, [this](const QStringList& titles) {
@@ -845,7 +846,7 @@ void MainWindow::MyMenu2_Chosen(QAction* chosen)
         break;
     case UtilityEntry::UnselectAll:
         queue.clearSelection();
-        globalFunctions::updateCountCanvas();
+        globalFunctions::updateCountCanvas(*this);
         break;
     case UtilityEntry::CheckAll:
         QueueList::setAllChecked(queue, true);
@@ -855,7 +856,7 @@ void MainWindow::MyMenu2_Chosen(QAction* chosen)
         break;
     case UtilityEntry::RemoveAllConverted:
         QueueList::removeAllConverted(queue);
-        globalFunctions::changeViewtoDragndrop();
+        globalFunctions::changeViewtoDragndrop(*this);
         break;
     }
 }
@@ -865,7 +866,7 @@ void MainWindow::selectAllRows()
     if (m_services.scheduler.isConverting())
         return;
     m_services.queue.selectAll();
-    globalFunctions::updateCountCanvas();
+    globalFunctions::updateCountCanvas(*this);
 }
 
 void MainWindow::removeSelectedRows()
@@ -880,7 +881,7 @@ void MainWindow::removeSelectedRows()
 void MainWindow::ListboxCanvas_Change()
 {
     if (m_CoverPanel->currentIndex() != PageGridIndex)
-        globalFunctions::updateCountCanvas();
+        globalFunctions::updateCountCanvas(*this);
 }
 
 void MainWindow::startCDProcessTimer_Action()

@@ -12,28 +12,36 @@
 
 namespace globalFunctions {
 
-void updateCountCanvas()
+void updateCountCanvas(MainWindow& window)
 {
-    MainWindow* w = MainWindow::instance();
-    if (!w)
-        return;
-    const CoreServices& services = w->services();
+    const CoreServices& services = window.services();
     const QueueModel& queue = services.queue;
-    w->filecountLabel()->setText(
+    window.filecountLabel()->setText(
         countCanvasText(queue.count(), queue.selectedCount(),
                         statusLine(services.scheduler.progresstext(), services.intake.statusText())));
 }
 
-bool changeViewtoDragndrop()
+void updateCountCanvas()
 {
-    updateCountCanvas();
-    MainWindow* w = MainWindow::instance();
-    if (!w || !w->services().queue.isEmpty())
+    if (MainWindow* w = MainWindow::instance())
+        updateCountCanvas(*w);
+}
+
+bool changeViewtoDragndrop(MainWindow& window)
+{
+    updateCountCanvas(window);
+    if (!window.services().queue.isEmpty())
         return false;
     // The rows' covers went with the rows. (The view switch follows the rows by itself.)
-    w->fadeToPage(MainWindow::PageDropIndex, 1.5);
+    window.fadeToPage(MainWindow::PageDropIndex, 1.5);
     removeJPGS();
     return false;
+}
+
+bool changeViewtoDragndrop()
+{
+    MainWindow* w = MainWindow::instance();
+    return w ? changeViewtoDragndrop(*w) : false;
 }
 
 } // namespace globalFunctions

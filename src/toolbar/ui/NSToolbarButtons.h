@@ -7,8 +7,8 @@ class JobScheduler;
 class QueueModel;
 
 // The toolbar's push buttons: 38 x 23, bezel style 11, a template image. Every click is refused, silently, while a
-// batch runs (the job scheduler's isConverting()); otherwise the button does its work or announces the click to whoever acts on it (the
-// main window connects to these signals where it builds the toolbar).
+// batch runs (the job scheduler's isConverting()); otherwise the button does its work or announces the click to
+// whoever acts on it (the main window connects to these signals where it builds the toolbar).
 
 // Add: the open-file command of intake.
 class NSToolbarAddButton : public NSToolbarButton {

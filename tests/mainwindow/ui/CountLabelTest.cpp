@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestServices.h"
 #include "TestSupport.h"
 #include "convert/JobScheduler.h"
 #include "intake/Intake.h"
@@ -57,6 +58,25 @@ TEST(CountLabel, WindowLabelFollowsQueueAndStatusLine)
     q.clear();
     globalFunctions::updateCountCanvas();
     EXPECT_EQ(label->text(), "No Files");
+}
+
+// Each window's label follows its own queue and scheduler, also while a later window exists.
+TEST(CountLabel, EachWindowsLabelFollowsItsOwnServices)
+{
+    TestServices olderServices;
+    MainWindow older(olderServices.refs());
+    TestServices newerServices;
+    MainWindow newer(newerServices.refs());
+    olderServices.queue.appendRow(QueueRow::blank());
+    olderServices.queue.appendRow(QueueRow::blank());
+    const QString newerText = newer.filecountLabel()->text();
+
+    olderServices.scheduler.setStatus("Converting File 1 of 2");
+    EXPECT_EQ(older.filecountLabel()->text(), "Converting File 1 of 2");
+    EXPECT_EQ(newer.filecountLabel()->text(), newerText);
+    olderServices.scheduler.setStatus({});
+    EXPECT_EQ(older.filecountLabel()->text(), "2 Files");
+    EXPECT_EQ(newer.filecountLabel()->text(), newerText);
 }
 
 // Files being taken in while a batch shows its status: the batch's line wins; when it ends, the intake's line is

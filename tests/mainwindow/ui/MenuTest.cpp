@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "TestServices.h"
 #include "app/globalProperties.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "shell/Quavero.h"
@@ -186,6 +187,27 @@ TEST_F(MenuTest, PreferencesOpenCentredOnTheMainWindow)
     }
 }
 
+// The preferences open over the application's own window, also while another window exists.
+TEST_F(MenuTest, PreferencesOpenCentredOnTheApplicationsOwnWindow)
+{
+    MainWindow& w = app.window();
+    w.show();
+    w.move(40, 30);
+    TestServices otherServices;
+    MainWindow other(otherServices.refs());
+    other.show();
+    other.move(400, 300);
+    QApplication::processEvents();
+    ASSERT_TRUE(app._Preferences_Action());
+    Prefwindow* p = Prefwindow::instance();
+    ASSERT_TRUE(p->isVisible());
+    QApplication::processEvents();
+    const QPoint off = p->frameGeometry().center() - w.frameGeometry().center();
+    EXPECT_TRUE(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2) << "off by " << off.x() << "," << off.y();
+    p->close();
+    other.hide();
+}
+
 TEST_F(MenuTest, CommandsActWithoutABatch)
 {
     ScopedScriptedDialogs dialogs;
@@ -324,4 +346,30 @@ TEST_F(MenuTest, EditSelectAllAndDeleteActOnTheQueueOutsideTextFields)
     app.services().scheduler.setConverting(false);
     w->CoverPanel()->setCurrentIndex(MainWindow::PageDropIndex);
     w->hide();
+}
+
+// Each window has a menu bar of its own: its Select All and Delete act on that window's queue, also while a later
+// window exists.
+TEST_F(MenuTest, EditCommandsActOnTheQueueOfTheMenusOwnWindow)
+{
+    TestServices olderServices;
+    MainWindow older(olderServices.refs());
+    TestServices newerServices;
+    MainWindow newer(newerServices.refs());
+    QueueModel& q = olderServices.queue;
+    for (int i = 0; i < 3; ++i)
+        q.appendRow(QueueRow::blank());
+    newerServices.queue.appendRow(QueueRow::blank());
+    older.show();
+    QApplication::setActiveWindow(&older);
+    older.CoverPanel()->setCurrentIndex(MainWindow::PageListIndex);
+    older.ListboxCanvas()->setFocus();
+
+    older.mainMenu()->item("EditSelectAll")->trigger();
+    EXPECT_EQ(q.selectedCount(), 3);
+    EXPECT_EQ(newerServices.queue.selectedCount(), 0);
+    older.mainMenu()->item("EditDelete")->trigger();
+    EXPECT_EQ(q.count(), 0);
+    EXPECT_EQ(newerServices.queue.count(), 1);
+    older.hide();
 }
