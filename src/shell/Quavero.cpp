@@ -55,10 +55,7 @@ Quavero::~Quavero()
 
 Quavero* Quavero::App() { return g_app; }
 
-CoreServices Quavero::services()
-{
-    return {m_queue, m_scheduler, m_conversion, m_merge, m_cdImport, m_intake, m_openDocuments, m_preview};
-}
+CoreServices Quavero::services() { return m_core.refs(); }
 
 MainWindow& Quavero::window()
 {
@@ -89,5 +86,5 @@ bool Quavero::Event_Open()
 void Quavero::Event_OpenDocument(const QByteArray& item)
 {
     // Taken in like a drop (a folder is walked); while a batch runs it waits until the batch has ended.
-    m_openDocuments.openHandedOver({item});
+    m_core.openDocuments.openHandedOver({item});
 }

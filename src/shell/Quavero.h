@@ -4,15 +4,8 @@
 #include <QString>
 #include <memory>
 
-#include "cdimport/CdImport.h"
-#include "convert/ConversionRun.h"
-#include "convert/JobScheduler.h"
-#include "intake/Intake.h"
+#include "mainwindow/CoreServiceSet.h"
 #include "mainwindow/CoreServices.h"
-#include "mainwindow/OpenDocuments.h"
-#include "merge/MergeRun.h"
-#include "queue/PreviewPlayer.h"
-#include "queue/QueueModel.h"
 
 class CdDrive;
 class Dialogs;
@@ -71,16 +64,8 @@ public:
 private:
     bool m_notifications = false;
 
-    // The core services, in the order they depend on each other: each is built after what it is handed, and
-    // goes before it.
-    QueueModel m_queue;
-    JobScheduler m_scheduler{m_queue};
-    PreviewPlayer m_preview{m_queue, BatchRunning([this] { return m_scheduler.isConverting(); })};
-    ConversionRun m_conversion{m_scheduler};
-    MergeRun m_merge{m_scheduler};
-    CdImportRun m_cdImport{m_scheduler};
-    Intake m_intake{m_queue, BatchRunning([this] { return m_scheduler.isConverting(); })};
-    OpenDocuments m_openDocuments{m_intake, m_conversion, m_merge, m_cdImport};
+    // The core services, built in the order they depend on each other.
+    CoreServiceSet m_core;
 
     // The desktop services, installed while this object lives.
     std::unique_ptr<Dialogs> m_dialogs;

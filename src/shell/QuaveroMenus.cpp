@@ -39,16 +39,16 @@ bool Quavero::_About_Action()
 
 bool Quavero::_FileAdd_Action()
 {
-    if (m_scheduler.isConverting())
+    if (m_core.scheduler.isConverting())
         return false;
-    globalFunctions::AddFiles(m_intake);
+    globalFunctions::AddFiles(m_core.intake);
     return true;
 }
 
 bool Quavero::_ToolsImportCD_Action()
 {
     // Given again while an import runs, the command stops it.
-    if (m_scheduler.isConverting() && !m_cdImport.isRunning())
+    if (m_core.scheduler.isConverting() && !m_core.cdImport.isRunning())
         return false;
     window().startCDProcessTimer()->setMode(WindowTimer::ModeSingle);
     return true;
@@ -56,11 +56,11 @@ bool Quavero::_ToolsImportCD_Action()
 
 bool Quavero::_ToolsEditMetadata_Action()
 {
-    if (m_scheduler.isConverting())
+    if (m_core.scheduler.isConverting())
         return false;
-    if (!QueueList::confirmMetadataSelection(m_queue))
+    if (!QueueList::confirmMetadataSelection(m_core.queue))
         return false;
-    sheetMetaData* sheet = sheetMetaData::instance(m_queue, &window());
+    sheetMetaData* sheet = sheetMetaData::instance(m_core.queue, &window());
     sheet->loadMetaData();
     globalProperties::coverartIsChanged = false;
     sheet->Show();
