@@ -672,6 +672,24 @@ TEST(CueSheet, MacRomanSheetKeepsItsTracks)
     EXPECT_EQ(mac.tracks[0].title, "Non je ne regrette rien");
 }
 
+// The file a sheet lists, as the split reads its FILE lines: the first one counts.
+TEST(CueSheet, ListedFileIsTheFirstFileLinesName)
+{
+    const struct {
+        const char* text;
+        const char* file;
+    } cases[] = {
+        {"TITLE \"x\"\nFILE \"Live at the Hall.flac\" WAVE\nFILE \"Other.flac\" WAVE\n", "Live at the Hall.flac"},
+        {"  file Gone.wav wave\r\n", "Gone.wav"},
+        {"FILE \"C:\\Rips\\Album.wav\" WAVE\n", "C:\\Rips\\Album.wav"},
+        {"FILE bare.wav\n", "bare.wav"},
+        {"REM FILE \"not.wav\" WAVE\nFILES x\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CueSheet::listedFile(u(c.text)), u(c.file)) << c.text;
+}
+
 struct CandidateCase {
     const char* file;
     const char* first;
