@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "intake/CueSheet.h"
 
@@ -21,28 +20,11 @@ bool isCueSheet(const QString& path)
     return QFileInfo(path).suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0;
 }
 
-QString listedFile(const QString& sheetText)
-{
-    // FILE "name with blanks.flac" WAVE, or FILE name.flac WAVE: the last word is the file's type.
-    static const QRegularExpression quoted(QStringLiteral("^\\s*FILE\\s+\"([^\"]+)\""),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression plain(QStringLiteral("^\\s*FILE\\s+(.+?)(\\s+\\S+)?\\s*$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    for (const QString& line : CueSheet::splitLines(sheetText)) {
-        QRegularExpressionMatch m = quoted.match(line);
-        if (!m.hasMatch())
-            m = plain.match(line);
-        if (m.hasMatch())
-            return m.captured(1).trimmed();
-    }
-    return {};
-}
-
 QString refusal(const QString& sheetPath)
 {
     QFile file(sheetPath);
     const QString listed =
-        file.open(QIODevice::ReadOnly) ? listedFile(CueSheet::decode(file.read(kMostRead)).text) : QString();
+        file.open(QIODevice::ReadOnly) ? CueSheet::listedFile(CueSheet::decode(file.read(kMostRead)).text) : QString();
     const QString lead = QStringLiteral("a CUE sheet is split through its audio file");
     if (listed.isEmpty())
         return lead + QStringLiteral(", and this one names none");

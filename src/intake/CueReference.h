@@ -7,8 +7,6 @@ namespace CueReference {
 
 // True for a file named as a CUE sheet (".cue", in any letter case).
 bool isCueSheet(const QString& path);
-// The audio file named on the sheet's first FILE line, as written there (quotes removed); empty when there is none.
-QString listedFile(const QString& sheetText);
 // Why the sheet at sheetPath is not added, in the words of the message that lists refused files.
 QString refusal(const QString& sheetPath);
 

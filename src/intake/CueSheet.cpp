@@ -327,6 +327,16 @@ QList<int> imageFiles(const QList<FileLine>& files, const QString& imagePath, QS
 
 } // namespace
 
+QString listedFile(const QString& text)
+{
+    for (const QString& line : splitLines(text)) {
+        const QString rest = afterKeyword(line.trimmed(), QLatin1String("FILE"));
+        if (!rest.isNull())
+            return fileLineName(rest);
+    }
+    return {};
+}
+
 Sheet read(const QByteArray& bytes, const QString& imagePath, double imageSeconds)
 {
     Sheet s;

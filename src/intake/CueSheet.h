@@ -54,6 +54,9 @@ struct Sheet : AlbumTags {
     bool usable() const { return problem.isEmpty() && !tracks.isEmpty(); }
 };
 
+// The file named on the sheet's first FILE line, as written there (quotes removed); empty when there is none.
+QString listedFile(const QString& text);
+
 // Reads a sheet's bytes for the image at imagePath, whose duration is imageSeconds (0 or less: unknown). Only the
 // audio tracks of the FILE entry that names the image are taken; where the sheet lists one file (or none) that is
 // the image, whatever its FILE line calls it.

@@ -200,7 +200,17 @@ void Intake::runWorker(const std::shared_ptr<Work>& work)
             job->startedAt = AvProbe::Clock::now();
             timeoutMs = work->timeoutMs;
         }
-        MediaProbe::Outcome outcome = MediaProbe::run(job->path, true, timeoutMs, &job->cancelled);
+        MediaProbe::Outcome outcome;
+        if (CueReference::isCueSheet(job->path)) {
+            // A sheet holds no audio, whatever a probe would make of it: the user hears what to add instead. A path
+            // that is no regular file is turned away as such, before anything opens it.
+            outcome.completed = true;
+            outcome.refusal = AvProbe::refusalFor(job->path);
+            if (outcome.refusal.isEmpty())
+                outcome.refusal = CueReference::refusal(job->path);
+        } else {
+            outcome = MediaProbe::run(job->path, true, timeoutMs, &job->cancelled);
+        }
         QString sheet;
         IntakeRows::SourceFacts facts;
         const ProbeResult& r = outcome.result;
@@ -383,11 +393,6 @@ void Intake::commit(Job& job)
         m_codec.clear();
     };
 
-    // A sheet holds no audio, whatever the probe made of it: the user hears what to add instead.
-    if (CueReference::isCueSheet(job.path)) {
-        m_refused.append({job.path, CueReference::refusal(job.path)});
-        return;
-    }
     if (!o.completed) {
         m_refused.append({job.path, QStringLiteral("took too long to read")});
         return;

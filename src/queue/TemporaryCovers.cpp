@@ -9,14 +9,8 @@
 
 namespace {
 
-QStringList& registry()
-{
-    static QStringList paths;
-    return paths;
-}
-
-// The same paths, for a quick look-up: an intake of thousands of covers remembers each one.
-QSet<QString>& registered()
+// A set: an intake of thousands of covers remembers each one, and each row's removal looks its cover up.
+QSet<QString>& registry()
 {
     static QSet<QString> paths;
     return paths;
@@ -24,10 +18,8 @@ QSet<QString>& registered()
 
 void remember(const QString& path)
 {
-    if (path.isEmpty() || registered().contains(path))
-        return;
-    registered().insert(path);
-    registry().append(path);
+    if (!path.isEmpty())
+        registry().insert(path);
 }
 
 // Only a file directly in the private temporary folder, ending in ".jpg", is ever deleted.
@@ -74,18 +66,15 @@ void adopt(const QString& path)
 
 void release(const QString& path)
 {
-    const qsizetype at = path.isEmpty() || !registered().contains(path) ? -1 : registry().indexOf(path);
-    if (at < 0)
+    if (path.isEmpty() || !registry().contains(path))
         return;
     if (deletable(path))
         QFile::remove(path);
-    if (!QFileInfo::exists(path)) {
-        registry().removeAt(at);
-        registered().remove(path);
-    }
+    if (!QFileInfo::exists(path))
+        registry().remove(path);
 }
 
-QStringList known() { return registry(); }
+QStringList known() { return registry().values(); }
 
 } // namespace TemporaryCovers
 

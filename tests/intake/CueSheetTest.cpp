@@ -341,9 +341,9 @@ const char* kDataOnly = "FILE \"Live.bin\" BINARY\n"
                         "    INDEX 01 00:00:00\n";
 
 // The bytes of a sheet written in UTF-8 above, in another encoding (and line ending).
-QByteArray encoded(const char* utf8, const char* encoding, const char* lineEnd = "\r\n")
+QByteArray encoded(const QByteArray& utf8, const char* encoding, const char* lineEnd = "\r\n")
 {
-    const QString text = u(utf8).replace(QLatin1Char('\n'), QLatin1String(lineEnd));
+    const QString text = QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QLatin1String(lineEnd));
     if (qstrcmp(encoding, "UTF-8") == 0)
         return text.toUtf8();
     if (qstrcmp(encoding, "UTF-8 BOM") == 0)
@@ -453,19 +453,8 @@ const QList<Row> kJapaneseRows = {
     {"905", "295", "ファースト・ラヴ", "宇多田ヒカル", "ファースト・ラヴ", "1999", "J-Pop"},
 };
 
-const char* kExampleSheet = "REM GENRE Rock\n"
-                            "REM DATE 1999\n"
-                            "PERFORMER \"A/B, C\"\n"
-                            "TITLE \"Live, Vol 1\"\n"
-                            "FILE \"Live.flac\" WAVE\n"
-                            "  TRACK 01 AUDIO\n"
-                            "    TITLE \"Intro\"\n"
-                            "    PERFORMER \"Guest\"\n"
-                            "    INDEX 01 00:00:00\n"
-                            "  TRACK 02 AUDIO\n"
-                            "    TITLE \"Song, Part 2\"\n"
-                            "    INDEX 00 03:20:00\n"
-                            "    INDEX 01 03:25:47\n";
+// The example above as a sheet's text, one line each.
+const QByteArray kExampleSheet = kExample.join(QLatin1Char('\n')).toUtf8() + '\n';
 const QList<Row> kExampleRows = {
     {"0", "205.627", "Intro", "AB C", "Live Vol 1", "1999", "Rock"},
     {"205.627", "394.373", "Song Part 2", "AB C", "Live Vol 1", "1999", "Rock"},
@@ -670,6 +659,24 @@ TEST(CueSheet, MacRomanSheetKeepsItsTracks)
         EXPECT_FALSE(mac.tracks[i].title.contains(QChar::ReplacementCharacter));
     }
     EXPECT_EQ(mac.tracks[0].title, "Non je ne regrette rien");
+}
+
+// The file a sheet lists, as the split reads its FILE lines: the first one counts.
+TEST(CueSheet, ListedFileIsTheFirstFileLinesName)
+{
+    const struct {
+        const char* text;
+        const char* file;
+    } cases[] = {
+        {"TITLE \"x\"\nFILE \"Live at the Hall.flac\" WAVE\nFILE \"Other.flac\" WAVE\n", "Live at the Hall.flac"},
+        {"  file Gone.wav wave\r\n", "Gone.wav"},
+        {"FILE \"C:\\Rips\\Album.wav\" WAVE\n", "C:\\Rips\\Album.wav"},
+        {"FILE bare.wav\n", "bare.wav"},
+        {"REM FILE \"not.wav\" WAVE\nFILES x\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CueSheet::listedFile(u(c.text)), u(c.file)) << c.text;
 }
 
 struct CandidateCase {

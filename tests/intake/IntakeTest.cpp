@@ -820,4 +820,16 @@ TEST_F(CueFlow, SheetAddedOnItsOwnNamesItsAudioFile)
     EXPECT_EQ(services.queue.count(), 2);
 }
 
+// A pipe named .cue is no sheet either: it is turned away as such, and nothing opens it (its reader would wait for
+// a writer for ever).
+TEST_F(CueFlow, PipeNamedAsASheetIsNotOpened)
+{
+    const QString pipe = path("Pipe.cue");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(TestSupport::pipeOpenedDuring(pipe, [&] { runIntake({pipe}); }));
+    EXPECT_EQ(services.queue.count(), 0);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_EQ(dialogs.log[0].informative, "Pipe.cue: not a regular file");
+}
+
 } // namespace
