@@ -103,6 +103,24 @@ QString errorText(int code)
     return QString::fromUtf8(text);
 }
 
+// True when the system reads the file's first `limit` bytes (or all of it) without an error.
+bool readsWithoutError(const QByteArray& name, qint64 limit)
+{
+    QFile f(QFile::decodeName(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (qint64 done = 0; done < limit;) {
+        const qint64 n = f.read(buffer.data(), std::min<qint64>(buffer.size(), limit - done));
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return true;
+}
+
 // Why a file did not open as media, in the user's words; the demuxer's own wording goes to the log.
 QString plainError(int code)
 {
@@ -321,6 +339,10 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
             return report;
         report.completed = true;
         report.error = plainError(stop.overLimit ? AVERROR_INVALIDDATA : rc);
+        // Demuxers also give up with an input/output error where the file's own structure runs past its end (a
+        // FLAC header block longer than the file): a disk fault only when the system cannot read the file.
+        if (rc == AVERROR(EIO) && !stop.overLimit && readsWithoutError(name, AvProbe::kOpenReadBytes))
+            report.error = QStringLiteral("damaged, or holds no audio that can be read");
         logLine("%s: %s\n", name, errorText(rc).toUtf8());
         return report;
     }

@@ -516,14 +516,16 @@ void Intake::setStatus(const QString& text)
     Q_EMIT statusChanged(m_status);
 }
 
-QString Intake::refusalMessage(const QList<Refusal>& refused, QString* informative)
+QString Intake::refusalMessage(const QList<Refusal>& refused, QString* informative, QString* details)
 {
     QStringList lines;
+    for (const Refusal& r : refused)
+        lines << QStringLiteral("%1: %2").arg(QFileInfo(r.path).fileName(), r.reason);
     const int shown = refused.size() > kListedRefusals ? kListedRefusals - 1 : int(refused.size());
-    for (int i = 0; i < shown; ++i)
-        lines << QStringLiteral("%1: %2").arg(QFileInfo(refused[i].path).fileName(), refused[i].reason);
+    if (details)
+        *details = shown < refused.size() ? lines.join(QLatin1Char('\n')) : QString();
     if (shown < refused.size())
-        lines << QStringLiteral("and %1 more").arg(refused.size() - shown);
+        lines = lines.mid(0, shown) << QStringLiteral("and %1 more").arg(refused.size() - shown);
     *informative = lines.join(QLatin1Char('\n'));
     if (refused.size() == 1)
         return QStringLiteral("\"%1\" was not added.").arg(QFileInfo(refused[0].path).fileName());
@@ -540,10 +542,10 @@ void Intake::endPass()
     // The window shows the rows that were taken before the user reads which files were not.
     Q_EMIT finished();
     if (!refused.isEmpty()) {
-        // One message for the whole pass, however many files it turned away.
-        QString informative;
-        const QString text = refusalMessage(refused, &informative);
-        Dialogs::instance().message(text, informative);
+        // One message for the whole pass, however many files it turned away; a long list in full as its details.
+        QString informative, details;
+        const QString text = refusalMessage(refused, &informative, &details);
+        Dialogs::instance().messageWithDetails(text, informative, details);
     }
 }
 

@@ -62,9 +62,10 @@ public:
         QString reason;
     };
     // The closing message of a pass that turned files away (its text, and the list as the informative text):
-    // one line per file, at most kListedRefusals lines with "and N more" as the last.
+    // one line per file, at most kListedRefusals lines with "and N more" as the last. *details: the whole list
+    // when it was cut short, else empty.
     static constexpr int kListedRefusals = 12;
-    static QString refusalMessage(const QList<Refusal>& refused, QString* informative);
+    static QString refusalMessage(const QList<Refusal>& refused, QString* informative, QString* details = nullptr);
 
 Q_SIGNALS:
     // The intake's status line changed ("Importing File 3 of 10", or empty at the end).

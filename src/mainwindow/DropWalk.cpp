@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/FileTypes1.h"
@@ -19,10 +21,15 @@ namespace {
 // as a folder listing shows them, hidden files like the others.
 QList<QByteArray> entriesOf(const QByteArray& folder)
 {
-    QList<QByteArray> names = RawPaths::entries(folder);
-    std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
-        return RawPaths::readableName(a).compare(RawPaths::readableName(b)) < 0;
-    });
+    // Each name's readable form is made once, not at every comparison: a folder may hold thousands.
+    std::vector<std::pair<QString, QByteArray>> keyed;
+    for (QByteArray& name : RawPaths::entries(folder))
+        keyed.emplace_back(RawPaths::readableName(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    QList<QByteArray> names;
+    names.reserve(qsizetype(keyed.size()));
+    for (auto& k : keyed)
+        names << std::move(k.second);
     return names;
 }
 
@@ -33,13 +40,24 @@ int folderEntryCount(const QString& folder) { return int(RawPaths::entries(realF
 
 QStringList walk(const QString& folder)
 {
+    // Each entry with what its lstat found (not a link, so a folder or not); the dropped folder is looked at when
+    // it comes off the stack.
+    struct Pending {
+        QByteArray path;
+        std::optional<bool> isFolder;
+    };
     QStringList files;
-    std::vector<QByteArray> stack{realFolder(folder)};
+    std::vector<Pending> stack{{realFolder(folder), std::nullopt}};
     while (!stack.empty()) {
-        const QByteArray f = stack.back();
+        const Pending pending = std::move(stack.back());
         stack.pop_back();
-        struct stat st {};
-        if (::stat(f.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        const QByteArray& f = pending.path;
+        bool isFolder = pending.isFolder.value_or(false);
+        if (!pending.isFolder) {
+            struct stat st {};
+            isFolder = ::stat(f.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (!isFolder) {
             const QString usable = RawPaths::usablePath(f);
             // Without a stand-in the name goes on as it reads: the intake then reports it by that name.
             files << (usable.isEmpty() ? RawPaths::readableName(f) : usable);
@@ -51,7 +69,7 @@ QStringList walk(const QString& folder)
             // Links are never followed; an unreadable entry is left out alone.
             if (::lstat(entry.constData(), &est) != 0 || S_ISLNK(est.st_mode) || ::access(entry.constData(), R_OK) != 0)
                 continue;
-            stack.push_back(entry);
+            stack.push_back({entry, S_ISDIR(est.st_mode)});
         }
     }
     return files;

@@ -22,6 +22,11 @@ void Dialogs::askLater(QObject* context, const QString& text, const QString& inf
         });
 }
 
+void Dialogs::messageWithDetails(const QString& text, const QString& informative, const QString& details, Icon icon)
+{
+    message(text, details.isEmpty() ? informative : informative + QStringLiteral("\n\n") + details, icon);
+}
+
 QString Dialogs::saveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
 
 void ScriptedDialogs::record(const Request& request)
@@ -34,6 +39,12 @@ void ScriptedDialogs::record(const Request& request)
 void ScriptedDialogs::message(const QString& text, const QString& informative, Icon icon)
 {
     record({QStringLiteral("message"), text, informative, {}, icon});
+}
+
+void ScriptedDialogs::messageWithDetails(const QString& text, const QString& informative, const QString& details,
+                                         Icon icon)
+{
+    record({QStringLiteral("message"), text, informative, {}, icon, details});
 }
 
 int ScriptedDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,

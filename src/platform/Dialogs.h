@@ -19,6 +19,7 @@ public:
         QString informative; // second line
         QStringList buttons; // for "ask"
         Icon icon = Plain;   // for "message" and "ask"
+        QString details;     // for "message": the text behind the box's details button
     };
 
     virtual ~Dialogs() = default;
@@ -26,6 +27,10 @@ public:
     // A modal message with one OK button. Messages and questions are modal to the program's windows and stay
     // above them.
     virtual void message(const QString& text, const QString& informative = {}, Icon icon = Plain) = 0;
+    // The same message with a longer text behind a details button, for what the informative text only sums up.
+    // The base shows the details below the informative text.
+    virtual void messageWithDetails(const QString& text, const QString& informative, const QString& details,
+                                    Icon icon = Plain);
     // A modal question. Returns the index of the chosen button; closing the dialog or pressing Escape
     // returns escapeButton.
     virtual int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
@@ -55,6 +60,9 @@ public:
 class ScriptedDialogs : public Dialogs {
 public:
     void message(const QString& text, const QString& informative = {}, Icon icon = Plain) override;
+    // Logged as a "message" with its details.
+    void messageWithDetails(const QString& text, const QString& informative, const QString& details,
+                            Icon icon = Plain) override;
     int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
             int escapeButton = -1, Icon icon = Plain) override;
     QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) override;

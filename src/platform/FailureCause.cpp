@@ -1,7 +1,6 @@
 #include "platform/FailureCause.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace FailureCause {
 
@@ -30,18 +29,6 @@ constexpr Cause kCauses[] = {
      "The chosen format does not take this audio with these settings (its sample rate, channels or bit rate)."},
 };
 
-// The output's last lines, oldest first. Progress lines end with a carriage return only: both ends count as
-// line ends.
-QStringList lastLines(const QByteArray& output)
-{
-    QString text = QString::fromUtf8(output);
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() > kLinesSearched)
-        lines = lines.mid(lines.size() - kLinesSearched);
-    return lines;
-}
-
 // Lines that say nothing about why a tool failed.
 bool saysNothing(const QString& line)
 {
@@ -54,6 +41,17 @@ bool saysNothing(const QString& line)
 }
 
 } // namespace
+
+// Progress lines end with a carriage return only: both ends count as line ends.
+QStringList lastLines(const QByteArray& output)
+{
+    QString text = QString::fromUtf8(output);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() > kLinesSearched)
+        lines = lines.mid(lines.size() - kLinesSearched);
+    return lines;
+}
 
 QString fromToolOutput(const QByteArray& output)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What a failed tool's output says about the cause, in the user's words. Tools report the system's reason on a
 // line of their own ("out.mp3: No space left on device", "av_interleaved_write_frame(): Permission denied") and
@@ -10,6 +11,9 @@ namespace FailureCause {
 
 // How many of the output's last lines are searched.
 inline constexpr int kLinesSearched = 20;
+
+// The output's last kLinesSearched lines, oldest first; a carriage return ends a line too.
+QStringList lastLines(const QByteArray& output);
 
 // A plain sentence naming the cause found in the output's last lines, the line nearest the end winning; empty
 // when none of them gives a known cause.

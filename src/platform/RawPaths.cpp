@@ -46,6 +46,35 @@ int sequenceLength(uchar lead)
     return 0;
 }
 
+constexpr char32_t kNoCodePoint = char32_t(-1);
+
+// The code point of the n-byte UTF-8 sequence at p (n from its lead byte), or kNoCodePoint when the bytes are not
+// a well-formed sequence.
+char32_t codePointAt(const uchar* p, int n)
+{
+    if (n == 1)
+        return p[0];
+    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+    uchar low = 0x80, high = 0xBF;
+    if (p[0] == 0xE0)
+        low = 0xA0;
+    else if (p[0] == 0xED)
+        high = 0x9F;
+    else if (p[0] == 0xF0)
+        low = 0x90;
+    else if (p[0] == 0xF4)
+        high = 0x8F;
+    if (p[1] < low || p[1] > high)
+        return kNoCodePoint;
+    char32_t c = p[0] & (0xFF >> (n + 1));
+    for (int k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return kNoCodePoint;
+        c = (c << 6) | (p[k] & 0x3F);
+    }
+    return c;
+}
+
 QByteArray baseName(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -91,20 +120,29 @@ bool isValidUtf8(const QByteArray& bytes)
 
 QString readableName(const QByteArray& bytes)
 {
+    // Called for every name of a folder the user drops: no allocation but the result's.
     QString out;
     out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
     qsizetype i = 0;
-    while (i < bytes.size()) {
-        const int n = sequenceLength(uchar(bytes.at(i)));
-        if (n > 0 && i + n <= bytes.size()) {
-            const QByteArray sequence = bytes.mid(i, n);
-            if (isValidUtf8(sequence)) {
-                out += QString::fromUtf8(sequence);
+    while (i < size) {
+        const int n = sequenceLength(p[i]);
+        if (n > 0 && i + n <= size) {
+            const char32_t c = codePointAt(p + i, n);
+            // A byte-order mark is read byte by byte, so that it shows in the name rather than hiding in it.
+            if (c != kNoCodePoint && c != 0xFEFF) {
+                if (QChar::requiresSurrogates(c)) {
+                    out += QChar(QChar::highSurrogate(c));
+                    out += QChar(QChar::lowSurrogate(c));
+                } else {
+                    out += QChar(char16_t(c));
+                }
                 i += n;
                 continue;
             }
         }
-        out += QChar(uchar(bytes.at(i))); // read as Latin-1
+        out += QChar(p[i]); // read as Latin-1
         ++i;
     }
     return out;

@@ -339,6 +339,12 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     ASSERT_TRUE(QDir().mkpath(path("dir.mp3")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.wav")).constData(), 0600), 0);
     write("empty.m4a", {});
+    // A FLAC whose first header block claims 8 MB: its structure runs past its end, while the disk reads it well.
+    QFile flac(good2);
+    ASSERT_TRUE(flac.open(QIODevice::ReadOnly));
+    QByteArray header = flac.readAll();
+    header.replace(5, 3, "\x7f\xff\xff");
+    write("header.flac", header);
     // 100 GB of zeros named .mp3, sparse: read only as far as a probe's limits, not to the time-out
     QFile huge(path("huge.mp3"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
@@ -356,6 +362,7 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
         {"dir.mp3", "not a regular file"},
         {"fifo.wav", "not a regular file"},
         {"empty.m4a", "empty"},
+        {"header.flac", "damaged, or holds no audio that can be read"},
         {"gone1.mp3", "not found"},
         {"gone2.wav", "not found"},
         {"huge.mp3", "not an audio file, or damaged"},
@@ -379,10 +386,11 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
     EXPECT_EQ(services.queue.row(0).sourcePath, good1);
     EXPECT_EQ(services.queue.row(1).sourcePath, good2);
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].text, "10 files were not added.");
+    EXPECT_EQ(dialogs.log[0].text, "11 files were not added.");
     const QStringList lines = dialogs.log[0].informative.split('\n');
-    ASSERT_EQ(lines.size(), 10);
-    for (int i = 0; i < 10; ++i)
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(dialogs.log[0].details, QString()); // the whole list is in the box
+    for (int i = 0; i < 11; ++i)
         EXPECT_TRUE(lines[i].startsWith(QStringLiteral("%1: %2").arg(refused[i].name, refused[i].reason)))
             << lines[i].toStdString();
 }
@@ -409,6 +417,33 @@ TEST_F(IntakeFlow, FilesHandedOverSeparatelyStillGetOneMessage)
     EXPECT_EQ(dialogs.log[1].informative, "alone.mp3: not found");
 }
 
+// A pass that turns away more files than the box lists names every one of them in the box's details, in the order
+// they were handed over.
+TEST_F(IntakeFlow, EveryFileNotAddedIsInTheDetails)
+{
+    QStringList files;
+    QStringList expected;
+    for (int i = 1; i <= 20; ++i) {
+        const QString name = QStringLiteral("gone%1.mp3").arg(i);
+        files << path(name);
+        expected << name + QStringLiteral(": not found");
+    }
+    const QString good = path("good.wav");
+    ASSERT_TRUE(TestSupport::makeTone(good, 0.3));
+    files.insert(7, good);
+    runIntake(files);
+
+    EXPECT_EQ(services.queue.count(), 1);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    const Dialogs::Request& box = dialogs.log[0];
+    EXPECT_EQ(box.kind, "message");
+    EXPECT_EQ(box.text, "20 files were not added.");
+    const QStringList shown = box.informative.split('\n');
+    ASSERT_EQ(shown.size(), Intake::kListedRefusals);
+    EXPECT_EQ(shown.last(), QStringLiteral("and %1 more").arg(20 - Intake::kListedRefusals + 1));
+    EXPECT_EQ(box.details.split('\n'), expected);
+}
+
 TEST(IntakeRefusals, LongListsEndWithHowManyMore)
 {
     QList<Intake::Refusal> refused;
@@ -420,6 +455,13 @@ TEST(IntakeRefusals, LongListsEndWithHowManyMore)
     ASSERT_EQ(lines.size(), Intake::kListedRefusals);
     EXPECT_EQ(lines.first(), "odd0.mp3: empty");
     EXPECT_EQ(lines.last(), QStringLiteral("and %1 more").arg(200 - Intake::kListedRefusals + 1));
+    // the details hold every file
+    QString details;
+    Intake::refusalMessage(refused, &informative, &details);
+    const QStringList all = details.split('\n');
+    ASSERT_EQ(all.size(), 200);
+    EXPECT_EQ(all.first(), "odd0.mp3: empty");
+    EXPECT_EQ(all.last(), "odd199.mp3: empty");
 
     // a list that just fits is shown whole
     refused.resize(Intake::kListedRefusals);
@@ -427,6 +469,8 @@ TEST(IntakeRefusals, LongListsEndWithHowManyMore)
               QStringLiteral("%1 files were not added.").arg(Intake::kListedRefusals));
     EXPECT_EQ(informative.split('\n').size(), Intake::kListedRefusals);
     EXPECT_FALSE(informative.contains("more"));
+    Intake::refusalMessage(refused, &informative, &details);
+    EXPECT_EQ(details, QString());
 }
 
 TEST_F(IntakeFlow, IntakeNeedsNoTranscoderProcess)

@@ -60,6 +60,13 @@ TEST(RawPaths, NamesReadTheWayTheyWereMeant)
         {"over\xC0\xAFlong", false, QString::fromUtf8("over\xC3\x80\xC2\xAFlong")}, // an overlong "/" is no slash
         {"cut\xE2\x82", false, QString::fromUtf8("cut\xC3\xA2\xC2\x82")},
         {"sur\xED\xA0\x80", false, QString::fromUtf8("sur\xC3\xAD\xC2\xA0\xC2\x80")}, // an encoded surrogate
+        {"note\xF0\x9F\x8E\xB5", true, QString::fromUtf8("note\xF0\x9F\x8E\xB5")},    // past U+FFFF
+        {"\xEF\xBF\xBEnon", true, QString::fromUtf8("\xEF\xBF\xBEnon")},              // a noncharacter
+        {"far\xF4\x90\x80\x80", false, QString::fromUtf8("far\xC3\xB4\xC2\x90\xC2\x80\xC2\x80")}, // past U+10FFFF
+        {"\xE0\x80\xAF", false, QString::fromUtf8("\xC3\xA0\xC2\x80\xC2\xAF")},         // an overlong "/" in three
+        {"end\xF0\x9F\x8E", false, QString::fromUtf8("end\xC3\xB0\xC2\x9F\xC2\x8E")},   // cut in four
+        {"\xEF\xBB\xBF_bom", false, QString::fromUtf8("\xC3\xAF\xC2\xBB\xC2\xBF_bom")}, // a leading byte-order mark
+        {"a\xEF\xBB\xBF", true, QString::fromUtf8("a\xC3\xAF\xC2\xBB\xC2\xBF")},        // shown wherever it stands
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RawPaths::isValidUtf8(c.bytes), c.valid) << c.bytes.toHex().constData();

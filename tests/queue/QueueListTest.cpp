@@ -1,13 +1,19 @@
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/globalProperties.h"
 #include "mainwindow/DropWalk.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
+#include "platform/RawPaths.h"
+#include "TestSupport.h"
 
 using QueueList::Zone;
 
@@ -198,6 +204,52 @@ TEST(DropWalk, WalkOrderIsLastEntryFirstWithSubfoldersExpanded)
     for (const QString& p : DropWalk::walk(top))
         got << QDir(top).relativeFilePath(p);
     EXPECT_EQ(got, (QStringList{"c", "b", "a", "S/y", "S/x"}));
+}
+
+// A folder's entries come in the order of their readable names, compared as text, letter case and all: names
+// that are not valid UTF-8 among them (read as Latin-1), digits compared one by one, accents and characters past
+// U+FFFF (which sort by their UTF-16 units, so before U+FF41).
+TEST(DropWalk, WalkOrderOfTrickyNames)
+{
+    QTemporaryDir d;
+    const QByteArray top = QFile::encodeName(d.filePath("top"));
+    ASSERT_TRUE(QDir().mkpath(d.filePath("top")));
+    const auto cleanUp = qScopeGuard([&] { TestSupport::removeContentsByBytes(top); });
+    // In the order the walk sorts them in.
+    const QList<QByteArray> sorted{
+        ".hidden.wav",
+        "01.wav",
+        "1.wav",
+        "B.wav",
+        "_under.wav",
+        "a.wav",
+        "a10.wav",
+        "a9.wav",
+        "b.wav",
+        "cafe.wav",
+        "cafz.wav",
+        "caf\xE9.wav",      // Latin-1 é
+        "caf\xC3\xA9s.wav", // UTF-8 é
+        "zz\xFF.wav",       // Latin-1 ÿ
+        "\xC3\x89t\xC3\xA9.wav",
+        "\xEF\xBB\xBF_bom.wav", // a byte-order mark reads as its three bytes
+        "\xE2\x82\xAC.wav",     // €
+        "\xF0\x9F\x8E\xB5.wav", // U+1F3B5
+        "\xEF\xBD\x81.wav",     // U+FF41
+    };
+    // Made in an order of their own, so that the folder's listing does not give the answer.
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const QByteArray& name = sorted.at((i * 7) % sorted.size());
+        const int fd = ::open((top + '/' + name).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0) << name.toHex().constData();
+        ::close(fd);
+    }
+    QList<QByteArray> walked;
+    for (const QString& p : DropWalk::walk(d.filePath("top"))) {
+        const QByteArray real = RawPaths::realPath(p);
+        walked.prepend(real.mid(real.lastIndexOf('/') + 1));
+    }
+    EXPECT_EQ(walked, sorted);
 }
 
 TEST(DropWalk, SymlinkIsSkippedAloneAndTheFolderGoesOn)

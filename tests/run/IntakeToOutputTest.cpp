@@ -5,6 +5,8 @@
 // and merge, the shipped transcoder.
 #include "RunTestSupport.h"
 
+#include <functional>
+
 #include "codecs/CodecDefaults.h"
 #include "convert/OutputCheck.h"
 #include "intake/Intake.h"
@@ -46,6 +48,59 @@ bool cutTo(const QString& path, qint64 bytes)
 }
 
 double outputSeconds(const QString& path) { return OutputCheck::read(path).seconds; }
+
+// Rewrites the format chunk of a PCM WAV made by the transcoder: its format tag, and its channel count with the
+// sizes that follow from it (the same bytes then read as that many channels).
+bool restateWav(const QString& path, quint16 formatTag, quint16 channels)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    const qsizetype fmt = bytes.indexOf("fmt ");
+    if (fmt < 0)
+        return false;
+    const auto put = [&bytes](qsizetype at, quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + i] = char((value >> (8 * i)) & 0xff);
+    };
+    const auto get = [&bytes](qsizetype at, int size) {
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i)
+            value |= quint32(uchar(bytes.at(at + i))) << (8 * i);
+        return value;
+    };
+    const quint32 rate = get(fmt + 12, 4);
+    const quint32 bytesPerSample = get(fmt + 22, 2) / 8;
+    put(fmt + 8, formatTag, 2);
+    put(fmt + 10, channels, 2);
+    put(fmt + 16, rate * channels * bytesPerSample, 4);
+    put(fmt + 20, channels * bytesPerSample, 2);
+    return f.seek(0) && f.write(bytes) == bytes.size();
+}
+
+// A second of FLAC whose header blocks are kept and whose frames are overwritten with noise.
+bool noisyFlacFrames(const QString& path)
+{
+    if (!TestSupport::makeTone(path, 1.0, {QStringLiteral("-c:a"), QStringLiteral("flac")}))
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    // "fLaC", then blocks with a 4-byte head: the first bit marks the last block, the next 24 bits give the length
+    qsizetype at = 4;
+    bool last = false;
+    while (!last && at + 4 <= bytes.size()) {
+        last = uchar(bytes.at(at)) & 0x80;
+        at +=
+            4 + ((qsizetype(uchar(bytes.at(at + 1))) << 16) | (uchar(bytes.at(at + 2)) << 8) | uchar(bytes.at(at + 3)));
+    }
+    quint32 seed = 11;
+    for (qsizetype i = at; i < bytes.size(); ++i)
+        bytes[i] = char((seed = seed * 1103515245u + 12345u) >> 16);
+    return last && f.seek(0) && f.write(bytes) == bytes.size();
+}
 
 } // namespace
 
@@ -264,4 +319,61 @@ TEST_F(IntakeToOutputTest, LongTagValuesComeOutWhole)
         EXPECT_EQ(TestSupport::probeValue(out, QStringLiteral("TAG:title")), title);
         EXPECT_EQ(TestSupport::probeValue(out, QStringLiteral("TAG:artist")), artist);
     }
+}
+
+// Sources the transcoder stops at are reported in plain words, never in the transcoder's own terms ("Decoder
+// (codec none) not found for input stream #0:0", "Error while processing the decoded data for stream #0:0"), and
+// keep their sources. Real files through the real intake and the shipped transcoder.
+TEST_F(IntakeToOutputTest, SourcesTheTranscoderCannotTakeAreReportedInPlainWords)
+{
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    const auto wav = [](quint16 formatTag, quint16 channels) {
+        return [=](const QString& path) {
+            // 0.5 s of mono 16-bit samples: 44,100 bytes, whole frames of 30 channels too
+            return TestSupport::makeTone(path, 0.5, {QStringLiteral("-bitexact")}, 44100, 1)
+                   && restateWav(path, formatTag, channels);
+        };
+    };
+    struct Case {
+        QString file;
+        std::function<bool(const QString&)> make;
+        QString cause;
+    };
+    const QList<Case> cases{
+        // a format tag no decoder knows
+        {QStringLiteral("unknown.wav"), wav(0x3412, 1),
+         QStringLiteral("The file's audio is in a format that cannot be decoded.")},
+        // 30 channels without a word on their speakers: no way down to the two of an MP3
+        {QStringLiteral("thirty.wav"), wav(1, 30),
+         QStringLiteral("The file's channels cannot be mixed to the chosen format's channels")},
+        // a FLAC whose header is whole and whose frames are noise: the transcoder finds no frame and calls it done
+        {QStringLiteral("frames.flac"), noisyFlacFrames, QStringLiteral("The output holds no audio.")},
+    };
+    QStringList paths;
+    for (const Case& c : cases) {
+        const QString path = sources + QLatin1Char('/') + c.file;
+        ASSERT_TRUE(c.make(path)) << c.file.toStdString();
+        paths << path;
+    }
+    intake(paths);
+    ASSERT_EQ(model().count(), cases.size())
+        << (dialogs.log.isEmpty() ? QString() : dialogs.log.last().informative).toStdString();
+    for (int i = 0; i < model().count(); ++i)
+        model().setCell(i, colCodecOverride, QStringLiteral("MP3"));
+
+    ASSERT_TRUE(convert());
+
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    const QString report = dialogs.log.last().informative;
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
+        EXPECT_TRUE(QFile::exists(model().row(i).sourcePath));
+        const QString line = report.split(QLatin1Char('\n')).filter(c.file + QStringLiteral(": ")).value(0);
+        EXPECT_TRUE(line.startsWith(c.file + QStringLiteral(": ") + c.cause)) << report.toStdString();
+    }
+    for (const char* internal : {"stream #", "codec", "Decoder", "filter", "Error while"})
+        EXPECT_FALSE(report.contains(QLatin1String(internal), Qt::CaseInsensitive)) << report.toStdString();
+    EXPECT_TRUE(actions.trashed.isEmpty());
 }

@@ -52,8 +52,15 @@ QWidget* WidgetDialogs::owner() const
 
 void WidgetDialogs::message(const QString& text, const QString& informative, Icon icon)
 {
+    messageWithDetails(text, informative, {}, icon);
+}
+
+void WidgetDialogs::messageWithDetails(const QString& text, const QString& informative, const QString& details,
+                                       Icon icon)
+{
     QMessageBox box(owner());
     prepare(box, text, informative, icon);
+    box.setDetailedText(displayText(details)); // none: no details button
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }

@@ -1,0 +1,63 @@
+// The real message box: what a message with details shows, and that a plain one has no details button.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <functional>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/ui/WidgetDialogs.h"
+
+namespace {
+
+struct Shown {
+    QString text, informative, details;
+    bool detailsButton = false;
+};
+
+// Shows the message through the real dialogs and reads the box as the user sees it, then presses OK.
+Shown show(const std::function<void(WidgetDialogs&)>& message)
+{
+    WidgetDialogs dialogs;
+    Shown shown;
+    bool read = false;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || read)
+            return;
+        read = true;
+        shown.text = box->text();
+        shown.informative = box->informativeText();
+        shown.details = box->detailedText();
+        for (QAbstractButton* b : box->buttons())
+            shown.detailsButton = shown.detailsButton || box->buttonRole(b) == QMessageBox::ActionRole;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    user.start();
+    message(dialogs);
+    EXPECT_TRUE(read);
+    return shown;
+}
+
+} // namespace
+
+TEST(WidgetDialogs, DetailsAreBehindTheDetailsButton)
+{
+    const Shown withDetails = show([](WidgetDialogs& d) {
+        d.messageWithDetails(QStringLiteral("20 files were not added."), QStringLiteral("a.mp3: empty\nand 19 more"),
+                             QStringLiteral("a.mp3: empty\rb.mp3: not found"));
+    });
+    EXPECT_EQ(withDetails.text, QStringLiteral("20 files were not added."));
+    EXPECT_EQ(withDetails.informative, QStringLiteral("a.mp3: empty\nand 19 more"));
+    EXPECT_EQ(withDetails.details, QStringLiteral("a.mp3: empty\nb.mp3: not found"));
+    EXPECT_TRUE(withDetails.detailsButton);
+
+    const Shown plain = show([](WidgetDialogs& d) { d.message(QStringLiteral("Done."), QStringLiteral("All fine.")); });
+    EXPECT_EQ(plain.text, QStringLiteral("Done."));
+    EXPECT_EQ(plain.details, QString());
+    EXPECT_FALSE(plain.detailsButton);
+}
