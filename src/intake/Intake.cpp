@@ -543,7 +543,7 @@ void Intake::endPass()
         // One message for the whole pass, however many files it turned away.
         QString informative;
         const QString text = refusalMessage(refused, &informative);
-        Dialogs::instance().message(text, informative);
+        Dialogs::instance().message(text, informative, Dialogs::Caution);
     }
 }
 

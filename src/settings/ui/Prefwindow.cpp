@@ -179,6 +179,8 @@ void Prefwindow::CreateControls()
     m_OutputPath = named(new QLineEdit, SettingKeys::outputPath.control);
     m_OutputPath->setReadOnly(true);
     m_OutputPath->setMinimumWidth(300);
+    // The button at its left names it.
+    m_OutputPath->setAccessibleName(Translations::_OutputFolder());
     m_PushButton1 = named(new QPushButton(Translations::_OutputFolder()), "PushButton1");
     m_Separator2 = separator("Separator2");
     m_Separator1 = separator("Separator1");
@@ -246,7 +248,7 @@ void Prefwindow::CreateControls()
     auto* u = new QVBoxLayout(update);
     u->addWidget(m_PushButton2, 0, Qt::AlignHCenter | Qt::AlignTop);
 
-    AccessibleNames::nameComboBoxesAfterTheirLabels(this);
+    AccessibleNames::nameControlsAfterTheirLabels(this);
 
     connect(m_PushButton1, &QPushButton::clicked, this, &Prefwindow::PushButton1_Action);
     connect(m_PushButton2, &QPushButton::clicked, this, &Prefwindow::PushButton2_Action);
