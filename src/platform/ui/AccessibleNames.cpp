@@ -112,6 +112,14 @@ QLabel* addUnshownLabel(QWidget* control, const QString& name)
     return label;
 }
 
+void nameToolBarExtension(QWidget* toolBar)
+{
+    if (!toolBar)
+        return;
+    if (auto* more = toolBar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly))
+        more->setAccessibleName(QStringLiteral("More Toolbar Items"));
+}
+
 void hideFromScreenReaders(QWidget* w)
 {
     if (!w)

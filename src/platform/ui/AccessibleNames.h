@@ -21,6 +21,9 @@ void nameControlsAfterTheirLabels(QWidget* root);
 // accessible name too. The label is left out of the window's accessible tree; returns it.
 QLabel* addUnshownLabel(QWidget* control, const QString& name);
 
+// Names the button a toolbar shows ("››") when its items do not all fit, which Qt leaves without a name.
+void nameToolBarExtension(QWidget* toolBar);
+
 // Leaves w out of the accessible tree of its window: its parent's accessible children skip it (for a plain
 // container as parent). For controls that hold a value but are never shown, and for surfaces that have nothing
 // to say to a screen reader.

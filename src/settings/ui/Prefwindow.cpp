@@ -77,6 +77,7 @@ Toolbar1::Toolbar1(QWidget* parent) : QToolBar(parent)
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    AccessibleNames::nameToolBarExtension(this);
     GeneralMenu =
         addAction(QIcon(QPixmap::fromImage(Resources::GeneralPreferences())), Translations::_ToolbarGeneral());
     GeneralMenu->setObjectName(QStringLiteral("GeneralMenu"));
@@ -175,6 +176,7 @@ void Prefwindow::CreateControls()
     m_PrefDefaultComment->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_PrefDefaultComment->setTabChangesFocus(true);
     m_PrefDefaultComment->setMinimumHeight(56);
+    m_PrefDefaultComment->setAccessibleName(QStringLiteral("Default Comment"));
     m_MiscLabel1 = label(Translations::_MiscLabel(), "MiscLabel1");
     m_OutputPath = named(new QLineEdit, SettingKeys::outputPath.control);
     m_OutputPath->setReadOnly(true);

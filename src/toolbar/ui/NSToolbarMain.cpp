@@ -7,6 +7,7 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
+#include "platform/ui/AccessibleNames.h"
 #include "toolbar/ToolbarArrangement.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarCustomizeDialog.h"
@@ -46,6 +47,7 @@ NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, const JobSchedul
     setFloatable(false);
     setAutosavesConfiguration(true);
     setAllowsUserCustomization(true);
+    AccessibleNames::nameToolBarExtension(this);
 
     const QString space = NSToolbarItem::NSToolbarSpaceItemIdentifier();
     const QString flexibleSpace = NSToolbarItem::NSToolbarFlexibleSpaceItemIdentifier();

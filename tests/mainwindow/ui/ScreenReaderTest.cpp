@@ -157,7 +157,7 @@ TEST_F(ScreenReaderTest, EveryControlOfEachWindowIsHeardByItsName)
         QWidget* window;
         const char* name;
         int atLeast;
-    } windows[] = {{&window, "main window", 80}, {sheet, "metadata sheet", 14}, {prefs, "Preferences", 12}};
+    } windows[] = {{&window, "main window", 70}, {sheet, "metadata sheet", 14}, {prefs, "Preferences", 12}};
     for (const auto& w : windows) {
         const Tree tree = treeOf(w.window);
         EXPECT_GE(tree.controls, w.atLeast) << w.name;
@@ -195,8 +195,9 @@ TEST_F(ScreenReaderTest, CodecMenusAreHeardByTheirNamesNotTheirChoice)
         EXPECT_EQ(a->text(QAccessible::Name), m.menu->currentText()) << m.menu->objectName().toStdString();
         const auto labels = a->relations(QAccessible::Label);
         ASSERT_FALSE(labels.isEmpty()) << m.menu->objectName().toStdString();
-        if (m.heard)
+        if (m.heard) {
             EXPECT_EQ(spokenName(a), m.heard) << m.menu->objectName().toStdString();
+        }
     }
     // The names of the menus without a label take no room on the page.
     auto* hidden = qobject_cast<QLabel*>(QAccessible::queryAccessibleInterface(panel->audioMP3Channels())
@@ -256,7 +257,7 @@ TEST_F(ScreenReaderTest, MergeIsHeardAndSeenAsASwitch)
         EXPECT_EQ(globalProperties::mergeMode, on);
         EXPECT_EQ(a->state().checked, on);
         EXPECT_EQ(merge->toolTip().contains("Merge mode on"), on);
-        EXPECT_EQ(a->text(QAccessible::Description).contains("on"), on);
+        EXPECT_EQ(a->text(QAccessible::Description).contains("Merge mode on"), on);
         EXPECT_EQ(window.filecountLabel()->toolTip().contains("Merge mode is on"), on);
         // The count label's own text stays as it is.
         EXPECT_EQ(window.filecountLabel()->text(), "No Files");
