@@ -434,7 +434,8 @@ void CdImportRun::failTrack(const QString& reason)
     for (const quint64 id : std::as_const(m_addedRows))
         m_model.setSelected(m_model.indexOfId(id), true);
     Dialogs::instance().message(
-        twoLines(Translations::_warningCouldnotreadcd(), Translations::_warningMaybeacorruptedAudioCD()), reason);
+        twoLines(Translations::_warningCouldnotreadcd(), Translations::_warningMaybeacorruptedAudioCD()), reason,
+        Dialogs::Caution);
     m_model.clearSelection();
     QList<int> rows;
     for (const quint64 id : std::as_const(m_addedRows))

@@ -34,10 +34,11 @@ QString refusal(const QString& sheetPath)
     QString audio = folder.absoluteFilePath(name);
     if (!QFileInfo(audio).isFile())
         audio = folder.absoluteFilePath(QFileInfo(name).fileName());
+    if (!QFileInfo(audio).isFile())
+        return lead + QStringLiteral(", and the one it names, \"%1\", is missing").arg(listed);
     // Adding the audio file offers the split only when this sheet is the one found beside it.
     const QString found = CueSheet::findSheet(audio);
-    if (QFileInfo(audio).isFile() && !found.isEmpty()
-        && QFileInfo(found).canonicalFilePath() == QFileInfo(sheetPath).canonicalFilePath())
+    if (!found.isEmpty() && QFileInfo(found).canonicalFilePath() == QFileInfo(sheetPath).canonicalFilePath())
         return lead + QStringLiteral(": add \"%1\" and choose \"Split Audio Tracks\"").arg(listed);
     return lead + QStringLiteral(", \"%1\"").arg(listed);
 }

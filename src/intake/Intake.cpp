@@ -545,7 +545,7 @@ void Intake::endPass()
         // One message for the whole pass, however many files it turned away; a long list in full as its details.
         QString informative, details;
         const QString text = refusalMessage(refused, &informative, &details);
-        Dialogs::instance().messageWithDetails(text, informative, details);
+        Dialogs::instance().messageWithDetails(text, informative, details, Dialogs::Caution);
     }
 }
 

@@ -27,6 +27,18 @@ Zone zoneAt(int x, int y, int realX)
 
 QString codecRoute(const QueueRow& row) { return row[colSourceCodec] + QStringLiteral("->") + row.outputCodec(); }
 
+RowTextRoom rowTextRoom(int rowWidth)
+{
+    constexpr int gap = 6;
+    const int firstX = 120;
+    const int secondX = int(rowWidth / 1.5);
+    const int routeX = rowWidth - 110;
+    const int progressX = rowWidth - 55;
+    const int menuMarkX = rowWidth - 29;
+    return {std::max(0, secondX - gap - firstX), std::max(0, routeX - gap - secondX),
+            std::max(0, progressX - gap - secondX), std::max(0, menuMarkX - 3 - routeX)};
+}
+
 QString rowDescription(const QueueRow& row)
 {
     QStringList parts{row[colFileName]};

@@ -18,6 +18,18 @@ Zone zoneAt(int x, int y, int realX);
 
 // The codec route a row shows: source codec, "->", the row's output codec.
 QString codecRoute(const QueueRow& row);
+
+// The room of a row's texts, in points, at a row width: the first column (from 120) up to the second one; the
+// second column (from two thirds of the width) up to the codec route on the first line and up to the progress bar
+// on the lines below; the codec route (from 110 before the right edge) up to the row's menu mark. A text wider
+// than its room is cut short, so texts never run into each other on a narrow window.
+struct RowTextRoom {
+    int first;
+    int secondBesideRoute;
+    int second;
+    int route;
+};
+RowTextRoom rowTextRoom(int rowWidth);
 // The items of a row's codec pop-up, in order ("Default" stands for the empty override).
 QStringList codecMenuItems();
 // The index of the item the pop-up checks for a row.

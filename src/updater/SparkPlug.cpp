@@ -250,7 +250,7 @@ void SparkPlug::CheckFailedMethod(const QString& reason, const QString& detail)
         Q_EMIT progressWindowDone();
         // The prescribed text, and below it what went wrong.
         Dialogs::instance().message(kErrorTitle() + kCR + kCR + kCheckErrorMessage(),
-                                    detail.isEmpty() ? reason : detail);
+                                    detail.isEmpty() ? reason : detail, Dialogs::Caution);
     }
     Q_EMIT CheckFailed(reason);
 }
@@ -302,7 +302,7 @@ void SparkPlug::stageFailure(const QString& message, const QString& reason)
 {
     Q_EMIT progressWindowDone();
     // The prescribed text, and below it what went wrong.
-    Dialogs::instance().message(kErrorTitle() + kCR + kCR + message, reason);
+    Dialogs::instance().message(kErrorTitle() + kCR + kCR + message, reason, Dialogs::Caution);
 }
 
 void SparkPlug::DownloadFailedMethod(const QString& reason)

@@ -415,6 +415,7 @@ TEST_F(IntakeFlow, FilesHandedOverSeparatelyStillGetOneMessage)
     ASSERT_EQ(dialogs.log.size(), 2);
     EXPECT_EQ(dialogs.log[1].text, "\"alone.mp3\" was not added.");
     EXPECT_EQ(dialogs.log[1].informative, "alone.mp3: not found");
+    EXPECT_EQ(dialogs.log[1].icon, Dialogs::Caution);
 }
 
 // A pass that turns away more files than the box lists names every one of them in the box's details, in the order
@@ -839,7 +840,7 @@ TEST_F(CueFlow, SheetAddedOnItsOwnNamesItsAudioFile)
     } sheets[] = {
         {"Live.cue",
          "a CUE sheet is split through its audio file: add \"Live.flac\" and choose \"Split Audio Tracks\""},
-        {"Disc 2.cue", "a CUE sheet is split through its audio file, \"Gone.wav\""},
+        {"Disc 2.cue", "a CUE sheet is split through its audio file, and the one it names, \"Gone.wav\", is missing"},
         {"Notes.CUE", "a CUE sheet is split through its audio file, and this one names none"},
     };
     QStringList files;

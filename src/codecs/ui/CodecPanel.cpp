@@ -109,7 +109,8 @@ QLabel* makeLabel(const CodecDefaults::Control& c, int pointSize, QWidget* buddy
 }
 
 // What the pop-up menus that stand without a label beside them choose: their items say it ("44100Hz", "Stereo"),
-// but a screen reader needs the menu's own name. Matched within the menu's control name.
+// but a screen reader needs the menu's own name, which a label that is not shown gives it. Matched within the
+// menu's control name.
 constexpr std::pair<const char*, const char*> kUnlabelledMenus[] = {
     {"Channels", "Channels"},      {"SampleRate", "Sample Rate"}, {"BitRate", "Bit Rate"},
     {"ID3Version", "ID3 Version"}, {"floating", "Arithmetic"},    {"WAVBits", "Bit Depth"},
@@ -251,13 +252,13 @@ QWidget* CodecPanel::control(const QString& name) const { return m_controls.valu
 
 void CodecPanel::nameMenusForScreenReaders()
 {
-    AccessibleNames::nameComboBoxesAfterTheirLabels(this);
+    AccessibleNames::nameControlsAfterTheirLabels(this);
     for (QComboBox* menu : findChildren<QComboBox*>()) {
         if (!menu->accessibleName().isEmpty())
             continue;
         for (const auto& [part, name] : kUnlabelledMenus) {
             if (menu->objectName().contains(QLatin1String(part), Qt::CaseInsensitive)) {
-                menu->setAccessibleName(QString::fromLatin1(name));
+                AccessibleNames::addUnshownLabel(menu, QString::fromLatin1(name));
                 break;
             }
         }

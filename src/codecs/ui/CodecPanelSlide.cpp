@@ -10,13 +10,17 @@
 #include "app/globalProperties.h"
 #include "animation/AKEasing.h"
 #include "animation/ui/AKWidgets.h"
+#include "platform/ui/AccessibleNames.h"
 
 CodecPanelSlide::CodecPanelSlide(const Widgets& widgets, QObject* parent) : QObject(parent), m_w(widgets)
 {
     QWidget* host = m_w.CodecPanel ? m_w.CodecPanel->parentWidget() : nullptr;
     m_menu = new QComboBox(host);
     m_menu->setObjectName(QStringLiteral("AnimMethodMenu"));
+    // It only holds the slide's curve: never shown, never focused, and nothing for a screen reader to find.
     m_menu->hide();
+    m_menu->setFocusPolicy(Qt::NoFocus);
+    AccessibleNames::hideFromScreenReaders(m_menu);
     AnimMethodMenu_Open(m_menu);
 
     m_pauseTimer.setObjectName(QStringLiteral("AnimationPauzeTimer"));

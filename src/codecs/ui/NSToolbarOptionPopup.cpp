@@ -1,5 +1,6 @@
 #include "codecs/ui/NSToolbarOptionPopup.h"
 
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -50,8 +51,22 @@ NSToolbarOptionPopup::NSToolbarOptionPopup(CodecPanel* panel, CodecPanelSlide* s
     setIconSize(QSize(14, 14));
 
     auto* menu = new QMenu(this);
-    for (int entry = 1; entry < titles.size(); ++entry)
-        connect(menu->addAction(titles[entry]), &QAction::triggered, this, [this, entry] { Event_Action(entry); });
+    auto* codecs = new QActionGroup(menu);
+    for (int entry = 1; entry < titles.size(); ++entry) {
+        QAction* action = menu->addAction(titles[entry]);
+        action->setCheckable(true);
+        codecs->addAction(action);
+        connect(action, &QAction::triggered, this, [this, entry] { Event_Action(entry); });
+    }
+    // The menu opens with the codec in effect marked, and the keyboard starts there.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        const QList<QAction*> entries = menu->actions();
+        const int current = m_panel ? m_panel->currentIndex() : -1;
+        for (int i = 0; i < entries.size(); ++i)
+            entries[i]->setChecked(CodecPullDown::pageForEntry(i + 1) == current);
+        if (current >= 0 && current < entries.size())
+            menu->setActiveAction(entries[current]);
+    });
     setMenu(menu);
 }
 

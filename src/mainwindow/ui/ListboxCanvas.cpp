@@ -1,5 +1,6 @@
 #include "mainwindow/ui/ListboxCanvas.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -207,8 +208,12 @@ void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
         {"Time: ", colDuration, true, 60},   {"Size: ", colSize, true, 75},
     };
     const int secondX = int(W / 1.5);
+    const QueueList::RowTextRoom room = QueueList::rowTextRoom(W);
+    const QFontMetrics metrics = p.fontMetrics();
     for (const Text& t : texts) {
-        const QString s = QLatin1String(t.label) + r[t.col];
+        // A text longer than its room ends in an ellipsis rather than run into its neighbour.
+        const int width = !t.second ? room.first : t.base == 15 ? room.secondBesideRoute : room.second;
+        const QString s = metrics.elidedText(QLatin1String(t.label) + r[t.col], Qt::ElideRight, std::max(0, width));
         const int x = t.second ? secondX : 120;
         p.setPen(kShadow);
         p.drawText(x, t.base + 1, s);
@@ -216,7 +221,7 @@ void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
         p.drawText(x, t.base, s);
     }
 
-    const QString route = QueueList::codecRoute(r);
+    const QString route = metrics.elidedText(QueueList::codecRoute(r), Qt::ElideRight, std::max(0, room.route));
     p.setPen(kRouteLower);
     p.drawText(W - 110, 16, route);
     p.setPen(kRoute);

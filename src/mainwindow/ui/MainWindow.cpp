@@ -54,6 +54,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RawPaths.h"
 #include "platform/SpecialFolders.h"
+#include "platform/ui/AccessibleNames.h"
 #include "settings/Preferences.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
@@ -205,6 +206,9 @@ void MainWindow::_CreateControls0()
     m_MyCanvas->setObjectName(QStringLiteral("MyCanvas"));
     m_MyCanvas->setCellSize(150);
     m_MyCanvas->setAccessibleName(QStringLiteral("Cover Grid"));
+    // The grid draws the queue's covers and has nothing to tell a screen reader that the queue list does not:
+    // screen readers meet the rows there, not a nameless surface here.
+    AccessibleNames::hideFromScreenReaders(m_MyCanvas);
     m_anchors->place(m_MyCanvas, QRect(0, 0, 714, 384), L::Left | L::Top | L::Right | L::Bottom, page);
     m_RightBackgroundFix->raise();
 
@@ -322,6 +326,12 @@ void MainWindow::connectIntake()
         if (added || !m_services.queue.isEmpty())
             ChangeMainPanel(globalProperties::activeView);
         globalFunctions::updateCountCanvas(*this);
+        // After the open dialog the keyboard goes on in the queue the rows went to, not where the dialog was
+        // called from (the menu bar).
+        if (added && m_CoverPanel->currentIndex() == PageListIndex)
+            m_ListboxCanvas->setFocus(Qt::OtherFocusReason);
+        else if (added && m_CoverPanel->currentIndex() == PageGridIndex)
+            m_MyCanvas->setFocus(Qt::OtherFocusReason);
     });
     connect(&m_services.queue, &QAbstractItemModel::rowsInserted, this, [this] { m_ListboxCanvas->flashScroller(); });
 }
@@ -333,6 +343,11 @@ void MainWindow::connectToolbar()
     NSToolbarMain* toolbar = m_MainToolbar;
     connect(toolbar->BtPlay(), &NSToolbarPlayButton::convertRequested, this,
             [this] { m_startconvertTimer->setMode(WindowTimer::ModeSingle); });
+    // The count label's line tells of merge mode too, where the pointer rests on it.
+    connect(toolbar->BtPlay(), &NSToolbarPlayButton::mergeModeShown, m_filecountLabel, [this](bool on) {
+        m_filecountLabel->setToolTip(
+            on ? QStringLiteral("Merge mode is on: Convert joins the checked files into one file") : QString());
+    });
     connect(toolbar->BtCD(), &NSToolbarCDButton::importRequested, this,
             [this] { m_startCDProcessTimer->setMode(WindowTimer::ModeSingle); });
     connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested, this,

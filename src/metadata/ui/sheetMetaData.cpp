@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 #include <QPushButton>
 
 #include "app/Resources.h"
@@ -207,8 +208,18 @@ void sheetMetaData::_CreateControls0()
     m_sheetmetadataGenre->setCompleter(nullptr);
     m_sheetmetadataGenre->addItems(genres());
     m_sheetmetadataGenre->setCurrentIndex(0);
-    m_GenreLabel->setBuddy(m_sheetmetadataGenre);
-    AccessibleNames::nameComboBoxesAfterTheirLabels(this);
+    // Each field is named by the label at its left ("of" names the track total), for screen readers too.
+    const std::pair<QLabel*, QWidget*> labelled[] = {
+        {m_ArtistLabel, m_sheetmetadataArtist},     {m_AlbumLabel, m_sheetmetadataAlbum},
+        {m_TitleLabel, m_sheetmetadataTitle},       {m_AlbumPerformerLabel, m_sheetmetadataAlbumPerformer},
+        {m_ComposerLabel, m_sheetmetadataComposer}, {m_TracknumberLabel, m_sheetmetadataNumber},
+        {m_OfLabel, m_sheetmetadataNumberTotal},    {m_YearLabel, m_sheetmetadataYear},
+        {m_GenreLabel, m_sheetmetadataGenre},       {m_CopyrightLabel, m_sheetmetadataCopyright},
+        {m_CommentLabel, m_sheetmetadataComments},
+    };
+    for (const auto& [label, field] : labelled)
+        label->setBuddy(field);
+    AccessibleNames::nameControlsAfterTheirLabels(this);
 
     m_pushbuttonnext = button(this, "pushbuttonnext", Translations::_buttonnext(), 130, 503, 88, 20);
     m_pushbuttonnext->setFocusPolicy(Qt::ClickFocus);
@@ -465,7 +476,7 @@ void sheetMetaData::sheetmetadataCover_DropObject(const QString& file)
         if (request != m_coverRequest)
             return;
         if (loaded.picture.isNull()) {
-            Dialogs::instance().message(loaded.error, path);
+            Dialogs::instance().message(loaded.error, path, Dialogs::Caution);
             Q_EMIT coverLoaded(false);
             return;
         }

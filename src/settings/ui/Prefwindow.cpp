@@ -77,6 +77,7 @@ Toolbar1::Toolbar1(QWidget* parent) : QToolBar(parent)
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    AccessibleNames::nameToolBarExtension(this);
     GeneralMenu =
         addAction(QIcon(QPixmap::fromImage(Resources::GeneralPreferences())), Translations::_ToolbarGeneral());
     GeneralMenu->setObjectName(QStringLiteral("GeneralMenu"));
@@ -175,10 +176,13 @@ void Prefwindow::CreateControls()
     m_PrefDefaultComment->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_PrefDefaultComment->setTabChangesFocus(true);
     m_PrefDefaultComment->setMinimumHeight(56);
+    m_PrefDefaultComment->setAccessibleName(QStringLiteral("Default Comment"));
     m_MiscLabel1 = label(Translations::_MiscLabel(), "MiscLabel1");
     m_OutputPath = named(new QLineEdit, SettingKeys::outputPath.control);
     m_OutputPath->setReadOnly(true);
     m_OutputPath->setMinimumWidth(300);
+    // The button at its left names it.
+    m_OutputPath->setAccessibleName(Translations::_OutputFolder());
     m_PushButton1 = named(new QPushButton(Translations::_OutputFolder()), "PushButton1");
     m_Separator2 = separator("Separator2");
     m_Separator1 = separator("Separator1");
@@ -246,7 +250,7 @@ void Prefwindow::CreateControls()
     auto* u = new QVBoxLayout(update);
     u->addWidget(m_PushButton2, 0, Qt::AlignHCenter | Qt::AlignTop);
 
-    AccessibleNames::nameComboBoxesAfterTheirLabels(this);
+    AccessibleNames::nameControlsAfterTheirLabels(this);
 
     connect(m_PushButton1, &QPushButton::clicked, this, &Prefwindow::PushButton1_Action);
     connect(m_PushButton2, &QPushButton::clicked, this, &Prefwindow::PushButton2_Action);

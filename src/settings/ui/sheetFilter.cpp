@@ -114,7 +114,7 @@ void sheetFilter::CreateControls()
     target->addWidget(m_FilterEBUValue, 1);
     m_Label1->setBuddy(m_FilterEBUValue);
     box->addLayout(target);
-    AccessibleNames::nameComboBoxesAfterTheirLabels(m_GroupBox1);
+    AccessibleNames::nameControlsAfterTheirLabels(m_GroupBox1);
     box->addWidget(m_Separator2);
     box->addWidget(m_FilterEARWax);
     auto* explanation = new QHBoxLayout;

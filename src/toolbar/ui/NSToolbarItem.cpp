@@ -2,9 +2,32 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "toolbar/ToolbarArrangement.h"
+
+namespace {
+
+// The label under an item's view: its whole text where the toolbar has room, cut short with an ellipsis where it
+// has not, so that no item leaves the toolbar for its label's sake. Its text stays whole.
+class ItemLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        style()->drawItemText(&p, contentsRect(), int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()),
+                              foregroundRole());
+    }
+};
+
+} // namespace
 
 NSToolbarItem::NSToolbarItem(const QString& itemIdentifier, QObject* parent)
     : QWidgetAction(parent), m_identifier(itemIdentifier)
@@ -15,7 +38,7 @@ NSToolbarItem::NSToolbarItem(const QString& itemIdentifier, QObject* parent)
     auto* layout = new QVBoxLayout(m_cell);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
-    m_label = new QLabel(m_cell);
+    m_label = new ItemLabel(m_cell);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont small = m_label->font();
     small.setPointSizeF(std::max(7.0, small.pointSizeF() * 0.85));

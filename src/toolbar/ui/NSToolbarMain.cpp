@@ -7,6 +7,7 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
+#include "platform/ui/AccessibleNames.h"
 #include "toolbar/ToolbarArrangement.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarCustomizeDialog.h"
@@ -46,6 +47,7 @@ NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, const JobSchedul
     setFloatable(false);
     setAutosavesConfiguration(true);
     setAllowsUserCustomization(true);
+    AccessibleNames::nameToolBarExtension(this);
 
     const QString space = NSToolbarItem::NSToolbarSpaceItemIdentifier();
     const QString flexibleSpace = NSToolbarItem::NSToolbarFlexibleSpaceItemIdentifier();
@@ -129,11 +131,12 @@ void NSToolbarMain::layOut(const QStringList& identifiers)
     QList<NSToolbarItem*> placed;
     for (const QString& id : identifiers) {
         if (ToolbarArrangement::isSpace(id)) {
+            // Spaces give way first when the toolbar is short of room: a fixed space is 16 wide where there is
+            // room and narrows to nothing before any item leaves the toolbar; a flexible one takes what is left.
             auto* spacer = new QWidget;
-            if (id == NSToolbarItem::NSToolbarFlexibleSpaceItemIdentifier())
-                spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            else
-                spacer->setFixedWidth(16);
+            spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            if (id != NSToolbarItem::NSToolbarFlexibleSpaceItemIdentifier())
+                spacer->setMaximumWidth(16);
             m_spaces << addWidget(spacer);
             m_shown << id;
             continue;

@@ -28,6 +28,20 @@ NSToolbarPlayButton::NSToolbarPlayButton(const JobScheduler& scheduler, QWidget*
         segmentButton(i)->setAccessibleName(names.at(i));
         segmentButton(i)->setToolTip(names.at(i));
     }
+    // Merge mode is off at every start.
+    showMergeMode(false);
+}
+
+void NSToolbarPlayButton::showMergeMode(bool on)
+{
+    setSegmentState(1, on);
+    QToolButton* merge = segmentButton(1);
+    const QString name = merge->accessibleName();
+    const QString mode = on ? QStringLiteral("on: Convert joins the checked files into one file")
+                            : QStringLiteral("off: Convert converts each checked file");
+    merge->setToolTip(name + QStringLiteral(" mode ") + mode);
+    merge->setAccessibleDescription(QStringLiteral("Merge mode ") + mode);
+    Q_EMIT mergeModeShown(on);
 }
 
 ToolbarImage NSToolbarPlayButton::playImage()
@@ -71,6 +85,7 @@ void NSToolbarPlayButton::Event_Action()
         }
         setTagForSegment(1, 1);
         setWidthForSegment(1, 24);
+        showMergeMode(globalProperties::mergeMode);
         break;
     default:
         break;

@@ -23,8 +23,13 @@ public:
 
 Q_SIGNALS:
     void convertRequested();
+    // Merge mode as the control now shows it.
+    void mergeModeShown(bool on);
 
 private:
+    // Segment 1 shows merge mode in its checked state, and says it in its tool tip and to screen readers.
+    void showMergeMode(bool on);
+
     const JobScheduler& m_scheduler;
 };
 

@@ -111,6 +111,14 @@ QToolButton* NSSegmentedControl::segmentButton(int segment) const
     return segment >= 0 && segment < segmentCount() ? m_segments[segment].button : nullptr;
 }
 
+void NSSegmentedControl::setSegmentState(int segment, bool on)
+{
+    if (segment < 0 || segment >= segmentCount())
+        return;
+    m_segments[segment].state = on ? 1 : 0;
+    refreshChecked();
+}
+
 void NSSegmentedControl::segmentClicked(int segment)
 {
     m_selected = segment;
@@ -123,6 +131,12 @@ void NSSegmentedControl::refreshChecked()
 {
     for (int i = 0; i < segmentCount(); ++i) {
         QToolButton* b = m_segments[i].button;
+        if (m_segments[i].state >= 0) {
+            // A click has toggled the button already: the state stays what was set last.
+            b->setCheckable(true);
+            b->setChecked(m_segments[i].state == 1);
+            continue;
+        }
         const bool keepsSelection = m_tracking != Momentary;
         b->setCheckable(keepsSelection);
         if (keepsSelection)

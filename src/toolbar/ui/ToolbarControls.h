@@ -39,6 +39,9 @@ public:
 
     // The button that draws a segment (what a click lands on).
     QToolButton* segmentButton(int segment) const;
+    // A segment of a momentary control that switches something on and off: its button is checkable and shows
+    // whether it is on, to the eye and to screen readers. A click leaves the state as it is until the next call.
+    void setSegmentState(int segment, bool on);
 
 Q_SIGNALS:
     void Action();
@@ -54,6 +57,7 @@ private:
         ToolbarImage image;
         int tag = 0;
         double width = 0;
+        int state = -1; // set by setSegmentState: 0 off, 1 on
     };
     void segmentClicked(int segment);
     void refreshIcons();

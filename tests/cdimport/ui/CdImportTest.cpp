@@ -591,6 +591,7 @@ TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)
     import();
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log.first().text, "Could not read cd.\rMaybe a corrupted Audio CD");
+    EXPECT_EQ(dialogs.log.first().icon, Dialogs::Caution);
     EXPECT_TRUE(dialogs.log.first().informative.contains("Uncorrectable error"));
     // Tracks 4 and 5 are not read; the disc's rows go, the rows queued before stay.
     EXPECT_EQ(drive.log.last(), "extract /dev/sr0 3 Track 03.wav");

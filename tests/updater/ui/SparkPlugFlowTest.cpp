@@ -292,6 +292,7 @@ TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
                                                          + "An error occurred while checking for updates.\r"
                                                            "Please contact the developer. Thank you."})
                     << k.label;
+                EXPECT_EQ(dialogs.log.first().icon, Dialogs::Caution) << k.label;
                 // Below the prescribed text, what went wrong.
                 EXPECT_FALSE(dialogs.log.first().informative.isEmpty()) << k.label;
                 if (k.answer.hang) {
@@ -480,6 +481,7 @@ TEST_F(SparkPlugFlow, FailedStagesShowTheirMessageAndLeaveNoArchive)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.log.isEmpty(); }, 15000)) << k.label;
         EXPECT_EQ(messages(dialogs), QStringList{"message:" + kErrorBox + k.message}) << k.label;
         EXPECT_EQ(dialogs.log.first().informative, k.reason) << k.label;
+        EXPECT_EQ(dialogs.log.first().icon, Dialogs::Caution) << k.label;
         EXPECT_EQ(SparkPlugProgress::current(), nullptr) << k.label;
         EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << k.label;
         EXPECT_TRUE(temporaryFiles("evil").isEmpty()) << k.label;
