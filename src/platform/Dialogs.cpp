@@ -36,6 +36,12 @@ void ScriptedDialogs::message(const QString& text, const QString& informative, I
     record({QStringLiteral("message"), text, informative, {}, icon});
 }
 
+void ScriptedDialogs::messageWithDetails(const QString& text, const QString& informative, const QString& details,
+                                         Icon icon)
+{
+    record({QStringLiteral("message"), text, informative, {}, icon, details});
+}
+
 int ScriptedDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
                          int escapeButton, Icon icon)
 {

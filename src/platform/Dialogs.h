@@ -14,11 +14,12 @@ public:
     enum Icon { Plain, Caution };
 
     struct Request {
-        QString kind;        // "message", "ask", "openFiles", "selectFolder", "saveFile"
-        QString text;        // main text
-        QString informative; // second line
-        QStringList buttons; // for "ask"
-        Icon icon = Plain;   // for "message" and "ask"
+        QString kind;         // "message", "ask", "openFiles", "selectFolder", "saveFile"
+        QString text;         // main text
+        QString informative;  // second line
+        QStringList buttons;  // for "ask"
+        Icon icon = Plain;    // for "message" and "ask"
+        QString details = {}; // for "message": what the box shows when its details are unfolded
     };
 
     virtual ~Dialogs() = default;
@@ -26,6 +27,9 @@ public:
     // A modal message with one OK button. Messages and questions are modal to the program's windows and stay
     // above them.
     virtual void message(const QString& text, const QString& informative = {}, Icon icon = Plain) = 0;
+    // The same with details the user can unfold: a list too long for the box, given in full.
+    virtual void messageWithDetails(const QString& text, const QString& informative, const QString& details,
+                                    Icon icon = Plain) = 0;
     // A modal question. Returns the index of the chosen button; closing the dialog or pressing Escape
     // returns escapeButton.
     virtual int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
@@ -55,6 +59,8 @@ public:
 class ScriptedDialogs : public Dialogs {
 public:
     void message(const QString& text, const QString& informative = {}, Icon icon = Plain) override;
+    void messageWithDetails(const QString& text, const QString& informative, const QString& details,
+                            Icon icon = Plain) override;
     int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
             int escapeButton = -1, Icon icon = Plain) override;
     QStringList openFiles(const QString& title, const QString& startFolder, const QString& filter) override;

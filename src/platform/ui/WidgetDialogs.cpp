@@ -58,6 +58,16 @@ void WidgetDialogs::message(const QString& text, const QString& informative, Ico
     box.exec();
 }
 
+void WidgetDialogs::messageWithDetails(const QString& text, const QString& informative, const QString& details,
+                                       Icon icon)
+{
+    QMessageBox box(owner());
+    prepare(box, text, informative, icon);
+    box.setDetailedText(displayText(details));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
 int WidgetDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
                        int escapeButton, Icon icon)
 {

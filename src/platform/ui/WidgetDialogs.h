@@ -13,6 +13,8 @@ public:
     explicit WidgetDialogs(std::function<QWidget*()> mainWindow = {}) : m_mainWindow(std::move(mainWindow)) {}
 
     void message(const QString& text, const QString& informative = {}, Icon icon = Plain) override;
+    void messageWithDetails(const QString& text, const QString& informative, const QString& details,
+                            Icon icon = Plain) override;
     int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
             int escapeButton = -1, Icon icon = Plain) override;
     // Opens the question over its window and returns; the answer comes from the box's own signal.
