@@ -1,9 +1,13 @@
 #include "intake/CueSheet.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cmath>
 #include <iconv.h>
 #include <optional>
 #include <uchardet/uchardet.h>
@@ -86,7 +90,7 @@ QByteArray detectedEncoding(const QByteArray& bytes)
     QByteArray name;
     if (uchardet_handle_data(detector, bytes.constData(), size_t(bytes.size())) == 0) {
         uchardet_data_end(detector);
-        name = uchardet_get_charset(detector);
+        name = QByteArray(uchardet_get_charset(detector)).toUpper();
     }
     uchardet_delete(detector);
     return name;
@@ -114,6 +118,248 @@ std::optional<QString> decodeWithIconv(const QByteArray& bytes, const QByteArray
     return QString::fromUtf8(out);
 }
 
+// Bytes in a named encoding: the framework's converter, else the C library's.
+std::optional<QString> decodeAs(const QByteArray& bytes, const QByteArray& encoding)
+{
+    QStringDecoder named(encoding.constData(), QStringDecoder::Flag::Stateless);
+    if (named.isValid())
+        return named.decode(bytes);
+    return decodeWithIconv(bytes, encoding);
+}
+
+const QByteArray kWindows1252 = QByteArrayLiteral("WINDOWS-1252");
+
+// Single-byte code pages of the Latin script other than Windows-1252. For a short Western text the detector often
+// names one of them, since most of their letters sit on the same bytes.
+bool isOtherLatinPage(const QByteArray& name)
+{
+    static const QByteArray pages[] = {"ISO-8859-2",  "ISO-8859-3",   "ISO-8859-4",        "ISO-8859-9",
+                                       "ISO-8859-10", "ISO-8859-13",  "ISO-8859-14",       "ISO-8859-15",
+                                       "ISO-8859-16", "WINDOWS-1250", "WINDOWS-1254",      "WINDOWS-1257",
+                                       "IBM852",      "CP852",        "MAC-CENTRALEUROPE", "MACCENTRALEUROPE"};
+    return std::find(std::begin(pages), std::end(pages), name) != std::end(pages);
+}
+
+// The letters beyond ASCII of languages written in the Latin script, in lower case.
+const char16_t* const kAlphabets[] = {
+    u"àâæçéèêëîïôœùûüÿ",  // French
+    u"áéíñóúü",           // Spanish
+    u"áâãàçéêíóôõú",      // Portuguese
+    u"àèéìíîòóùú",        // Italian
+    u"äöüß",              // German
+    u"áàéèëíïóöúü",       // Dutch
+    u"àçéèíïóòúü",        // Catalan
+    u"æøåéó",             // Danish, Norwegian
+    u"åäöé",              // Swedish
+    u"åäöšž",             // Finnish
+    u"áčďéěíňóřšťúůýž",   // Czech
+    u"áäčďéíĺľňóôŕšťúýž", // Slovak
+    u"ąćęłńóśźż",         // Polish
+    u"áéíóöőúüű",         // Hungarian
+    u"čćđšž",             // Slovene, Croatian, Bosnian
+    u"ăâîșțşţ",           // Romanian
+    u"çë",                // Albanian
+    u"äöõüšž",            // Estonian
+    u"āčēģīķļņšūž",       // Latvian
+    u"ąčęėįšųūž",         // Lithuanian
+    u"çğıöşüâîû",         // Turkish
+    u"ĉĝĥĵŝŭ",            // Esperanto
+    u"ċġħżàèìòù",         // Maltese
+};
+
+// How far a reading of a sheet is from text in one language: the letters that the language fitting it best does
+// not write, and the signs that stand inside words where no language writes them ("£ódŸ", "Queensr˙che",
+// "Wa³êsa"). A wrong code page turns letters into such signs, or into letters of no one language.
+qsizetype strangeness(const QString& text)
+{
+    QHash<QChar, qsizetype> letters;
+    qsizetype signs = 0;
+    const auto letterAt = [&](qsizetype i) { return i >= 0 && i < text.size() && text.at(i).isLetter(); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80)
+            continue;
+        if (c.isLetter()) {
+            const QChar lower = c.toLower();
+            if (lower.unicode() >= 0x80)
+                ++letters[lower];
+            continue;
+        }
+        const bool inWord = letterAt(i - 1) || letterAt(i + 1);
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) {
+            ++signs;
+        } else if (c.isPunct()) {
+            // Apostrophes, middle dots and dashes do join letters.
+            static const QString joining = QStringLiteral("\u2019\u2018\u02BC\u00B7");
+            if (letterAt(i - 1) && letterAt(i + 1) && c.category() != QChar::Punctuation_Dash && !joining.contains(c))
+                ++signs;
+        } else if (inWord) {
+            ++signs; // a currency sign, a modifier, a superscript or a fraction touching a letter
+        }
+    }
+    qsizetype fewestForeign = 0;
+    for (auto it = letters.cbegin(); it != letters.cend(); ++it)
+        fewestForeign += it.value();
+    for (const char16_t* alphabet : kAlphabets) {
+        const QStringView known(alphabet);
+        qsizetype foreign = 0;
+        for (auto it = letters.cbegin(); it != letters.cend(); ++it) {
+            if (!known.contains(it.key()))
+                foreign += it.value();
+        }
+        fewestForeign = qMin(fewestForeign, foreign);
+    }
+    return fewestForeign + signs;
+}
+
+struct Reading {
+    QString text;
+    QByteArray encoding; // empty when none was found
+};
+
+// Bytes in the legacy code page the detector names. Where it names a Latin page other than Windows-1252, the pages
+// are weighed on the text: Windows-1252, the named page and the Windows pages for Central European, Baltic and
+// Turkish, the one whose reading is least strange winning, in that order on a tie.
+Reading legacyReading(const QByteArray& bytes)
+{
+    QByteArray name = detectedEncoding(bytes);
+    if (name.isEmpty())
+        return {};
+    // Windows-1252 is ISO-8859-1 with quotes, dashes and a few letters where ISO-8859-1 has control codes.
+    if (name == "ISO-8859-1")
+        name = kWindows1252;
+    const std::optional<QString> named = decodeAs(bytes, name);
+    if (!named)
+        return {};
+    if (!isOtherLatinPage(name))
+        return {*named, name};
+
+    Reading best;
+    qsizetype fewest = 0;
+    const auto weigh = [&](const QByteArray& page, const std::optional<QString>& text) {
+        if (!text)
+            return;
+        const qsizetype score = strangeness(*text);
+        if (best.encoding.isEmpty() || score < fewest) {
+            best = {*text, page};
+            fewest = score;
+        }
+    };
+    weigh(kWindows1252, decodeAs(bytes, kWindows1252));
+    weigh(name, named);
+    for (const char* page : {"WINDOWS-1250", "WINDOWS-1257", "WINDOWS-1254"}) {
+        if (name != page)
+            weigh(page, decodeAs(bytes, page));
+    }
+    return best;
+}
+
+// The length of the well-formed UTF-8 sequence of more than one byte that starts at i, or 0.
+int utf8Sequence(const QByteArray& b, qsizetype i)
+{
+    const uchar lead = uchar(b.at(i));
+    int length = 0;
+    uchar low = 0x80, high = 0xBF; // the range of the second byte; the later ones are always 80..BF
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + length > b.size())
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        const uchar next = uchar(b.at(i + k));
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+// A UTF-8 text with a few bytes that are not UTF-8, such as one Latin-1 letter in a comment: the UTF-8 is read as
+// UTF-8 and each run of stray bytes in the legacy code page the detector names for their lines (Windows-1252 when
+// it names none). Nothing when the stray bytes are as many as the UTF-8 letters: that is a legacy text.
+std::optional<QString> utf8WithStrayBytes(const QByteArray& bytes)
+{
+    struct Run {
+        qsizetype from, to; // stray bytes [from, to)
+    };
+    QList<Run> strays;
+    qsizetype letters = 0, strayBytes = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (uchar(bytes.at(i)) < 0x80) {
+            ++i;
+        } else if (const int n = utf8Sequence(bytes, i)) {
+            ++letters;
+            i += n;
+        } else {
+            if (!strays.isEmpty() && strays.constLast().to == i)
+                strays.last().to = i + 1;
+            else
+                strays.append({i, i + 1});
+            ++strayBytes;
+            ++i;
+        }
+    }
+    if (strays.isEmpty() || letters == 0 || strayBytes > letters)
+        return std::nullopt;
+
+    // The lines that hold stray bytes tell the detector most about their code page.
+    QByteArray strayLines;
+    qsizetype lineEnd = -1;
+    for (const Run& r : std::as_const(strays)) {
+        if (r.from < lineEnd)
+            continue;
+        qsizetype start = r.from;
+        while (start > 0 && bytes.at(start - 1) != '\n' && bytes.at(start - 1) != '\r')
+            --start;
+        lineEnd = r.to;
+        while (lineEnd < bytes.size() && bytes.at(lineEnd) != '\n' && bytes.at(lineEnd) != '\r')
+            ++lineEnd;
+        strayLines += bytes.mid(start, lineEnd - start) + '\n';
+    }
+    QByteArray page = legacyReading(strayLines).encoding;
+    if (page.isEmpty())
+        page = kWindows1252;
+
+    QString text;
+    qsizetype at = 0;
+    for (const Run& r : std::as_const(strays)) {
+        text += QString::fromUtf8(bytes.mid(at, r.from - at));
+        const QByteArray run = bytes.mid(r.from, r.to - r.from);
+        text += decodeAs(run, page).value_or(QString::fromLatin1(run));
+        at = r.to;
+    }
+    text += QString::fromUtf8(bytes.mid(at));
+    return text;
+}
+
+// UTF-16 written without a byte-order mark: the keywords, blanks and times of a sheet are ASCII, so every other
+// byte of them is zero, the odd ones in little-endian order, the even ones in big-endian order.
+std::optional<QStringConverter::Encoding> utf16WithoutMark(const QByteArray& bytes)
+{
+    qsizetype zeroEven = 0, zeroOdd = 0;
+    const qsizetype pairs = bytes.size() / 2;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        zeroEven += bytes.at(i) == 0;
+        zeroOdd += bytes.at(i + 1) == 0;
+    }
+    if (pairs < 2)
+        return std::nullopt;
+    if (zeroOdd * 4 >= pairs && zeroEven * 4 <= zeroOdd)
+        return QStringConverter::Utf16LE;
+    if (zeroEven * 4 >= pairs && zeroOdd * 4 <= zeroEven)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
 } // namespace
 
 Text decode(const QByteArray& bytes)
@@ -132,20 +378,22 @@ Text decode(const QByteArray& bytes)
             return {decoder.decode(bytes.mid(qsizetype(qstrlen(m.bytes)))), QString::fromLatin1(m.name)};
         }
     }
+    if (const std::optional<QStringConverter::Encoding> utf16 = utf16WithoutMark(bytes)) {
+        QStringDecoder decoder(*utf16, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes.left(bytes.size() & ~qsizetype(1)));
+        if (!decoder.hasError())
+            return {text,
+                    *utf16 == QStringConverter::Utf16LE ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE")};
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return {text, QStringLiteral("UTF-8")};
+    if (const std::optional<QString> mostly = utf8WithStrayBytes(bytes))
+        return {*mostly, QStringLiteral("UTF-8")};
 
-    const QByteArray name = detectedEncoding(bytes);
-    if (name.isEmpty())
-        return {};
-    QStringDecoder named(name.constData(), QStringDecoder::Flag::Stateless);
-    if (named.isValid())
-        return {named.decode(bytes), QString::fromLatin1(name)};
-    if (const std::optional<QString> converted = decodeWithIconv(bytes, name))
-        return {*converted, QString::fromLatin1(name)};
-    return {};
+    const Reading legacy = legacyReading(bytes);
+    return {legacy.text, QString::fromLatin1(legacy.encoding)};
 }
 
 QStringList splitLines(const QString& text)
@@ -154,7 +402,7 @@ QStringList splitLines(const QString& text)
     return text.split(lineBreak);
 }
 
-double timeToSeconds(const QString& text)
+qint64 timeToFrames(const QString& text)
 {
     static const QRegularExpression msf(QStringLiteral("^(\\d+):(\\d{1,2}):(\\d{1,2})$"));
     const QRegularExpressionMatch m = msf.match(text.trimmed());
@@ -164,7 +412,17 @@ double timeToSeconds(const QString& text)
     const int frames = m.captured(3).toInt();
     if (seconds >= 60 || frames >= 75)
         return -1;
-    return m.captured(1).toDouble() * 60.0 + seconds + frames / 75.0;
+    // Beyond a million years every image has ended: such a start is refused as past the end.
+    constexpr qint64 kMostMinutes = 1'000'000'000'000;
+    bool ok = false;
+    const qint64 minutes = qMin(m.captured(1).toLongLong(&ok), kMostMinutes);
+    return ((ok ? minutes : kMostMinutes) * 60 + seconds) * kFramesPerSecond + frames;
+}
+
+double timeToSeconds(const QString& text)
+{
+    const qint64 frames = timeToFrames(text);
+    return frames < 0 ? -1 : double(frames) / kFramesPerSecond;
 }
 
 QString secondsText(double seconds)
@@ -221,17 +479,57 @@ QString baseName(const QString& name)
     return base;
 }
 
+double inSeconds(qint64 frames) { return double(frames) / kFramesPerSecond; }
+
+// The seconds from a start to the end of the image, to the microsecond: the end is a probed length and the start a
+// count of frames, and their difference in floating point may fall a hair short of a whole second.
+double secondsToImageEnd(qint64 startFrames, double imageSeconds)
+{
+    return std::round((imageSeconds - inSeconds(startFrames)) * 1e6) / 1e6;
+}
+
 QString lineQuote(int line, const QString& text)
 {
     return QStringLiteral("Line %1 of the .cue file (\"%2\")").arg(line).arg(text);
 }
 
+// The FILE lines named in a refusal; a sheet with more names the first few there and all of them in the details.
+constexpr int kNamedFileLines = 4;
+
+QString fileLineText(const FileLine& f) { return QStringLiteral("line %1: %2").arg(f.line).arg(f.text); }
+
 QString listed(const QList<FileLine>& files)
 {
     QStringList lines;
+    const qsizetype named = files.size() > kNamedFileLines ? kNamedFileLines - 1 : files.size();
+    for (qsizetype i = 0; i < named; ++i)
+        lines << fileLineText(files.at(i));
+    QString text = lines.join(QStringLiteral("; "));
+    if (named < files.size())
+        text += QStringLiteral(" and %1 more").arg(files.size() - named);
+    return text;
+}
+
+QString allListed(const QList<FileLine>& files)
+{
+    QStringList lines;
+    lines.reserve(files.size());
     for (const FileLine& f : files)
-        lines << QStringLiteral("line %1: %2").arg(f.line).arg(f.text);
-    return lines.join(QStringLiteral("; "));
+        lines << fileLineText(f);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Blanks and tabs both part the fields of a line; a tab inside double quotes is part of the value.
+QString tabsAsBlanks(QString line)
+{
+    bool quoted = false;
+    for (QChar& c : line) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char('\t') && !quoted)
+            c = QLatin1Char(' ');
+    }
+    return line;
 }
 
 // Reads the sheet top to bottom: the FILE lines, and every INDEX 01 with the values current at it.
@@ -240,7 +538,7 @@ void collect(const QStringList& lines, QList<FileLine>& files, QList<Start>& sta
     bool inTrack = false;
     Start track;
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
+        const QString line = tabsAsBlanks(lines.at(i)).trimmed();
         QString v;
         if (!inTrack) {
             if (!(v = afterKeyword(line, QLatin1String("REM GENRE"))).isNull()) {
@@ -289,38 +587,47 @@ void collect(const QStringList& lines, QList<FileLine>& files, QList<Start>& sta
     }
 }
 
-// The FILE line entries that hold the image: all of them when the sheet names one file (or none), whatever it
-// calls it; else those that name the image by its base name. Empty with a problem when none or several do.
-QList<int> imageFiles(const QList<FileLine>& files, const QString& imagePath, QString& problem)
+// The FILE line entries that hold the image (-1 for the lines above the first FILE line): all of them when the
+// sheet names one file (or none), whatever it calls it; else those that name the image by its base name. Empty
+// with a problem, and every FILE line in the details, when none or several do.
+QSet<int> imageFiles(const QList<FileLine>& files, const QString& imagePath, Sheet& sheet)
 {
+    // Names compare without regard to letter case; each distinct name is looked at once.
     QStringList names;
+    QSet<QString> seen;
     for (const FileLine& f : files) {
-        if (!names.contains(f.name, Qt::CaseInsensitive))
-            names << f.name;
+        const QString key = f.name.toCaseFolded();
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            names << key;
+        }
     }
-    QList<int> all;
-    for (int i = -1; i < files.size(); ++i)
-        all << i;
-    if (names.size() <= 1)
-        return all;
+    QSet<int> entries;
+    if (names.size() <= 1) {
+        for (int i = -1; i < files.size(); ++i)
+            entries.insert(i);
+        return entries;
+    }
 
     const QString image = QFileInfo(imagePath).fileName();
+    const QString imageBase = baseName(image).toCaseFolded();
     QStringList matching;
     for (const QString& n : std::as_const(names)) {
-        if (baseName(n).compare(baseName(image), Qt::CaseInsensitive) == 0)
+        if (baseName(n) == imageBase)
             matching << n;
     }
     if (matching.size() != 1) {
-        problem = (matching.isEmpty() ? QStringLiteral("The .cue file lists several files and none of them is "
-                                                       "\"%1\": %2.")
-                                      : QStringLiteral("The .cue file lists several files that could be \"%1\": %2."))
-                      .arg(image, listed(files));
+        sheet.problem =
+            (matching.isEmpty() ? QStringLiteral("The .cue file lists several files and none of them is \"%1\": %2.")
+                                : QStringLiteral("The .cue file lists several files that could be \"%1\": %2."))
+                .arg(image, listed(files));
+        if (files.size() > kNamedFileLines)
+            sheet.details = allListed(files);
         return {};
     }
-    QList<int> entries;
     for (int i = 0; i < files.size(); ++i) {
-        if (files.at(i).name.compare(matching.constFirst(), Qt::CaseInsensitive) == 0)
-            entries << i;
+        if (files.at(i).name.toCaseFolded() == matching.constFirst())
+            entries.insert(i);
     }
     return entries;
 }
@@ -330,7 +637,7 @@ QList<int> imageFiles(const QList<FileLine>& files, const QString& imagePath, QS
 QString listedFile(const QString& text)
 {
     for (const QString& line : splitLines(text)) {
-        const QString rest = afterKeyword(line.trimmed(), QLatin1String("FILE"));
+        const QString rest = afterKeyword(tabsAsBlanks(line).trimmed(), QLatin1String("FILE"));
         if (!rest.isNull())
             return fileLineName(rest);
     }
@@ -349,30 +656,30 @@ Sheet read(const QByteArray& bytes, const QString& imagePath, double imageSecond
     QList<Start> all;
     collect(splitLines(text.text), files, all, s);
 
-    const QList<int> entries = imageFiles(files, imagePath, s.problem);
+    const QSet<int> entries = imageFiles(files, imagePath, s);
     if (!s.problem.isEmpty())
         return s;
     // The starts in the image, with their times; a data track's start ends the audio track before it.
     QList<Start> starts;
-    QList<double> seconds;
+    QList<qint64> frames; // the starts counted in frames, so that lengths between them come out exact
     for (const Start& st : std::as_const(all)) {
         if (!entries.contains(st.file))
             continue;
-        const double at = timeToSeconds(st.time);
+        const qint64 at = timeToFrames(st.time);
         if (at < 0) {
             s.problem = QStringLiteral("%1 has no time of the form MM:SS:FF (minutes, seconds and frames).")
                             .arg(lineQuote(st.line, st.text));
             return s;
         }
-        if (!seconds.isEmpty() && at <= seconds.constLast()) {
+        if (!frames.isEmpty() && at <= frames.constLast()) {
             const Start& before = starts.constLast();
             s.problem = QStringLiteral("%1 starts track %2 at %3 s, not after track %4 (at %5 s).")
-                            .arg(lineQuote(st.line, st.text), st.trackNumber, secondsText(at), before.trackNumber,
-                                 secondsText(seconds.constLast()));
+                            .arg(lineQuote(st.line, st.text), st.trackNumber, secondsText(inSeconds(at)),
+                                 before.trackNumber, secondsText(inSeconds(frames.constLast())));
             return s;
         }
         starts << st;
-        seconds << at;
+        frames << at;
     }
 
     for (int i = 0; i < starts.size(); ++i) {
@@ -382,7 +689,7 @@ Sheet read(const QByteArray& bytes, const QString& imagePath, double imageSecond
         Track t;
         t.number = int(s.tracks.size()) + 1;
         t.title = st.title;
-        t.start = seconds.at(i);
+        t.start = inSeconds(frames.at(i));
         t.albumTags = st.albumTags;
         if (imageSeconds > 0 && t.start >= imageSeconds) {
             s.problem = QStringLiteral("%1 starts track %2 at %3 s, not before the end of \"%4\" (%5 s).")
@@ -391,12 +698,12 @@ Sheet read(const QByteArray& bytes, const QString& imagePath, double imageSecond
             return s;
         }
         if (i + 1 == starts.size()) {
-            t.length = imageSeconds > 0 ? imageSeconds - t.start : -1; // -1: runs to the end of the image
+            // -1: runs to the end of the image
+            t.length = imageSeconds > 0 ? secondsToImageEnd(frames.at(i), imageSeconds) : -1;
+        } else if (!starts.at(i + 1).audio && imageSeconds > 0 && inSeconds(frames.at(i + 1)) > imageSeconds) {
+            t.length = secondsToImageEnd(frames.at(i), imageSeconds); // a data track lies outside the image's sound
         } else {
-            double end = seconds.at(i + 1);
-            if (!starts.at(i + 1).audio && imageSeconds > 0)
-                end = qMin(end, imageSeconds); // a data track lies outside the image's sound
-            t.length = end - t.start;
+            t.length = inSeconds(frames.at(i + 1) - frames.at(i));
         }
         s.tracks << t;
     }

@@ -487,8 +487,8 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
     const CueSheet::Sheet sheet = CueSheet::read(bytes, job.path, job.probe.result.durationSeconds);
     if (!sheet.usable()) {
         flushRows();
-        Dialogs::instance().message(QStringLiteral("The tracks of \"%1\" cannot be split.").arg(name),
-                                    sheet.problem + QLatin1Char(' ') + wholeFileInstead());
+        Dialogs::instance().messageWithDetails(QStringLiteral("The tracks of \"%1\" cannot be split.").arg(name),
+                                               sheet.problem + QLatin1Char(' ') + wholeFileInstead(), sheet.details);
         return false;
     }
     const QList<QueueRow> rows = IntakeRows::trackRows(job.path, job.probe.result, sheet, cover, codec, job.facts);

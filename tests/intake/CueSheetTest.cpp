@@ -50,7 +50,7 @@ TEST(CueSheet, ExampleGivesTwoTracksWithAlbumValues)
     EXPECT_EQ(s.tracks[1].number, 2);
     EXPECT_EQ(s.tracks[1].title, "Song Part 2");
     EXPECT_DOUBLE_EQ(s.tracks[1].start, second);
-    EXPECT_DOUBLE_EQ(s.tracks[1].length, 600 - second);
+    EXPECT_NEAR(s.tracks[1].length, 600 - second, 1e-6); // to the microsecond
     EXPECT_EQ(CueSheet::secondsText(s.tracks[1].start), "205.627");
     EXPECT_EQ(CueSheet::secondsText(s.tracks[1].length), "394.373");
 }
@@ -359,6 +359,28 @@ QByteArray encoded(const QByteArray& utf8, const char* encoding, const char* lin
     return bytes;
 }
 
+// A UTF-8 sheet with one Latin-1 byte in a comment no one reads, as a hand edit in a Western editor leaves it.
+QByteArray withStrayByte(const QByteArray& utf8Sheet) { return QByteArray("REM COMMENT \"Caf\xE9\"\r\n") + utf8Sheet; }
+
+// The example with tabs where a ripper may put them: between a command and its fields, and before its lines.
+const QByteArray kExampleWithTabs = "REM GENRE\tRock\r\nREM\tDATE 1999\r\nPERFORMER\t\"A/B, C\"\r\n"
+                                    "TITLE \t\"Live, Vol 1\"\r\nFILE\t\"Live.flac\"\tWAVE\r\n"
+                                    "\tTRACK\t01\tAUDIO\r\n\t\tTITLE\t\"Intro\"\r\n\t\tINDEX\t01\t00:00:00\r\n"
+                                    "\tTRACK 02 AUDIO\r\n\t\tTITLE \"Song, Part 2\"\r\n\t\tINDEX 00\t03:20:00\r\n"
+                                    "\t\tINDEX 01\t03:25:47\r\n";
+
+// One FILE line per track, as a sheet written for a folder of single tracks: "Track 0001.wav" and on.
+QByteArray fileLineSheet(int files)
+{
+    QByteArray sheet = "TITLE \"Singles\"\r\n";
+    for (int i = 1; i <= files; ++i) {
+        const QByteArray n = QByteArray::number(i).rightJustified(4, '0');
+        sheet += "FILE \"Track " + n + ".wav\" WAVE\r\n  TRACK " + QByteArray::number(i) + " AUDIO\r\n    TITLE \"Song "
+                 + n + "\"\r\n    INDEX 01 00:00:00\r\n";
+    }
+    return sheet;
+}
+
 struct Row {
     const char* start;
     const char* length; // "" when the image's duration is unknown and the track runs to its end
@@ -480,6 +502,18 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"JapaneseShiftJis", encoded(kJapanese, "Shift_JIS"), "Live.flac", 1200, kJapaneseRows},
         SheetCase{"JapaneseUtf8Bom", encoded(kJapanese, "UTF-8 BOM"), "Live.flac", 1200, kJapaneseRows},
         SheetCase{"JapaneseUtf16LE", encoded(kJapanese, "UTF-16LE BOM"), "Live.flac", 1200, kJapaneseRows},
+        // Without a byte-order mark: UTF-16 in either order, told by its zero bytes.
+        SheetCase{"FrenchUtf16LEWithoutMark", encoded(kFrench, "UTF-16LE"), "Live.flac", 600, kFrenchRows},
+        SheetCase{"FrenchUtf16BEWithoutMark", encoded(kFrench, "UTF-16BE"), "Live.flac", 600, kFrenchRows},
+        SheetCase{"RussianUtf16BEWithoutMark", encoded(kRussian, "UTF-16BE"), "Live.flac", 1000, kRussianRows},
+        SheetCase{"JapaneseUtf16LEWithoutMark", encoded(kJapanese, "UTF-16LE"), "Live.flac", 1200, kJapaneseRows},
+        // UTF-8 with a stray legacy byte: still UTF-8.
+        SheetCase{"FrenchUtf8StrayByte", withStrayByte(encoded(kFrench, "UTF-8")), "Live.flac", 600, kFrenchRows},
+        SheetCase{"RussianUtf8StrayByte", withStrayByte(encoded(kRussian, "UTF-8")), "Live.flac", 1000, kRussianRows},
+        SheetCase{"JapaneseUtf8StrayByte", withStrayByte(encoded(kJapanese, "UTF-8")), "Live.flac", 1200,
+                  kJapaneseRows},
+        // Tabs part fields like blanks.
+        SheetCase{"ExampleWithTabs", kExampleWithTabs, "Live.flac", 600, kExampleRows},
         // Line endings.
         SheetCase{"ExampleCrLf", encoded(kExampleSheet, "UTF-8", "\r\n"), "Live.flac", 600, kExampleRows},
         SheetCase{"ExampleLf", encoded(kExampleSheet, "UTF-8", "\n"), "Live.flac", 600, kExampleRows},
@@ -544,6 +578,19 @@ INSTANTIATE_TEST_SUITE_P(
                   600,
                   {{"300", "120", "B1", "Probe Artist", "Probe Album", "2001", "Probe Genre"},
                    {"420", "180", "B2", "Probe Artist", "Probe Album", "2001", "Probe Genre"}}},
+        SheetCase{"ThousandsOfFileLines",
+                  fileLineSheet(3000),
+                  "Track 2500.flac",
+                  250,
+                  {{"0", "250", "Song 2500", "Probe Artist", "Singles", "2001", "Probe Genre"}}},
+        // A track of exactly 327 s between starts whose seconds differ by a hair in floating point.
+        SheetCase{"LengthInWholeFrames",
+                  "FILE \"Live.wav\" WAVE\n TRACK 01 AUDIO\n  INDEX 01 03:05:04\n"
+                  " TRACK 02 AUDIO\n  INDEX 01 08:32:04\n",
+                  "Live.flac",
+                  600,
+                  {{"185.053", "327", "", "Probe Artist", "Probe Album", "2001", "Probe Genre"},
+                   {"512.053", "87.947", "", "Probe Artist", "Probe Album", "2001", "Probe Genre"}}},
         SheetCase{"FilePerTrack",
                   encoded(kFilePerTrack, "UTF-8"),
                   "02 Two.flac",
@@ -564,6 +611,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "The .cue file lists several files that could be \"Live.flac\": line 1: FILE \"Live.wav\" WAVE; "
                   "line 4: FILE \"LIVE.ape\" WAVE."},
+        SheetCase{"ThousandsOfFileLinesNoneIsTheImage",
+                  fileLineSheet(3000),
+                  "Live.flac",
+                  600,
+                  {},
+                  "\"Live.flac\": line 2: FILE \"Track 0001.wav\" WAVE; line 6: FILE \"Track 0002.wav\" WAVE; line 10: "
+                  "FILE \"Track 0003.wav\" WAVE and 2997 more."},
         SheetCase{"MillisecondTime",
                   encoded(kMillisecondTime, "UTF-8"),
                   "Live.flac",
@@ -608,6 +662,119 @@ TEST(CueSheet, SheetKeepsItsLastAlbumValues)
     EXPECT_EQ(s.genre, "Jazz");
     EXPECT_EQ(s.artist, "OtherBand X");
     EXPECT_EQ(s.album, "Track 02 Title Tag");
+}
+
+// Track lengths come from the sheet's frames, and from the image's length for the last track, without falling a
+// hair short of a whole second: the row shows the whole second.
+TEST(CueSheet, TrackLengthsAreExact)
+{
+    const struct {
+        const char* sheet;
+        double imageSeconds;
+        const char* duration; // of the first row
+        const char* seconds;
+    } cases[] = {
+        // 512.0533... - 185.0533... is 326.99999999999994 in floating point
+        {"TRACK 01 AUDIO\nINDEX 01 03:05:04\nTRACK 02 AUDIO\nINDEX 01 08:32:04\n", 600, "00:05:27", "327"},
+        // the image's probed length: 332.16 - 5.16 is 326.99999999999994
+        {"TRACK 01 AUDIO\nINDEX 01 00:05:12\n", 5 * 60 + 32.16, "00:05:27", "327"},
+        {"TRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 05:26:74\n", 600, "00:05:26", "326"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const CueSheet::Sheet sheet = CueSheet::read(c.sheet, kImage, c.imageSeconds);
+        ASSERT_TRUE(sheet.usable()) << sheet.problem.toStdString();
+        const QList<QueueRow> rows = IntakeRows::trackRows(kImage, imageProbe(), sheet, IntakeCover{}, "MP3");
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_EQ(rows[0][colDuration], c.duration);
+        EXPECT_EQ(rows[0][colDurationSeconds], c.seconds);
+    }
+}
+
+// A sheet for thousands of files that names none of them the image: the problem names a few FILE lines, the
+// details list all of them, one a line.
+TEST(CueSheet, ManyFileLinesAreNamedBrieflyAndListedInFull)
+{
+    const CueSheet::Sheet s = CueSheet::read(fileLineSheet(2000), kImage, 600);
+    ASSERT_FALSE(s.usable());
+    EXPECT_LT(s.problem.size(), 300) << s.problem.toStdString();
+    EXPECT_TRUE(s.problem.endsWith(" and 1997 more.")) << s.problem.toStdString();
+    const QStringList details = s.details.split(QLatin1Char('\n'));
+    ASSERT_EQ(details.size(), 2000);
+    EXPECT_EQ(details.first(), "line 2: FILE \"Track 0001.wav\" WAVE");
+    EXPECT_EQ(details.last(), "line 7998: FILE \"Track 2000.wav\" WAVE");
+
+    // A few FILE lines are named in full, with no details.
+    const CueSheet::Sheet few = CueSheet::read(fileLineSheet(4), kImage, 600);
+    EXPECT_TRUE(few.problem.endsWith("line 14: FILE \"Track 0004.wav\" WAVE.")) << few.problem.toStdString();
+    EXPECT_TRUE(few.details.isEmpty());
+}
+
+// Short sheets in one language each, written in the code page of that language's Windows: the text comes back as
+// written. The detector often names a neighbouring Latin page for a Western sheet, and the Western page must win
+// there without taking the letters of Central European, Baltic or Turkish sheets.
+struct LanguageCase {
+    const char* name;
+    const char* encoding;
+    const char* performer;
+    const char* album;
+    const char* title;
+};
+class CueLanguages : public ::testing::TestWithParam<LanguageCase> {};
+TEST_P(CueLanguages, ReadAsWritten)
+{
+    const LanguageCase& c = GetParam();
+    const QByteArray sheet =
+        QByteArray("REM GENRE Classic\nPERFORMER \"") + c.performer + "\"\nTITLE \"" + c.album
+        + "\"\nFILE \"Album.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"" + c.title
+        + "\"\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 03:00:00\n";
+    const CueSheet::Sheet s = CueSheet::read(encoded(sheet, c.encoding), kImage, 600);
+    ASSERT_TRUE(s.usable()) << s.problem.toStdString();
+    EXPECT_EQ(s.artist, u(c.performer));
+    EXPECT_EQ(s.album, u(c.album));
+    ASSERT_EQ(s.tracks.size(), 2);
+    EXPECT_EQ(s.tracks[0].title, u(c.title));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CueLanguages,
+    ::testing::Values(
+        LanguageCase{"Spanish", "windows-1252", "Bob Dylan", "Street-Legal", "Señor (Tales of Yankee Power)"},
+        LanguageCase{"Portuguese", "windows-1252", "Madredeus", "Ainda", "Minha mãe"},
+        LanguageCase{"Metal", "windows-1252", "Queensrÿche", "Empire", "Silent Lucidity"},
+        LanguageCase{"French", "windows-1252", "Édith Piaf", "Succès à l’Olympia", "Mon cœur est un violon"},
+        LanguageCase{"German", "windows-1252", "Die Ärzte", "Geräusch", "Straße"},
+        LanguageCase{"Swedish", "windows-1252", "Håkan Hellström", "Känn ingen sorg för mig Göteborg", "Ramlar"},
+        LanguageCase{"Czech", "windows-1250", "Antonín Dvořák", "Symfonie č. 9", "Z nového světa"},
+        LanguageCase{"CzechName", "windows-1250", "Dvořák", "Symphony", "Largo"},
+        LanguageCase{"Polish", "windows-1250", "Czesław Niemen", "Łódź", "Dziwny jest ten świat"},
+        LanguageCase{"Hungarian", "windows-1250", "Omega", "Gyöngyhajú lány", "Szőke Tisza"},
+        LanguageCase{"Latvian", "windows-1257", "Raimonds Pauls", "Dāvāja Māriņa", "Dziesmiņa par laimi"},
+        LanguageCase{"Lithuanian", "windows-1257", "Andrius Mamontovas", "Šiaulių naktys", "Ąžuolas"},
+        LanguageCase{"Turkish", "windows-1254", "Tarkan", "Ölürüm Sana", "Şımarık"},
+        LanguageCase{"Russian", "windows-1251", "Кино", "Группа крови", "Спокойная ночь"},
+        LanguageCase{"Greek", "windows-1253", "Μίκης Θεοδωράκης", "Ζορμπάς", "Το τραγούδι της αγάπης"},
+        LanguageCase{"GreekIso", "ISO-8859-7", "Μίκης Θεοδωράκης", "Ζορμπάς", "Το τραγούδι της αγάπης"},
+        LanguageCase{"Japanese", "Shift_JIS", "宇多田ヒカル", "ファースト・ラヴ", "オートマティック"},
+        LanguageCase{"Korean", "EUC-KR", "조용필", "창밖의 여자", "단발머리"},
+        LanguageCase{"ChineseBig5", "Big5", "周杰倫", "范特西", "愛在西元前"}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
+// The sheet of a Western rip whose only letter beyond ASCII is one byte: Windows-1252, not the Nordic or Baltic
+// page the detector names for it.
+TEST(CueSheet, OneWesternLetterReadsAsWindows1252)
+{
+    const CueSheet::Text t = CueSheet::decode("TITLE \"Se\xF1or (Tales of Yankee Power)\"\r\n"
+                                              "FILE \"a.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+    EXPECT_EQ(t.encoding, "WINDOWS-1252");
+    EXPECT_TRUE(t.text.contains(u("Señor (Tales of Yankee Power)"))) << t.text.toStdString();
+}
+
+// Stray bytes in a UTF-8 sheet are read in the legacy page, the rest as UTF-8.
+TEST(CueSheet, StrayBytesComeInTheLegacyPage)
+{
+    const CueSheet::Text t = CueSheet::decode(withStrayByte(encoded(kRussian, "UTF-8")));
+    EXPECT_EQ(t.encoding, "UTF-8");
+    EXPECT_TRUE(t.text.startsWith(u("REM COMMENT \"Café\"\r\nREM GENRE \"Русский рок\""))) << t.text.toStdString();
 }
 
 struct EncodingCase {

@@ -816,6 +816,28 @@ TEST_F(CueFlow, RefusalNamesTheLine)
     EXPECT_EQ(services.queue.row(0)[colSplitSegment], "0");
 }
 
+// A sheet for thousands of files, none of them this image: the box names a few FILE lines and holds all of them
+// in its details, so it stays the size of a box.
+TEST_F(CueFlow, RefusalOfManyFileLinesListsThemInTheDetails)
+{
+    QByteArray sheet;
+    for (int i = 1; i <= 2000; ++i)
+        sheet += "FILE \"Disc " + QByteArray::number(i) + ".wav\" WAVE\r\nTRACK 01 AUDIO\r\nINDEX 01 00:00:00\r\n";
+    writeSheet("Live.cue", sheet);
+    dialogs.askAnswers = {0};
+    runIntake({image});
+    ASSERT_EQ(dialogs.countOf("message"), 1);
+    const auto& said = dialogs.log.last();
+    EXPECT_EQ(said.text, "The tracks of \"Live.flac\" cannot be split.");
+    EXPECT_EQ(said.informative.count(QStringLiteral("FILE ")), 3) << said.informative.toStdString();
+    EXPECT_TRUE(said.informative.contains("and 1997 more.")) << said.informative.toStdString();
+    EXPECT_EQ(said.details.count(QLatin1Char('\n')), 1999);
+    EXPECT_TRUE(said.details.endsWith("line 5998: FILE \"Disc 2000.wav\" WAVE"))
+        << said.details.right(80).toStdString();
+    ASSERT_EQ(services.queue.count(), 1);
+    EXPECT_EQ(services.queue.row(0)[colSplitSegment], "0");
+}
+
 TEST_F(CueFlow, Mp3BesideASheetIsNotAsked)
 {
     const QString mp3 = path("Live.mp3");

@@ -51,6 +51,19 @@ const char* kRussianTwoDiscs = "REM GENRE \"Русский рок\"\n"
                                "    TITLE \"Спокойная ночь\"\n"
                                "    INDEX 01 00:05:00\n";
 
+// A Western rip whose only letter beyond ASCII is the ñ of one title: the detector names a Nordic page for it.
+const char* kSenor = "REM GENRE Rock\n"
+                     "REM DATE 1978\n"
+                     "PERFORMER \"Bob Dylan\"\n"
+                     "TITLE \"Street-Legal\"\n"
+                     "FILE \"Street-Legal.wav\" WAVE\n"
+                     "  TRACK 01 AUDIO\n"
+                     "    TITLE \"Changing of the Guards\"\n"
+                     "    INDEX 01 00:00:00\n"
+                     "  TRACK 02 AUDIO\n"
+                     "    TITLE \"Señor (Tales of Yankee Power)\"\n"
+                     "    INDEX 01 00:05:00\n";
+
 QByteArray inEncoding(const char* utf8, const char* encoding)
 {
     QStringEncoder encoder(encoding);
@@ -134,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Chanson française", 3},
                                  {"Mon cœur est un violon", "Édith Piaf", "Succès éternels – à l’Olympia", "1997",
                                   "Chanson française", 3}}},
+                      SplitCase{"Windows1252Senor",
+                                "Street-Legal.flac",
+                                inEncoding(kSenor, "windows-1252"),
+                                {{"Changing of the Guards", "Bob Dylan", "Street-Legal", "1978", "Rock", 5},
+                                 {"Señor (Tales of Yankee Power)", "Bob Dylan", "Street-Legal", "1978", "Rock", 7}}},
                       SplitCase{"Windows1251SecondDisc",
                                 "disc 2.flac",
                                 inEncoding(kRussianTwoDiscs, "windows-1251"),
