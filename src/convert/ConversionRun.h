@@ -41,8 +41,6 @@ public:
     // The rows of the batch, as the status line counts them.
     int checkedRowCount() const { return m_checkedRowCount; }
     int dispatchedRowCount() const { return m_dispatchedRowCount; }
-    // The rows the batch has marked converted.
-    int convertedRowCount() const { return m_convertedRowCount; }
 
     // Writes the running jobs' progress into their rows now (the scheduler does it every 250 ms).
     void flushProgress() { m_scheduler.flushProgress(); }

@@ -40,7 +40,6 @@ public:
     bool isSplitting = false; // one track of a CUE-split file: its source is never moved to the Trash
 
     // The record's parts by their usual names.
-    QString userpath() const { return command.program; }          // the transcoder
     QString sourcepath() const { return command.sourcePath; }     // the source (of a CUE track: the whole image)
     QString targetFile() const { return command.outputPath; }     // the output file this job writes
     QString folderfilenaam() const { return command.outputName; } // the output name relative to the output folder
