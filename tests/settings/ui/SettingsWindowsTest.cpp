@@ -340,7 +340,7 @@ TEST_F(SettingsWindows, CheckNowStartsAUserUpdateCheckEvenDuringABatch)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(SettingsWindows, FilterSheetStartsAsSpecifiedAndGivesTheDefaultJob)
+TEST_F(SettingsWindows, FilterSheetStartsAtItsDefaultsAndGivesTheDefaultJob)
 {
     sheetFilter* s = sheet();
     EXPECT_FALSE(s->isVisible());

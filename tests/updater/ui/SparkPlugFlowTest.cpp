@@ -292,7 +292,7 @@ TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
                                                          + "An error occurred while checking for updates.\r"
                                                            "Please contact the developer. Thank you."})
                     << k.label;
-                // Below the prescribed text, what went wrong.
+                // Below the error text, what went wrong.
                 EXPECT_FALSE(dialogs.log.first().informative.isEmpty()) << k.label;
                 if (k.answer.hang) {
                     EXPECT_EQ(dialogs.log.first().informative, "The server did not answer in time.");
