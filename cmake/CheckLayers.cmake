@@ -11,7 +11,7 @@
 #   3. the top folder, src/shell/ (the application object that builds and wires everything): it may include
 #      anything, and nothing may include it.
 # Every include is checked: "folder/…", <folder/…> (when folder is one of src/), and "../…" (resolved against the
-# including file's folder). This list is the one place the order is written down; a new folder must be given its
+# including file's folder); a ".." or "." inside a path ("queue/../convert/…") is resolved too. This list is the one place the order is written down; a new folder must be given its
 # place here.
 cmake_minimum_required(VERSION 3.25)
 
@@ -59,7 +59,8 @@ endfunction()
 # The includes of the files directly in root/dir that name a folder of the source tree, as
 # "file|include|resolved" entries: file relative to root, include as written, resolved as a path relative to the
 # source root ("queue/QueueModel.h"). A "../" include is resolved against the file's folder (dir holds the
-# folders below root that mirror the source tree: "convert/ui" for root/convert/ui); an angle-bracket include
+# folders below root that mirror the source tree: "convert/ui" for root/convert/ui), one with a ".." or "." further
+# on against the source root ("queue/../convert/X.h" is "convert/X.h"); an angle-bracket include
 # counts only when its first part is one of the source folders (known).
 function(_folder_includes root dir known out)
   file(GLOB _files RELATIVE "${root}" "${root}/${dir}/*.h" "${root}/${dir}/*.cpp")
@@ -71,16 +72,22 @@ function(_folder_includes root dir known out)
       list(GET _parts 0 _bracket)
       list(GET _parts 1 _inc)
       set(_resolved "${_inc}")
-      if(_inc MATCHES "^\\.\\./" OR _inc MATCHES "^\\./")
-        # Relative to the including file's folder, then made relative to the source root.
-        cmake_path(SET _abs NORMALIZE "/root/${dir}/${_inc}")
+      set(_base "")
+      if(_inc MATCHES "^\\.\\.?/")
+        set(_base "/root/${dir}") # relative to the including file's folder
+      elseif(NOT _inc MATCHES "^([A-Za-z0-9_]+)/")
+        continue()
+      elseif(_inc MATCHES "(^|/)\\.\\.?(/|$)")
+        set(_base "/root") # "queue/../convert/…" names what follows the "..": against the source root
+      endif()
+      if(_base)
+        # Resolved, then made relative to the source root.
+        cmake_path(SET _abs NORMALIZE "${_base}/${_inc}")
         if(NOT _abs MATCHES "^/root/")
           list(APPEND _found "!${_file}: #include \"${_inc}\" leaves the source tree")
           continue()
         endif()
         string(REGEX REPLACE "^/root/" "" _resolved "${_abs}")
-      elseif(NOT _inc MATCHES "^([A-Za-z0-9_]+)/")
-        continue()
       endif()
       string(REGEX MATCH "^[A-Za-z0-9_]+" _first "${_resolved}")
       if(_bracket STREQUAL "<" AND NOT _first IN_LIST known)

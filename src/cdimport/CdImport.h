@@ -42,7 +42,6 @@ public:
     // Stops the running import and returns at once; finished() follows once a track being read has ended.
     void stop();
     bool isRunning() const { return m_importing; }
-    bool isStopping() const { return isRunning() && m_stopping; }
 
     // The chooser was answered (globalProperties::userchoose holds the index, or -1 for none) and has gone.
     void matchChosen();

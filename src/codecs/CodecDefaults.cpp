@@ -29,6 +29,7 @@ Control popup(const CodecMenuKey& key, const QStringList& items, const QString& 
               const QString& labelText = {}, const QString& toolTip = {})
 {
     Control c = control(key.page, key.control, key.kind);
+    c.menuKey = &key;
     c.items = items;
     c.defaultIndex = key.initial;
     c.labelName = labelName;
@@ -42,6 +43,7 @@ Control button(const CodecButtonKey& key, const QString& caption, const QString&
                const QString& labelText = {})
 {
     Control c = control(key.page, key.control, key.kind);
+    c.buttonKey = &key;
     c.caption = caption;
     c.defaultChecked = key.initial;
     c.labelName = labelName;

@@ -10,7 +10,8 @@
 // the order it appears on its page (top to bottom), with the labels and rules between them. Each control that
 // holds a setting is made from its descriptor in CodecKeys.h (name, kind, page, initial value); this table adds
 // what the panel shows. The panel builds its widgets from this table, the defaults snapshot comes from it, and the
-// settings file and the command builders rely on the item texts given here.
+// settings file and the command builders rely on the item texts given here. It is the one list of the panel's
+// controls: whoever needs every descriptor takes it from here (Control::menuKey, Control::buttonKey).
 namespace CodecDefaults {
 
 using Kind = CodecControlKind;
@@ -27,6 +28,9 @@ struct Control {
     QString labelText; // its text ("Bitrate Mode:")
     QString toolTip;
     bool keepsDefaultTextSize = false; // the control keeps the platform's default text size
+    // The descriptor it is made from (a pop-up menu's or a button's; neither for a separator).
+    const CodecMenuKey* menuKey = nullptr;
+    const CodecButtonKey* buttonKey = nullptr;
 
     bool hasValue() const { return kind != Kind::Separator; }
     QString defaultText() const

@@ -1,9 +1,7 @@
 #include "convert/CodecArguments.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QTemporaryFile>
+#include <optional>
 
 #include "app/LiveSettings.h"
 #include "convert/ConvertBatch.h"
@@ -13,11 +11,7 @@
 #include "convert/Mp3Arguments.h"
 #include "convert/OggOpusArguments.h"
 #include "convert/OutputNaming.h"
-#include "convert/TagArguments.h"
 #include "convert/WavMp2AiffArguments.h"
-#include "queue/TemporaryCovers.h"
-#include "platform/Dialogs.h"
-#include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"
 #include "settings/FilterJob.h"
 #include "settings/SettingKeys.h"
@@ -69,100 +63,27 @@ const CodecBranch* branchForRow(const QueueRow& row, int codecPage)
     return nullptr;
 }
 
-QString channelCount(int index)
+const CodecBranch* availableBranchForRow(const QueueRow& row, int codecPage, QString& error)
 {
-    // The fourth item is "5.1": six channels.
-    return index == 3 ? QStringLiteral("6") : QString::number(index + 1);
-}
-
-QString hertz(const QString& itemText)
-{
-    QString t = itemText;
-    const int at = t.indexOf(QLatin1String("Hz"));
-    if (at >= 0)
-        t.remove(at, 2);
-    return t.trimmed();
-}
-
-QString kilobits(const QString& itemText)
-{
-    QString t = itemText;
-    const int at = t.indexOf(QLatin1String("kbit/s"));
-    if (at >= 0)
-        t.remove(at, 6);
-    return t.trimmed() + QLatin1Char('k');
-}
-
-bool earwax(const FilterSettings& filter) { return SettingKeys::read(filter, SettingKeys::earwax); }
-
-bool ignoreMetadata(const PrefSettings& pref) { return SettingKeys::read(pref, SettingKeys::ignoreMetadata); }
-
-QStringList tagArguments(const BranchContext& ctx) { return globalFunctions::buildMETADATACommands(ctx.row, ctx.pref); }
-
-void appendTags(const BranchContext& ctx, QStringList& arguments)
-{
-    arguments << QStringLiteral("-map_metadata") << QStringLiteral("-1");
-    if (!ignoreMetadata(ctx.pref))
-        arguments << tagArguments(ctx);
-}
-
-void appendEarwaxAndNoVideo(const BranchContext& ctx, QStringList& arguments)
-{
-    if (earwax(ctx.filter))
-        arguments << QStringLiteral("-af") << QStringLiteral("earwax");
-    arguments << QStringLiteral("-vn");
-}
-
-QString chooseCover(const BranchContext& ctx, JobCommand& job, bool skipOpusSources)
-{
-    if (skipOpusSources && ctx.row[colSourceCodec].trimmed() == QLatin1String("OPUS"))
-        return {};
-    const QString chosen = ctx.row[colCoverFile];
-    // A chosen picture that is gone is passed over rather than failing the conversion.
-    if (chosen.size() > 1 && QFileInfo(chosen).isFile())
-        return chosen;
-    if (ctx.row.coverArtFile.isEmpty())
-        return {};
-    const QImage picture(ctx.row.coverArtFile);
-    if (picture.isNull())
-        return {};
-
-    // One file per job, so that no other row can replace it before this job's post-steps have read it.
-    const QString folder = ctx.temporaryFolder.isEmpty() ? SpecialFolders::temporary() : ctx.temporaryFolder;
-    if (folder.isEmpty())
-        return {};
-    QString stem = ctx.row[colFileName];
-    stem.replace(QLatin1Char('/'), QLatin1Char('_'));
-    stem = stem.left(60);
-    QTemporaryFile file(folder + QLatin1Char('/') + stem + QStringLiteral("-XXXXXX.jpg"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return {};
-    const QString path = file.fileName();
-    const bool saved = picture.save(&file, "JPEG", 100);
-    file.close();
-    if (!saved) {
-        QFile::remove(path);
-        return {};
+    const CodecBranch* branch = branchForRow(row, codecPage);
+    if (!branch) {
+        error = QStringLiteral("\"%1\" is not an output format.").arg(row[colCodecOverride]);
+        return nullptr;
     }
-    job.temporaryFiles << path;
-    TemporaryCovers::adopt(path);
-    return path;
+    if (!branch->build) {
+        error = QStringLiteral("Converting to %1 is not available.").arg(branch->name);
+        return nullptr;
+    }
+    return branch;
 }
 
 BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, const QString& targetFolder,
                          ConvertBatch& batch)
 {
     BranchResult result;
-    const CodecBranch* branch = branchForRow(row, settings.codec.page);
-    if (!branch) {
-        result.error = QStringLiteral("\"%1\" is not an output format.").arg(row[colCodecOverride]);
+    const CodecBranch* branch = availableBranchForRow(row, settings.codec.page, result.error);
+    if (!branch)
         return result;
-    }
-    if (!branch->build) {
-        result.error = QStringLiteral("Converting to %1 is not available.").arg(branch->name);
-        return result;
-    }
 
     JobCommand& job = result.job;
     job.codec = branch->name;
@@ -207,29 +128,6 @@ BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, c
     batch.reserve(outputPath);
     result.outcome = BranchResult::Ready;
     return result;
-}
-
-std::optional<BranchResult> prepareJob(const QueueRow& row, const ConvertSettings& settings,
-                                       const QString& targetFolder, const std::shared_ptr<ConvertBatch>& batch,
-                                       QObject* context, std::function<void(BranchResult)> answered)
-{
-    const BranchResult built = buildBranch(row, settings, targetFolder, *batch);
-    if (built.outcome != BranchResult::NeedsAnswer)
-        return built;
-    enum { Overwrite, DoNotOverwrite, OverwriteAll };
-    const QString outputPath = built.job.outputPath;
-    Dialogs::instance().askLater(
-        context, built.job.outputName + QStringLiteral(" already exists."), QStringLiteral("Do you want to overwrite?"),
-        {QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite"), QStringLiteral("Overwrite All")}, Overwrite,
-        DoNotOverwrite, Dialogs::Caution,
-        [row, settings, targetFolder, batch, outputPath, answered = std::move(answered)](int answer) {
-            if (answer == OverwriteAll)
-                batch->overwriteAll = true;
-            else // anything but a deliberate "Overwrite" keeps the existing file
-                batch->answer(outputPath, answer == Overwrite);
-            answered(buildBranch(row, settings, targetFolder, *batch));
-        });
-    return std::nullopt;
 }
 
 } // namespace CodecArguments

@@ -9,6 +9,7 @@
 #include "convert/MainEngine.h"
 #include "convert/OutputCheck.h"
 #include "queue/QueueModel.h"
+#include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
 #include "settings/SettingKeys.h"
@@ -108,7 +109,7 @@ SchedulerJob* ConversionRun::nextJob()
     if (m_answered) {
         const Answered answered = *m_answered;
         m_answered.reset();
-        if (MainEngine* job = take(answered.index, answered.row, answered.built))
+        if (MainEngine* job = take(answered.row, answered.built))
             return job;
     }
     // The rows after one whose question is open wait for the answer.
@@ -133,8 +134,8 @@ SchedulerJob* ConversionRun::nextJob()
         m_scheduler.setTargetFolder(folder);
 
         const quint64 batch = m_scheduler.batchNumber();
-        const std::optional<BranchResult> built = CodecArguments::prepareJob(
-            row, ConvertSettings::live(), folder, m_batch, this, [this, batch, index, row](const BranchResult& answer) {
+        const std::optional<BranchResult> built = prepareJob(
+            row, ConvertSettings::live(), folder, m_batch, this, [this, batch, row](const BranchResult& answer) {
                 if (!m_scheduler.isCurrent(batch) || m_state != State::Running) {
                     // The batch was stopped while the question was open.
                     for (const QString& f : answer.job.temporaryFiles)
@@ -142,20 +143,44 @@ SchedulerJob* ConversionRun::nextJob()
                     return;
                 }
                 m_asking = false;
-                m_answered = Answered{index, row, answer};
+                m_answered = Answered{row, answer};
                 m_scheduler.dispatch();
             });
         if (!built) {
             m_asking = true;
             return nullptr;
         }
-        if (MainEngine* job = take(index, row, *built))
+        if (MainEngine* job = take(row, *built))
             return job;
     }
     return nullptr;
 }
 
-MainEngine* ConversionRun::take(int index, const QueueRow& row, const BranchResult& built)
+std::optional<BranchResult> ConversionRun::prepareJob(const QueueRow& row, const ConvertSettings& settings,
+                                                      const QString& targetFolder,
+                                                      const std::shared_ptr<ConvertBatch>& batch, QObject* context,
+                                                      std::function<void(BranchResult)> answered)
+{
+    const BranchResult built = CodecArguments::buildBranch(row, settings, targetFolder, *batch);
+    if (built.outcome != BranchResult::NeedsAnswer)
+        return built;
+    enum { Overwrite, DoNotOverwrite, OverwriteAll };
+    const QString outputPath = built.job.outputPath;
+    Dialogs::instance().askLater(
+        context, built.job.outputName + QStringLiteral(" already exists."), QStringLiteral("Do you want to overwrite?"),
+        {QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite"), QStringLiteral("Overwrite All")}, Overwrite,
+        DoNotOverwrite, Dialogs::Caution,
+        [row, settings, targetFolder, batch, outputPath, answered = std::move(answered)](int answer) {
+            if (answer == OverwriteAll)
+                batch->overwriteAll = true;
+            else // anything but a deliberate "Overwrite" keeps the existing file
+                batch->answer(outputPath, answer == Overwrite);
+            answered(CodecArguments::buildBranch(row, settings, targetFolder, *batch));
+        });
+    return std::nullopt;
+}
+
+MainEngine* ConversionRun::take(const QueueRow& row, const BranchResult& built)
 {
     switch (built.outcome) {
     case BranchResult::Declined:
@@ -167,14 +192,10 @@ MainEngine* ConversionRun::take(int index, const QueueRow& row, const BranchResu
     case BranchResult::Ready:
         break;
     }
-    auto* engine = new MainEngine();
-    engine->command = built.job;
-    engine->command.expectedSeconds = OutputCheck::expectedSeconds(row);
-    engine->row = index;
-    engine->rowId = row.id;
-    engine->progressmax = JobScheduler::leadingNumber(row[colDurationSeconds]);
-    engine->isSplitting = row[colSplitSegment] == QLatin1String("1");
-    return engine;
+    JobCommand command = built.job;
+    command.expectedSeconds = OutputCheck::expectedSeconds(row);
+    return new MainEngine(command, {row.id, JobScheduler::leadingNumber(row[colDurationSeconds]),
+                                    row[colSplitSegment] == QLatin1String("1")});
 }
 
 bool ConversionRun::exhausted() const { return !m_asking && !m_answered && m_nextRow >= m_model.count(); }
@@ -218,14 +239,14 @@ void ConversionRun::completeRow(MainEngine* job)
     if (SettingKeys::read(pref, SettingKeys::addToMusicLibrary))
         SystemActions::instance().addToMusicLibrary(output);
 
-    QString codec = job->command.codec;
+    QString codec = job->command().codec;
     if (codec.isEmpty() && index >= 0)
         codec = m_model.row(index).outputCodec();
     m_scheduler.notify(job->folderfilenaam(), Translations::_Converted() + QLatin1Char(' ') + codec);
 
     // A CUE track's source is the whole image, which its other tracks read too. A job stopped during its
     // post-steps keeps its output, but a stopped job never takes its source.
-    if (SettingKeys::read(pref, SettingKeys::removeSourceFile) && !job->isSplitting && !job->stoppedAfterAudio())
+    if (SettingKeys::read(pref, SettingKeys::removeSourceFile) && !job->isSplitting() && !job->stoppedAfterAudio())
         m_scheduler.DeleteFiles({job->sourcepath()});
 }
 

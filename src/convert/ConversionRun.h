@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,8 +42,6 @@ public:
     // The rows of the batch, as the status line counts them.
     int checkedRowCount() const { return m_checkedRowCount; }
     int dispatchedRowCount() const { return m_dispatchedRowCount; }
-    // The rows the batch has marked converted.
-    int convertedRowCount() const { return m_convertedRowCount; }
 
     // Writes the running jobs' progress into their rows now (the scheduler does it every 250 ms).
     void flushProgress() { m_scheduler.flushProgress(); }
@@ -51,6 +50,17 @@ public:
     // The message of the last batch's report (empty when nothing went wrong); for tests and logs.
     QString lastReport() const { return m_lastReport; }
 
+    // The job of one row as the run prepares it: CodecArguments::buildBranch(), and when the row's output exists,
+    // the overwrite question first: "<outputName> already exists." / "Do you want to overwrite?" with
+    // "Overwrite", "Do not overwrite", "Overwrite All" (Escape or closing it means "Do not overwrite"; "Overwrite
+    // All" holds for the rest of the batch). The question does not wait: the result comes now when no question is
+    // needed, otherwise nothing comes now and answered gets it once the user has answered (unless context is
+    // gone).
+    static std::optional<BranchResult> prepareJob(const QueueRow& row, const ConvertSettings& settings,
+                                                  const QString& targetFolder,
+                                                  const std::shared_ptr<ConvertBatch>& batch, QObject* context,
+                                                  std::function<void(BranchResult)> answered);
+
 Q_SIGNALS:
     void jobStarted(MainEngine* job);
     void jobEnded(MainEngine* job);
@@ -58,7 +68,7 @@ Q_SIGNALS:
 
 private:
     void startBatch();
-    MainEngine* take(int index, const QueueRow& row, const BranchResult& built);
+    MainEngine* take(const QueueRow& row, const BranchResult& built);
     void completeRow(MainEngine* job);
     QString outputFolderFor(const QueueRow& row) const;
 
@@ -84,7 +94,6 @@ private:
     int m_totalProgressValue = 0;
     // A row whose overwrite question is open, and its job once the question is answered.
     struct Answered {
-        int index = -1;
         QueueRow row;
         BranchResult built;
     };

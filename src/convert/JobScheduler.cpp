@@ -28,8 +28,6 @@ constexpr int kKillAfterMs = 3000;
 // How much of the end of the tool's output is searched for its reason to fail.
 constexpr qsizetype kFailureTail = 4096;
 
-QString g_supportAddress = QStringLiteral("support@quavero.example");
-
 } // namespace
 
 JobScheduler::JobScheduler(QueueModel& model, QObject* parent) : QObject(parent), m_model(model)
@@ -43,8 +41,7 @@ JobScheduler::JobScheduler(QueueModel& model, QObject* parent) : QObject(parent)
 
 JobScheduler::~JobScheduler() = default;
 
-QString JobScheduler::supportAddress() { return g_supportAddress; }
-void JobScheduler::setSupportAddress(const QString& address) { g_supportAddress = address; }
+QString JobScheduler::supportAddress() { return QStringLiteral("support@quavero.example"); }
 
 int JobScheduler::jobLimit(int allowedThreadsIndex, int processorCount, bool anyCdTrack)
 {
@@ -71,7 +68,7 @@ QString JobScheduler::writeErrorText()
 {
     return QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r"
                           "If the error still persists, please send a mail to ")
-           + g_supportAddress;
+           + supportAddress();
 }
 
 void JobScheduler::markConverted(QueueRow& r, const QString& outputPath)

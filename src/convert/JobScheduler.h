@@ -97,7 +97,6 @@ public:
     // The output folder (empty = none): the one chosen at start-up, then the folder of the file last handed out.
     const QString& targetFolder() const { return m_targetFolder; }
     void setTargetFolder(const QString& folder) { m_targetFolder = folder; }
-    bool isStopping() const { return m_stopping; }
     bool isActiveRun(const Run* run) const { return m_run == run; }
     QList<SchedulerJob*> runningJobs() const;
     // The number of the current batch: an answer or a step of an earlier batch that arrives late finds another
@@ -145,7 +144,6 @@ public:
     static QString writeErrorText();
     // The address the write-error message asks the user to write to.
     static QString supportAddress();
-    static void setSupportAddress(const QString& address);
     // The marks of a row whose work is done: converted, unchecked, done, its output, its grid item finished.
     static void markConverted(QueueRow& row, const QString& outputPath);
     // What the user knows a row by: its file name, else the name of its source; one track of a split image adds

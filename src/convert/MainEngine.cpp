@@ -22,7 +22,12 @@ bool outputExists(const QString& path)
 
 } // namespace
 
-MainEngine::MainEngine(QObject* parent, LogCategory log) : SchedulerJob(parent), m_log(log) {}
+MainEngine::MainEngine(JobCommand command, const JobRow& row, LogCategory log, QObject* parent)
+    : SchedulerJob(parent), m_command(std::move(command)), m_progressmax(row.seconds), m_isSplitting(row.isSplitting),
+      m_log(log)
+{
+    rowId = row.id;
+}
 
 MainEngine::~MainEngine()
 {
@@ -34,7 +39,7 @@ double MainEngine::progress() const
 {
     if (m_phase != Phase::Converting)
         return m_phase == Phase::Verifying || m_phase == Phase::PostSteps ? 100.0 : -1.0;
-    return ProgressParser::percent(m_parser.seconds(), progressmax);
+    return ProgressParser::percent(m_parser.seconds(), m_progressmax);
 }
 
 qint64 MainEngine::processId() const { return m_tool && m_tool->isRunning() ? m_tool->processId() : 0; }
@@ -43,7 +48,7 @@ void MainEngine::Initialize()
 {
     if (m_phase != Phase::Created)
         return;
-    if (command.measurement != Measurement::Kind::None)
+    if (m_command.measurement != Measurement::Kind::None)
         startMeasuring();
     else
         startConversion();
@@ -76,14 +81,14 @@ void MainEngine::startMeasuring()
 {
     m_phase = Phase::Measuring;
     // The pass reads the whole source: a CUE track's seek and length take no part in it.
-    const Measurement::Kind kind = command.measurement;
+    const Measurement::Kind kind = m_command.measurement;
     runTool(
-        command.program, Measurement::arguments(kind, command.sourcePath),
+        m_command.program, Measurement::arguments(kind, m_command.sourcePath),
         [this, kind](const ToolProcess::Result& r) {
-            m_gain = Measurement::gain(kind, Measurement::measuredValue(kind, r.output), command.targetLufs,
-                                       command.normalizeValue);
+            m_gain = Measurement::gain(kind, Measurement::measuredValue(kind, r.output), m_command.targetLufs,
+                                       m_command.normalizeValue);
             if (m_gain)
-                command.addGainFilter(*m_gain);
+                m_command.addGainFilter(*m_gain);
             startConversion();
         },
         false);
@@ -92,21 +97,21 @@ void MainEngine::startMeasuring()
 void MainEngine::startConversion()
 {
     m_phase = Phase::Converting;
-    m_output.begin(command.outputPath);
+    m_output.begin(m_command.outputPath);
     runTool(
-        command.program, command.arguments(), [this](const ToolProcess::Result& r) { conversionEnded(r); }, true);
+        m_command.program, m_command.arguments(), [this](const ToolProcess::Result& r) { conversionEnded(r); }, true);
 }
 
 void MainEngine::conversionEnded(const ToolProcess::Result& result)
 {
     m_parser.finish();
     if (!result.ok()) {
-        m_writeError = JobScheduler::isWriteError(result.output, command.outputPath);
-        fail(ConversionFailure::reason(command.program, result));
+        m_writeError = JobScheduler::isWriteError(result.output, m_command.outputPath);
+        fail(ConversionFailure::reason(m_command.program, result));
         return;
     }
-    if (!outputExists(command.outputPath)) {
-        fail(QStringLiteral("The conversion wrote no output file (%1).").arg(command.outputPath));
+    if (!outputExists(m_command.outputPath)) {
+        fail(QStringLiteral("The conversion wrote no output file (%1).").arg(m_command.outputPath));
         return;
     }
     m_phase = Phase::Verifying;
@@ -127,9 +132,9 @@ void MainEngine::conversionEnded(const ToolProcess::Result& result)
 
 void MainEngine::verifyOutput(std::function<void(const QString& problem)> then)
 {
-    const QString path = command.outputPath;
-    const double expected = command.expectedSeconds;
-    const int rawBytesPerSecond = command.rawBytesPerSecond;
+    const QString path = m_command.outputPath;
+    const double expected = m_command.expectedSeconds;
+    const int rawBytesPerSecond = m_command.rawBytesPerSecond;
     auto* watcher = new QFutureWatcher<QString>(this);
     m_verifier = watcher;
     connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, then = std::move(then)] {
@@ -147,17 +152,17 @@ void MainEngine::verifyOutput(std::function<void(const QString& problem)> then)
 
 void MainEngine::startPostSteps()
 {
-    const QString output = command.outputPath;
+    const QString output = m_command.outputPath;
     m_phase = Phase::PostSteps;
-    if (command.addflacPic)
-        addcoverFLACThread(output, command.coverPath);
-    if (command.addM4APic)
-        addcoverM4AThread(output, command.coverPath);
-    if (command.addM4ATrackTotal)
-        addcoverM4ATracktotalThread(output, command.m4ATrackTotal);
-    if (command.addWavPackPic) {
+    if (m_command.addflacPic)
+        addcoverFLACThread(output, m_command.coverPath);
+    if (m_command.addM4APic)
+        addcoverM4AThread(output, m_command.coverPath);
+    if (m_command.addM4ATrackTotal)
+        addcoverM4ATracktotalThread(output, m_command.m4ATrackTotal);
+    if (m_command.addWavPackPic) {
         QString error;
-        if (!writeWavPackCover(output, command.coverPath, &error))
+        if (!writeWavPackCover(output, m_command.coverPath, &error))
             m_warnings
                 << QStringLiteral("The cover could not be added to %1: %2").arg(QFileInfo(output).fileName(), error);
     }
@@ -174,7 +179,7 @@ void MainEngine::addcoverFLACThread(const QString& flacFile, const QString& pict
         return;
     }
     if (!copy.isEmpty())
-        command.temporaryFiles << copy;
+        m_command.temporaryFiles << copy;
     m_postSteps << PostStep{ToolPaths::tool(QStringLiteral("metaflac")),
                             PostSteps::flacPictureArguments(flacFile, usable), QStringLiteral("The cover")};
 }
@@ -236,8 +241,8 @@ void MainEngine::stopAfterAudio()
 
 void MainEngine::complete()
 {
-    if (!outputExists(command.outputPath)) {
-        fail(QStringLiteral("The output file is gone after the conversion (%1).").arg(command.outputPath));
+    if (!outputExists(m_command.outputPath)) {
+        fail(QStringLiteral("The output file is gone after the conversion (%1).").arg(m_command.outputPath));
         return;
     }
     end(Outcome::Succeeded);
@@ -267,9 +272,9 @@ void MainEngine::end(Outcome outcome)
 {
     m_phase = Phase::Ended;
     m_postSteps.clear();
-    for (const QString& f : std::as_const(command.temporaryFiles))
+    for (const QString& f : std::as_const(m_command.temporaryFiles))
         QFile::remove(f);
-    command.temporaryFiles.clear();
+    m_command.temporaryFiles.clear();
     endWith(outcome);
 }
 

@@ -11,6 +11,13 @@
 #include "convert/SchedulerJob.h"
 #include "platform/ToolProcess.h"
 
+// The queue row a transcoder job works for, as far as the job needs to know it.
+struct JobRow {
+    quint64 id = 0;           // the row (0: none): its progress is shown there (rowId)
+    double seconds = 0;       // the source's duration, divisor of the percentage (0: unknown)
+    bool isSplitting = false; // one track of a CUE-split file: its source is never moved to the Trash
+};
+
 // One transcoder job: it runs what its JobCommand describes, driven by its processes' signals on the main
 // thread: the measuring pass when loudness or peak normalisation is asked for, the conversion (the command's
 // argument list, with the measured gain), then the cover and track-total post-steps. What the end of the job
@@ -29,21 +36,20 @@ class MainEngine : public SchedulerJob {
 public:
     enum class Phase { Created, Measuring, Converting, Verifying, PostSteps, Ended };
 
-    // Its tool runs are logged under log: the category of the subsystem whose job it is.
-    explicit MainEngine(QObject* parent = nullptr, LogCategory log = lcConvert);
+    // The job that runs command, whole as its creator built it, for row. Its tool runs are logged under log: the
+    // category of the subsystem whose job it is.
+    explicit MainEngine(JobCommand command, const JobRow& row = {}, LogCategory log = lcConvert,
+                        QObject* parent = nullptr);
     ~MainEngine() override;
 
-    // The job record, filled by the creator before Initialize().
-    JobCommand command;       // the transcoder job: its tool, inputs, arguments, measuring pass and post-steps
-    int row = -1;             // queue row index when the job was made
-    double progressmax = 0;   // duration of the source in seconds, divisor of the percentage (0: unknown)
-    bool isSplitting = false; // one track of a CUE-split file: its source is never moved to the Trash
+    // The transcoder job: its tool, inputs, arguments, measuring pass and post-steps.
+    const JobCommand& command() const { return m_command; }
+    bool isSplitting() const { return m_isSplitting; }
 
-    // The record's parts by their usual names.
-    QString userpath() const { return command.program; }          // the transcoder
-    QString sourcepath() const { return command.sourcePath; }     // the source (of a CUE track: the whole image)
-    QString targetFile() const { return command.outputPath; }     // the output file this job writes
-    QString folderfilenaam() const { return command.outputName; } // the output name relative to the output folder
+    // The command's parts by their usual names.
+    QString sourcepath() const { return m_command.sourcePath; }     // the source (of a CUE track: the whole image)
+    QString targetFile() const { return m_command.outputPath; }     // the output file this job writes
+    QString folderfilenaam() const { return m_command.outputName; } // the output name relative to the output folder
 
     // Starts the job. Returns at once.
     void Initialize();
@@ -59,7 +65,7 @@ public:
     // The gain the measuring pass led to; nothing when no pass ran or it measured nothing.
     std::optional<double> gain() const { return m_gain; }
     // The transcoder's argument list of the conversion (with the gain once it is known).
-    QStringList conversionArguments() const { return command.arguments(); }
+    QStringList conversionArguments() const { return m_command.arguments(); }
     qint64 processId() const override;
     // The position the conversion has reached in seconds; -1 before its first report.
     double progressSeconds() const { return m_parser.seconds(); }
@@ -94,6 +100,9 @@ private:
         QString what; // "The cover", "The track total"
     };
 
+    JobCommand m_command;
+    double m_progressmax = 0;
+    bool m_isSplitting = false;
     Phase m_phase = Phase::Created;
     bool m_stopping = false;
     bool m_audioVerified = false;

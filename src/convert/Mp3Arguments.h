@@ -1,5 +1,5 @@
 #pragma once
-#include "convert/CodecArguments.h"
+#include "convert/BranchContext.h"
 
 namespace CodecArguments {
 

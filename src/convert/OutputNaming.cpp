@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include "convert/CodecArguments.h"
 #include "convert/ConvertBatch.h"
 #include "settings/SettingKeys.h"
 

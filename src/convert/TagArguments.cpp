@@ -1,6 +1,5 @@
 #include "convert/TagArguments.h"
 
-#include "convert/CodecArguments.h"
 #include "settings/SettingKeys.h"
 
 namespace {

@@ -93,7 +93,6 @@ void MediaProbe::start(const QString& mediaPath)
     auto running = std::make_shared<Running>();
     m_running = running;
     const QString path = QFileInfo(mediaPath).absoluteFilePath();
-    const bool takeCover = m_takeCover;
     const int timeout = g_timeoutMs;
     // The worker stops reading when this probe is given up, also when it had to wait for a free thread.
     const AvProbe::Clock::time_point deadline = AvProbe::Clock::now() + std::chrono::milliseconds(timeout);
@@ -114,7 +113,7 @@ void MediaProbe::start(const QString& mediaPath)
     });
     m_timer->start(timeout);
     watcher->setFuture(QtConcurrent::run(
-        pool(), [path, takeCover, deadline, running] { return run(path, takeCover, deadline, &running->cancelled); }));
+        pool(), [path, deadline, running] { return run(path, false, deadline, &running->cancelled); }));
 }
 
 bool MediaProbe::isRunning() const { return m_running != nullptr; }

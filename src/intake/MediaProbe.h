@@ -11,8 +11,8 @@
 class QTimer;
 class QThreadPool;
 
-// One probe of one media file, in this process on a worker thread (AvProbe), read into a ProbeResult. Asked for
-// it, the same worker also takes out the file's embedded cover (see takeCover). The probe gives up after its
+// One probe of one media file, in this process on a worker thread (AvProbe), read into a ProbeResult (start()
+// takes out no cover; run(), asked for it, also takes out the file's embedded cover). The probe gives up after its
 // time-out and reports completed = false, so the caller adds no row for the file; a worker that is
 // still busy then is left to end on its own, and whatever it still makes is thrown away.
 class MediaProbe : public QObject {
@@ -29,9 +29,6 @@ public:
 
     explicit MediaProbe(QObject* parent = nullptr);
     ~MediaProbe() override;
-
-    // Also take out the embedded cover of a file that can become a row (an audio stream, not protected).
-    void setTakeCover(bool take) { m_takeCover = take; }
 
     void start(const QString& mediaPath);
     bool isRunning() const;
@@ -59,5 +56,4 @@ private:
     struct Running;
     std::shared_ptr<Running> m_running;
     QTimer* m_timer = nullptr;
-    bool m_takeCover = false;
 };

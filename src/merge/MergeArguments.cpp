@@ -130,15 +130,9 @@ FinalEncode finalEncode(const QueueRow& firstRow, const CodecSettings& codec, co
                         const QString& chosenFile)
 {
     FinalEncode out;
-    const CodecBranch* branch = CodecArguments::branchForRow(firstRow, codec.page);
-    if (!branch) {
-        out.error = QStringLiteral("\"%1\" is not an output format.").arg(firstRow[colCodecOverride]);
+    const CodecBranch* branch = CodecArguments::availableBranchForRow(firstRow, codec.page, out.error);
+    if (!branch)
         return out;
-    }
-    if (!branch->build) {
-        out.error = QStringLiteral("Converting to %1 is not available.").arg(branch->name);
-        return out;
-    }
 
     // The conversion's own builder on a row with nothing to tag and no cover.
     const QueueRow blank;

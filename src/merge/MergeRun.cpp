@@ -253,19 +253,15 @@ MainEngine* MergeRun::launchPiece(int index)
         SpecialFolders::uniqueTemporaryFile(QStringLiteral("mergefile") + QString::number(n), QStringLiteral(".pcm"));
     m_temporaryFiles << p.path;
 
-    auto* engine = new MainEngine(nullptr, lcMerge);
     // A track of a CUE-split file becomes a piece of that track only, as in a conversion. The gap separates the
     // files: none follows the last one.
-    engine->command =
+    JobCommand command =
         MergeArguments::pieceJob(p.source, p.split ? p.segmentStart : QString(), p.split ? p.segmentLength : QString(),
                                  m_format, last ? 0.0 : m_gapSeconds, p.path, LiveSettings::filter());
     // The piece is a headerless stream: its size tells its length, which must be the row's and the gap's.
-    engine->command.rawBytesPerSecond = m_format.bytesPerSecond();
-    engine->command.expectedSeconds = p.expected > 0 ? p.expected + (last ? 0.0 : m_gapSeconds) : 0.0;
-    engine->row = m_model.indexOfId(p.rowId);
-    engine->rowId = p.rowId;
-    engine->progressmax = p.seconds;
-    engine->isSplitting = p.split;
+    command.rawBytesPerSecond = m_format.bytesPerSecond();
+    command.expectedSeconds = p.expected > 0 ? p.expected + (last ? 0.0 : m_gapSeconds) : 0.0;
+    auto* engine = new MainEngine(command, {p.rowId, p.seconds, p.split}, lcMerge);
     p.job = engine;
     return engine;
 }
@@ -393,13 +389,13 @@ void MergeRun::startEncode()
 void MergeRun::encodeReady(const MergeArguments::FinalEncode& plan)
 {
     m_outputPath = plan.outputPath;
-    auto* encoder = new MainEngine(nullptr, lcMerge);
-    encoder->command = MergeArguments::encodeJob(plan, m_format, m_streamPath);
+    JobCommand command = MergeArguments::encodeJob(plan, m_format, m_streamPath);
     // The merged file must hold all its parts: every row and the gaps between them.
     double expected = m_gapSeconds * double(std::max<qsizetype>(0, m_pieces.size() - 1));
     for (const Piece& p : std::as_const(m_pieces))
         expected += p.expected;
-    encoder->command.expectedSeconds = expected;
+    command.expectedSeconds = expected;
+    auto* encoder = new MainEngine(command, {}, lcMerge);
     m_encoderArguments = encoder->conversionArguments();
     m_encoder = encoder;
     m_encoderHandedOut = false;

@@ -50,8 +50,7 @@ public:
     // Values of the run.
     int totalprogressvalue() const { return m_totalProgressValue; }
     int mergeRowCount() const { return int(m_pieces.size()); }
-    QString mergeOutputFile() const { return m_chosenFile; } // as named in the save dialog
-    QString outputPath() const { return m_outputPath; }      // the file the final encode writes
+    QString outputPath() const { return m_outputPath; } // the file the final encode writes
     MergeStreamFormat streamFormat() const { return m_format; }
     // The temporary files of the run that may exist now (pieces, stream).
     QStringList temporaryFiles() const { return m_temporaryFiles; }

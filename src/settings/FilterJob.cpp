@@ -18,10 +18,11 @@ FilterJobValues filterJobValues(const FilterSettings& f)
 {
     FilterJobValues v;
     v.doNormalizing = SettingKeys::read(f, SettingKeys::peakNormalize);
-    v.NormalizeValue = f.checked(QStringLiteral("FilterPeakZerodb")) ? 0 : 1;
+    v.NormalizeValue = SettingKeys::read(f, SettingKeys::peakToZero) ? 0 : 1;
     v.doscan128 = SettingKeys::read(f, SettingKeys::loudnessNormalize);
-    const QString target = f.has(QStringLiteral("FilterEBUValue")) ? f.text(QStringLiteral("FilterEBUValue"))
-                                                                   : SettingsFile::loudnessTargetItems().at(3);
+    const QString menu = SettingKeys::control(SettingKeys::loudnessTarget);
+    const QString target =
+        f.has(menu) ? f.text(menu) : SettingsFile::loudnessTargetItems().at(SettingKeys::loudnessTarget.initial);
     v.setTargetLUFS = loudnessTargetOf(target);
     v.earwax = SettingKeys::read(f, SettingKeys::earwax);
     return v;

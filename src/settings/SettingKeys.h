@@ -3,15 +3,16 @@
 
 #include "app/ControlValues.h"
 
-// The settings the settings file stores, as typed descriptors: the key as the file spells it, the control (or
-// property) that holds it, and its value at a first start. The settings file, the preferences window, the audio
-// processing sheet and the code that builds commands and names files all name a setting through these, so a
-// misspelt key does not compile and each initial value is written here once. The codec panel's controls have
+// The settings the settings file stores (and the audio processing sheet's two it does not), as typed descriptors:
+// the key as the file spells it, the control (or property) that holds it, and its value at a first start. The
+// settings file, the preferences window, the audio processing sheet and the code that builds commands and names
+// files all name a setting through these, so a misspelt key does not compile and each initial value is written
+// here once. The codec panel's controls have
 // descriptors of their own in the codec layer below (codecs/CodecKeys.h), used the same way; the settings file
 // lists the ones it stores in its key order.
 template <typename T>
 struct SettingKey {
-    const char* name;    // the key as the settings file spells it
+    const char* name;    // the key as the settings file spells it; nullptr: the file does not store it
     const char* control; // the control that shows it, or the property that holds it
     T initial;           // its value at a first start
     int maxValue = 0;    // a pop-up menu: the largest index read back
@@ -70,6 +71,9 @@ inline constexpr ChoiceKey activeView{"activeView", "activeView", 2, 2}; // 1 co
 inline constexpr CheckKey peakNormalize{"FilterNormalize", "FilterNormalize", false};
 inline constexpr CheckKey loudnessNormalize{"FilterEBU128", "FilterEBU128", false};
 inline constexpr CheckKey earwax{"FilterEARWax", "FilterEARWax", false};
+// Not stored: each start begins at -1 dB and the -23 LUFS target (the fourth of loudnessTargetItems()).
+inline constexpr CheckKey peakToZero{nullptr, "FilterPeakZerodb", false};
+inline constexpr ChoiceKey loudnessTarget{nullptr, "FilterEBUValue", 3, 4};
 
 template <typename T>
 QString control(const SettingKey<T>& key)

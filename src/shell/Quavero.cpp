@@ -10,19 +10,13 @@
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
-#include "platform/Notifications.h"
 #include "platform/SystemActions.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "toolbar/DriveCommands.h"
 #include "updater/UpdaterSystem.h"
 
-namespace {
-Quavero* g_app = nullptr;
-}
-
 Quavero::Quavero(Services services, QObject* parent) : QObject(parent)
 {
-    g_app = this;
     if (services == Services::Desktop) {
         // A message or question belongs to this object's main window when no other window is active, so nothing
         // (a hand-over from another start among them) can raise the window over it.
@@ -49,11 +43,7 @@ Quavero::~Quavero()
         CdDrive::install(nullptr);
         UpdaterSystem::install(nullptr);
     }
-    if (g_app == this)
-        g_app = nullptr;
 }
-
-Quavero* Quavero::App() { return g_app; }
 
 CoreServices Quavero::services() { return m_core.refs(); }
 
@@ -77,7 +67,6 @@ bool Quavero::Event_Open()
     globalProperties::IsOSLion = Launch::isOSLion();
     if (!globalProperties::IsOSLion)
         window().ListboxCanvas()->useStandardScrollBar();
-    m_notifications = Notifications::available();
     globalFunctions::CheckUpdate(false);
     Launch::installDesktopEntry(QCoreApplication::applicationFilePath());
     return true;

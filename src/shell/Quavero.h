@@ -30,16 +30,13 @@ public:
     explicit Quavero(Services services = Services::StandIns, QObject* parent = nullptr);
     ~Quavero() override;
 
-    // The one application object (App in the rest of the program).
-    static Quavero* App();
-
     // The core services, by reference, as their users are handed them.
     CoreServices services();
     // The main window, made over the services (its Open event run and its menu bound to this object) on first
     // use.
     MainWindow& window();
 
-    // Runs once after start-up: system check, scroll-bar style, notifications, update check, file-manager entry.
+    // Runs once after start-up: system check, scroll-bar style, update check, file-manager entry.
     // Returns false when the program must quit (the system is too old).
     bool Event_Open();
     // A file or folder handed over by the desktop, the command line or a later start (its path as the system
@@ -58,12 +55,7 @@ public:
     // window, which refuses while a batch runs).
     void bindMenu(MainMenu& menu);
 
-    // Whether desktop notifications can be posted (the notification centre of the main window).
-    bool notificationsAvailable() const { return m_notifications; }
-
 private:
-    bool m_notifications = false;
-
     // The core services, built in the order they depend on each other.
     CoreServiceSet m_core;
 

@@ -248,7 +248,7 @@ void SparkPlug::CheckFailedMethod(const QString& reason, const QString& detail)
 {
     if (!SilentMode) {
         Q_EMIT progressWindowDone();
-        // The prescribed text, and below it what went wrong.
+        // The updater's error text, and below it what went wrong.
         Dialogs::instance().message(kErrorTitle() + kCR + kCR + kCheckErrorMessage(),
                                     detail.isEmpty() ? reason : detail, Dialogs::Caution);
     }
@@ -301,7 +301,7 @@ void SparkPlug::DownloadStartedMethod() { Q_EMIT DownloadStarted(); }
 void SparkPlug::stageFailure(const QString& message, const QString& reason)
 {
     Q_EMIT progressWindowDone();
-    // The prescribed text, and below it what went wrong.
+    // The updater's error text, and below it what went wrong.
     Dialogs::instance().message(kErrorTitle() + kCR + kCR + message, reason, Dialogs::Caution);
 }
 

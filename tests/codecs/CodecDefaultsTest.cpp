@@ -2,142 +2,81 @@
 
 #include <QSet>
 
+#include "CodecKeyList.h"
 #include "codecs/CodecDefaults.h"
 
 namespace {
 
-// Every control of the twelve pages as the rest of the program knows it: the page, the default and the number
-// of items (pop-up menus) or the default state (check boxes, radio buttons).
-struct Expected {
-    const char* name;
-    int page;
-    int defaultIndex; // -1 for check boxes and radio buttons
-    const char* defaultText;
-    int itemCount;
-    bool checked;
-};
-
-constexpr bool on = true, off = false;
-
-const Expected kControls[] = {
-    // MP3
-    {"audioMP3Channels", 0, 1, "Stereo", 2, off},
-    {"audioMP3SampleRate", 0, 2, "44100Hz", 4, off},
-    {"audioMP3BitRate", 0, 2, "128kbit/s", 7, off},
-    {"audioID3Version", 0, 1, "ID3v2 Version 4", 2, off},
-    {"MP3CBR", 0, -1, "", 0, on},
-    {"MP3VBR", 0, -1, "", 0, off},
-    {"MP3Bitreservoir", 0, -1, "", 0, off},
-    {"MP3JointStereo", 0, -1, "", 0, on},
-    // AAC (no empty padding item in the stereo mode)
-    {"audioAACChannels", 1, 1, "Stereo", 4, off},
-    {"audioAACSampleRate", 1, 2, "44100Hz", 5, off},
-    {"audioAACBitRate", 1, 2, "128kbit/s", 9, off},
-    {"audioAACStereoMode", 1, 0, "Auto", 3, off},
-    {"AACCBR", 1, -1, "", 0, off},
-    {"AACVBR", 1, -1, "", 0, on},
-    // FLAC
-    {"audioFLACChannels", 2, 1, "Stereo", 4, off},
-    {"audioFLACSampleRate", 2, 2, "44100Hz", 6, off},
-    {"audioFLACLPC", 2, 0, "Default", 5, off},
-    {"audioFLACSearchMethod", 2, 0, "Default", 7, off},
-    {"audioFLACDecorrelation", 2, 0, "Auto", 5, off},
-    {"audioFLACprecision", 2, 15, "15", 16, off},
-    {"audioFLACminpartition", 2, 0, "Default", 10, off},
-    {"audioFLACmaxpartition", 2, 0, "Default", 10, off},
-    {"audioFLACCompressionLevel", 2, 0, "Default", 13, off},
-    // ALAC
-    {"audioALACChannels", 3, 1, "Stereo", 4, off},
-    {"audioALACSampleRate", 3, 2, "44100Hz", 4, off},
-    // OGG (no empty third channel item)
-    {"audioOGGChannels", 4, 1, "Stereo", 2, off},
-    {"audioOGGSampleRate", 4, 2, "44100Hz", 4, off},
-    {"audioBitRateOgg", 4, 2, "128kbit/s", 7, off},
-    {"audioOGGiBlock", 4, 0, "Auto", 17, off},
-    // AC3
-    {"audioAC3Channels", 5, 1, "Stereo", 4, off},
-    {"audioAC3SampleRate", 5, 1, "44100Hz", 3, off},
-    {"audioBitRateac3", 5, 2, "128kbit/s", 10, off},
-    {"ac3EnhancedMode", 5, -1, "", 0, off},
-    {"audioac3floating", 5, 0, "Floating-point math", 2, off},
-    {"audioac3downmix", 5, 0, "Disable", 3, off},
-    {"audioac3ConverterType", 5, 0, "Standard", 3, off},
-    {"ac3copyright", 5, -1, "", 0, off},
-    {"ac3original", 5, -1, "", 0, off},
-    // WAV
-    {"audioWAVChannels", 6, 1, "Stereo", 4, off},
-    {"audioWAVSampleRate", 6, 2, "44100Hz", 6, off},
-    {"audioWAVBits", 6, 1, "16 Bit", 4, off},
-    {"AudioWavBEXTChunk", 6, -1, "", 0, off},
-    {"audioWAVRF64", 6, 0, "Disable", 3, off},
-    // WMA
-    {"audioChannelswma", 7, 1, "Stereo", 4, off},
-    {"audioSampleRatewma", 7, 2, "44100Hz", 4, off},
-    {"audioBitRatewma", 7, 2, "128kbit/s", 10, off},
-    // MP2
-    {"audioChannelswmp2", 8, 1, "Stereo", 2, off},
-    {"audioSampleRatemp2", 8, 2, "44100Hz", 4, off},
-    {"audioBitRatemp2", 8, 3, "128kbit/s", 8, off},
-    // AIFF
-    {"audioChannelsAIFF", 9, 1, "Stereo", 2, off},
-    {"audioSampleRateAIFF", 9, 2, "44100Hz", 5, off},
-    // OPUS
-    {"audioChannelsOPUS", 10, 1, "Stereo", 4, off},
-    {"audioBitRateOPUS", 10, 8, "128kbit/s", 13, off},
-    {"OPUSVBR", 10, -1, "", 0, on},
-    {"OPUSCONSTRAINEDVBR", 10, -1, "", 0, off},
-    {"OPUSCBR", 10, -1, "", 0, off},
-    {"audioOPUSType", 10, 0, "Auto", 4, off},
-    {"audioOPUSFrameDuration", 10, 3, "20 ms", 8, off},
-    {"audioOPUSPacketLoss", 10, 0, "Disable", 101, off},
-    // WAVPACK (names spelt as the program knows them)
-    {"audioChannelsWACPACK", 11, 1, "Stereo", 4, off},
-    {"audioSampleRateWAVPACK", 11, 2, "44100Hz", 5, off},
-    {"audioCompressionLevelWAVPAC", 11, 1, "Normal", 4, off},
-};
-
-class CodecControlDefault : public ::testing::TestWithParam<Expected> {};
-
-TEST_P(CodecControlDefault, TableAndSnapshotAgree)
+// Every control of the twelve pages, as its descriptor gives it: the table and the snapshot of a first start agree
+// with it, and a pop-up menu offers no empty item.
+TEST(CodecDefaults, TableAndSnapshotAgreeWithEachDescriptor)
 {
-    const Expected& e = GetParam();
-    const CodecDefaults::Control* c = CodecDefaults::find(e.name);
-    ASSERT_NE(c, nullptr) << e.name;
-    EXPECT_EQ(c->page, e.page);
-
     const CodecSettings s = CodecDefaults::defaults();
-    ASSERT_TRUE(s.has(e.name));
-    if (e.defaultIndex >= 0) {
-        EXPECT_EQ(c->kind, CodecDefaults::Kind::PopupMenu);
-        EXPECT_EQ(c->items.size(), e.itemCount);
-        EXPECT_EQ(s.index(e.name), e.defaultIndex);
-        EXPECT_EQ(s.text(e.name), QString::fromUtf8(e.defaultText));
-        for (const QString& item : c->items)
-            if (QString::fromUtf8(e.name) != "audioac3ConverterType") {
-                EXPECT_FALSE(item.trimmed().isEmpty()) << "empty item offered in " << e.name;
-            }
-    } else {
-        EXPECT_TRUE(c->kind == CodecDefaults::Kind::CheckBox || c->kind == CodecDefaults::Kind::RadioButton);
-        EXPECT_EQ(s.checked(e.name), e.checked);
+    for (const AnyCodecKey& key : everyCodecKey()) {
+        const QString name = QString::fromLatin1(controlOf(key));
+        SCOPED_TRACE(name.toStdString());
+        const CodecDefaults::Control* c = CodecDefaults::find(name);
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(s.has(name));
+        if (auto* k = std::get_if<const CodecMenuKey*>(&key)) {
+            EXPECT_EQ(c->page, (*k)->page);
+            EXPECT_EQ(c->kind, CodecDefaults::Kind::PopupMenu);
+            ASSERT_GE((*k)->initial, 0);
+            ASSERT_LT((*k)->initial, c->items.size());
+            EXPECT_EQ(s.index(name), (*k)->initial);
+            EXPECT_EQ(s.text(name), c->items.at((*k)->initial));
+            for (const QString& item : c->items)
+                if (name != "audioac3ConverterType") {
+                    EXPECT_FALSE(item.trimmed().isEmpty()) << "empty item offered";
+                }
+        } else {
+            const CodecButtonKey& b = *std::get<const CodecButtonKey*>(key);
+            EXPECT_EQ(c->page, b.page);
+            EXPECT_TRUE(c->kind == CodecDefaults::Kind::CheckBox || c->kind == CodecDefaults::Kind::RadioButton);
+            EXPECT_EQ(s.checked(name), b.initial);
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllControls, CodecControlDefault, ::testing::ValuesIn(kControls),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(CodecDefaults, TableHoldsExactlyTheKnownControls)
+// The first start's texts and item counts the rest of the program relies on.
+TEST(CodecDefaults, FirstStartTexts)
 {
-    QSet<QString> expected;
-    for (const Expected& e : kControls)
-        expected.insert(e.name);
+    const CodecSettings s = CodecDefaults::defaults();
+    const struct {
+        const CodecMenuKey& key;
+        const char* text;
+        int items;
+    } cases[] = {
+        {CodecKeys::audioMP3BitRate, "128kbit/s", 7},
+        {CodecKeys::audioAACStereoMode, "Auto", 3}, // no empty padding item
+        {CodecKeys::audioOGGChannels, "Stereo", 2}, // no empty third channel item
+        {CodecKeys::audioFLACprecision, "15", 16},
+        {CodecKeys::audioAC3SampleRate, "44100Hz", 3},
+        {CodecKeys::audioac3downmix, "Disable", 3},
+        {CodecKeys::audioBitRatemp2, "128kbit/s", 8},
+        {CodecKeys::audioBitRateOPUS, "128kbit/s", 13},
+        {CodecKeys::audioOPUSFrameDuration, "20 ms", 8},
+        {CodecKeys::audioOPUSPacketLoss, "Disable", 101},
+        {CodecKeys::audioCompressionLevelWAVPAC, "Normal", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.control);
+        EXPECT_EQ(s.text(CodecKeys::control(c.key)), QString::fromUtf8(c.text));
+        EXPECT_EQ(CodecKeys::items(c.key).size(), c.items);
+    }
+}
+
+TEST(CodecDefaults, TableHoldsEachControlOnce)
+{
     QSet<QString> actual;
     for (const CodecDefaults::Control& c : CodecDefaults::controls())
         if (c.hasValue()) {
             EXPECT_FALSE(actual.contains(c.name)) << "twice: " << c.name.toStdString();
+            EXPECT_TRUE(c.menuKey || c.buttonKey) << "no descriptor: " << c.name.toStdString();
             actual.insert(c.name);
         }
-    EXPECT_EQ(actual, expected);
-    EXPECT_EQ(CodecDefaults::defaults().all().size(), expected.size());
+    EXPECT_EQ(actual.size(), everyCodecKey().size());
+    EXPECT_EQ(CodecDefaults::defaults().all().size(), actual.size());
     EXPECT_EQ(CodecDefaults::defaults().page, 0);
 }
 

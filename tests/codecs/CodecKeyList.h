@@ -1,75 +1,28 @@
 #pragma once
+#include <QList>
 #include <variant>
 
+#include "codecs/CodecDefaults.h"
 #include "codecs/CodecKeys.h"
 
-// Every descriptor of the codec panel, page by page, each page top to bottom.
 using AnyCodecKey = std::variant<const CodecMenuKey*, const CodecButtonKey*>;
 
-inline const AnyCodecKey kEveryCodecKey[] = {
-    &CodecKeys::audioMP3Channels,
-    &CodecKeys::audioMP3SampleRate,
-    &CodecKeys::audioMP3BitRate,
-    &CodecKeys::audioID3Version,
-    &CodecKeys::MP3CBR,
-    &CodecKeys::MP3VBR,
-    &CodecKeys::MP3Bitreservoir,
-    &CodecKeys::MP3JointStereo,
-    &CodecKeys::audioAACChannels,
-    &CodecKeys::audioAACSampleRate,
-    &CodecKeys::audioAACBitRate,
-    &CodecKeys::audioAACStereoMode,
-    &CodecKeys::AACCBR,
-    &CodecKeys::AACVBR,
-    &CodecKeys::audioFLACChannels,
-    &CodecKeys::audioFLACSampleRate,
-    &CodecKeys::audioFLACLPC,
-    &CodecKeys::audioFLACSearchMethod,
-    &CodecKeys::audioFLACDecorrelation,
-    &CodecKeys::audioFLACprecision,
-    &CodecKeys::audioFLACminpartition,
-    &CodecKeys::audioFLACmaxpartition,
-    &CodecKeys::audioFLACCompressionLevel,
-    &CodecKeys::audioALACChannels,
-    &CodecKeys::audioALACSampleRate,
-    &CodecKeys::audioOGGChannels,
-    &CodecKeys::audioOGGSampleRate,
-    &CodecKeys::audioBitRateOgg,
-    &CodecKeys::audioOGGiBlock,
-    &CodecKeys::audioAC3Channels,
-    &CodecKeys::audioAC3SampleRate,
-    &CodecKeys::audioBitRateac3,
-    &CodecKeys::ac3EnhancedMode,
-    &CodecKeys::audioac3floating,
-    &CodecKeys::audioac3downmix,
-    &CodecKeys::audioac3ConverterType,
-    &CodecKeys::ac3copyright,
-    &CodecKeys::ac3original,
-    &CodecKeys::audioWAVChannels,
-    &CodecKeys::audioWAVSampleRate,
-    &CodecKeys::audioWAVBits,
-    &CodecKeys::AudioWavBEXTChunk,
-    &CodecKeys::audioWAVRF64,
-    &CodecKeys::audioChannelswma,
-    &CodecKeys::audioSampleRatewma,
-    &CodecKeys::audioBitRatewma,
-    &CodecKeys::audioChannelswmp2,
-    &CodecKeys::audioSampleRatemp2,
-    &CodecKeys::audioBitRatemp2,
-    &CodecKeys::audioChannelsAIFF,
-    &CodecKeys::audioSampleRateAIFF,
-    &CodecKeys::audioChannelsOPUS,
-    &CodecKeys::audioBitRateOPUS,
-    &CodecKeys::OPUSVBR,
-    &CodecKeys::OPUSCONSTRAINEDVBR,
-    &CodecKeys::OPUSCBR,
-    &CodecKeys::audioOPUSType,
-    &CodecKeys::audioOPUSFrameDuration,
-    &CodecKeys::audioOPUSPacketLoss,
-    &CodecKeys::audioChannelsWACPACK,
-    &CodecKeys::audioSampleRateWAVPACK,
-    &CodecKeys::audioCompressionLevelWAVPAC,
-};
+// Every descriptor of the codec panel, page by page, each page top to bottom: taken from the panel's table, which
+// makes each control that holds a setting from its descriptor.
+inline const QList<AnyCodecKey>& everyCodecKey()
+{
+    static const QList<AnyCodecKey> keys = [] {
+        QList<AnyCodecKey> out;
+        for (const CodecDefaults::Control& c : CodecDefaults::controls()) {
+            if (c.menuKey)
+                out << c.menuKey;
+            else if (c.buttonKey)
+                out << c.buttonKey;
+        }
+        return out;
+    }();
+    return keys;
+}
 
 inline const char* controlOf(const AnyCodecKey& key)
 {

@@ -14,11 +14,11 @@ TEST(CodecKeys, EveryControlWithAValueIsMadeFromItsDescriptor)
         if (c.hasValue())
             tableControls << c.name;
     QStringList listed;
-    for (const AnyCodecKey& key : kEveryCodecKey)
+    for (const AnyCodecKey& key : everyCodecKey())
         listed << QString::fromLatin1(controlOf(key));
     EXPECT_EQ(listed, tableControls);
 
-    for (const AnyCodecKey& key : kEveryCodecKey) {
+    for (const AnyCodecKey& key : everyCodecKey()) {
         SCOPED_TRACE(controlOf(key));
         const CodecDefaults::Control* c = CodecDefaults::find(QString::fromLatin1(controlOf(key)));
         ASSERT_NE(c, nullptr);
@@ -44,7 +44,7 @@ TEST(CodecKeys, AMissingControlReadsAsTheFirstStart)
 {
     const CodecSettings none;
     const CodecSettings first = CodecDefaults::defaults();
-    for (const AnyCodecKey& key : kEveryCodecKey) {
+    for (const AnyCodecKey& key : everyCodecKey()) {
         SCOPED_TRACE(controlOf(key));
         const QString control = QString::fromLatin1(controlOf(key));
         ASSERT_TRUE(first.has(control));

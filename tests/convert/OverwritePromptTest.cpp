@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ConvertFixtures.h"
+#include "convert/ConversionRun.h"
 #include "convert/ConvertBatch.h"
 #include "platform/Dialogs.h"
 
@@ -51,8 +52,8 @@ protected:
     {
         std::optional<BranchResult> answered;
         const std::optional<BranchResult> now =
-            CodecArguments::prepareJob(r, settings, folder.isEmpty() ? target : folder, batch, &context,
-                                       [&answered](const BranchResult& b) { answered = b; });
+            ConversionRun::prepareJob(r, settings, folder.isEmpty() ? target : folder, batch, &context,
+                                      [&answered](const BranchResult& b) { answered = b; });
         if (now)
             return *now;
         const int asked = dialogs.countOf("ask");

@@ -80,7 +80,7 @@ TEST_F(ConversionRunTest, EachJobsToolIsLoggedUnderTheConversion)
     addRow(src, QStringLiteral("MP3"), 1.0, {});
     QString line;
     QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine* job) {
-        line = ToolProcess::render(job->command.program, job->conversionArguments());
+        line = ToolProcess::render(job->command().program, job->conversionArguments());
     });
     TestSupport::LogCapture log;
     ASSERT_TRUE(convert());

@@ -149,11 +149,13 @@ TEST(SettingKeys, InitialValuesAreTheOnesTheProgramStartedWith)
         }
     }
     // Every codec key the file stores is listed above.
-    for (const SettingsFile::Key& k : SettingsFile::keys())
-        if (k.group == SettingsFile::Group::Codec)
+    for (const SettingsFile::Key& k : SettingsFile::keys()) {
+        if (k.group == SettingsFile::Group::Codec) {
             EXPECT_TRUE(std::any_of(std::begin(kStored), std::end(kStored), [&k](const Expected& e) {
                 return nameOf(e.key) == k.name.toLatin1();
             })) << k.name.toStdString();
+        }
+    }
     // The frame and the view state.
     EXPECT_EQ(entryValue(written, SettingKeys::windowHeight.name), "445");
     EXPECT_EQ(entryValue(written, SettingKeys::windowWidth.name), "898");
@@ -197,8 +199,9 @@ TEST(SettingKeys, EveryValueComesBackThroughTheFile)
                 values.setChecked(stored->partner, (*k)->initial);
             SettingsState back = readSettingsText(writeSettingsText(s));
             EXPECT_EQ(CodecKeys::read(back.codec, **k), !(*k)->initial);
-            if (!stored->partner.isEmpty())
+            if (!stored->partner.isEmpty()) {
                 EXPECT_EQ(back.codec.checked(stored->partner), (*k)->initial);
+            }
             EXPECT_TRUE(back.found.contains(QString::fromLatin1(nameOf(e.key))));
         } else if (auto* k = std::get_if<const CodecMenuKey*>(&e.key)) {
             // Every item of the menu, with its text.

@@ -111,8 +111,6 @@ protected:
 
 MainWindow* MainWindow::instance() { return theWindow(); }
 
-MainWindow* MainWindow::existing() { return theWindow(); }
-
 MainWindow::MainWindow(const CoreServices& services) : m_services(services)
 {
     windows().append(this);
@@ -474,12 +472,12 @@ QComboBox* MainWindow::AnimMethodMenu() const { return m_codecPanelSlide->AnimMe
 
 QTimer* MainWindow::AnimationPauzeTimer() const { return &m_codecPanelSlide->AnimationPauzeTimer(); }
 
-// The settings file reads the program's window frame (MainWindow::existing()) when it is written; loading it
+// The settings file reads the program's window frame (MainWindow::instance()) when it is written; loading it
 // sets this window's frame and codec panel (the toolbar's codec label: connectToolbar).
 void MainWindow::connectSettings()
 {
     Preferences::setFrameProvider([] {
-        MainWindow* self = MainWindow::existing();
+        MainWindow* self = MainWindow::instance();
         WindowFrame f;
         if (self) {
             f.width = self->m_content->width();

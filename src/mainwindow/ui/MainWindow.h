@@ -47,8 +47,6 @@ public:
 
     // The program's main window (the one made last that still exists), or nullptr.
     static MainWindow* instance();
-    // The same; kept for the callers that ask whether the window exists.
-    static MainWindow* existing();
 
     // The services the window works with.
     const CoreServices& services() const { return m_services; }

@@ -7,7 +7,6 @@ class ProgressWheel : public QWidget {
     Q_OBJECT
 public:
     explicit ProgressWheel(QWidget* parent = nullptr);
-    bool isSpinning() const { return m_timer.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -72,9 +72,9 @@ void sheetFilter::CreateControls()
     m_PushButton1 = named(new QPushButton(QStringLiteral("OK")), "PushButton1");
     m_PushButton1->setAutoDefault(false);
     m_GroupBox1 = named(new QGroupBox(Translations::_AudioProcessing()), "GroupBox1");
-    m_FilterEBUValue = named(new QComboBox, "FilterEBUValue");
+    m_FilterEBUValue = named(new QComboBox, SettingKeys::loudnessTarget.control);
     m_FilterEBUValue->addItems(SettingsFile::loudnessTargetItems());
-    m_FilterEBUValue->setCurrentIndex(3);
+    m_FilterEBUValue->setCurrentIndex(SettingKeys::loudnessTarget.initial);
     m_FilterEBUValue->setEnabled(false);
     m_Label1 = named(new QLabel(Translations::_LoudnessTarget()), "Label1");
     m_Label1->setAlignment(Qt::AlignCenter);
@@ -89,12 +89,13 @@ void sheetFilter::CreateControls()
         named(new QCheckBox(Translations::_PerformPeakNormalisation()), SettingKeys::peakNormalize.control);
     m_FilterEBU128 =
         named(new QCheckBox(Translations::_PerformLoudnessNormalisation()), SettingKeys::loudnessNormalize.control);
-    m_FilterPeakZerodb = named(new QRadioButton(QStringLiteral("0 dB")), "FilterPeakZerodb");
+    m_FilterPeakZerodb = named(new QRadioButton(QStringLiteral("0 dB")), SettingKeys::peakToZero.control);
     m_FilterPeakminusonedb = named(new QRadioButton(QStringLiteral("-1 dB")), "FilterPeakminusonedb");
     m_peakLevel = new QButtonGroup(this);
     m_peakLevel->addButton(m_FilterPeakminusonedb);
     m_peakLevel->addButton(m_FilterPeakZerodb);
-    m_FilterPeakminusonedb->setChecked(true);
+    m_FilterPeakminusonedb->setChecked(!SettingKeys::peakToZero.initial);
+    m_FilterPeakZerodb->setChecked(SettingKeys::peakToZero.initial);
     m_FilterPeakZerodb->setEnabled(false);
     m_FilterPeakminusonedb->setEnabled(false);
 

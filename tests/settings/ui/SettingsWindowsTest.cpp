@@ -340,7 +340,7 @@ TEST_F(SettingsWindows, CheckNowStartsAUserUpdateCheckEvenDuringABatch)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(SettingsWindows, FilterSheetStartsAsSpecifiedAndGivesTheDefaultJob)
+TEST_F(SettingsWindows, FilterSheetStartsAtItsDefaultsAndGivesTheDefaultJob)
 {
     sheetFilter* s = sheet();
     EXPECT_FALSE(s->isVisible());
@@ -560,7 +560,7 @@ TEST_F(SettingsWindows, FirstStartShowsEveryCodecKeyAtItsInitialValue)
     globalFunctions::Preferences_Load();
     EXPECT_EQ(panel->currentIndex(), 0);
     const CodecSettings live = LiveSettings::codec();
-    for (const AnyCodecKey& key : kEveryCodecKey) {
+    for (const AnyCodecKey& key : everyCodecKey()) {
         SCOPED_TRACE(controlOf(key));
         if (auto* k = std::get_if<const CodecMenuKey*>(&key)) {
             QComboBox* menu = panel->popupMenu(**k);

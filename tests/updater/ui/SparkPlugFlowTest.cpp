@@ -293,7 +293,7 @@ TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
                                                            "Please contact the developer. Thank you."})
                     << k.label;
                 EXPECT_EQ(dialogs.log.first().icon, Dialogs::Caution) << k.label;
-                // Below the prescribed text, what went wrong.
+                // Below the error text, what went wrong.
                 EXPECT_FALSE(dialogs.log.first().informative.isEmpty()) << k.label;
                 if (k.answer.hang) {
                     EXPECT_EQ(dialogs.log.first().informative, "The server did not answer in time.");
