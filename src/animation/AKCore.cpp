@@ -126,10 +126,12 @@ void Run(const AKTaskPtr& task)
 
 void Cancel(const AKTaskPtr& task)
 {
-    // By identity: two tasks never stand for each other, even should their identifiers coincide.
+    // By identity: two tasks never stand for each other, even should their identifiers coincide. The task is read
+    // once, before anything is erased: the caller may hand in an entry of the very list erased from.
+    const AKTask* const cancelled = task.get();
     auto& t = tasks();
     for (std::size_t i = t.size(); i-- > 0;)
-        if (t[i] == task)
+        if (t[i].get() == cancelled)
             t.erase(t.begin() + std::ptrdiff_t(i));
 }
 

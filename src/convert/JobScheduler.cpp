@@ -395,14 +395,21 @@ void JobScheduler::endBatch()
         Q_EMIT runActiveChanged(false);
         Q_EMIT attentionRequested();
 
-        // The report only ever tells of something that went wrong: it carries the caution sign like the others.
-        if (!text.isEmpty())
-            Dialogs::instance().message(text, informative, Dialogs::Caution);
-
         // Only a batch that ended by itself and made something: never after Stop, a failed merge, a batch with
         // nothing to do or one whose every job failed.
         const int whenFinished =
             m_stopping || !run->madeOutput() ? 0 : SettingKeys::read(LiveSettings::pref(), SettingKeys::whenFinished);
+
+        // The report only ever tells of something that went wrong: it carries the caution sign like the others.
+        // Before "When finished" nobody may be there to answer it: it is shown without holding the action back,
+        // and the desktop's notification carries it too.
+        if (!text.isEmpty() && whenFinished == 0) {
+            Dialogs::instance().message(text, informative, Dialogs::Caution);
+        } else if (!text.isEmpty()) {
+            notify(text, informative);
+            Dialogs::instance().askLater(this, text, informative, {QStringLiteral("OK")}, 0, 0, Dialogs::Caution,
+                                         [](int) {});
+        }
         if (whenFinished == 1)
             SystemActions::instance().sleep();
         else if (whenFinished == 2)

@@ -36,8 +36,9 @@ public:
     virtual int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton = 0,
                     int escapeButton = -1, Icon icon = Plain) = 0;
     // The same question without waiting for the answer: answered gets the chosen button's index once the user
-    // has answered, never before this call has returned, and not at all when context is gone by then. The
-    // base asks with the installed dialogs' ask() from the event loop.
+    // has answered, never before this call has returned, and not at all when context is gone by then: a question
+    // still open when context goes is withdrawn. The base asks with the installed dialogs' ask() from the event
+    // loop.
     virtual void askLater(QObject* context, const QString& text, const QString& informative, const QStringList& buttons,
                           int defaultButton, int escapeButton, Icon icon, std::function<void(int answer)> answered);
     // Open dialog for several files; empty when cancelled. filter is a Qt name filter ("Media (*.mp3 *.flac)").

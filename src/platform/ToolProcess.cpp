@@ -8,6 +8,12 @@
 
 #include "platform/FailureCause.h"
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 QString lastNonEmptyLine(const QByteArray& out)
 {
@@ -67,6 +73,17 @@ void ToolProcess::start(const QString& program, const QStringList& arguments)
         m_result.started = true;
         m_process->closeWriteChannel();
     });
+#ifdef Q_OS_LINUX
+    // No tool outlives the program, however it ends (kill -9 included): the kernel kills the tool when the thread
+    // that started it (ours, the thread this object lives on) is gone. Set in the child before the tool runs;
+    // should the program have died between the fork and that call, the child ends itself at once.
+    const pid_t parent = ::getpid();
+    m_process->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+#endif
     m_program = program;
     qCDebug(m_log).noquote() << "start:" << render(program, arguments);
     m_process->start(program, arguments, QIODevice::ReadWrite);

@@ -11,7 +11,8 @@
 // merges standard output and error, closes standard input, and reports the exit code, a crash, and the last
 // lines the tool wrote. Every started tool's argument list and its outcome are logged at debug level in the
 // category of the subsystem that started it (QT_LOGGING_RULES="quavero.convert.debug=true"), the platform's when
-// none is given. It is driven by signals on the caller's thread.
+// none is given. It is driven by signals on the caller's thread. No tool it starts outlives the program: on
+// Linux each is killed by the kernel when the program ends, even by kill -9.
 class ToolProcess : public QObject {
     Q_OBJECT
 public:

@@ -124,6 +124,26 @@ TEST_F(AKCoreTest, CancelRunningReplacesTheRunningTaskAndDropsItsChain)
     EXPECT_EQ(replacement->finals, 1);
 }
 
+// The task that a new one replaces is handed to Cancel() straight from the running list: only that task goes,
+// never the one that moves into its place. Here the task behind it runs twice (its conflict value lets both runs
+// go on), so the one moved up also stands earlier in the list.
+TEST_F(AKCoreTest, CancelRunningRemovesOnlyTheReplacedTask)
+{
+    QObject item, other;
+    auto twice = std::make_shared<RecordingTask>(&other, 100'000);
+    twice->ConflictResolutionAction = 7;
+    auto running = std::make_shared<RecordingTask>(&item, 100'000);
+    running->ConflictResolutionAction = AKTask::CancelRunning;
+    AKCore::Run(twice);
+    AKCore::Run(running);
+    AKCore::Run(twice);
+    ASSERT_EQ(AKCore::Tasks(), (std::vector<AKTaskPtr>{twice, running, twice}));
+
+    auto replacement = std::make_shared<RecordingTask>(&item, 100'000);
+    AKCore::Run(replacement);
+    EXPECT_EQ(AKCore::Tasks(), (std::vector<AKTaskPtr>{twice, twice, replacement}));
+}
+
 TEST_F(AKCoreTest, OtherConflictValuesLetBothRun)
 {
     QObject item;

@@ -2,16 +2,32 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "TestSupport.h"
+#include "platform/ToolPaths.h"
 #include "platform/ToolProcess.h"
 
+#include <csignal>
+
 namespace {
+
+// Whether a process still runs: it exists and is not a zombie waiting to be collected.
+bool processRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype afterName = line.lastIndexOf(')');
+    return afterName < 0 || line.mid(afterName + 2, 1) != "Z";
+}
 
 // Runs a tool the way the program does, driven by the process's signals, and returns what it reported.
 ToolProcess::Result runToEnd(const QString& program, const QStringList& arguments)
@@ -126,5 +142,47 @@ TEST(ToolProcess, StartAndOutcomeAreLogged)
         if (c.category) {
             EXPECT_TRUE(log.messages(QStringLiteral("quavero.platform")).isEmpty()) << log.all();
         }
+    }
+}
+
+// A tool does not outlive the program that started it, however that ends: a second program starts the tool
+// through ToolProcess and is killed with SIGKILL, which leaves it no chance to end its tools itself. The tool is
+// gone soon after, the one that ignores a polite request to end as well.
+TEST(ToolProcess, AToolEndsWhenItsProgramIsKilled)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QString program;
+        QStringList arguments;
+    } cases[] = {
+        {"a tool that ignores SIGTERM",
+         TestSupport::writeScript(dir.filePath("stubborn"), "trap '' TERM HUP\nwhile :; do sleep 0.05; done\n"),
+         {}},
+        // Quiet, so that it does not end by itself on writing to the pipe of the program that is gone.
+        {"the transcoder on an endless input",
+         ToolPaths::tool(QStringLiteral("coreaudiohelper")),
+         {"-nostdin", "-nostats", "-loglevel", "quiet", "-re", "-f", "lavfi", "-i", "sine=frequency=440", "-f", "null",
+          "-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess starter;
+        starter.start(QStringLiteral(QUAVERO_TOOL_STARTER), QStringList{c.program} + c.arguments);
+        ASSERT_TRUE(starter.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return starter.canReadLine(); }, 10000));
+        const qint64 tool = starter.readLine().trimmed().toLongLong();
+        ASSERT_GT(tool, 0);
+        ASSERT_TRUE(processRuns(tool));
+        // The tool runs on for a moment, so it is past its start.
+        QTest::qWait(300);
+        ASSERT_TRUE(processRuns(tool));
+
+        ::kill(pid_t(starter.processId()), SIGKILL);
+        ASSERT_TRUE(starter.waitForFinished(10000));
+        const bool ended = QTest::qWaitFor([&] { return !processRuns(tool); }, 5000);
+        EXPECT_TRUE(ended) << "the tool " << tool << " outlived its program";
+        if (!ended)
+            ::kill(pid_t(tool), SIGKILL);
     }
 }

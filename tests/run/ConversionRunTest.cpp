@@ -288,12 +288,18 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
     // The good row still ran, and only its source went to the Trash.
     EXPECT_EQ(model().row(goodRow)[colConverted], QStringLiteral("1"));
     EXPECT_EQ(actions.trashed, QStringList{good});
-    ASSERT_EQ(notices.size(), 1);
+    ASSERT_EQ(notices.size(), 2);
     EXPECT_EQ(notices[0].subtitle, QStringLiteral("good.mp3"));
 
+    // The "When finished" action has not waited for the report: the report comes up without holding it back.
+    EXPECT_EQ(actions.shutdowns, 1);
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.countOf(QStringLiteral("ask")) == 1; }, 5000));
     // One report names both files and the tool's last error line.
-    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
     const Dialogs::Request& msg = dialogs.log.last();
+    EXPECT_EQ(msg.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(notices[1].subtitle, msg.text);
+    EXPECT_EQ(notices[1].text, msg.informative);
     EXPECT_EQ(msg.text, QStringLiteral("2 files could not be converted."));
     EXPECT_TRUE(msg.informative.contains(QStringLiteral("bad.wav: "))) << msg.informative.toStdString();
     // The tool's last line that says why, without the closing summary, the tool's tags or its name.
@@ -304,8 +310,78 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
     EXPECT_FALSE(msg.informative.contains(QStringLiteral("coreaudiohelper")));
     EXPECT_EQ(msg.icon, Dialogs::Caution);
     EXPECT_TRUE(msg.informative.contains(QStringLiteral("empty.wav: The conversion wrote no output file")));
-    // The "When finished" action follows the report.
-    EXPECT_EQ(actions.shutdowns, 1);
+}
+
+// Scripted dialogs that note, for each box that comes up, how often the machine had been put to sleep or shut
+// down by then.
+class ReportWatch : public ScopedScriptedDialogs {
+public:
+    explicit ReportWatch(const RecordingSystemActions& actions) : m_actions(actions) {}
+    void message(const QString& text, const QString& informative, Icon icon) override
+    {
+        actionsDone << m_actions.sleeps + m_actions.shutdowns;
+        ScriptedDialogs::message(text, informative, icon);
+    }
+    int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
+            int escapeButton, Icon icon) override
+    {
+        actionsDone << m_actions.sleeps + m_actions.shutdowns;
+        return ScriptedDialogs::ask(text, informative, buttons, defaultButton, escapeButton, icon);
+    }
+    QList<int> actionsDone;
+
+private:
+    const RecordingSystemActions& m_actions;
+};
+
+// An unattended batch that converted something and failed something: "When finished" runs at the batch's end
+// without a click. The report is not lost: it stays on the screen without holding the action back, and the
+// desktop's notification carries it. With nothing to do when finished, the report is the usual box.
+TEST_F(ConversionRunTest, WhenFinishedDoesNotWaitForTheReport)
+{
+    struct Case {
+        int whenFinished;
+        const char* item;
+        int sleeps, shutdowns;
+    };
+    const Case cases[] = {{1, "Sleep", 1, 0}, {2, "Shutdown", 0, 1}, {0, "Do nothing", 0, 0}};
+    const QString sound = tone(QStringLiteral("sound.wav"), 0.3);
+    const QString gone = sources + QStringLiteral("/gone.wav");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ReportWatch watch(actions);
+        model().clear();
+        notices.clear();
+        actions.sleeps = actions.shutdowns = 0;
+        QDir(output).removeRecursively();
+        pref.setIndex(QStringLiteral("WhenFinished"), c.whenFinished, QString::fromLatin1(c.item));
+        addRow(gone, QStringLiteral("MP3"), 1);
+        const int good = addRow(sound, QStringLiteral("MP3"), 0.3);
+
+        ASSERT_TRUE(convert());
+        EXPECT_EQ(model().row(good)[colConverted], QStringLiteral("1"));
+        EXPECT_EQ(actions.sleeps, c.sleeps);
+        EXPECT_EQ(actions.shutdowns, c.shutdowns);
+        if (c.whenFinished == 0) {
+            EXPECT_EQ(watch.countOf(QStringLiteral("message")), 1);
+        } else {
+            // No box that waits for a click: the report comes up after the action, with its one button.
+            EXPECT_EQ(watch.countOf(QStringLiteral("message")), 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return watch.countOf(QStringLiteral("ask")) == 1; }, 5000));
+            EXPECT_EQ(watch.log.last().buttons, QStringList{QStringLiteral("OK")});
+            EXPECT_EQ(watch.actionsDone, QList<int>{1});
+            // The desktop's notification carries the report.
+            const auto report = std::find_if(notices.cbegin(), notices.cend(),
+                                             [&](const Notice& n) { return n.subtitle == watch.log.last().text; });
+            ASSERT_NE(report, notices.cend());
+            EXPECT_EQ(report->text, watch.log.last().informative);
+        }
+        ASSERT_EQ(watch.log.size(), 1);
+        const Dialogs::Request& shown = watch.log.last();
+        EXPECT_EQ(shown.text, QStringLiteral("One file could not be converted."));
+        EXPECT_TRUE(shown.informative.contains(QStringLiteral("gone.wav"))) << shown.informative.toStdString();
+        EXPECT_EQ(shown.icon, Dialogs::Caution);
+    }
 }
 
 TEST_F(ConversionRunTest, UnwritableOutputFolderFailsEveryRowAndLosesNothing)

@@ -438,6 +438,8 @@ void MainWindow::connectCdImport()
     connect(&import, &CdImportRun::finished, this, [this] {
         if (m_MainToolbar)
             m_MainToolbar->BtPlay()->showRunActive(false);
+        // A question about stopping the import that is still open has nothing left to ask about.
+        delete m_stopImportQuestion.data();
         // The user chose to stop the import and close: the window closes now that it has ended.
         if (std::exchange(m_closeWhenImportEnds, false))
             QTimer::singleShot(0, this, &QWidget::close);
@@ -445,18 +447,21 @@ void MainWindow::connectCdImport()
 }
 
 // Closing the window while an audio CD is imported asks first, without waiting for the answer: the import goes on
-// meanwhile. Stop ends the import and then closes the window; the other answer keeps both.
+// meanwhile. Stop ends the import and then closes the window; the other answer keeps both. An import that ends
+// before the answer withdraws the question.
 void MainWindow::askToStopImportAndClose()
 {
-    if (m_askingToStopImport)
+    if (m_stopImportQuestion)
         return;
-    m_askingToStopImport = true;
+    m_stopImportQuestion = new QObject(this);
     Dialogs::instance().askLater(
-        this, QStringLiteral("An audio CD is being imported."),
+        m_stopImportQuestion, QStringLiteral("An audio CD is being imported."),
         QStringLiteral("Do you want to stop the import and quit? The track being read is not kept."),
         {QStringLiteral("Stop Import and Quit"), QStringLiteral("Keep Importing")}, 0, 1, Dialogs::Caution,
         [this](int answer) {
-            m_askingToStopImport = false;
+            // Gone once the answer has been taken: the end of the import that this answer may bring finds no
+            // question open.
+            std::exchange(m_stopImportQuestion, nullptr)->deleteLater();
             if (answer != 0)
                 return;
             if (m_services.cdImport.isRunning()) {

@@ -206,8 +206,10 @@ private:
     QWidget* m_content = nullptr;
     bool m_opened = false;
     bool m_showQueueAfterIntake = false; // the Add command fed the running intake pass
-    bool m_askingToStopImport = false;   // the question on closing during an import is open
-    bool m_closeWhenImportEnds = false;  // the user chose to stop the import and close
+    // While the question on closing during an import is open: what it is asked for. The end of the import
+    // deletes it, which withdraws the question.
+    QPointer<QObject> m_stopImportQuestion;
+    bool m_closeWhenImportEnds = false; // the user chose to stop the import and close
 
     NSToolbarMain* m_MainToolbar = nullptr;
     QMenu* m_MyMenu2 = nullptr;

@@ -91,6 +91,12 @@ void WidgetDialogs::askLater(QObject* context, const QString& text, const QStrin
                          if (alive)
                              answered(chosen >= 0 ? chosen : escapeButton);
                      });
+    // A question whose context has gone has nobody left to answer to: it is withdrawn, unanswered.
+    if (context)
+        QObject::connect(context, &QObject::destroyed, box, [box] {
+            if (box->isVisible())
+                box->close();
+        });
     box->open();
 }
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -29,6 +31,7 @@
 #include "mainwindow/ui/ProgressOverlay.h"
 #include "platform/Dialogs.h"
 #include "platform/NetworkState.h"
+#include "platform/ui/WidgetDialogs.h"
 #include "queue/QueueModel.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarMain.h"
@@ -81,7 +84,8 @@ protected:
                            "echo '3 150 950 1750 2550'\n")
                 .arg(dir.path()));
         // The reader writes the file from its start, as the tool does, then reports each quarter of the track
-        // written; the track named in the file "slow" stops at a quarter and goes on reading the same place.
+        // written; the track named in the file "slow" stops at a quarter and goes on reading the same place for as
+        // long as the file names it.
         drive.ripTool = TestSupport::writeScript(
             dir.filePath("fake-cdparanoia"),
             QStringLiteral("printf '%s\\n' \"$*\" >> '%1'\n"
@@ -93,7 +97,6 @@ protected:
                            "track=$7\n"
                            "echo $$ > '%3/reader-'\"$track\"'.pid'\n"
                            "start=$(( (track - 1) * 800 ))\n"
-                           "slow=$(cat '%3/slow' 2>/dev/null)\n"
                            "echo 'Sending all callbacks to stderr for wrapper script' >&2\n"
                            "cp '%4' \"$out\"\n"
                            "for step in 1 2 3 4; do\n"
@@ -101,7 +104,7 @@ protected:
                            "  echo \"##: 0 [read] @ $(( end * 1176 ))\" >&2\n"
                            "  echo \"##: 1 [verify] @ $(( end * 1176 ))\" >&2\n"
                            "  echo \"##: -2 [wrote] @ $(( end * 1176 - 1 ))\" >&2\n"
-                           "  while [ \"$track\" = \"$slow\" ]; do\n"
+                           "  while [ \"$track\" = \"$(cat '%3/slow' 2>/dev/null)\" ]; do\n"
                            "    sleep 0.05; echo \"##: 0 [read] @ $(( end * 1176 ))\" >&2\n"
                            "  done\n"
                            "  sleep 0.05\n"
@@ -340,6 +343,70 @@ TEST_F(CdImportStop, ClosingTheWindowAsksAndStopsOnlyWhenTold)
     EXPECT_FALSE(QDir(CdImportRun::trackFolder(1)).exists() && !QDir(CdImportRun::trackFolder(1)).isEmpty());
     for (int n = 1; n <= 20; ++n)
         EXPECT_FALSE(QFile::exists(CdImportRun::trackFolder(n) + "/Track 01.wav")) << n;
+}
+
+namespace {
+
+// The program's own dialogs, over the window, while this exists.
+class RealDialogs {
+public:
+    explicit RealDialogs(QWidget* window) : m_dialogs([window] { return window; })
+    {
+        m_previous = Dialogs::install(&m_dialogs);
+    }
+    ~RealDialogs() { Dialogs::install(m_previous); }
+
+private:
+    WidgetDialogs m_dialogs;
+    Dialogs* m_previous = nullptr;
+};
+
+// The message boxes on the screen.
+QList<QMessageBox*> shownBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
+} // namespace
+
+// Quit (Ctrl+Q closes the window) during a read asks in the program's real box, which lets the import go on. Left
+// unanswered while the import ends by itself, the question is withdrawn: it does not stay over the window, and
+// the window can be closed again.
+TEST_F(CdImportStop, TheQuitQuestionIsWithdrawnWhenTheImportEnds)
+{
+    openWindow();
+    QSignalSpy closed(window.get(), &MainWindow::windowClosed);
+    slowTrack(1);
+    QSignalSpy done(&services.cdImport, &CdImportRun::finished);
+    click(window->MainToolbar()->BtCD());
+    ASSERT_TRUE(waitForText("Reading track 1 of 3 \u2014 25 % (disc 8 %)"));
+    RealDialogs real(window.get());
+
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownBoxes().size() == 1; }, 10000));
+    const QPointer<QMessageBox> question = shownBoxes().constFirst();
+    EXPECT_EQ(question->text(), "An audio CD is being imported.");
+    EXPECT_NE(QApplication::activeModalWidget(), nullptr);
+
+    // The read goes on to the end while nobody answers.
+    QFile::remove(dir.filePath("slow"));
+    ASSERT_TRUE(done.wait(60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !question || !question->isVisible(); }, 5000));
+    EXPECT_TRUE(shownBoxes().isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Withdrawn, not answered: the import was kept and the window stays.
+    EXPECT_EQ(queueFileNames(services.queue), (QStringList{"Track 01.wav", "Track 02.wav", "Track 03.wav"}));
+    QTest::qWait(100);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(closed.isEmpty());
+
+    // Nothing is being imported any more: Quit closes the window at once.
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(shownBoxes().isEmpty());
 }
 
 TEST_F(CdImportStop, AStopEndsAHangingDiscSearchAndTheNextImportRuns)
