@@ -56,20 +56,6 @@ void installLogCapture()
     std::call_once(once, [] { av_log_set_callback(captureLog); });
 }
 
-// Routes this thread's log lines into a buffer for as long as it lives.
-class CaptureScope {
-public:
-    explicit CaptureScope(QByteArray* buffer)
-    {
-        installLogCapture();
-        t_capture = buffer;
-        t_printPrefix = 1;
-    }
-    ~CaptureScope() { t_capture = nullptr; }
-    CaptureScope(const CaptureScope&) = delete;
-    CaptureScope& operator=(const CaptureScope&) = delete;
-};
-
 // When reading stops: at the deadline, on the cancel flag, or once this context has read more than its share of
 // bytes (the limit is raised from phase to phase; see AvProbe.h).
 struct Stop {
@@ -261,6 +247,15 @@ void restoreLongTagLines(QByteArray& text, const AVFormatContext* ic)
 } // namespace
 
 namespace AvProbe {
+
+CaptureScope::CaptureScope(QByteArray* buffer)
+{
+    installLogCapture();
+    t_capture = buffer;
+    t_printPrefix = 1;
+}
+
+CaptureScope::~CaptureScope() { t_capture = nullptr; }
 
 QString refusalFor(const QString& path)
 {
