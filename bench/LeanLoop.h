@@ -1,7 +1,7 @@
 #pragma once
 // The leanest loop that gives the intake's descriptions: each file opened and its streams examined with the
 // same libraries, no further than the description needs (one packet searched for a stream disguised as another,
-// which is enough for the files the benchmarks make), and its description printed. What the intake does beyond
+// which is enough for the files the benchmarks make), and its description printed as the transcoder prints it. What the intake does beyond
 // that (its own look at headers, the rows, the covers, the window) shows against it.
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -34,6 +34,12 @@ inline QByteArray describe(const QByteArray& name)
     if (rc < 0)
         return {};
     avformat_find_stream_info(context, nullptr);
+    // The usual layout for a channel count that comes without one, as the transcoder describes its inputs.
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        AVChannelLayout& layout = context->streams[i]->codecpar->ch_layout;
+        if (layout.order == AV_CHANNEL_ORDER_UNSPEC && layout.nb_channels > 0)
+            av_channel_layout_default(&layout, layout.nb_channels);
+    }
     av_dump_format(context, 0, name.constData(), 0);
     avformat_close_input(&context);
     return text.mid(text.indexOf("Input #0"));
