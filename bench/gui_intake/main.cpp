@@ -1,11 +1,12 @@
 // A folder of media files dropped on the main window (offscreen), as the user drops one: the walk, the large
 // folder's question (answered Continue), the probes and the rows, timed from the drop until the window has shown
-// the queue. Beside it the bare loop: the same files opened and examined with the same libraries on as many
-// threads as the intake uses. Rounds alternate between the two; the medians are compared. Run by hand:
+// the queue. Beside it the lean loop (LeanLoop.h): the same files described by the same libraries, reading no more
+// than the descriptions need, on as many threads as the intake uses. Rounds alternate between the two; the
+// medians are compared. Run by hand:
 //
 //   bench_gui_intake [file-count] [rounds]
 //
-// The last line reads "gui intake: N files in T ms; bare loop T2 ms; ratio X", X being T / T2.
+// The last line reads "gui intake: N files in T ms; lean loop T2 ms; ratio X", X being T / T2.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,14 +17,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <thread>
-#include <vector>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 #include "../BatchBench.h"
+#include "../LeanLoop.h"
 #include "app/FileTypes1.h"
 #include "shell/Quavero.h"
 #include "intake/Intake.h"
@@ -59,38 +55,6 @@ qint64 dropOnWindow(MainWindow& window, const QString& folder, int expected, qin
     return ms;
 }
 
-// Each file opened and its streams examined by the libraries alone, on `threads` threads.
-qint64 bareLoop(const QStringList& files, int threads)
-{
-    std::vector<QByteArray> names;
-    for (const QString& f : files)
-        names.push_back(QFile::encodeName(f));
-    std::atomic_size_t next{0};
-    std::atomic_int failed{0};
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&] {
-            for (size_t i = next++; i < names.size(); i = next++) {
-                AVFormatContext* context = nullptr;
-                if (avformat_open_input(&context, names[i].constData(), nullptr, nullptr) < 0) {
-                    ++failed;
-                    continue;
-                }
-                if (avformat_find_stream_info(context, nullptr) < 0)
-                    ++failed;
-                avformat_close_input(&context);
-            }
-        });
-    }
-    for (std::thread& w : workers)
-        w.join();
-    if (failed > 0)
-        std::fprintf(stderr, "the bare loop could not read %d files\n", failed.load());
-    return clock.elapsed();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,24 +87,27 @@ int main(int argc, char** argv)
     window.show();
     QApplication::processEvents();
 
-    QList<qint64> ours, bare, mainCpu;
+    QList<qint64> ours, lean, mainCpu;
     for (int r = 0; r < rounds; ++r) {
         qint64 cpu = 0;
         ours << dropOnWindow(window, folder, count, &cpu);
         mainCpu << cpu;
-        bare << bareLoop(files, threads);
-        std::printf("round %d: window %lld ms (main thread busy %lld ms), bare loop on %d threads %lld ms (load %s)\n",
-                    r + 1, qlonglong(ours.last()), qlonglong(cpu), threads, qlonglong(bare.last()),
+        QList<QByteArray> descriptions;
+        lean << LeanLoop::run(files, threads, &descriptions);
+        if (r == 0 && !LeanLoop::alike(files, descriptions, 5))
+            std::fprintf(stderr, "the lean loop does not give the intake's descriptions\n");
+        std::printf("round %d: window %lld ms (main thread busy %lld ms), lean loop on %d threads %lld ms (load %s)\n",
+                    r + 1, qlonglong(ours.last()), qlonglong(cpu), threads, qlonglong(lean.last()),
                     qPrintable(BatchBench::loadAverage()));
         std::fflush(stdout);
     }
     app.services().queue.clear();
     globalFunctions::removeJPGS();
     const qint64 t = BatchBench::median(ours);
-    const qint64 t2 = BatchBench::median(bare);
+    const qint64 t2 = BatchBench::median(lean);
     std::printf("medians of %d rounds: main thread busy %lld ms; load average now: %s\n", rounds,
                 qlonglong(BatchBench::median(mainCpu)), qPrintable(BatchBench::loadAverage()));
-    std::printf("gui intake: %d files in %lld ms; bare loop %lld ms; ratio %.2f\n", count, qlonglong(t), qlonglong(t2),
+    std::printf("gui intake: %d files in %lld ms; lean loop %lld ms; ratio %.2f\n", count, qlonglong(t), qlonglong(t2),
                 double(t) / double(std::max<qint64>(1, t2)));
     return 0;
 }

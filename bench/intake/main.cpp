@@ -3,6 +3,8 @@
 //
 //   bench_intake [resources-folder] [file-count] [--no-tool]
 //
+// Beside it the lean loop (LeanLoop.h), the same files described by the libraries alone, reading no more than the
+// descriptions need: "lean loop: T3 ms; ratio Y", Y being T / T3.
 // The last line reads "intake: N files in T ms (R files/s); tool-per-file: T2 ms; ratio X", X being T2 / T.
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <functional>
 
 #include "../BatchBench.h"
+#include "../LeanLoop.h"
 #include "intake/Intake.h"
 #include "queue/QueueModel.h"
 #include "platform/Dialogs.h"
@@ -116,6 +119,13 @@ int main(int argc, char** argv)
             tools << (withTool ? toolPerFile(tool, files, jobs) : 0);
     }
     const qint64 alone = workersAlone(files);
+    QList<QByteArray> descriptions;
+    QList<qint64> leans;
+    for (int round = 0; round < 3; ++round)
+        leans << LeanLoop::run(files, jobs, &descriptions);
+    if (!LeanLoop::alike(files, descriptions, 5))
+        std::fprintf(stderr, "the lean loop does not give the intake's descriptions\n");
+    std::sort(leans.begin(), leans.end());
     std::sort(ours.begin(), ours.end());
     const qint64 t = ours.at(1);
     const qint64 t2 = tools.at(0);
@@ -123,6 +133,8 @@ int main(int argc, char** argv)
                 static_cast<long long>(ours.at(0)), static_cast<long long>(ours.at(1)),
                 static_cast<long long>(ours.at(2)));
     std::printf("probe workers alone: %lld ms\n", static_cast<long long>(alone));
+    std::printf("lean loop: %lld ms; ratio %.2f\n", static_cast<long long>(leans.at(1)),
+                double(t) / double(qMax<qint64>(1, leans.at(1))));
     std::printf("intake: %d files in %lld ms (%.0f files/s); tool-per-file: %lld ms; ratio %.1f\n", count,
                 static_cast<long long>(t), count * 1000.0 / double(qMax<qint64>(1, t)), static_cast<long long>(t2),
                 double(t2) / double(qMax<qint64>(1, t)));

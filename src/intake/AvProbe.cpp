@@ -1,5 +1,7 @@
 #include "intake/AvProbe.h"
 
+#include "intake/StatedSizes.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMap>
@@ -8,11 +10,13 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 }
@@ -55,20 +59,6 @@ void installLogCapture()
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_callback(captureLog); });
 }
-
-// Routes this thread's log lines into a buffer for as long as it lives.
-class CaptureScope {
-public:
-    explicit CaptureScope(QByteArray* buffer)
-    {
-        installLogCapture();
-        t_capture = buffer;
-        t_printPrefix = 1;
-    }
-    ~CaptureScope() { t_capture = nullptr; }
-    CaptureScope(const CaptureScope&) = delete;
-    CaptureScope& operator=(const CaptureScope&) = delete;
-};
 
 // When reading stops: at the deadline, on the cancel flag, or once this context has read more than its share of
 // bytes (the limit is raised from phase to phase; see AvProbe.h).
@@ -153,9 +143,11 @@ bool hasPlayableAudio(const AVFormatContext* ic)
 }
 
 // Reads the packets of the audio stream to the end and gives the length they cover, in microseconds; nothing
-// when reading was given up (deadline, cancel, or a limit of the stop) before the end. Each packet is freed once
-// counted, so nothing but the demuxer's own buffers is held.
-std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, Stop& stop)
+// when reading was given up (deadline, cancel, or a limit of the stop) before the end. Packets that begin at or
+// after audioEnd are no audio: a parser finds frame headers in the bytes of a tag appended to a raw stream (a
+// cover picture in an APEv2 tag), and those would count as frames. Each packet is freed once counted, so nothing
+// but the demuxer's own buffers is held.
+std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audioEnd, Stop& stop)
 {
     AVPacket* packet = av_packet_alloc();
     if (!packet)
@@ -175,7 +167,7 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, Stop& stop)
             ended = rc != AVERROR_EXIT && !stop.stopped() && !stop.overLimit;
             break;
         }
-        if (packet->stream_index == audio) {
+        if (packet->stream_index == audio && packet->pos < audioEnd) {
             bytesAtLastPacket = stop.bytesRead();
             const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             const int64_t length = std::max<int64_t>(0, packet->duration);
@@ -280,6 +272,15 @@ void restoreLongTagLines(QByteArray& text, const AVFormatContext* ic)
 
 namespace AvProbe {
 
+CaptureScope::CaptureScope(QByteArray* buffer)
+{
+    installLogCapture();
+    t_capture = buffer;
+    t_printPrefix = 1;
+}
+
+CaptureScope::~CaptureScope() { t_capture = nullptr; }
+
 QString refusalFor(const QString& path)
 {
     if (path.isEmpty())
@@ -307,6 +308,9 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     }
 
     const QByteArray name = QFile::encodeName(path);
+    // The file's own header and trailer, read beside the libraries (see StatedSizes).
+    QFile file(path);
+    const bool wave = file.open(QIODevice::ReadOnly) && StatedSizes::beginsAsWave(file.peek(12));
     Stop stop{deadline, cancel};
     CaptureScope capture(&report.text);
 
@@ -330,6 +334,12 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     av_dict_set(&options, "analyzeduration", "5000000", 0);
     av_dict_set(&options, "fpsprobesize", "0", 0);
     av_dict_set(&options, "max_probe_packets", "2500", 0);
+    // The samples of a 16-bit WAV are searched for a compressed stream written as samples (a DTS or AC3 disc
+    // copied to WAV), up to 32 packets, with every format's test run again as the packets add up: most of a
+    // probe's work for a short WAV. Such a stream shows its frames from its first bytes on; four packets (16 kB)
+    // hold several of them.
+    if (wave)
+        av_dict_set(&options, "max_probe_packets", "4", 0);
     int rc = avformat_open_input(&input.context, name.constData(), nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) {
@@ -375,7 +385,8 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
             const AvProbe::Clock::time_point now = AvProbe::Clock::now();
             Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
             ic->interrupt_callback.opaque = &lengthStop;
-            const std::optional<int64_t> counted = countedMicros(ic, audio, lengthStop);
+            const qint64 audioEnd = file.isOpen() ? StatedSizes::audioEnd(file) : std::numeric_limits<qint64>::max();
+            const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, lengthStop);
             ic->interrupt_callback.opaque = &stop;
             if (stop.stopped())
                 return report;
@@ -387,6 +398,29 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
                 if (size > 0 && *counted > 0)
                     ic->bit_rate = av_rescale(size, 8 * int64_t(AV_TIME_BASE), *counted);
             }
+        }
+    }
+    // A WAV file that holds fewer samples than its header states (one cut short in copying): the libraries take
+    // the length from what is there, so a job that converts only that would pass as whole. The length to judge
+    // it by, and to show, is the one the header states, as for any other container that states its length.
+    if (wave && examined) {
+        const StatedSizes::WaveHeader header = StatedSizes::readWave(file);
+        const qint64 stated = header.statedMicros();
+        if (stated > 0 && header.dataOffset + header.dataBytes > file.size()) {
+            report.durationMicros = stated;
+            report.durationUnsure = false;
+            ic->duration = stated;
+        }
+    }
+    // Audio whose header names no channel layout (a 16-bit WAV or an AIFF) gets the usual layout for its
+    // channel count, as the transcoder gives every input before it describes it ("stereo", not "2 channels").
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        AVCodecParameters* p = ic->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_AUDIO && p->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
+            && p->ch_layout.nb_channels > 0) {
+            const int channels = p->ch_layout.nb_channels;
+            av_channel_layout_uninit(&p->ch_layout);
+            av_channel_layout_default(&p->ch_layout, channels);
         }
     }
     stop.overLimit = false;

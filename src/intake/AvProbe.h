@@ -37,6 +37,16 @@ inline constexpr qint64 kExamineReadBytes = 16 * 1024 * 1024;
 inline constexpr qint64 kLengthReadBytes = qint64(1) << 30;
 inline constexpr qint64 kLengthReadStallBytes = 16 * 1024 * 1024;
 
+// Routes the libraries' log lines of the calling thread into a buffer while it lives, up to the level the
+// transcoder prints; lines logged on other threads are not taken. The probe captures its description with it.
+class CaptureScope {
+public:
+    explicit CaptureScope(QByteArray* buffer);
+    ~CaptureScope();
+    CaptureScope(const CaptureScope&) = delete;
+    CaptureScope& operator=(const CaptureScope&) = delete;
+};
+
 // What a path is, looked at before anything opens it: empty for a regular file with content, else the reason it
 // is no media file: "not found" (also a link that leads nowhere or in a loop), "not a regular file" (a folder,
 // FIFO, device or socket: opening one could wait for ever), "empty", or "not readable".

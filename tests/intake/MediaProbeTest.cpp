@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <atomic>
+#include <tuple>
 #include <sys/stat.h>
 
 #include "TestSupport.h"
@@ -123,7 +124,11 @@ protected:
     QTemporaryDir dir;
 };
 
-// One file of each kind the parser's fixtures hold, made here; the in-process report must read the same.
+// One file of each kind the parser's fixtures hold, and of each kind whose stream the libraries must look into
+// to describe (a WAV holding a compressed stream, declared or written as samples; raw ADTS AAC; MP3 behind an ID3
+// tag or behind bytes that are no frame; Ogg Vorbis and Opus), made here: the in-process report must read the
+// same as the transcoder's own. Where the container only estimates the length, the probe states the length it
+// counted instead, and only that line and the bit rate that goes with it differ.
 TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
 {
     const QString jpg = path("cover.jpg"), png = path("cover.png");
@@ -133,8 +138,9 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
         QString name;
         QStringList args;
         int rate = 44100, channels = 2;
+        bool counted = false; // the length is counted, not the container's estimate
     };
-    const QList<Made> kinds = {
+    QList<Made> kinds = {
         {"pcm24.wav", {"-c:a", "pcm_s24le"}},
         {"tagged.flac",
          {"-c:a", "flac", "-metadata", "TRACKTOTAL=9", "-metadata", "ALBUM=Al: bum", "-metadata", "DATE=2001-02-03"}},
@@ -168,10 +174,43 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
         {"video first.mkv",
          {"-f", "lavfi", "-i", "color=c=green:s=32x32:d=1", "-map", "1:v", "-map", "0:a", "-c:v", "mjpeg", "-c:a",
           "mp3", "-shortest"}},
+        {"pcm16.wav", {}},
+        {"mp3 inside.wav", {"-c:a", "libmp3lame"}},
+        {"float.aiff", {"-c:a", "pcm_f32be"}},
+        {"raw.aac", {"-c:a", "aac"}, 44100, 2, true},
+        {"id3 first.mp3", {"-id3v2_version", "3", "-metadata", "title=First"}},
+        {"noframecount.mp3", {"-write_xing", "0"}, 44100, 2, true},
+        {"vorbis.ogg", {"-c:a", "libvorbis"}},
+        {"opus.ogg", {"-c:a", "libopus"}, 48000},
     };
     for (const Made& m : kinds)
         ASSERT_TRUE(TestSupport::makeTone(path(m.name), 1.0, m.args, m.rate, m.channels)) << m.name.toStdString();
     ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + jpg, path("tagged.flac")}), 0);
+    // An MP3 whose first frame follows bytes that are none, behind its ID3 tag.
+    {
+        QFile f(path("id3 first.mp3"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        const qsizetype tagEnd = 10
+                                 + ((bytes.at(6) & 0x7f) << 21 | (bytes.at(7) & 0x7f) << 14 | (bytes.at(8) & 0x7f) << 7
+                                    | (bytes.at(9) & 0x7f));
+        bytes.insert(tagEnd, TestSupport::noise(700).replace(char(0xff), char(0x7f)));
+        QFile odd(path("odd start.mp3"));
+        ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+        odd.write(bytes);
+        kinds << Made{"odd start.mp3", {}, 44100, 2, true};
+    }
+    // DTS and AC3 streams written into WAV files as if they were 16-bit samples (discs copied that way).
+    for (const auto& [codec, stream, name] : {std::tuple{"dca", "stream.dts", "dts as samples.wav"},
+                                              std::tuple{"ac3", "stream.ac3", "ac3 as samples.wav"}}) {
+        ASSERT_TRUE(TestSupport::makeTone(path(stream), 1.0, {"-c:a", codec, "-strict", "-2"}));
+        ASSERT_TRUE(TestSupport::runTool(TestSupport::transcoder(),
+                                         {"-nostdin", "-v", "error", "-y", "-f", "s16le", "-ar", "44100", "-ac", "2",
+                                          "-i", path(stream), "-c", "copy", path(name)})
+                        .ok());
+        kinds << Made{name, {}};
+    }
 
     for (const Made& m : kinds) {
         SCOPED_TRACE(m.name.toStdString());
@@ -181,8 +220,18 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
         const AvProbe::Report report = AvProbe::probe(file, AvProbe::Clock::now() + std::chrono::seconds(25));
         ASSERT_TRUE(report.completed);
         EXPECT_TRUE(report.refusal.isEmpty());
-        const QByteArray ours = report.text.mid(report.text.indexOf("Input #0"));
-        EXPECT_EQ(ours.toStdString(), expected.toStdString());
+        QByteArray ours = report.text.mid(report.text.indexOf("Input #0"));
+        QByteArray theirs = expected;
+        if (m.counted) {
+            // The counted length and its bit rate in place of the estimate.
+            const auto lengthLine = [](QByteArray text) {
+                const qsizetype at = text.indexOf("  Duration: ");
+                return text.remove(at, text.indexOf('\n', at) - at);
+            };
+            ours = lengthLine(ours);
+            theirs = lengthLine(theirs);
+        }
+        EXPECT_EQ(ours.toStdString(), theirs.toStdString());
 
         const ProbeResult a = ProbeReport::parse(QString::fromUtf8(expected));
         const ProbeResult b = ProbeReport::parse(QString::fromUtf8(report.text));
@@ -200,11 +249,13 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
                  {"track", a.tracknumber, b.tracknumber},
                  {"total", a.trackTotal, b.trackTotal},
                  {"comment", a.comment, b.comment},
-                 {"duration", a.duration, b.duration},
-                 {"bitrate", a.bitrate, b.bitrate}})
+                 {"duration", a.duration, m.counted ? a.duration : b.duration},
+                 {"bitrate", a.bitrate, m.counted ? a.bitrate : b.bitrate}})
             EXPECT_EQ(x, y) << field;
         EXPECT_EQ(a.coverAvailable, b.coverAvailable);
-        EXPECT_EQ(a.durationSeconds, b.durationSeconds);
+        if (!m.counted) {
+            EXPECT_EQ(a.durationSeconds, b.durationSeconds);
+        }
     }
 
     // The covers: the embedded picture's own bytes, as metaflac exports a FLAC's picture block.
@@ -356,21 +407,31 @@ TEST_F(ProbeComparison, HugeFilesAreReadOnlyWithinTheProbesLimits)
 }
 
 // A raw AAC stream and an MP3 without a frame count state no length of their own; the probe counts their
-// packets, and the report states the counted length.
+// packets, and the report states the counted length. Tags appended to the stream are no audio, however many
+// frame headers their bytes seem to hold (a picture or other binary item of an APEv2 tag).
 TEST_F(ProbeComparison, GuessedLengthsAreCounted)
 {
+    const QStringList cbr{"-c:a", "libmp3lame", "-b:a", "128k", "-write_xing", "0"};
+    const QByteArray item = QByteArray("cover.bin") + '\0' + TestSupport::noise(300 * 1024);
     const struct {
         const char* name;
         QStringList args;
+        QByteArray tail; // appended to the stream
     } cases[] = {
-        {"raw.aac", {"-c:a", "aac", "-b:a", "256k"}},
-        {"noframecount.mp3", {"-write_xing", "0"}},
-        {"stated.mp3", {}}, // a frame count: the container's own length, nothing guessed
+        {"raw.aac", {"-c:a", "aac", "-b:a", "256k"}, {}},
+        {"noframecount.mp3", {"-write_xing", "0"}, {}},
+        {"stated.mp3", {}, {}}, // a frame count: the container's own length, nothing guessed
+        {"ape item.mp3", cbr, TestSupport::apeTag("Cover Art (Front)", item)},
+        {"ape lyrics id3v1.mp3", cbr,
+         TestSupport::apeTag("Cover Art (Front)", item) + TestSupport::lyrics3Tag("la la la")
+             + TestSupport::id3v1Tag("Title")},
+        {"ape item.aac", {"-c:a", "aac", "-b:a", "256k"}, TestSupport::apeTag("Cover Art (Front)", item)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = path(c.name);
         ASSERT_TRUE(TestSupport::makeTone(file, 2.5, c.args));
+        ASSERT_TRUE(TestSupport::append(file, c.tail));
         const MediaProbe::Outcome o = MediaProbe::run(file, false, 25000, nullptr);
         ASSERT_TRUE(o.completed);
         EXPECT_FALSE(o.result.durationUnsure);

@@ -6,6 +6,7 @@
 #include "RunTestSupport.h"
 
 #include <functional>
+#include <QBuffer>
 
 #include "codecs/CodecDefaults.h"
 #include "convert/OutputCheck.h"
@@ -45,6 +46,19 @@ bool cutTo(const QString& path, qint64 bytes)
 {
     QFile f(path);
     return f.resize(bytes);
+}
+
+// Writes size into the data chunk's size field of a WAV file the transcoder made.
+bool setWavDataSize(const QString& path, quint32 size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const qsizetype at = f.read(4096).indexOf("data");
+    QByteArray field;
+    for (int i = 0; i < 4; ++i)
+        field.append(char((size >> (8 * i)) & 0xff));
+    return at > 0 && f.seek(at + 4) && f.write(field) == 4;
 }
 
 double outputSeconds(const QString& path) { return OutputCheck::read(path).seconds; }
@@ -102,6 +116,24 @@ bool noisyFlacFrames(const QString& path)
     return last && f.seek(0) && f.write(bytes) == bytes.size();
 }
 
+// A PNG picture of noise, about 1 MB: it does not compress.
+QByteArray noisyPng()
+{
+    QImage picture(580, 580, QImage::Format_RGB32);
+    const QByteArray bytes = TestSupport::noise(580 * 580 * 3);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const qsizetype i = (qsizetype(y) * picture.width() + x) * 3;
+            picture.setPixel(x, y, qRgb(uchar(bytes[i]), uchar(bytes[i + 1]), uchar(bytes[i + 2])));
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
 } // namespace
 
 class IntakeToOutputTest : public RunFixture {
@@ -127,28 +159,38 @@ protected:
         ASSERT_TRUE(done.wait(120000));
     }
 
-    // The two kinds of source whose container guesses its length, as the intake queues them.
+    // The kinds of source whose container guesses its length, as the intake queues them: a raw AAC stream, an
+    // MP3 without a frame count, and a constant-rate one without a frame count that ends in an APEv2 tag with a
+    // large PNG cover and an ID3v1 tag.
     void queueGuessedLengths()
     {
         const QString aac = sources + QStringLiteral("/raw.aac");
         const QString mp3 = sources + QStringLiteral("/noframecount.mp3");
+        const QString tagged = sources + QStringLiteral("/tagged at end.mp3");
         ASSERT_TRUE(quietThenLoud(
             aac, {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("256k")}));
         ASSERT_TRUE(quietThenLoud(mp3, {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-q:a"),
                                         QStringLiteral("0"), QStringLiteral("-write_xing"), QStringLiteral("0")}));
-        intake({aac, mp3});
-        ASSERT_EQ(model().count(), 2);
+        ASSERT_TRUE(
+            quietThenLoud(tagged, {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"),
+                                   QStringLiteral("128k"), QStringLiteral("-write_xing"), QStringLiteral("0")}));
+        ASSERT_TRUE(TestSupport::append(
+            tagged, TestSupport::apeTag("Cover Art (Front)", "cover.png" + QByteArray(1, '\0') + noisyPng())
+                        + TestSupport::id3v1Tag("Tagged")));
+        intake({aac, mp3, tagged});
+        ASSERT_EQ(model().count(), kGuessed);
     }
+    static constexpr int kGuessed = 3;
 };
 
-// The rows show the counted length, and every codec's output of either source is kept: it is as long as the
+// The rows show the counted length, and every codec's output of each source is kept: it is as long as the
 // source really is.
 TEST_F(IntakeToOutputTest, GuessedLengthsAreCountedAndEveryCodecsOutputIsKept)
 {
     queueGuessedLengths();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(dialogs.log.size(), 0);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kGuessed; ++i) {
         const QueueRow& r = model().row(i);
         SCOPED_TRACE(r[colFileName].toStdString());
         EXPECT_EQ(r[colDuration], QStringLiteral("00:00:08"));
@@ -156,7 +198,7 @@ TEST_F(IntakeToOutputTest, GuessedLengthsAreCountedAndEveryCodecsOutputIsKept)
         EXPECT_NEAR(OutputCheck::expectedSeconds(r), 8.0, 0.1);
     }
     // Each source once per codec: the rows as the intake made them, each with its own output codec.
-    const QueueRow rows[2] = {model().row(0), model().row(1)};
+    const QueueRow rows[kGuessed] = {model().row(0), model().row(1), model().row(2)};
     model().clear();
     for (const QString& codecName : kCodecs) {
         for (QueueRow r : rows) {
@@ -178,7 +220,7 @@ TEST_F(IntakeToOutputTest, GuessedLengthsAreCountedAndEveryCodecsOutputIsKept)
     }
 }
 
-// A merge of the two sources is judged by their real lengths together.
+// A merge of the sources is judged by their real lengths together.
 TEST_F(IntakeToOutputTest, MergeOfGuessedLengthsIsKept)
 {
     queueGuessedLengths();
@@ -195,11 +237,12 @@ TEST_F(IntakeToOutputTest, MergeOfGuessedLengthsIsKept)
 
     EXPECT_EQ(services.merge.lastOutcome(), MergeRun::Outcome::Succeeded) << services.merge.lastReport().toStdString();
     EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
-    EXPECT_GT(outputSeconds(services.merge.outputPath()), 15.9);
+    EXPECT_GT(outputSeconds(services.merge.outputPath()), 8.0 * kGuessed - 0.1);
 }
 
 // A source that holds less than its header states fails by the exact length, also under one second and where
-// the shortfall hides in the fraction of the displayed seconds; the whole files of the same kind pass.
+// the shortfall hides in the fraction of the displayed seconds; the whole files of the same kind pass. A WAV
+// file is judged by the size its header states, unless that is a size writers use for "unknown".
 TEST_F(IntakeToOutputTest, SourcesHoldingLessThanTheyStateFailByTheExactLength)
 {
     pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
@@ -208,16 +251,31 @@ TEST_F(IntakeToOutputTest, SourcesHoldingLessThanTheyStateFailByTheExactLength)
         double seconds;   // what the file states
         double keptShare; // the share of its bytes left (1: whole)
         QString cause;    // empty: converts
+        QStringList args = {};
+        qint64 dataSize = -1; // written into the WAV header's data size (-1: as the transcoder wrote it)
     };
+    const QString cutWav = QStringLiteral("Only 1.1 s of 2.0 s could be read.");
     const QList<Case> cases{
         {QStringLiteral("short.flac"), 0.78, 0.55, QStringLiteral(" of 0.8 s could be read.")},
         {QStringLiteral("cut.mp3"), 19.72, 19.01 / 19.72, QStringLiteral(" of 19.7 s could be read.")},
         {QStringLiteral("sound-short.flac"), 0.78, 1.0, {}},
         {QStringLiteral("sound-long.mp3"), 19.72, 1.0, {}},
+        {QStringLiteral("cut.wav"), 2.0, 0.567, cutWav},
+        {QStringLiteral("cut 24 bit.wav"), 2.0, 0.567, cutWav, {QStringLiteral("-c:a"), QStringLiteral("pcm_s24le")}},
+        {QStringLiteral("cut rf64.wav"), 2.0, 0.567, cutWav, {QStringLiteral("-rf64"), QStringLiteral("always")}},
+        {QStringLiteral("cut.aiff"), 2.0, 0.567, cutWav},
+        {QStringLiteral("sound.wav"), 2.0, 1.0, {}},
+        {QStringLiteral("size unknown.wav"), 2.0, 0.567, {}, {}, 0xFFFFFFFF},
+        {QStringLiteral("size unknown 0.wav"), 2.0, 0.567, {}, {}, 0},
+        {QStringLiteral("size unknown F0.wav"), 2.0, 0.567, {}, {}, 0xFFFFFFF0},
     };
     QStringList paths;
     for (const Case& c : cases) {
-        const QString path = tone(c.file, c.seconds);
+        const QString path = sources + QLatin1Char('/') + c.file;
+        ASSERT_TRUE(TestSupport::makeTone(path, c.seconds, c.args));
+        if (c.dataSize >= 0) {
+            ASSERT_TRUE(setWavDataSize(path, quint32(c.dataSize)));
+        }
         if (c.keptShare < 1.0) {
             ASSERT_TRUE(cutTo(path, qint64(double(QFileInfo(path).size()) * c.keptShare)));
         }
@@ -252,7 +310,9 @@ TEST_F(IntakeToOutputTest, SourcesHoldingLessThanTheyStateFailByTheExactLength)
     EXPECT_EQ(trashedNow, trashed);
     // Only the sound outputs are left.
     EXPECT_EQ(QDir(output).entryList(QDir::Files),
-              (QStringList{QStringLiteral("sound-long.wav"), QStringLiteral("sound-short.wav")}));
+              (QStringList{QStringLiteral("size unknown 0.wav"), QStringLiteral("size unknown F0.wav"),
+                           QStringLiteral("size unknown.wav"), QStringLiteral("sound-long.wav"),
+                           QStringLiteral("sound-short.wav"), QStringLiteral("sound.wav")}));
 }
 
 // A track of a CUE image that fails is named by its number and title, not only by the image's file name.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <atomic>
 #include <cstdlib>
@@ -71,6 +72,65 @@ std::string LogCapture::all() const
     for (const auto& [c, text] : m_messages)
         lines << c + QStringLiteral(": ") + text;
     return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+void appendLe32(QByteArray& out, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(char((v >> (8 * i)) & 0xff));
+}
+} // namespace
+
+QByteArray apeTag(const QByteArray& key, const QByteArray& value)
+{
+    QByteArray item;
+    appendLe32(item, quint32(value.size()));
+    appendLe32(item, 1u << 1); // binary
+    item += key;
+    item += '\0';
+    item += value;
+    const auto part = [&item](quint32 flags) {
+        QByteArray p("APETAGEX");
+        appendLe32(p, 2000);
+        appendLe32(p, quint32(item.size() + 32)); // the items and the footer
+        appendLe32(p, 1);
+        appendLe32(p, flags);
+        return p + QByteArray(8, '\0');
+    };
+    // Both carry "has a header"; the header carries "is the header".
+    return part(0xA0000000u) + item + part(0x80000000u);
+}
+
+QByteArray id3v1Tag(const QByteArray& title)
+{
+    QByteArray tag("TAG");
+    tag += title.left(30).leftJustified(30, '\0');
+    tag += QByteArray(128 - 3 - 30 - 1, '\0');
+    tag += char(12); // genre
+    return tag;
+}
+
+QByteArray lyrics3Tag(const QByteArray& lyrics)
+{
+    const QByteArray body = QByteArray("LYRICSBEGIN") + "IND00002" + "11" + "LYR"
+                            + QByteArray::number(lyrics.size()).rightJustified(5, '0') + lyrics;
+    return body + QByteArray::number(body.size()).rightJustified(6, '0') + "LYRICS200";
+}
+
+QByteArray noise(int bytes, quint32 seed)
+{
+    QByteArray out(bytes, '\0');
+    QRandomGenerator random(seed);
+    for (char& c : out)
+        c = char(random.bounded(256));
+    return out;
+}
+
+bool append(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::Append) && f.write(bytes) == bytes.size();
 }
 
 QString transcoder() { return ToolPaths::tool(QStringLiteral("coreaudiohelper")); }

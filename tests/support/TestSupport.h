@@ -23,6 +23,18 @@ QString ffprobe();
 bool makeTone(const QString& path, double seconds = 1.0, const QStringList& extraArgs = {}, int rate = 44100,
               int channels = 2);
 
+// Tags that writers append to the end of a raw stream (MP3, ADTS AAC), byte for byte as they lay them out.
+// An APEv2 tag with its header and footer and one binary item (key, then value).
+QByteArray apeTag(const QByteArray& key, const QByteArray& value);
+// An ID3v1 tag (128 bytes) with this title.
+QByteArray id3v1Tag(const QByteArray& title);
+// A Lyrics3 v2 tag holding these lyrics.
+QByteArray lyrics3Tag(const QByteArray& lyrics);
+// bytes of noise that always read the same.
+QByteArray noise(int bytes, quint32 seed = 7);
+// Appends bytes to a file; true when all were written.
+bool append(const QString& path, const QByteArray& bytes);
+
 // Runs a tool to its end (or until timeoutMs, then kills it) and returns what happened, for tests that check a
 // tool's output or an argument list against the real tool.
 ToolProcess::Result runTool(const QString& program, const QStringList& arguments, int timeoutMs = 30000);

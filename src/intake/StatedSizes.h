@@ -1,0 +1,38 @@
+#pragma once
+#include <QByteArray>
+#include <QtGlobal>
+
+class QIODevice;
+
+// What a file's own header and trailer state about where its audio lies, read with a few small reads and no
+// decoding: the sample data a WAV header announces (RIFF, RIFX, RF64, BW64), and where the audio of a raw stream
+// (MP3, ADTS AAC) ends before the tags writers append to it (APEv2, Lyrics3, ID3v1).
+namespace StatedSizes {
+
+// What the header of a WAV file states about its sample data.
+struct WaveHeader {
+    qint64 dataOffset = -1; // where the sample data begins; -1: no data chunk found
+    // How many bytes of sample data the header states; -1 where it states a size writers use for "unknown" (0,
+    // 0xFFFFFFFF, 0xFFFFFFF0 and the like) or none at all.
+    qint64 dataBytes = -1;
+    // The data are samples of a fixed size (PCM, float, A-law, mu-law), so bytes give time exactly.
+    bool fixedSampleSize = false;
+    int blockAlign = 0;     // bytes per sample frame (all channels)
+    quint32 sampleRate = 0; // frames per second
+
+    // The length the header states, in microseconds; -1 when it states none that gives a length.
+    qint64 statedMicros() const;
+};
+
+// True for the first bytes of a WAV file ("RIFF"/"RIFX"/"RF64"/"BW64" with "WAVE"); 12 bytes are enough.
+bool beginsAsWave(const QByteArray& firstBytes);
+
+// Walks the chunks of a WAV file from its start up to its data chunk. A file that is no WAV file gives a header
+// with dataOffset -1.
+WaveHeader readWave(QIODevice& file);
+
+// The offset at which the audio of a raw stream ends: the file's size less the tags at its end (APEv2 with or
+// without its header, Lyrics3 v1 and v2, ID3v1), in whatever order they follow each other.
+qint64 audioEnd(QIODevice& file);
+
+} // namespace StatedSizes
