@@ -21,11 +21,11 @@ fallback() {
 
 # What the program runs: every demuxer, decoder, parser, filter and bitstream filter (all internal); the encoders
 # its argument lists name, with mjpeg and png for covers and wrapped_avframe for a measurement pass over a file
-# with a cover; the formats it writes (plus matroska and adts, which the tests write); files and pipes; lavfi
+# with a cover; the formats it writes (plus Matroska and ADTS, which the tests write); files and pipes; lavfi
 # input for generated tones.
 encoders=libmp3lame,aac,alac,flac,libvorbis,libopus,ac3,eac3,ac3_fixed,wmav2,mp2,wavpack,'pcm_*',mjpeg,png
 encoders+=,wrapped_avframe
-muxers=mp3,ipod,mp4,flac,ogg,opus,ac3,eac3,wav,asf,mp2,aiff,wv,pcm_s16le,null,image2,matroska,adts
+muxers=mp3,ipod,mp4,flac,ogg,opus,ac3,eac3,wav,asf,mp2,aiff,wv,pcm_s16le,null,image2,matroska,matroska_audio,adts
 configuration=(
   --enable-gpl --toolchain=hardened
   --disable-shared --enable-static --disable-autodetect

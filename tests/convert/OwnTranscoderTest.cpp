@@ -133,6 +133,7 @@ TEST(OwnTranscoder, GivesDebiansOutputsForTheCodecLists)
             ASSERT_TRUE(run.ok()) << ToolProcess::render(program, res.job.arguments()).toStdString() << "\n"
                                   << run.output.toStdString();
             outputs[i] = res.job.outputPath;
+            ASSERT_TRUE(QFileInfo(outputs[i]).isFile());
         }
         if (c.page == OGG || c.page == OPUS) {
             const QByteArray audio = decodedAudio(outputs[0]);
