@@ -14,7 +14,7 @@
 // Helpers shared by the tests: generated audio, the transcoder's own reading of a file.
 namespace TestSupport {
 
-// Path of Debian's ffmpeg as the program ships it (Resources/coreaudiohelper).
+// Path of the transcoder as the program ships it (Resources/coreaudiohelper).
 QString transcoder();
 QString ffprobe();
 

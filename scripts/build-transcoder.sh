@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Builds the program's own transcoder, Resources/coreaudiohelper: the ffmpeg of the installed Debian package's
+# version, from Debian's source package, configured for what the program and its tests run and linked statically
+# to its own libav*, so that a job's start costs milliseconds instead of loading some 200 shared libraries.
+#
+# Prints the built program's path on stdout; prints nothing where it cannot be built (no network, no source
+# package, a failed build), and the build then uses Debian's ffmpeg. Never fails the set-up. Messages go to stderr.
+#
+# The build is kept outside the checkout, by version and by this script's contents (which hold the configuration):
+#   ${XDG_CACHE_HOME:-~/.cache}/quavero/coreaudiohelper/<version>-<hash>/ffmpeg
+# so later set-ups, other checkouts and CI reuse it. QUAVERO_TRANSCODER_JOBS sets the build's parallel jobs
+# (all cores unless set).
+set -uo pipefail
+
+self="$(readlink -f "${BASH_SOURCE[0]}")"
+say() { echo "coreaudiohelper: $*" >&2; }
+fallback() {
+  say "$* - using Debian's ffmpeg instead"
+  exit 0
+}
+
+# What the program runs: every demuxer, decoder, parser, filter and bitstream filter (all internal); the encoders
+# its argument lists name, with mjpeg and png for covers and wrapped_avframe for a measurement pass over a file
+# with a cover; the formats it writes (plus Matroska and ADTS, which the tests write); files and pipes; lavfi
+# input for generated tones.
+encoders=libmp3lame,aac,alac,flac,libvorbis,libopus,ac3,eac3,ac3_fixed,wmav2,mp2,wavpack,'pcm_*',mjpeg,png
+encoders+=,wrapped_avframe
+muxers=mp3,ipod,mp4,flac,ogg,opus,ac3,eac3,wav,asf,mp2,aiff,wv,pcm_s16le,null,image2,matroska,matroska_audio,adts
+configuration=(
+  --enable-gpl --toolchain=hardened
+  --disable-shared --enable-static --disable-autodetect
+  --disable-doc --disable-ffplay --disable-ffprobe --disable-network
+  --disable-everything
+  --enable-demuxers --enable-decoders --enable-parsers --enable-filters --enable-bsfs
+  --enable-encoder="$encoders" --enable-muxer="$muxers"
+  --enable-protocol=file,pipe --enable-indev=lavfi
+  --enable-libmp3lame --enable-libvorbis --enable-libopus --enable-zlib
+)
+build_packages=(build-essential dpkg-dev pkg-config nasm zlib1g-dev libmp3lame-dev libvorbis-dev libopus-dev)
+
+[ "$(uname -m)" = x86_64 ] || fallback "builds are set up for amd64 only"
+version="$(dpkg-query -W -f='${Version}' ffmpeg 2>/dev/null)" || fallback "the ffmpeg package is not installed"
+[ -n "$version" ] || fallback "the ffmpeg package is not installed"
+plain_version="${version#*:}"                  # 5.1.9-0+deb12u1
+revision="${plain_version#*-}"                 # 0+deb12u1
+hash="$(sha256sum "$self" | cut -c1-12)"
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/quavero/coreaudiohelper"
+dest="$cache/$plain_version-$hash"
+helper="$dest/ffmpeg"
+
+works() { [ -x "$1" ] && "$1" -hide_banner -nostdin -v error -f lavfi -i sine=d=0.1 -c:a libmp3lame -f null - 2>/dev/null; }
+
+if works "$helper"; then
+  say "using the cached build $helper"
+  echo "$helper"
+  exit 0
+fi
+
+mkdir -p "$cache" || fallback "cannot create $cache"
+# One build at a time: a second set-up waits for the first and then takes its result.
+exec 9>"$cache/.lock"
+flock 9 || fallback "cannot lock $cache"
+if works "$helper"; then
+  say "using the cached build $helper"
+  echo "$helper"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo -n"; fi
+apt=($SUDO apt-get -o DPkg::Lock::Timeout=600 -qq)
+
+missing=()
+for p in "${build_packages[@]}"; do
+  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  say "installing the build's packages: ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >&2 \
+    || { "${apt[@]}" update >&2 && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends \
+           "${missing[@]}" >&2; } || fallback "cannot install ${missing[*]}"
+fi
+
+has_source() { grep -qx "Version: $version" <<<"$(apt-cache showsrc ffmpeg 2>/dev/null)"; }
+
+# The source package comes from the same archive and suites as the installed binaries: their deb entries again as
+# deb-src, in sources files of our own.
+add_source_entries() {
+  local codename stanzas lines base="/etc/apt/sources.list.d/quavero-deb-src"
+  codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+  [ -n "$codename" ] || return 1
+  # deb822 stanzas whose Types name deb and whose Suites are this release's: the same stanza as deb-src.
+  stanzas="$(
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] && [ "$f" != "$base.sources" ] || continue
+      awk -v code="$codename" '
+        function flush() {
+          if (isdeb && suites && !off) { print "Types: deb-src"; printf "%s\n", rest }
+          isdeb = 0; suites = 0; off = 0; rest = ""
+        }
+        /^[ \t]*$/ { flush(); next }
+        /^#/ { next }
+        /^Types:/ { isdeb = ($0 ~ /[: \t]deb([ \t]|$)/); next }
+        /^Enabled:[ \t]*no/ { off = 1 }
+        /^Suites:/ { n = split(substr($0, 8), s, /[ \t]+/)
+                     for (i = 1; i <= n; i++) if (s[i] == code || s[i] ~ ("^" code "-(updates|security)$")) suites = 1 }
+        { rest = rest $0 "\n" }
+        END { flush() }' "$f"
+    done
+  )"
+  # one-line entries of sources.list
+  lines="$(awk -v code="$codename" '$1 == "deb" && ($3 == code || $3 ~ ("^" code "-(updates|security)$")) {
+      $1 = "deb-src"; print }' /etc/apt/sources.list 2>/dev/null)"
+  [ -n "$stanzas$lines" ] || return 1
+  [ -z "$stanzas" ] || printf '%s\n' "$stanzas" | $SUDO tee "$base.sources" >/dev/null || return 1
+  [ -z "$lines" ] || printf '%s\n' "$lines" | $SUDO tee "$base.list" >/dev/null || return 1
+}
+
+if ! has_source; then
+  add_source_entries || fallback "no Debian archive entry to take the source package from"
+  say "reading the source package lists"
+  "${apt[@]}" update >&2 || fallback "apt-get update failed"
+  has_source || fallback "the archive has no source package ffmpeg $version"
+fi
+
+work="$cache/build-$plain_version-$hash"
+rm -rf "$cache"/build-*   # left by an interrupted build
+mkdir -p "$work/source" "$work/build" || fallback "cannot create $work"
+trap 'rm -rf "$work"' EXIT
+
+started=$SECONDS
+say "building ffmpeg $version from Debian's source package (a few minutes, once)"
+(cd "$work/source" && apt-get -qq source "ffmpeg=$version" >&2) || fallback "cannot fetch the source package"
+src="$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'ffmpeg-*' | head -n1)"
+[ -n "$src" ] && [ -x "$src/configure" ] || fallback "the source package has no configure script"
+
+jobs="${QUAVERO_TRANSCODER_JOBS:-$(nproc)}"
+(
+  cd "$work/build" &&
+    "$src/configure" --extra-version="$revision" "${configuration[@]}" >"$work/configure.log" 2>&1 &&
+    make -j"$jobs" >"$work/make.log" 2>&1
+) || {
+  tail -n 20 "$work/build/ffbuild/config.log" "$work/make.log" 2>/dev/null >&2
+  fallback "the build failed"
+}
+works "$work/build/ffmpeg" || fallback "the built program does not run"
+
+mkdir -p "$dest" && cp "$work/build/ffmpeg" "$dest/ffmpeg.new" && mv -f "$dest/ffmpeg.new" "$helper" \
+  || fallback "cannot store the build in $dest"
+printf '%s\n' "${configuration[@]}" >"$dest/configuration.txt"
+say "built $helper in $((SECONDS - started)) s"
+echo "$helper"
