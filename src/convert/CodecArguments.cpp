@@ -211,24 +211,24 @@ BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, c
 
 std::optional<BranchResult> prepareJob(const QueueRow& row, const ConvertSettings& settings,
                                        const QString& targetFolder, const std::shared_ptr<ConvertBatch>& batch,
-                                       QObject* context, std::function<void(BranchResult)> answered)
+                                       Dialogs& dialogs, QObject* context, std::function<void(BranchResult)> answered)
 {
     const BranchResult built = buildBranch(row, settings, targetFolder, *batch);
     if (built.outcome != BranchResult::NeedsAnswer)
         return built;
     enum { Overwrite, DoNotOverwrite, OverwriteAll };
     const QString outputPath = built.job.outputPath;
-    Dialogs::instance().askLater(
-        context, built.job.outputName + QStringLiteral(" already exists."), QStringLiteral("Do you want to overwrite?"),
-        {QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite"), QStringLiteral("Overwrite All")}, Overwrite,
-        DoNotOverwrite, Dialogs::Caution,
-        [row, settings, targetFolder, batch, outputPath, answered = std::move(answered)](int answer) {
-            if (answer == OverwriteAll)
-                batch->overwriteAll = true;
-            else // anything but a deliberate "Overwrite" keeps the existing file
-                batch->answer(outputPath, answer == Overwrite);
-            answered(buildBranch(row, settings, targetFolder, *batch));
-        });
+    dialogs.askLater(context, built.job.outputName + QStringLiteral(" already exists."),
+                     QStringLiteral("Do you want to overwrite?"),
+                     {QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite"), QStringLiteral("Overwrite All")},
+                     Overwrite, DoNotOverwrite, Dialogs::Caution,
+                     [row, settings, targetFolder, batch, outputPath, answered = std::move(answered)](int answer) {
+                         if (answer == OverwriteAll)
+                             batch->overwriteAll = true;
+                         else // anything but a deliberate "Overwrite" keeps the existing file
+                             batch->answer(outputPath, answer == Overwrite);
+                         answered(buildBranch(row, settings, targetFolder, *batch));
+                     });
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "queue/QueueRow.h"
 
 class ConvertBatch;
+class Dialogs;
 class QObject;
 
 // The settings one row is built with: snapshots of the codec panel, the preferences window and the audio
@@ -117,6 +118,6 @@ BranchResult buildBranch(const QueueRow& row, const ConvertSettings& settings, c
 // otherwise nothing comes now and answered gets it once the user has answered (unless context is gone).
 std::optional<BranchResult> prepareJob(const QueueRow& row, const ConvertSettings& settings,
                                        const QString& targetFolder, const std::shared_ptr<ConvertBatch>& batch,
-                                       QObject* context, std::function<void(BranchResult)> answered);
+                                       Dialogs& dialogs, QObject* context, std::function<void(BranchResult)> answered);
 
 } // namespace CodecArguments

@@ -23,8 +23,8 @@ bool isWritableFolder(const QString& folder)
 
 } // namespace
 
-ConversionRun::ConversionRun(JobScheduler& scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
+ConversionRun::ConversionRun(JobScheduler& scheduler, Dialogs& dialogs, SystemActions& actions, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_dialogs(dialogs), m_actions(actions), m_model(scheduler.model())
 {}
 
 QList<MainEngine*> ConversionRun::runningJobs() const
@@ -133,18 +133,19 @@ SchedulerJob* ConversionRun::nextJob()
         m_scheduler.setTargetFolder(folder);
 
         const quint64 batch = m_scheduler.batchNumber();
-        const std::optional<BranchResult> built = CodecArguments::prepareJob(
-            row, ConvertSettings::live(), folder, m_batch, this, [this, batch, index, row](const BranchResult& answer) {
-                if (!m_scheduler.isCurrent(batch) || m_state != State::Running) {
-                    // The batch was stopped while the question was open.
-                    for (const QString& f : answer.job.temporaryFiles)
-                        QFile::remove(f);
-                    return;
-                }
-                m_asking = false;
-                m_answered = Answered{index, row, answer};
-                m_scheduler.dispatch();
-            });
+        const std::optional<BranchResult> built =
+            CodecArguments::prepareJob(row, ConvertSettings::live(), folder, m_batch, m_dialogs, this,
+                                       [this, batch, index, row](const BranchResult& answer) {
+                                           if (!m_scheduler.isCurrent(batch) || m_state != State::Running) {
+                                               // The batch was stopped while the question was open.
+                                               for (const QString& f : answer.job.temporaryFiles)
+                                                   QFile::remove(f);
+                                               return;
+                                           }
+                                           m_asking = false;
+                                           m_answered = Answered{index, row, answer};
+                                           m_scheduler.dispatch();
+                                       });
         if (!built) {
             m_asking = true;
             return nullptr;
@@ -216,7 +217,7 @@ void ConversionRun::completeRow(MainEngine* job)
 
     const PrefSettings pref = LiveSettings::pref();
     if (SettingKeys::read(pref, SettingKeys::addToMusicLibrary))
-        SystemActions::instance().addToMusicLibrary(output);
+        m_actions.addToMusicLibrary(output);
 
     QString codec = job->command.codec;
     if (codec.isEmpty() && index >= 0)

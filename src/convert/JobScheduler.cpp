@@ -32,7 +32,8 @@ QString g_supportAddress = QStringLiteral("support@quavero.example");
 
 } // namespace
 
-JobScheduler::JobScheduler(QueueModel& model, QObject* parent) : QObject(parent), m_model(model)
+JobScheduler::JobScheduler(QueueModel& model, Dialogs& dialogs, SystemActions& actions, QObject* parent)
+    : QObject(parent), m_model(model), m_dialogs(dialogs), m_actions(actions)
 {
     m_progressFlush.setInterval(kProgressFlushMs);
     connect(&m_progressFlush, &QTimer::timeout, this, &JobScheduler::flushProgress);
@@ -358,7 +359,7 @@ void JobScheduler::DeleteFiles(const QStringList& sources, const QStringList& ke
             continue;
         }
         QString error;
-        if (!SystemActions::instance().moveToTrash(source, &error))
+        if (!m_actions.moveToTrash(source, &error))
             m_warnings << QStringLiteral("%1 could not be moved to the Trash%2")
                               .arg(QFileInfo(source).fileName(),
                                    error.isEmpty() ? QString() : QStringLiteral(": ") + error);
@@ -400,16 +401,16 @@ void JobScheduler::endBatch()
 
         // The report only ever tells of something that went wrong: it carries the caution sign like the others.
         if (!text.isEmpty())
-            Dialogs::instance().message(text, informative, Dialogs::Caution);
+            m_dialogs.message(text, informative, Dialogs::Caution);
 
         // Only a batch that ended by itself and made something: never after Stop, a failed merge, a batch with
         // nothing to do or one whose every job failed.
         const int whenFinished =
             m_stopping || !run->madeOutput() ? 0 : SettingKeys::read(LiveSettings::pref(), SettingKeys::whenFinished);
         if (whenFinished == 1)
-            SystemActions::instance().sleep();
+            m_actions.sleep();
         else if (whenFinished == 2)
-            SystemActions::instance().shutDown();
+            m_actions.shutDown();
     }
 
     ++m_batch;

@@ -13,6 +13,7 @@
 #include "platform/Notifications.h"
 #include "platform/SystemActions.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "settings/Preferences.h"
 #include "toolbar/DriveCommands.h"
 #include "updater/UpdaterSystem.h"
 
@@ -20,40 +21,50 @@ namespace {
 Quavero* g_app = nullptr;
 }
 
-Quavero::Quavero(Services services, QObject* parent) : QObject(parent)
+// The desktop's own platform services.
+struct Quavero::DesktopSeams {
+    std::unique_ptr<Dialogs> dialogs;
+    SystemActions systemActions;
+    UpdaterSystem updaterSystem;
+    ProcessCdDrive cdDrive;
+    ProcessDriveCommands driveCommands;
+    SettingsLoader settingsLoader;
+
+    PlatformSeams refs() { return {*dialogs, systemActions, updaterSystem, cdDrive, driveCommands, settingsLoader}; }
+};
+
+std::unique_ptr<Quavero::DesktopSeams> Quavero::desktopSeams(Quavero* app)
+{
+    auto seams = std::make_unique<DesktopSeams>();
+    // A message or question belongs to this object's main window when no other window is active, so nothing
+    // (a hand-over from another start among them) can raise the window over it.
+    seams->dialogs = std::make_unique<WidgetDialogs>([app]() -> QWidget* { return app->m_window.get(); });
+    return seams;
+}
+
+Quavero::Quavero(Services, QObject* parent) : Quavero(desktopSeams(this), nullptr, parent) {}
+
+Quavero::Quavero(const PlatformSeams& seams, QObject* parent) : Quavero(nullptr, &seams, parent) {}
+
+Quavero::Quavero(std::unique_ptr<DesktopSeams> desktop, const PlatformSeams* seams, QObject* parent)
+    : QObject(parent), m_desktop(std::move(desktop)), m_core(m_desktop ? m_desktop->refs() : *seams)
 {
     g_app = this;
-    if (services == Services::Desktop) {
-        // A message or question belongs to this object's main window when no other window is active, so nothing
-        // (a hand-over from another start among them) can raise the window over it.
-        m_dialogs = std::make_unique<WidgetDialogs>([this]() -> QWidget* { return m_window.get(); });
-        m_systemActions = std::make_unique<SystemActions>();
-        m_driveCommands = std::make_unique<ProcessDriveCommands>();
-        m_cdDrive = std::make_unique<ProcessCdDrive>();
-        m_updaterSystem = std::make_unique<UpdaterSystem>();
-        Dialogs::install(m_dialogs.get());
-        SystemActions::install(m_systemActions.get());
-        DriveCommands::install(m_driveCommands.get());
-        CdDrive::install(m_cdDrive.get());
-        UpdaterSystem::install(m_updaterSystem.get());
-    }
 }
 
 Quavero::~Quavero()
 {
     m_window.reset();
-    if (m_dialogs) {
-        Dialogs::install(nullptr);
-        SystemActions::install(nullptr);
-        DriveCommands::install(nullptr);
-        CdDrive::install(nullptr);
-        UpdaterSystem::install(nullptr);
-    }
     if (g_app == this)
         g_app = nullptr;
 }
 
 Quavero* Quavero::App() { return g_app; }
+
+UpdaterSeams Quavero::updaterSeams() const
+{
+    return {m_core.seams.dialogs, m_core.seams.systemActions, m_core.seams.updaterSystem};
+}
 
 CoreServices Quavero::services() { return m_core.refs(); }
 
@@ -71,14 +82,14 @@ bool Quavero::Event_Open()
 {
     // Support files need no hiding here: the tools live in the program's own Resources folder.
     if (!Launch::systemVersionAccepted()) {
-        Dialogs::instance().message(QString::fromLatin1(Launch::kTooOldMessage));
+        m_core.seams.dialogs.message(QString::fromLatin1(Launch::kTooOldMessage));
         return false;
     }
     globalProperties::IsOSLion = Launch::isOSLion();
     if (!globalProperties::IsOSLion)
         window().ListboxCanvas()->useStandardScrollBar();
     m_notifications = Notifications::available();
-    globalFunctions::CheckUpdate(false);
+    globalFunctions::CheckUpdate(updaterSeams(), false);
     Launch::installDesktopEntry(QCoreApplication::applicationFilePath());
     return true;
 }

@@ -51,7 +51,7 @@ protected:
     {
         std::optional<BranchResult> answered;
         const std::optional<BranchResult> now =
-            CodecArguments::prepareJob(r, settings, folder.isEmpty() ? target : folder, batch, &context,
+            CodecArguments::prepareJob(r, settings, folder.isEmpty() ? target : folder, batch, dialogs, &context,
                                        [&answered](const BranchResult& b) { answered = b; });
         if (now)
             return *now;
@@ -65,7 +65,7 @@ protected:
     QTemporaryDir out;
     QString target;
     ConvertSettings settings;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     QObject context;
 };
 

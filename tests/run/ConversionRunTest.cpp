@@ -452,24 +452,30 @@ TEST_F(ConversionRunTest, ACdTrackIsNeverWrittenBesideItsTemporaryCopy)
     EXPECT_EQ(QDir(copies).entryList(QDir::Files), QStringList{QStringLiteral("Track 01.wav")});
 }
 
-TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
+// A drive that answers only when the test says so keeps the import at its disc search.
+struct HeldDrive : CdDrive {
+    DiscDone pending;
+    QStringList devices() override { return {QStringLiteral("/dev/sr0")}; }
+    StopRead readDisc(const QString&, DiscDone done) override
+    {
+        pending = std::move(done);
+        return [] {};
+    }
+    StopRead extractTrack(const QString&, const Track&, const QString&, ReadProgress, ReadDone done) override
+    {
+        done(false, QString());
+        return [] {};
+    }
+};
+
+class ConversionRunCdTest : public RunFixture {
+protected:
+    ConversionRunCdTest() : RunFixture(drive) {}
+    HeldDrive drive;
+};
+
+TEST_F(ConversionRunCdTest, ConvertStartsNothingWhileACdImportRuns)
 {
-    // A drive that answers only when the test says so keeps the import at its disc search.
-    struct HeldDrive : CdDrive {
-        DiscDone pending;
-        QStringList devices() override { return {QStringLiteral("/dev/sr0")}; }
-        StopRead readDisc(const QString&, DiscDone done) override
-        {
-            pending = std::move(done);
-            return [] {};
-        }
-        StopRead extractTrack(const QString&, const Track&, const QString&, ReadProgress, ReadDone done) override
-        {
-            done(false, QString());
-            return [] {};
-        }
-    } drive;
-    CdDrive* previous = CdDrive::install(&drive);
     addRow(tone(QStringLiteral("one.wav"), 0.5), QStringLiteral("MP3"), 0.5);
 
     globalFunctions::Process_AudioCD(services.cdImport);
@@ -481,7 +487,6 @@ TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
     QSignalSpy imported(&services.cdImport, &CdImportRun::finished);
     drive.pending(std::nullopt, QString());
     ASSERT_TRUE(imported.wait(10000));
-    CdDrive::install(previous);
     EXPECT_FALSE(scheduler().isConverting());
     EXPECT_EQ(dialogs.log.size(), 1); // "No audio CD found."
     ASSERT_TRUE(convert());
@@ -651,22 +656,6 @@ TEST_F(ConversionRunTest, StopRemovesOnlyAnOutputTheJobBeganToWrite)
 
 namespace {
 
-// Answers the overwrite question by pressing Convert again (a stop) before answering "Overwrite".
-class StopWhileAsking : public ScriptedDialogs {
-public:
-    explicit StopWhileAsking(ConversionRun& run) : m_run(run) {}
-    int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
-            int escapeButton, Icon icon) override
-    {
-        ScriptedDialogs::ask(text, informative, buttons, defaultButton, escapeButton, icon);
-        m_run.startConverting();
-        return 0;
-    }
-
-private:
-    ConversionRun& m_run;
-};
-
 class ConversionRunQuestionTest : public RunFixture {};
 
 TEST_F(ConversionRunQuestionTest, StopWhileTheOverwriteQuestionIsOpen)
@@ -687,16 +676,19 @@ TEST_F(ConversionRunQuestionTest, StopWhileTheOverwriteQuestionIsOpen)
     int started = 0;
     QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine*) { ++started; });
 
-    StopWhileAsking stopper(run());
-    Dialogs* previous = Dialogs::install(&stopper);
+    // The overwrite question is answered "Overwrite" after Convert was pressed again (a stop) while it was open.
+    ScriptedDialogs& stopper = dialogs;
+    stopper.askAnswers = {0};
+    stopper.onRequest = [this](const Dialogs::Request& r) {
+        if (r.kind == QLatin1String("ask"))
+            run().startConverting();
+    };
     QSignalSpy ended(&run(), &ConversionRun::batchFinished);
     run().startConverting();
     // The question does not wait inside the start: the first row's job runs while it is open.
     EXPECT_EQ(stopper.countOf(QStringLiteral("ask")), 0);
     EXPECT_EQ(run().runningJobs().size(), 1);
-    const bool endedInTime = ended.wait(30000);
-    Dialogs::install(previous);
-    ASSERT_TRUE(endedInTime);
+    ASSERT_TRUE(ended.wait(30000));
 
     ASSERT_EQ(stopper.countOf(QStringLiteral("ask")), 1);
     EXPECT_EQ(started, 1); // the row being asked about got no job

@@ -59,7 +59,7 @@ void click(QWidget* button)
 
 class CdImportStop : public ::testing::Test {
 protected:
-    TestServices services;
+    TestServices services{drive};
 
     void SetUp() override
     {
@@ -108,7 +108,6 @@ protected:
                            "done\n"
                            "echo \"##: -1 [finished] @ $(( end * 1176 - 1 ))\" >&2\n")
                 .arg(dir.filePath("reader.log"), dir.filePath("query.txt"), dir.path(), tone));
-        previousDrive = CdDrive::install(&drive);
 
         services.queue.clear();
         services.scheduler.setConverting(false);
@@ -121,7 +120,6 @@ protected:
     void TearDown() override
     {
         CddbLookup::setServer(CddbServer());
-        CdDrive::install(previousDrive);
         services.queue.clear();
         services.scheduler.setConverting(false);
     }
@@ -197,8 +195,7 @@ protected:
 
     QTemporaryDir dir;
     ProcessCdDrive drive;
-    CdDrive* previousDrive = nullptr;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = services.dialogs;
     ScopedNetworkState network{false};
     QStringList texts;
     QObject scope;
