@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/FailureCause.h"
+#include "platform/IoSignalScope.h"
 
 namespace {
 QString lastNonEmptyLine(const QByteArray& out)
@@ -140,6 +141,7 @@ void ToolProcess::logOutcome() const
 
 void ToolProcess::onReadyRead()
 {
+    const IoSignalScope scope("QProcess::readyRead");
     const QByteArray chunk = m_process->readAll();
     if (chunk.isEmpty())
         return;
@@ -149,6 +151,7 @@ void ToolProcess::onReadyRead()
 
 void ToolProcess::onFinished(int exitCode, QProcess::ExitStatus status)
 {
+    const IoSignalScope scope("QProcess::finished");
     if (m_reported)
         return;
     onReadyRead();
@@ -177,6 +180,7 @@ void ToolProcess::report()
 
 void ToolProcess::onError(QProcess::ProcessError error)
 {
+    const IoSignalScope scope("QProcess::errorOccurred");
     if (error != QProcess::FailedToStart || m_reported)
         return;
     m_result.started = false;

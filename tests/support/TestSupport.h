@@ -43,11 +43,6 @@ QString writeScript(const QString& path, const QString& body);
 // writer for ever) is released at once. Returns whether that happened.
 bool pipeOpenedDuring(const QString& path, const std::function<void()>& action);
 
-// The signal of a process, socket or network reply that is being emitted further up the calling thread's stack
-// ("QProcess::finished(int, QProcess::ExitStatus)"), or empty when none is. No question or message may be asked
-// inside one: the sender may be gone by the time the user answers.
-QString ioSignalOnStack();
-
 // Records the program's log messages while it lives, with the debug messages of every quavero category on.
 class LogCapture {
 public:
