@@ -21,6 +21,8 @@
 #include "../BatchBench.h"
 #include "app/globalProperties.h"
 #include "app/LiveSettings.h"
+#include "platform/Dialogs.h"
+#include "platform/SystemActions.h"
 #include "convert/ConversionRun.h"
 #include "convert/MainEngine.h"
 #include "queue/QueueModel.h"
@@ -73,8 +75,10 @@ BatchResult runBatch(const QString& sources, const QString& output, int files = 
     QDir(output).removeRecursively();
     QDir().mkpath(output);
     QueueModel model;
-    JobScheduler scheduler(model);
-    ConversionRun conversion(scheduler);
+    ScriptedDialogs dialogs;
+    RecordingSystemActions actions;
+    JobScheduler scheduler(model, dialogs, actions);
+    ConversionRun conversion(scheduler, dialogs, actions);
     for (int i = 0; i < files; ++i) {
         const QString source = QStringLiteral("%1/source%2.wav").arg(sources).arg(i, 2, 10, QLatin1Char('0'));
         BatchBench::queueMp3Row(model, source, QFileInfo(source).fileName(), seconds, QStringLiteral("Tone %1").arg(i));

@@ -19,6 +19,7 @@
 
 #include "../BatchBench.h"
 #include "app/FileTypes1.h"
+#include "mainwindow/StandInSeams.h"
 #include "shell/Quavero.h"
 #include "convert/ConversionRun.h"
 #include "convert/MainEngine.h"
@@ -109,8 +110,8 @@ int main(int argc, char** argv)
     const int rounds = std::max(1, qapp.arguments().value(1, QStringLiteral("3")).toInt());
     BatchBench::useResourcesOfTheBuild();
     FileTypes1::_Initialize();
-    Quavero app;
-    ScopedScriptedDialogs dialogs;
+    StandInSeams seams;
+    Quavero app(seams.platformSeams());
     const int jobs = std::clamp(QThread::idealThreadCount(), 1, 8);
 
     QTemporaryDir dir;

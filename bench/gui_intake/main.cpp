@@ -21,6 +21,7 @@
 #include "../BatchBench.h"
 #include "../LeanLoop.h"
 #include "app/FileTypes1.h"
+#include "mainwindow/StandInSeams.h"
 #include "shell/Quavero.h"
 #include "intake/Intake.h"
 #include "mainwindow/ui/MainWindow.h"
@@ -69,8 +70,8 @@ int main(int argc, char** argv)
     const int rounds = std::max(1, args.value(2, QStringLiteral("3")).toInt());
     BatchBench::useResourcesOfTheBuild();
     FileTypes1::_Initialize();
-    Quavero app;
-    ScopedScriptedDialogs dialogs; // the large folder's question: Continue, its default
+    StandInSeams seams;
+    Quavero app(seams.platformSeams());
     const int threads = std::max(1, app.services().intake.maxParallel());
 
     QTemporaryDir dir;

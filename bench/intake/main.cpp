@@ -61,7 +61,8 @@ qint64 toolPerFile(const QString& tool, const QStringList& files, int jobs)
 qint64 intake(const QStringList& files, int jobs)
 {
     QueueModel queue;
-    Intake intakePass(queue, {});
+    ScriptedDialogs dialogs; // answers with the defaults
+    Intake intakePass(queue, {}, dialogs);
     intakePass.setMaxParallel(jobs);
     QElapsedTimer t;
     t.start();
@@ -103,7 +104,6 @@ int main(int argc, char** argv)
     ToolPaths::setResourcesFolder(resources);
     const int count = args.size() > 2 ? args.at(2).toInt() : 1000;
     const QString tool = ToolPaths::tool("coreaudiohelper");
-    ScopedScriptedDialogs dialogs;
 
     QTemporaryDir dir;
     const QStringList files = BatchBench::makeIntakeFiles(tool, dir.path(), dir.filePath("files"), count);

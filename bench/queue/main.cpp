@@ -33,6 +33,7 @@
 #include "queue/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/StandInSeams.h"
 #include "shell/Quavero.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
@@ -126,7 +127,6 @@ int main(int argc, char** argv)
     }
     ToolPaths::setResourcesFolder(resources);
     const int count = args.size() > 2 ? args.at(2).toInt() : 5000;
-    ScopedScriptedDialogs dialogs;
 
     QTemporaryDir dir;
     const QString tone = dir.filePath("tone.mp3");
@@ -152,7 +152,8 @@ int main(int argc, char** argv)
         }
     }
 
-    Quavero app;
+    StandInSeams seams;
+    Quavero app(seams.platformSeams());
     MainWindow& window = app.window();
     window.resize(1100, 760);
     window.show();

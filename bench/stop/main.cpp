@@ -15,6 +15,8 @@
 
 #include "../BatchBench.h"
 #include "app/LiveSettings.h"
+#include "platform/Dialogs.h"
+#include "platform/SystemActions.h"
 #include "convert/ConversionRun.h"
 #include "convert/MainEngine.h"
 #include "queue/QueueModel.h"
@@ -50,8 +52,10 @@ StopResult stopRound(const QString& source, const QString& output, const QString
     QDir(output).removeRecursively();
     QDir().mkpath(output);
     QueueModel model;
-    JobScheduler scheduler(model);
-    ConversionRun conversion(scheduler);
+    ScriptedDialogs dialogs;
+    RecordingSystemActions actions;
+    JobScheduler scheduler(model, dialogs, actions);
+    ConversionRun conversion(scheduler, dialogs, actions);
     for (int i = 0; i < kJobs; ++i)
         BatchBench::queueMp3Row(model, source, QStringLiteral("job%1.wav").arg(i), 300,
                                 QStringLiteral("Job %1").arg(i));

@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     const int count = std::max(1, args.value(1, QStringLiteral("5000")).toInt());
     const int rounds = std::max(1, args.value(2, QStringLiteral("5")).toInt());
     FileTypes1::_Initialize();
-    ScopedScriptedDialogs dialogs; // the large folder's question: Continue, its default
+    ScriptedDialogs dialogs; // the large folder's question: Continue, its default
 
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("music"));
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         const qint64 before = BatchBench::threadCpuMs();
-        const QStringList files = DropWalk::filesForDrop({folder});
+        const QStringList files = DropWalk::filesForDrop(dialogs, {folder});
         cpu << BatchBench::threadCpuMs() - before;
         wall << clock.elapsed();
         std::printf("round %d: %lld files kept, main thread %lld ms, wall %lld ms (load %s)\n", r + 1,

@@ -4,18 +4,18 @@
 
 namespace globalFunctions {
 
-bool Go_To_Sleep()
+bool Go_To_Sleep(SystemActions& actions)
 {
-    SystemActions::instance().sleep();
+    actions.sleep();
     return false;
 }
 
-bool Go_Shut_Down()
+bool Go_Shut_Down(SystemActions& actions)
 {
-    SystemActions::instance().shutDown();
+    actions.shutDown();
     return false;
 }
 
-void Reveal(const QString& path) { SystemActions::instance().reveal(path); }
+void Reveal(SystemActions& actions, const QString& path) { actions.reveal(path); }
 
 } // namespace globalFunctions

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/IoSignalScope.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -184,6 +185,7 @@ bool SingleInstance::handOver(const QByteArray& message, const QByteArray& token
 
 void SingleInstance::read(QLocalSocket* c, Pending& p)
 {
+    const IoSignalScope scope("QLocalSocket::readyRead");
     p.buffer += c->readAll();
     if (p.buffer.size() > kMaxMessage) {
         c->abort();

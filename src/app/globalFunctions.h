@@ -2,6 +2,8 @@
 #include <QString>
 #include <QtGlobal>
 
+struct UpdaterSeams;
+
 // Small shared helpers: codec names, size and duration texts.
 namespace globalFunctions {
 
@@ -26,8 +28,8 @@ QString secondstoklok2(double seconds);
 
 // Starts an update check and returns at once; the outcome shows in the updater's own windows. userAsked is
 // false for the silent check at every start (nothing is shown unless a newer version exists), true for the
-// Check For Update menu command and the preferences' "Check Now". Defined with the updater's windows.
-void CheckUpdate(bool userAsked);
+// Check For Update menu command and the preferences' "Check Now". The check works with seams. Defined with the updater's windows.
+void CheckUpdate(const UpdaterSeams& seams, bool userAsked);
 
 // Layer backing of a control's native view has no counterpart here: Qt widgets need nothing of the kind.
 

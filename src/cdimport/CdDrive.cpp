@@ -11,28 +11,9 @@
 
 #include "cdimport/CdReadProgress.h"
 #include "cdimport/DiscId.h"
-#include "platform/Installed.h"
 #include "platform/ToolProcess.h"
 
 namespace {
-
-// Knows no drive: there is never a disc to read.
-class NoCdDrive : public CdDrive {
-public:
-    QStringList devices() override { return {}; }
-    StopRead readDisc(const QString&, DiscDone done) override
-    {
-        if (done)
-            done(std::nullopt, {});
-        return [] {};
-    }
-    StopRead extractTrack(const QString&, const Track&, const QString&, ReadProgress, ReadDone done) override
-    {
-        if (done)
-            done(false, QStringLiteral("There is no drive."));
-        return [] {};
-    }
-};
 
 // Runs one tool with a time limit and hands its result to done, once; output gets what it writes as it comes.
 // Returns the process, which is gone once done has been called.
@@ -68,13 +49,21 @@ QPointer<ToolProcess> runTool(const QString& program, const QStringList& argumen
 
 } // namespace
 
-CdDrive& CdDrive::instance()
+QStringList NoCdDrive::devices() { return {}; }
+
+CdDrive::StopRead NoCdDrive::readDisc(const QString&, DiscDone done)
 {
-    static NoCdDrive standIn;
-    return Installed<CdDrive>::orStandIn(standIn);
+    if (done)
+        done(std::nullopt, {});
+    return [] {};
 }
 
-CdDrive* CdDrive::install(CdDrive* d) { return Installed<CdDrive>::install(d); }
+CdDrive::StopRead NoCdDrive::extractTrack(const QString&, const Track&, const QString&, ReadProgress, ReadDone done)
+{
+    if (done)
+        done(false, QStringLiteral("There is no drive."));
+    return [] {};
+}
 
 QStringList ProcessCdDrive::devices()
 {

@@ -8,8 +8,8 @@
 // The optical drives and the audio CD in them. Linux shows an audio CD as a device, not as a folder of sound
 // files, so the import asks a drive for three things: its table of contents, the list of its audio tracks, and
 // the audio of one track, read into a WAV file. Every answer comes to a callback on the main thread, once, after
-// the work has ended or failed. The application object installs the real drives for the program's run; without
-// them a stand-in knows no drive, and tests install a drive of their own, so no test needs a disc.
+// the work has ended or failed. The application object hands the real drives to the CD import; tests hand it a
+// drive of their own, so no test needs a disc.
 class CdDrive {
 public:
     struct Track {
@@ -46,11 +46,16 @@ public:
     using ReadDone = std::function<void(bool ok, const QString& reason)>;
     virtual StopRead extractTrack(const QString& device, const Track& track, const QString& wavPath,
                                   ReadProgress progress, ReadDone done) = 0;
+};
 
-    // The installed drive, or the stand-in.
-    static CdDrive& instance();
-    // Installs d (not owned) and returns the one it replaces; nullptr brings back the stand-in.
-    static CdDrive* install(CdDrive* d);
+// Knows no drive: there is never a disc to read (the stand-in while the program runs without the desktop's
+// drives, and in tests).
+class NoCdDrive : public CdDrive {
+public:
+    QStringList devices() override;
+    StopRead readDisc(const QString& device, DiscDone done) override;
+    StopRead extractTrack(const QString& device, const Track& track, const QString& wavPath, ReadProgress progress,
+                          ReadDone done) override;
 };
 
 // The real drives: the optical block devices /dev/sr0, /dev/sr1 … (or /dev/cdrom), read by two Debian tools

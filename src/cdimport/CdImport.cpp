@@ -29,16 +29,16 @@ QString twoLines(const QString& first, const QString& second) { return first + Q
 // One audio track read from the disc into a WAV file, then probed as the row's source.
 class TrackRead : public SchedulerJob {
 public:
-    TrackRead(const QString& device, const CdDrive::Track& track, const QString& path,
+    TrackRead(CdDrive& drive, const QString& device, const CdDrive::Track& track, const QString& path,
               std::function<void(double)> progressed)
-        : m_device(device), m_track(track), m_path(path), m_progressed(std::move(progressed))
+        : m_drive(drive), m_device(device), m_track(track), m_path(path), m_progressed(std::move(progressed))
     {}
 
     void start() override
     {
         QFile::remove(m_path);
         QPointer<TrackRead> self(this);
-        m_stopRead = CdDrive::instance().extractTrack(
+        m_stopRead = m_drive.extractTrack(
             m_device, m_track, m_path,
             [self](double percent) {
                 if (self && !self->isEnded()) {
@@ -107,6 +107,7 @@ private:
         m_probe->start(m_path);
     }
 
+    CdDrive& m_drive;
     QString m_device;
     CdDrive::Track m_track;
     QString m_path;
@@ -120,8 +121,8 @@ private:
 
 } // namespace
 
-CdImportRun::CdImportRun(JobScheduler& scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
+CdImportRun::CdImportRun(JobScheduler& scheduler, CdDrive& drive, Dialogs& dialogs, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_drive(drive), m_dialogs(dialogs), m_model(scheduler.model())
 {}
 
 namespace {
@@ -174,7 +175,7 @@ void CdImportRun::start()
     m_scheduler.setConverting(true);
     m_importing = true;
     ++m_generation;
-    m_devices = CdDrive::instance().devices();
+    m_devices = m_drive.devices();
     m_deviceIndex = 0;
     m_stopSearch = nullptr;
     m_cdVolume.reset();
@@ -235,8 +236,8 @@ void CdImportRun::searchNext()
     }
     const QString device = m_devices.at(m_deviceIndex++);
     const quint64 generation = m_generation;
-    m_stopSearch = CdDrive::instance().readDisc(
-        device, [this, generation](std::optional<CdDrive::Disc> disc, const QString& problem) {
+    m_stopSearch =
+        m_drive.readDisc(device, [this, generation](std::optional<CdDrive::Disc> disc, const QString& problem) {
             if (!current(generation))
                 return;
             m_stopSearch = nullptr;
@@ -255,7 +256,7 @@ void CdImportRun::searchNext()
 void CdImportRun::searchDone()
 {
     if (!m_cdVolume)
-        Dialogs::instance().message(Translations::_warningnoaudiocd(), m_toolProblem);
+        m_dialogs.message(Translations::_warningnoaudiocd(), m_toolProblem);
     removeEarlierCdRows();
     Q_EMIT countChanged();
     if (!m_cdVolume) {
@@ -296,7 +297,7 @@ void CdImportRun::onLookupFinished(bool notConnected, const QStringList& entries
     if (!m_importing)
         return;
     if (notConnected)
-        Dialogs::instance().message(twoLines(Translations::_warningnointernet(), Translations::_warningnointernet2()));
+        m_dialogs.message(twoLines(Translations::_warningnointernet(), Translations::_warningnointernet2()));
     m_entries = entries;
     globalProperties::userchoose = 0;
     if (m_entries.size() >= 2 && isSignalConnected(QMetaMethod::fromSignal(&CdImportRun::matchChoiceNeeded))) {
@@ -363,7 +364,7 @@ SchedulerJob* CdImportRun::nextJob()
     setStatus(Translations::_warningInitialisingTrack() + QLatin1Char(' ') + QString::number(m_trackIndex + 1));
     const int index = m_trackIndex++;
     const CdDrive::Track track = m_cdVolume->audioTracks.at(index);
-    return new TrackRead(m_cdVolume->device, track, QDir(m_folder).filePath(trackFileName(track.number)),
+    return new TrackRead(m_drive, m_cdVolume->device, track, QDir(m_folder).filePath(trackFileName(track.number)),
                          [this, index](double percent) { trackProgressed(index, percent); });
 }
 
@@ -433,9 +434,8 @@ void CdImportRun::failTrack(const QString& reason)
     m_model.clearSelection();
     for (const quint64 id : std::as_const(m_addedRows))
         m_model.setSelected(m_model.indexOfId(id), true);
-    Dialogs::instance().message(
-        twoLines(Translations::_warningCouldnotreadcd(), Translations::_warningMaybeacorruptedAudioCD()), reason,
-        Dialogs::Caution);
+    m_dialogs.message(twoLines(Translations::_warningCouldnotreadcd(), Translations::_warningMaybeacorruptedAudioCD()),
+                      reason, Dialogs::Caution);
     m_model.clearSelection();
     QList<int> rows;
     for (const quint64 id : std::as_const(m_addedRows))

@@ -34,7 +34,8 @@ class QueueModel;
 class CdImportRun : public QObject, private JobScheduler::Run {
     Q_OBJECT
 public:
-    explicit CdImportRun(JobScheduler& scheduler, QObject* parent = nullptr);
+    // Reads discs from drive; tells the user through dialogs.
+    CdImportRun(JobScheduler& scheduler, CdDrive& drive, Dialogs& dialogs, QObject* parent = nullptr);
 
     // Starts an import and returns at once. While an import runs it stops it instead (Import CD given again);
     // while another batch runs it does nothing.
@@ -104,6 +105,8 @@ private:
     void batchEnded() override;
 
     JobScheduler& m_scheduler;
+    CdDrive& m_drive;
+    Dialogs& m_dialogs;
     QueueModel& m_model;
     quint64 m_generation = 0;
     int m_importNumber = 0;

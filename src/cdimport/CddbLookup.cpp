@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include "platform/IoSignalScope.h"
 #include "platform/NetworkState.h"
 
 namespace {
@@ -96,6 +97,7 @@ void CddbLookup::cancel()
 
 void CddbLookup::onReplyFinished(int index)
 {
+    const IoSignalScope scope("QNetworkReply::finished");
     if (!m_running || index < 0 || index >= m_requests.size())
         return;
     Request& r = m_requests[index];

@@ -24,8 +24,8 @@ bool isWritableFolder(const QString& folder)
 
 } // namespace
 
-ConversionRun::ConversionRun(JobScheduler& scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
+ConversionRun::ConversionRun(JobScheduler& scheduler, Dialogs& dialogs, SystemActions& actions, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_dialogs(dialogs), m_actions(actions), m_model(scheduler.model())
 {}
 
 QList<MainEngine*> ConversionRun::runningJobs() const
@@ -134,18 +134,19 @@ SchedulerJob* ConversionRun::nextJob()
         m_scheduler.setTargetFolder(folder);
 
         const quint64 batch = m_scheduler.batchNumber();
-        const std::optional<BranchResult> built = prepareJob(
-            row, ConvertSettings::live(), folder, m_batch, this, [this, batch, row](const BranchResult& answer) {
-                if (!m_scheduler.isCurrent(batch) || m_state != State::Running) {
-                    // The batch was stopped while the question was open.
-                    for (const QString& f : answer.job.temporaryFiles)
-                        QFile::remove(f);
-                    return;
-                }
-                m_asking = false;
-                m_answered = Answered{row, answer};
-                m_scheduler.dispatch();
-            });
+        const std::optional<BranchResult> built =
+            prepareJob(row, ConvertSettings::live(), folder, m_batch, m_dialogs, this,
+                       [this, batch, row](const BranchResult& answer) {
+                           if (!m_scheduler.isCurrent(batch) || m_state != State::Running) {
+                               // The batch was stopped while the question was open.
+                               for (const QString& f : answer.job.temporaryFiles)
+                                   QFile::remove(f);
+                               return;
+                           }
+                           m_asking = false;
+                           m_answered = Answered{row, answer};
+                           m_scheduler.dispatch();
+                       });
         if (!built) {
             m_asking = true;
             return nullptr;
@@ -158,25 +159,25 @@ SchedulerJob* ConversionRun::nextJob()
 
 std::optional<BranchResult> ConversionRun::prepareJob(const QueueRow& row, const ConvertSettings& settings,
                                                       const QString& targetFolder,
-                                                      const std::shared_ptr<ConvertBatch>& batch, QObject* context,
-                                                      std::function<void(BranchResult)> answered)
+                                                      const std::shared_ptr<ConvertBatch>& batch, Dialogs& dialogs,
+                                                      QObject* context, std::function<void(BranchResult)> answered)
 {
     const BranchResult built = CodecArguments::buildBranch(row, settings, targetFolder, *batch);
     if (built.outcome != BranchResult::NeedsAnswer)
         return built;
     enum { Overwrite, DoNotOverwrite, OverwriteAll };
     const QString outputPath = built.job.outputPath;
-    Dialogs::instance().askLater(
-        context, built.job.outputName + QStringLiteral(" already exists."), QStringLiteral("Do you want to overwrite?"),
-        {QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite"), QStringLiteral("Overwrite All")}, Overwrite,
-        DoNotOverwrite, Dialogs::Caution,
-        [row, settings, targetFolder, batch, outputPath, answered = std::move(answered)](int answer) {
-            if (answer == OverwriteAll)
-                batch->overwriteAll = true;
-            else // anything but a deliberate "Overwrite" keeps the existing file
-                batch->answer(outputPath, answer == Overwrite);
-            answered(CodecArguments::buildBranch(row, settings, targetFolder, *batch));
-        });
+    dialogs.askLater(context, built.job.outputName + QStringLiteral(" already exists."),
+                     QStringLiteral("Do you want to overwrite?"),
+                     {QStringLiteral("Overwrite"), QStringLiteral("Do not overwrite"), QStringLiteral("Overwrite All")},
+                     Overwrite, DoNotOverwrite, Dialogs::Caution,
+                     [row, settings, targetFolder, batch, outputPath, answered = std::move(answered)](int answer) {
+                         if (answer == OverwriteAll)
+                             batch->overwriteAll = true;
+                         else // anything but a deliberate "Overwrite" keeps the existing file
+                             batch->answer(outputPath, answer == Overwrite);
+                         answered(CodecArguments::buildBranch(row, settings, targetFolder, *batch));
+                     });
     return std::nullopt;
 }
 
@@ -237,7 +238,7 @@ void ConversionRun::completeRow(MainEngine* job)
 
     const PrefSettings pref = LiveSettings::pref();
     if (SettingKeys::read(pref, SettingKeys::addToMusicLibrary))
-        SystemActions::instance().addToMusicLibrary(output);
+        m_actions.addToMusicLibrary(output);
 
     QString codec = job->command().codec;
     if (codec.isEmpty() && index >= 0)

@@ -25,7 +25,8 @@ class ConversionRun : public QObject, private JobScheduler::Run {
 public:
     enum class State { Idle, Running, Ending };
 
-    explicit ConversionRun(JobScheduler& scheduler, QObject* parent = nullptr);
+    // Asks its questions through dialogs; adds outputs to actions' music library when the preferences ask for it.
+    ConversionRun(JobScheduler& scheduler, Dialogs& dialogs, SystemActions& actions, QObject* parent = nullptr);
 
     // The start/stop toggle behind the Convert button.
     void startConverting();
@@ -58,8 +59,8 @@ public:
     // gone).
     static std::optional<BranchResult> prepareJob(const QueueRow& row, const ConvertSettings& settings,
                                                   const QString& targetFolder,
-                                                  const std::shared_ptr<ConvertBatch>& batch, QObject* context,
-                                                  std::function<void(BranchResult)> answered);
+                                                  const std::shared_ptr<ConvertBatch>& batch, Dialogs& dialogs,
+                                                  QObject* context, std::function<void(BranchResult)> answered);
 
 Q_SIGNALS:
     void jobStarted(MainEngine* job);
@@ -85,6 +86,8 @@ private:
     void batchEnded() override;
 
     JobScheduler& m_scheduler;
+    Dialogs& m_dialogs;
+    SystemActions& m_actions;
     QueueModel& m_model;
     State m_state = State::Idle;
     int m_nextRow = 0;

@@ -30,7 +30,8 @@ constexpr qsizetype kFailureTail = 4096;
 
 } // namespace
 
-JobScheduler::JobScheduler(QueueModel& model, QObject* parent) : QObject(parent), m_model(model)
+JobScheduler::JobScheduler(QueueModel& model, Dialogs& dialogs, SystemActions& actions, QObject* parent)
+    : QObject(parent), m_model(model), m_dialogs(dialogs), m_actions(actions)
 {
     m_progressFlush.setInterval(kProgressFlushMs);
     connect(&m_progressFlush, &QTimer::timeout, this, &JobScheduler::flushProgress);
@@ -355,7 +356,7 @@ void JobScheduler::DeleteFiles(const QStringList& sources, const QStringList& ke
             continue;
         }
         QString error;
-        if (!SystemActions::instance().moveToTrash(source, &error))
+        if (!m_actions.moveToTrash(source, &error))
             m_warnings << QStringLiteral("%1 could not be moved to the Trash%2")
                               .arg(QFileInfo(source).fileName(),
                                    error.isEmpty() ? QString() : QStringLiteral(": ") + error);
@@ -404,16 +405,15 @@ void JobScheduler::endBatch()
         // Before "When finished" nobody may be there to answer it: it is shown without holding the action back,
         // and the desktop's notification carries it too.
         if (!text.isEmpty() && whenFinished == 0) {
-            Dialogs::instance().message(text, informative, Dialogs::Caution);
+            m_dialogs.message(text, informative, Dialogs::Caution);
         } else if (!text.isEmpty()) {
             notify(text, informative);
-            Dialogs::instance().askLater(this, text, informative, {QStringLiteral("OK")}, 0, 0, Dialogs::Caution,
-                                         [](int) {});
+            m_dialogs.askLater(this, text, informative, {QStringLiteral("OK")}, 0, 0, Dialogs::Caution, [](int) {});
         }
         if (whenFinished == 1)
-            SystemActions::instance().sleep();
+            m_actions.sleep();
         else if (whenFinished == 2)
-            SystemActions::instance().shutDown();
+            m_actions.shutDown();
     }
 
     ++m_batch;

@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <QTimer>
 
+class Dialogs;
 class QueueModel;
 struct QueueRow;
 class SchedulerJob;
+class SystemActions;
 
 // The one scheduler of the program's batches: a conversion, a merge, the reading of an audio CD. A run supplies
 // the batch's jobs one at a time and says what the end of each job means for it; the scheduler owns the rest:
@@ -59,7 +61,9 @@ public:
     // A quiet batch (the CD import) only runs its jobs.
     enum class Kind { UserBatch, Quiet };
 
-    explicit JobScheduler(QueueModel& model, QObject* parent = nullptr);
+    // The end of a batch reports through dialogs, moves sources to actions' Trash and runs its "When finished"
+    // action.
+    JobScheduler(QueueModel& model, Dialogs& dialogs, SystemActions& actions, QObject* parent = nullptr);
     ~JobScheduler() override;
     QueueModel& model() const { return m_model; }
 
@@ -177,6 +181,8 @@ private:
     void endBatch();
 
     QueueModel& m_model;
+    Dialogs& m_dialogs;
+    SystemActions& m_actions;
     Run* m_run = nullptr;
     Kind m_kind = Kind::UserBatch;
     quint64 m_batch = 0;

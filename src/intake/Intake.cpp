@@ -81,8 +81,9 @@ constexpr qint64 kPassEveryMs = 16;
 
 } // namespace
 
-Intake::Intake(QueueModel& queue, BatchRunning batchRunning, QObject* parent)
-    : QObject(parent), m_queue(queue), m_batchRunning(std::move(batchRunning)), m_work(std::make_shared<Work>())
+Intake::Intake(QueueModel& queue, BatchRunning batchRunning, Dialogs& dialogs, QObject* parent)
+    : QObject(parent), m_queue(queue), m_batchRunning(std::move(batchRunning)), m_dialogs(dialogs),
+      m_work(std::make_shared<Work>())
 {
     m_work->owner = this;
     m_maxParallel = qMax(1, QThread::idealThreadCount());
@@ -384,7 +385,7 @@ void Intake::flushRows()
 
 void Intake::commit(Job& job)
 {
-    Dialogs& dialogs = Dialogs::instance();
+    Dialogs& dialogs = m_dialogs;
     const QString name = QFileInfo(job.path).fileName();
     const MediaProbe::Outcome& o = job.probe;
     // A message box or question shows the rows of the files before this one, and lets the user change the codec.
@@ -478,17 +479,17 @@ bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& 
     QFile f(sheetPath);
     if (!f.open(QIODevice::ReadOnly)) {
         flushRows();
-        Dialogs::instance().message(QStringLiteral("The .cue file could not be read."),
-                                    sheetPath + QStringLiteral("\n") + f.errorString() + QStringLiteral("\n")
-                                        + wholeFileInstead());
+        m_dialogs.message(QStringLiteral("The .cue file could not be read."),
+                          sheetPath + QStringLiteral("\n") + f.errorString() + QStringLiteral("\n")
+                              + wholeFileInstead());
         return false;
     }
     const QByteArray bytes = f.readAll();
     const CueSheet::Sheet sheet = CueSheet::read(bytes, job.path, job.probe.result.durationSeconds);
     if (!sheet.usable()) {
         flushRows();
-        Dialogs::instance().messageWithDetails(QStringLiteral("The tracks of \"%1\" cannot be split.").arg(name),
-                                               sheet.problem + QLatin1Char(' ') + wholeFileInstead(), sheet.details);
+        m_dialogs.messageWithDetails(QStringLiteral("The tracks of \"%1\" cannot be split.").arg(name),
+                                     sheet.problem + QLatin1Char(' ') + wholeFileInstead(), sheet.details);
         return false;
     }
     const QList<QueueRow> rows = IntakeRows::trackRows(job.path, job.probe.result, sheet, cover, codec, job.facts);
@@ -545,7 +546,7 @@ void Intake::endPass()
         // One message for the whole pass, however many files it turned away; a long list in full as its details.
         QString informative, details;
         const QString text = refusalMessage(refused, &informative, &details);
-        Dialogs::instance().messageWithDetails(text, informative, details, Dialogs::Caution);
+        m_dialogs.messageWithDetails(text, informative, details, Dialogs::Caution);
     }
 }
 
@@ -557,7 +558,7 @@ void AddFiles(Intake& intake)
 {
     if (intake.batchRuns())
         return;
-    QStringList files = Dialogs::instance().openFiles(QString(), SpecialFolders::home(), FileTypes1::dialogFilter());
+    QStringList files = intake.dialogs().openFiles(QString(), SpecialFolders::home(), FileTypes1::dialogFilter());
     if (files.isEmpty())
         return;
     // The open dialog hands names over as text: a name that is not valid UTF-8 comes back spelled with
@@ -568,11 +569,11 @@ void AddFiles(Intake& intake)
             unreachable.prepend(QFileInfo(files.takeAt(i)).fileName());
     }
     if (!unreachable.isEmpty())
-        Dialogs::instance().message(QStringLiteral("These files cannot be added with Add: their names are not valid "
-                                                   "UTF-8, and the open dialog cannot hand such names over."),
-                                    QStringLiteral("Drop them on the window, or open them with Quavero from the "
-                                                   "file manager, instead.\n\n")
-                                        + unreachable.join(QLatin1Char('\n')));
+        intake.dialogs().message(QStringLiteral("These files cannot be added with Add: their names are not valid "
+                                                "UTF-8, and the open dialog cannot hand such names over."),
+                                 QStringLiteral("Drop them on the window, or open them with Quavero from the "
+                                                "file manager, instead.\n\n")
+                                     + unreachable.join(QLatin1Char('\n')));
     // The window shows the queue after this pass, also when every chosen file is refused.
     Q_EMIT intake.filesAdded();
     intake.take(files);

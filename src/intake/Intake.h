@@ -15,6 +15,7 @@
 #include "intake/IntakeRows.h"
 #include "intake/MediaProbe.h"
 
+class Dialogs;
 class QueueModel;
 
 // Takes handed-over media files into the queue. Files are taken in the order they arrive; their probes, each
@@ -36,12 +37,14 @@ class Intake : public QObject {
     Q_OBJECT
 public:
     // The intake adds its rows to queue; batchRunning: whether a batch runs now (the Add command is refused
-    // meanwhile).
-    Intake(QueueModel& queue, BatchRunning batchRunning, QObject* parent = nullptr);
+    // meanwhile); dialogs: where it asks and tells.
+    Intake(QueueModel& queue, BatchRunning batchRunning, Dialogs& dialogs, QObject* parent = nullptr);
     ~Intake() override;
 
     QueueModel& queue() const { return m_queue; }
     bool batchRuns() const { return m_batchRunning(); }
+    // Where the intake (and its Add command) asks and tells.
+    Dialogs& dialogs() const { return m_dialogs; }
     // The status line while files are taken in ("Importing File 3 of 10"); empty when none is.
     QString statusText() const { return m_status; }
 
@@ -101,6 +104,7 @@ private:
 
     QueueModel& m_queue; // where the rows go
     BatchRunning m_batchRunning;
+    Dialogs& m_dialogs;
     std::deque<std::shared_ptr<Job>> m_jobs; // in arrival order, until committed
     std::shared_ptr<Work> m_work;            // what the workers share with the main thread
     std::deque<QueueRow> m_rows;             // committed rows not yet in the queue

@@ -1,4 +1,5 @@
 #pragma once
+#include "mainwindow/PlatformSeams.h"
 
 class CdImportRun;
 class ConversionRun;
@@ -9,8 +10,9 @@ class OpenDocuments;
 class PreviewPlayer;
 class QueueModel;
 
-// The program's core services, by reference. The application object owns them (and so does a test's fixture);
-// the main window and its parts are handed this, and take what they use from it.
+// The program's core services, by reference, and the platform seams they run with. The application object owns
+// them (and so does a test's fixture); the main window and its parts are handed this, and take what they use from
+// it.
 struct CoreServices {
     QueueModel& queue;
     JobScheduler& scheduler;
@@ -20,4 +22,5 @@ struct CoreServices {
     Intake& intake;
     OpenDocuments& openDocuments;
     PreviewPlayer& preview;
+    PlatformSeams seams;
 };

@@ -79,7 +79,7 @@ QString questionText(int count) { return QStringLiteral("The folder contains %1 
 
 QString questionInformative() { return QStringLiteral("Do you want to continue?"); }
 
-QStringList filesForDrop(const QStringList& dropped, bool* cancelled)
+QStringList filesForDrop(Dialogs& dialogs, const QStringList& dropped, bool* cancelled)
 {
     if (cancelled)
         *cancelled = false;
@@ -90,9 +90,8 @@ QStringList filesForDrop(const QStringList& dropped, bool* cancelled)
         return dropped;
     const int count = folderEntryCount(first.absoluteFilePath());
     if (count > kQuestionThreshold) {
-        const int answer =
-            Dialogs::instance().ask(questionText(count), questionInformative(),
-                                    {QStringLiteral("Continue"), QStringLiteral("Cancel")}, 0, 1, Dialogs::Caution);
+        const int answer = dialogs.ask(questionText(count), questionInformative(),
+                                       {QStringLiteral("Continue"), QStringLiteral("Cancel")}, 0, 1, Dialogs::Caution);
         if (answer != 0) {
             if (cancelled)
                 *cancelled = true;

@@ -3,6 +3,8 @@
 #include <QStringList>
 
 // Turns one drop into the list of files for intake.
+class Dialogs;
+
 namespace DropWalk {
 
 constexpr int kQuestionThreshold = 26;
@@ -24,6 +26,6 @@ QString questionInformative();
 // ignored), asking first when it holds more than 26 entries, and the files of an accepted type (FileTypes1) found
 // in it are taken; otherwise every item is taken as it is. Returns
 // the files for intake (empty when the user cancelled or nothing was found). *cancelled tells a cancel apart.
-QStringList filesForDrop(const QStringList& dropped, bool* cancelled = nullptr);
+QStringList filesForDrop(Dialogs& dialogs, const QStringList& dropped, bool* cancelled = nullptr);
 
 } // namespace DropWalk

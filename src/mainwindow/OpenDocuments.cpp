@@ -13,8 +13,9 @@
 #include "platform/RawPaths.h"
 
 OpenDocuments::OpenDocuments(Intake& intake, ConversionRun& conversion, MergeRun& merge, CdImportRun& cdImport,
-                             QObject* parent)
-    : QObject(parent), m_intake(intake), m_conversion(conversion), m_merge(merge), m_cdImport(cdImport)
+                             Dialogs& dialogs, QObject* parent)
+    : QObject(parent), m_intake(intake), m_dialogs(dialogs), m_conversion(conversion), m_merge(merge),
+      m_cdImport(cdImport)
 {
     // Each end is looked at once the run has finished its own clean-up.
     const auto later = [this] { QTimer::singleShot(0, this, &OpenDocuments::takeWaiting); };
@@ -49,9 +50,9 @@ void OpenDocuments::openHandedOver(const QList<QByteArray>& items)
             open(path);
     }
     if (!unusable.isEmpty())
-        Dialogs::instance().message(QStringLiteral("These files cannot be opened: their names are not valid UTF-8, "
-                                                   "and there is no private temporary folder to reach them through."),
-                                    unusable.join(QLatin1Char('\n')));
+        m_dialogs.message(QStringLiteral("These files cannot be opened: their names are not valid UTF-8, "
+                                         "and there is no private temporary folder to reach them through."),
+                          unusable.join(QLatin1Char('\n')));
 }
 
 void OpenDocuments::takeWaiting()
@@ -62,7 +63,7 @@ void OpenDocuments::takeWaiting()
     m_taking = true;
     while (!m_waiting.isEmpty() && !batchRuns()) {
         const QString item = m_waiting.takeFirst();
-        const QStringList files = DropWalk::filesForDrop({item});
+        const QStringList files = DropWalk::filesForDrop(m_dialogs, {item});
         if (files.isEmpty())
             continue;
         globalProperties::bestanden += files;

@@ -14,14 +14,15 @@
 // ended, so a running batch works only on the rows it started with.
 class CdImportRun;
 class ConversionRun;
+class Dialogs;
 class Intake;
 class MergeRun;
 
 class OpenDocuments : public QObject {
     Q_OBJECT
 public:
-    // Items go to intake; the three runs are the batches they wait for.
-    OpenDocuments(Intake& intake, ConversionRun& conversion, MergeRun& merge, CdImportRun& cdImport,
+    // Items go to intake; the three runs are the batches they wait for; dialogs names what cannot be opened.
+    OpenDocuments(Intake& intake, ConversionRun& conversion, MergeRun& merge, CdImportRun& cdImport, Dialogs& dialogs,
                   QObject* parent = nullptr);
 
     // Takes one handed-over item (a file or folder path), now or when the running batch has ended.
@@ -39,6 +40,7 @@ private:
     void takeWaiting();
 
     Intake& m_intake;
+    Dialogs& m_dialogs;
     ConversionRun& m_conversion;
     MergeRun& m_merge;
     CdImportRun& m_cdImport;

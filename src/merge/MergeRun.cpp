@@ -48,8 +48,8 @@ const QStringList& overwriteButtons()
 
 } // namespace
 
-MergeRun::MergeRun(JobScheduler& scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_model(scheduler.model())
+MergeRun::MergeRun(JobScheduler& scheduler, Dialogs& dialogs, SystemActions& actions, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_dialogs(dialogs), m_actions(actions), m_model(scheduler.model())
 {}
 
 QList<MainEngine*> MergeRun::runningJobs() const
@@ -136,8 +136,8 @@ void MergeRun::startRun()
 
     const QString startFolder =
         SpecialFolders::firstExisting({SpecialFolders::desktop(), SpecialFolders::music(), SpecialFolders::home()});
-    const QString chosen = Dialogs::instance().saveFile(
-        QStringLiteral("Merging Audio"), Translations::_Choosefilename(), QStringLiteral("Merged_File"), startFolder);
+    const QString chosen = m_dialogs.saveFile(QStringLiteral("Merging Audio"), Translations::_Choosefilename(),
+                                              QStringLiteral("Merged_File"), startFolder);
     if (!m_scheduler.isCurrent(batch))
         return; // stopped while the dialog was open
     if (chosen.isEmpty()) {
@@ -149,7 +149,7 @@ void MergeRun::startRun()
     const MergeArguments::FinalEncode plan =
         MergeArguments::finalEncode(m_model.row(0), LiveSettings::codec(), LiveSettings::filter(), m_chosenFile);
     if (!plan.isValid()) {
-        Dialogs::instance().message(QStringLiteral("The files could not be merged."), plan.error, Dialogs::Caution);
+        m_dialogs.message(QStringLiteral("The files could not be merged."), plan.error, Dialogs::Caution);
         cancelStart();
         return;
     }
@@ -173,14 +173,14 @@ bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atSta
     const QString folder = QFileInfo(plan.outputPath).absolutePath();
     if (!QFileInfo(folder).isDir()) {
         // Not a question of rights: say what is wrong.
-        Dialogs::instance().message(QStringLiteral("The folder %1 does not exist.").arg(folder),
-                                    QStringLiteral("Choose another folder for the merged file."), Dialogs::Caution);
+        m_dialogs.message(QStringLiteral("The folder %1 does not exist.").arg(folder),
+                          QStringLiteral("Choose another folder for the merged file."), Dialogs::Caution);
         return false;
     }
     if (!isWritableFile(plan.outputPath)) {
         // The chosen file's path, as the user named it.
-        Dialogs::instance().message(m_chosenFile + QStringLiteral("/\r\r") + Translations::_warningpermission(), {},
-                                    Dialogs::Caution);
+        m_dialogs.message(m_chosenFile + QStringLiteral("/\r\r") + Translations::_warningpermission(), {},
+                          Dialogs::Caution);
         return false;
     }
     const QString key = ConvertBatch::pathKey(plan.outputPath);
@@ -188,7 +188,7 @@ bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atSta
     for (const Piece& p : std::as_const(m_pieces)) {
         if (ConvertBatch::pathKey(p.source) == key
             || (!canonical.isEmpty() && QFileInfo(p.source).canonicalFilePath() == canonical)) {
-            Dialogs::instance().message(
+            m_dialogs.message(
                 QStringLiteral("%1 is one of the files to merge.").arg(QFileInfo(plan.outputPath).fileName()),
                 QStringLiteral("Choose another name for the merged file."));
             return false;
@@ -196,9 +196,8 @@ bool MergeRun::prepareOutput(const MergeArguments::FinalEncode& plan, bool atSta
     }
     const bool asked = atStart && plan.outputPath == m_chosenFile;
     if (atStart && !asked && QFileInfo::exists(plan.outputPath)) {
-        const int answer =
-            Dialogs::instance().ask(existsText(plan.outputPath), QStringLiteral("Do you want to overwrite?"),
-                                    overwriteButtons(), Overwrite, DoNotOverwrite, Dialogs::Caution);
+        const int answer = m_dialogs.ask(existsText(plan.outputPath), QStringLiteral("Do you want to overwrite?"),
+                                         overwriteButtons(), Overwrite, DoNotOverwrite, Dialogs::Caution);
         if (answer != Overwrite)
             return false;
     }
@@ -370,20 +369,20 @@ void MergeRun::startEncode()
     }
     // The question does not wait; the encode starts when the answer is "Overwrite".
     const quint64 batch = m_scheduler.batchNumber();
-    Dialogs::instance().askLater(this, existsText(plan.outputPath), QStringLiteral("Do you want to overwrite?"),
-                                 overwriteButtons(), Overwrite, DoNotOverwrite, Dialogs::Caution,
-                                 [this, batch, plan](int answer) {
-                                     if (!m_scheduler.isCurrent(batch) || m_state != State::Encoding)
-                                         return;
-                                     if (answer != Overwrite) {
-                                         m_outcome = Outcome::Cancelled;
-                                         m_scheduler.stop();
-                                         return;
-                                     }
-                                     m_confirmedOutput = plan.outputPath;
-                                     encodeReady(plan);
-                                     m_scheduler.dispatch();
-                                 });
+    m_dialogs.askLater(this, existsText(plan.outputPath), QStringLiteral("Do you want to overwrite?"),
+                       overwriteButtons(), Overwrite, DoNotOverwrite, Dialogs::Caution,
+                       [this, batch, plan](int answer) {
+                           if (!m_scheduler.isCurrent(batch) || m_state != State::Encoding)
+                               return;
+                           if (answer != Overwrite) {
+                               m_outcome = Outcome::Cancelled;
+                               m_scheduler.stop();
+                               return;
+                           }
+                           m_confirmedOutput = plan.outputPath;
+                           encodeReady(plan);
+                           m_scheduler.dispatch();
+                       });
 }
 
 void MergeRun::encodeReady(const MergeArguments::FinalEncode& plan)
@@ -459,7 +458,7 @@ void MergeRun::completeRows()
 
     const PrefSettings pref = LiveSettings::pref();
     if (SettingKeys::read(pref, SettingKeys::addToMusicLibrary))
-        SystemActions::instance().addToMusicLibrary(m_outputPath);
+        m_actions.addToMusicLibrary(m_outputPath);
     if (!SettingKeys::read(pref, SettingKeys::removeSourceFile))
         return;
 

@@ -32,7 +32,8 @@ public:
     enum class State { Idle, Choosing, Pieces, Joining, Encoding, Ending };
     enum class Outcome { None, Succeeded, Failed, Cancelled };
 
-    explicit MergeRun(JobScheduler& scheduler, QObject* parent = nullptr);
+    // Asks and tells through dialogs; adds the output to actions' music library when the preferences ask for it.
+    MergeRun(JobScheduler& scheduler, Dialogs& dialogs, SystemActions& actions, QObject* parent = nullptr);
 
     // The start/stop toggle behind the Convert button in merge mode.
     void startMerging();
@@ -106,6 +107,8 @@ private:
     void batchEnded() override;
 
     JobScheduler& m_scheduler;
+    Dialogs& m_dialogs;
+    SystemActions& m_actions;
     QueueModel& m_model;
     State m_state = State::Idle;
     Outcome m_outcome = Outcome::None;

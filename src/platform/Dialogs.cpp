@@ -2,53 +2,88 @@
 
 #include <QTimer>
 
-#include "platform/Installed.h"
-
-Dialogs& Dialogs::instance()
-{
-    static ScriptedDialogs standIn;
-    return Installed<Dialogs>::orStandIn(standIn);
-}
-
-Dialogs* Dialogs::install(Dialogs* d) { return Installed<Dialogs>::install(d); }
+#include "platform/IoSignalScope.h"
 
 void Dialogs::askLater(QObject* context, const QString& text, const QString& informative, const QStringList& buttons,
                        int defaultButton, int escapeButton, Icon icon, std::function<void(int answer)> answered)
 {
-    // The dialogs installed when the question comes up answer it.
     QTimer::singleShot(
-        0, context, [text, informative, buttons, defaultButton, escapeButton, icon, answered = std::move(answered)] {
-            answered(Dialogs::instance().ask(text, informative, buttons, defaultButton, escapeButton, icon));
+        0, context,
+        [this, text, informative, buttons, defaultButton, escapeButton, icon, answered = std::move(answered)] {
+            answered(ask(text, informative, buttons, defaultButton, escapeButton, icon));
         });
+}
+
+void Dialogs::message(const QString& text, const QString& informative, Icon icon)
+{
+    if (!IoSignalScope::refuses(QStringLiteral("message"), text))
+        showMessage(text, informative, icon);
 }
 
 void Dialogs::messageWithDetails(const QString& text, const QString& informative, const QString& details, Icon icon)
 {
-    message(text, details.isEmpty() ? informative : informative + QStringLiteral("\n\n") + details, icon);
+    if (!IoSignalScope::refuses(QStringLiteral("message"), text))
+        showMessageWithDetails(text, informative, details, icon);
 }
 
-QString Dialogs::saveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
+void Dialogs::showMessageWithDetails(const QString& text, const QString& informative, const QString& details, Icon icon)
+{
+    showMessage(text, details.isEmpty() ? informative : informative + QStringLiteral("\n\n") + details, icon);
+}
+
+int Dialogs::ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
+                 int escapeButton, Icon icon)
+{
+    if (IoSignalScope::refuses(QStringLiteral("ask"), text))
+        return escapeButton;
+    return showQuestion(text, informative, buttons, defaultButton, escapeButton, icon);
+}
+
+QStringList Dialogs::openFiles(const QString& title, const QString& startFolder, const QString& filter)
+{
+    if (IoSignalScope::refuses(QStringLiteral("openFiles"), title))
+        return {};
+    return chooseFiles(title, startFolder, filter);
+}
+
+QString Dialogs::selectFolder(const QString& title, const QString& startFolder, const QString& acceptCaption,
+                              const QString& prompt)
+{
+    if (IoSignalScope::refuses(QStringLiteral("selectFolder"), title))
+        return {};
+    return chooseFolder(title, startFolder, acceptCaption, prompt);
+}
+
+QString Dialogs::saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
+                          const QString& startFolder)
+{
+    if (IoSignalScope::refuses(QStringLiteral("saveFile"), title))
+        return {};
+    return chooseSaveFile(title, prompt, suggestedName, startFolder);
+}
+
+QString Dialogs::chooseSaveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
 
 void ScriptedDialogs::record(const Request& request)
 {
-    if (watcher)
-        watcher(request);
     log.append(request);
+    if (onRequest)
+        onRequest(request);
 }
 
-void ScriptedDialogs::message(const QString& text, const QString& informative, Icon icon)
+void ScriptedDialogs::showMessage(const QString& text, const QString& informative, Icon icon)
 {
     record({QStringLiteral("message"), text, informative, {}, icon});
 }
 
-void ScriptedDialogs::messageWithDetails(const QString& text, const QString& informative, const QString& details,
-                                         Icon icon)
+void ScriptedDialogs::showMessageWithDetails(const QString& text, const QString& informative, const QString& details,
+                                             Icon icon)
 {
     record({QStringLiteral("message"), text, informative, {}, icon, details});
 }
 
-int ScriptedDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
-                         int escapeButton, Icon icon)
+int ScriptedDialogs::showQuestion(const QString& text, const QString& informative, const QStringList& buttons,
+                                  int defaultButton, int escapeButton, Icon icon)
 {
     record({QStringLiteral("ask"), text, informative, buttons, icon});
     if (askAnswers.isEmpty())
@@ -57,21 +92,21 @@ int ScriptedDialogs::ask(const QString& text, const QString& informative, const 
     return a == Escape ? escapeButton : a;
 }
 
-QStringList ScriptedDialogs::openFiles(const QString& title, const QString&, const QString&)
+QStringList ScriptedDialogs::chooseFiles(const QString& title, const QString&, const QString&)
 {
     record({QStringLiteral("openFiles"), title, {}, {}});
     return openFilesAnswers.isEmpty() ? QStringList{} : openFilesAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::selectFolder(const QString& title, const QString&, const QString& acceptCaption,
+QString ScriptedDialogs::chooseFolder(const QString& title, const QString&, const QString& acceptCaption,
                                       const QString& prompt)
 {
     record({QStringLiteral("selectFolder"), title, prompt, {acceptCaption}});
     return selectFolderAnswers.isEmpty() ? QString{} : selectFolderAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
-                                  const QString& startFolder)
+QString ScriptedDialogs::chooseSaveFile(const QString& title, const QString& prompt, const QString& suggestedName,
+                                        const QString& startFolder)
 {
     record({QStringLiteral("saveFile"), title, prompt, {suggestedName, startFolder}});
     return saveFileAnswers.isEmpty() ? QString{} : saveFileAnswers.takeFirst();

@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Installed.h"
 #include "platform/RawPaths.h"
 
 namespace {
@@ -146,14 +145,6 @@ void callLogin(const char* method)
         login.call(QString::fromLatin1(method), true);
 }
 } // namespace
-
-SystemActions& SystemActions::instance()
-{
-    static RecordingSystemActions standIn;
-    return Installed<SystemActions>::orStandIn(standIn);
-}
-
-SystemActions* SystemActions::install(SystemActions* actions) { return Installed<SystemActions>::install(actions); }
 
 bool SystemActions::moveToTrash(const QString& path, QString* error)
 {

@@ -3,9 +3,8 @@
 #include <QStringList>
 
 // What the program asks of the desktop outside its own windows: the Trash, showing a file in the file manager,
-// sleep and shut down, a music library. The application object installs the real actions for the program's run;
-// without them a RecordingSystemActions stands in, and tests install their own, so no test can ever suspend or
-// power off the machine.
+// sleep and shut down, a music library. The application object hands the real actions to those that use them;
+// tests hand them a RecordingSystemActions, so no test can ever suspend or power off the machine.
 class SystemActions {
 public:
     virtual ~SystemActions() = default;
@@ -24,11 +23,6 @@ public:
     virtual bool musicLibraryAvailable() const { return false; }
     // Opens a file with the desktop's default program.
     virtual void openWithDefault(const QString& path);
-
-    // The installed actions, or the stand-in.
-    static SystemActions& instance();
-    // Installs actions (not owned) and returns the one it replaces; nullptr brings back the stand-in.
-    static SystemActions* install(SystemActions* actions);
 };
 
 // Records what was asked instead of doing it (tests). Trash moves really happen unless trashFails is set,
@@ -49,13 +43,4 @@ public:
     bool trashFails = false;
     QStringList trashed, revealed, addedToLibrary, opened;
     int sleeps = 0, shutdowns = 0;
-};
-
-class ScopedRecordingSystemActions : public RecordingSystemActions {
-public:
-    ScopedRecordingSystemActions() { m_previous = SystemActions::install(this); }
-    ~ScopedRecordingSystemActions() override { SystemActions::install(m_previous); }
-
-private:
-    SystemActions* m_previous = nullptr;
 };

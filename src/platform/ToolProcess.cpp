@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/FailureCause.h"
+#include "platform/IoSignalScope.h"
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -157,6 +158,7 @@ void ToolProcess::logOutcome() const
 
 void ToolProcess::onReadyRead()
 {
+    const IoSignalScope scope("QProcess::readyRead");
     const QByteArray chunk = m_process->readAll();
     if (chunk.isEmpty())
         return;
@@ -166,6 +168,7 @@ void ToolProcess::onReadyRead()
 
 void ToolProcess::onFinished(int exitCode, QProcess::ExitStatus status)
 {
+    const IoSignalScope scope("QProcess::finished");
     if (m_reported)
         return;
     onReadyRead();
@@ -194,6 +197,7 @@ void ToolProcess::report()
 
 void ToolProcess::onError(QProcess::ProcessError error)
 {
+    const IoSignalScope scope("QProcess::errorOccurred");
     if (error != QProcess::FailedToStart || m_reported)
         return;
     m_result.started = false;

@@ -148,13 +148,13 @@ QString cannotRemoveMessage(const QString& fileName, int lineEnds)
            + QString(std::max(lineEnds, 0), QChar(13)) + Translations::_warningcannotremovewhileplaying();
 }
 
-QStringList removeSelectedKeepingPlaying(QueueModel& model, int lineEnds)
+QStringList removeSelectedKeepingPlaying(Dialogs& dialogs, QueueModel& model, int lineEnds)
 {
     QStringList messages;
     for (int i = model.count() - 1; i >= 0; --i) {
         if (model.isSelected(i) && model.row(i).isPlaying()) {
             const QString m = cannotRemoveMessage(model.cell(i, colFileName), lineEnds);
-            Dialogs::instance().message(m);
+            dialogs.message(m);
             messages << m;
             model.setSelected(i, false);
         }
@@ -163,12 +163,12 @@ QStringList removeSelectedKeepingPlaying(QueueModel& model, int lineEnds)
     return messages;
 }
 
-QString removeSelectedUnlessOnePlays(QueueModel& model)
+QString removeSelectedUnlessOnePlays(Dialogs& dialogs, QueueModel& model)
 {
     for (int i = model.count() - 1; i >= 0; --i) {
         if (model.isSelected(i) && model.row(i).isPlaying()) {
             const QString m = cannotRemoveMessage(model.cell(i, colFileName));
-            Dialogs::instance().message(m);
+            dialogs.message(m);
             return m;
         }
     }
@@ -202,19 +202,18 @@ int firstVisibleRow(double scrollerValue, int rowCount)
 
 int scrollerMaximum(int rowCount, int listHeight) { return std::max(0, (rowCount + 1) * kRowHeight - listHeight); }
 
-bool confirmMetadataSelection(const QueueModel& model)
+bool confirmMetadataSelection(Dialogs& dialogs, const QueueModel& model)
 {
     const int selected = model.selectedCount();
     if (selected < 1) {
-        Dialogs::instance().message(Translations::_warningPleaseselectonefile());
+        dialogs.message(Translations::_warningPleaseselectonefile());
         return false;
     }
     if (selected == 1)
         return true;
-    const int answer =
-        Dialogs::instance().ask(QStringLiteral("You selected more then one item."),
-                                QStringLiteral("Are you sure you want to edit metadata for multiple items?"),
-                                {QStringLiteral("OK"), QStringLiteral("Cancel")}, 0, 1, Dialogs::Caution);
+    const int answer = dialogs.ask(QStringLiteral("You selected more then one item."),
+                                   QStringLiteral("Are you sure you want to edit metadata for multiple items?"),
+                                   {QStringLiteral("OK"), QStringLiteral("Cancel")}, 0, 1, Dialogs::Caution);
     return answer != 1;
 }
 

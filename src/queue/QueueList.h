@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class Dialogs;
 class QueueModel;
 struct QueueRow;
 
@@ -58,13 +59,13 @@ int overallBarLength(int done, int total, int trackWidth);
 // Backspace: the selected rows that play are deselected with one message each (from the bottom up); the other
 // selected rows are removed. Returns the messages shown, in order. lineEnds is the number of carriage returns
 // between the two sentences of each message (the toolbar's Remove All leaves an empty line between them).
-QStringList removeSelectedKeepingPlaying(QueueModel& model, int lineEnds = 1);
+QStringList removeSelectedKeepingPlaying(Dialogs& dialogs, QueueModel& model, int lineEnds = 1);
 // Backspace in the cover grid: one selected row that plays keeps the whole selection. The lowest such row gets the
 // message and nothing is removed; with none playing the selection is removed. Returns the message shown, if any.
-QString removeSelectedUnlessOnePlays(QueueModel& model);
+QString removeSelectedUnlessOnePlays(Dialogs& dialogs, QueueModel& model);
 // Edit Metadata (menu and toolbar alike): with nothing selected the user is told so; with several rows selected
 // the user is asked first. True when the sheet may open on the selection.
-bool confirmMetadataSelection(const QueueModel& model);
+bool confirmMetadataSelection(Dialogs& dialogs, const QueueModel& model);
 // The message for a playing row that cannot be removed.
 QString cannotRemoveMessage(const QString& fileName, int lineEnds = 1);
 

@@ -53,12 +53,6 @@ Snapshot storedControls(const ControlValues& values, SettingsFile::Group group)
 
 } // namespace
 
-SettingsLoader& SettingsLoader::instance()
-{
-    static SettingsLoader loader;
-    return loader;
-}
-
 namespace Preferences {
 
 void setFrameProvider(std::function<WindowFrame()> provider) { frameProvider() = std::move(provider); }
@@ -136,7 +130,7 @@ void resetRemembered() { remembered() = SettingsFile::defaults(); }
 
 namespace globalFunctions {
 
-bool Preferences_Save()
+bool Preferences_Save(Dialogs& dialogs)
 {
     const SettingsState state = Preferences::currentState();
     if (SpecialFolders::preferences().isEmpty())
@@ -144,12 +138,12 @@ bool Preferences_Save()
     const QString path = Preferences::settingsFilePath();
     QString reason;
     if (!Preferences::writeFileAtomically(path, writeSettingsText(state), &reason))
-        Dialogs::instance().message(Preferences::saveFailedText(), Preferences::saveFailedDetail(path, reason));
+        dialogs.message(Preferences::saveFailedText(), Preferences::saveFailedDetail(path, reason));
     remembered() = state;
     return true;
 }
 
-bool Preferences_Load()
+bool Preferences_Load(SettingsLoader& loader)
 {
     if (SpecialFolders::preferences().isEmpty())
         return true;
@@ -167,7 +161,6 @@ bool Preferences_Load()
     const SettingsState loaded = readSettingsText(text, Preferences::currentState());
     using SettingsFile::Group;
 
-    SettingsLoader& loader = SettingsLoader::instance();
     Q_EMIT loader.frameLoaded(loaded.frame);
     Q_EMIT loader.prefLoaded(storedControls<PrefSettings>(loaded.pref, Group::Pref));
     CodecSettings codec = storedControls<CodecSettings>(loaded.codec, Group::Codec);

@@ -6,16 +6,15 @@
 
 #include "settings/SettingsFile.h"
 
-// What Preferences_Load read, announced to the windows that show it. Each window connects to the one loader
-// when it is built (the preferences window and the filter sheet when their settings are registered, building
+class Dialogs;
+
+// What Preferences_Load read, announced to the windows that show it. The application object owns the loader and
+// hands it to the windows; each window connects to it when it is built (the preferences window and the filter sheet when their settings are registered, building
 // themselves hidden for the values if they do not exist yet). A window sets each control named in a snapshot as
 // if the user had changed it, so its change handlers run (SilenceGap sets globalProperties::Audiogap, the filter
 // boxes their enabling).
 class SettingsLoader : public QObject {
     Q_OBJECT
-public:
-    static SettingsLoader& instance();
-
 Q_SIGNALS:
     // The main window's frame.
     void frameLoaded(const WindowFrame& frame);
@@ -38,13 +37,13 @@ namespace globalFunctions {
 
 // Writes the settings file from the live windows (LiveSettings snapshots, the main window's frame through
 // Preferences::setFrameProvider, globalProperties::activeView / showCodecPanel). Settings that no window provides keep the value
-// last read or written, so a window that is not built yet loses nothing.
-bool Preferences_Save();
+// last read or written, so a window that is not built yet loses nothing. A failed write is told through dialogs.
+bool Preferences_Save(Dialogs& dialogs);
 
-// Reads the settings file, if there is one, announces its values through SettingsLoader's signals and sets
+// Reads the settings file, if there is one, announces its values through loader's signals and sets
 // globalProperties (activeView, showCodecPanel). The caller sets activeView 2, showCodecPanel true and the
 // codec page 0 before, as the main window's Open event does.
-bool Preferences_Load();
+bool Preferences_Load(SettingsLoader& loader);
 
 } // namespace globalFunctions
 

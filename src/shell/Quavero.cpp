@@ -12,37 +12,44 @@
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
 #include "platform/ui/WidgetDialogs.h"
+#include "settings/Preferences.h"
 #include "toolbar/DriveCommands.h"
 #include "updater/UpdaterSystem.h"
 
-Quavero::Quavero(Services services, QObject* parent) : QObject(parent)
+// The desktop's own platform services.
+struct Quavero::DesktopSeams {
+    std::unique_ptr<Dialogs> dialogs;
+    SystemActions systemActions;
+    UpdaterSystem updaterSystem;
+    ProcessCdDrive cdDrive;
+    ProcessDriveCommands driveCommands;
+    SettingsLoader settingsLoader;
+
+    PlatformSeams refs() { return {*dialogs, systemActions, updaterSystem, cdDrive, driveCommands, settingsLoader}; }
+};
+
+std::unique_ptr<Quavero::DesktopSeams> Quavero::desktopSeams(Quavero* app)
 {
-    if (services == Services::Desktop) {
-        // A message or question belongs to this object's main window when no other window is active, so nothing
-        // (a hand-over from another start among them) can raise the window over it.
-        m_dialogs = std::make_unique<WidgetDialogs>([this]() -> QWidget* { return m_window.get(); });
-        m_systemActions = std::make_unique<SystemActions>();
-        m_driveCommands = std::make_unique<ProcessDriveCommands>();
-        m_cdDrive = std::make_unique<ProcessCdDrive>();
-        m_updaterSystem = std::make_unique<UpdaterSystem>();
-        Dialogs::install(m_dialogs.get());
-        SystemActions::install(m_systemActions.get());
-        DriveCommands::install(m_driveCommands.get());
-        CdDrive::install(m_cdDrive.get());
-        UpdaterSystem::install(m_updaterSystem.get());
-    }
+    auto seams = std::make_unique<DesktopSeams>();
+    // A message or question belongs to this object's main window when no other window is active, so nothing
+    // (a hand-over from another start among them) can raise the window over it.
+    seams->dialogs = std::make_unique<WidgetDialogs>([app]() -> QWidget* { return app->m_window.get(); });
+    return seams;
 }
 
-Quavero::~Quavero()
+Quavero::Quavero(Services, QObject* parent) : Quavero(desktopSeams(this), nullptr, parent) {}
+
+Quavero::Quavero(const PlatformSeams& seams, QObject* parent) : Quavero(nullptr, &seams, parent) {}
+
+Quavero::Quavero(std::unique_ptr<DesktopSeams> desktop, const PlatformSeams* seams, QObject* parent)
+    : QObject(parent), m_desktop(std::move(desktop)), m_core(m_desktop ? m_desktop->refs() : *seams)
+{}
+
+Quavero::~Quavero() { m_window.reset(); }
+
+UpdaterSeams Quavero::updaterSeams() const
 {
-    m_window.reset();
-    if (m_dialogs) {
-        Dialogs::install(nullptr);
-        SystemActions::install(nullptr);
-        DriveCommands::install(nullptr);
-        CdDrive::install(nullptr);
-        UpdaterSystem::install(nullptr);
-    }
+    return {m_core.seams.dialogs, m_core.seams.systemActions, m_core.seams.updaterSystem};
 }
 
 CoreServices Quavero::services() { return m_core.refs(); }
@@ -61,13 +68,13 @@ bool Quavero::Event_Open()
 {
     // Support files need no hiding here: the tools live in the program's own Resources folder.
     if (!Launch::systemVersionAccepted()) {
-        Dialogs::instance().message(QString::fromLatin1(Launch::kTooOldMessage));
+        m_core.seams.dialogs.message(QString::fromLatin1(Launch::kTooOldMessage));
         return false;
     }
     globalProperties::IsOSLion = Launch::isOSLion();
     if (!globalProperties::IsOSLion)
         window().ListboxCanvas()->useStandardScrollBar();
-    globalFunctions::CheckUpdate(false);
+    globalFunctions::CheckUpdate(updaterSeams(), false);
     Launch::installDesktopEntry(QCoreApplication::applicationFilePath());
     return true;
 }

@@ -13,8 +13,10 @@ class DriveCommands;
 class MainMenu;
 class MainWindow;
 class QWidget;
+class SettingsLoader;
 class SystemActions;
 class UpdaterSystem;
+struct UpdaterSeams;
 
 // The application object, the one place that builds the program: it owns the platform services the program runs
 // with, the core services (the queue, the scheduler and its three runs, the intake, the open-document hand-over,
@@ -24,10 +26,12 @@ class Quavero : public QObject {
     Q_OBJECT
 public:
     // The platform services: the desktop's own (the program: real dialogs, system actions, the drive tools, the
-    // updater's quit and relaunch), or none, so that each seam's stand-in answers unless a test installs its own.
-    enum class Services { Desktop, StandIns };
+    // updater's quit and relaunch), owned by this object.
+    enum class Services { Desktop };
 
-    explicit Quavero(Services services = Services::StandIns, QObject* parent = nullptr);
+    explicit Quavero(Services services, QObject* parent = nullptr);
+    // Over platform seams the caller owns (a test's stand-ins), which outlive this object.
+    explicit Quavero(const PlatformSeams& seams, QObject* parent = nullptr);
     ~Quavero() override;
 
     // The core services, by reference, as their users are handed them.
@@ -56,15 +60,17 @@ public:
     void bindMenu(MainMenu& menu);
 
 private:
+    struct DesktopSeams;
+    // What the update checks work with.
+    UpdaterSeams updaterSeams() const;
+    Quavero(std::unique_ptr<DesktopSeams> desktop, const PlatformSeams* seams, QObject* parent);
+    static std::unique_ptr<DesktopSeams> desktopSeams(Quavero* app);
+
+    // The desktop services when this object owns them; they go after everything that was handed them.
+    std::unique_ptr<DesktopSeams> m_desktop;
     // The core services, built in the order they depend on each other.
     CoreServiceSet m_core;
 
-    // The desktop services, installed while this object lives.
-    std::unique_ptr<Dialogs> m_dialogs;
-    std::unique_ptr<SystemActions> m_systemActions;
-    std::unique_ptr<DriveCommands> m_driveCommands;
-    std::unique_ptr<CdDrive> m_cdDrive;
-    std::unique_ptr<UpdaterSystem> m_updaterSystem;
     // Made by window(); it goes before the services it was handed.
     std::unique_ptr<MainWindow> m_window;
 };

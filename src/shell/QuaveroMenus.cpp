@@ -15,6 +15,7 @@
 #include "metadata/ui/sheetMetaData.h"
 #include "settings/ui/SettingsWindows.h"
 #include "app/globalFunctions.h"
+#include "updater/UpdaterSystem.h"
 
 bool Quavero::_Preferences_Action() { return SettingsWindows::showPreferences(&window()); }
 
@@ -58,9 +59,9 @@ bool Quavero::_ToolsEditMetadata_Action()
 {
     if (m_core.scheduler.isConverting())
         return false;
-    if (!QueueList::confirmMetadataSelection(m_core.queue))
+    if (!QueueList::confirmMetadataSelection(m_core.seams.dialogs, m_core.queue))
         return false;
-    sheetMetaData* sheet = sheetMetaData::instance(m_core.queue, &window());
+    sheetMetaData* sheet = sheetMetaData::instance(m_core.queue, m_core.seams.dialogs, &window());
     sheet->loadMetaData();
     globalProperties::coverartIsChanged = false;
     sheet->Show();
@@ -69,7 +70,7 @@ bool Quavero::_ToolsEditMetadata_Action()
 
 bool Quavero::_CheckUpdate_Action()
 {
-    globalFunctions::CheckUpdate(true);
+    globalFunctions::CheckUpdate(updaterSeams(), true);
     return true;
 }
 

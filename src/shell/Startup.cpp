@@ -86,7 +86,7 @@ int run(int argc, char** argv)
     QObject::connect(window, &MainWindow::windowClosed, &qapp, &QCoreApplication::quit);
     // The preferences' "Check Now" starts a check the user asked for.
     QObject::connect(Prefwindow::instance(), &Prefwindow::updateCheckRequested, &app,
-                     [] { globalFunctions::CheckUpdate(true); });
+                     [&app] { app._CheckUpdate_Action(); });
     window->show();
     if (!app.Event_Open())
         return 0;

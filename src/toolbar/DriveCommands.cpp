@@ -2,32 +2,15 @@
 
 #include <QTimer>
 
-#include "platform/Installed.h"
 #include "platform/ToolProcess.h"
-
-namespace {
-
-// Runs nothing: every command has ended at once.
-class NoDriveCommands : public DriveCommands {
-public:
-    void run(const Command&, std::function<void()> done) override
-    {
-        if (done)
-            done();
-    }
-};
-
-} // namespace
 
 QList<DriveCommands::Command> DriveCommands::ejectCommands() { return {Command{QStringLiteral("eject"), {}}}; }
 
-DriveCommands& DriveCommands::instance()
+void NoDriveCommands::run(const Command&, std::function<void()> done)
 {
-    static NoDriveCommands standIn;
-    return Installed<DriveCommands>::orStandIn(standIn);
+    if (done)
+        done();
 }
-
-DriveCommands* DriveCommands::install(DriveCommands* d) { return Installed<DriveCommands>::install(d); }
 
 void ProcessDriveCommands::run(const Command& command, std::function<void()> done)
 {

@@ -65,7 +65,7 @@ QImage applicationIcon()
 
 // ---- Construction ----
 
-SparkPlug::SparkPlug() : m_network(new QNetworkAccessManager(this))
+SparkPlug::SparkPlug(const UpdaterSeams& seams) : m_seams(seams), m_network(new QNetworkAccessManager(this))
 {
     LoadSparkPlugPreferences();
     ApplicationIcon = applicationIcon();
@@ -79,15 +79,15 @@ SparkPlug::~SparkPlug()
     }
 }
 
-QSharedPointer<SparkPlug> SparkPlug::create()
+QSharedPointer<SparkPlug> SparkPlug::create(const UpdaterSeams& seams)
 {
     // Deleted later rather than at once: the last holder may let go inside one of the checker's own calls.
-    return QSharedPointer<SparkPlug>(new SparkPlug, &QObject::deleteLater);
+    return QSharedPointer<SparkPlug>(new SparkPlug(seams), &QObject::deleteLater);
 }
 
-QSharedPointer<SparkPlug> SparkPlug::forCheck(bool userAsked)
+QSharedPointer<SparkPlug> SparkPlug::forCheck(const UpdaterSeams& seams, bool userAsked)
 {
-    QSharedPointer<SparkPlug> checker = create();
+    QSharedPointer<SparkPlug> checker = create(seams);
     checker->AllowVersionSkip = false;
     checker->RequireUpdateInstall = true;
     checker->AppCastURL = checker->feedAddress();
@@ -237,9 +237,9 @@ void SparkPlug::CompareVersionsAndDisplayResult()
         return;
     }
     if (!SilentMode) {
-        Dialogs::instance().message(kNoUpdateAvailableDialogTitle() + kCR + kCR
-                                    + ApplicationInfo.value(QStringLiteral("Name")) + QLatin1Char(' ') + current
-                                    + QLatin1Char(' ') + kNoUpdateAvailableDialogMessage());
+        m_seams.dialogs.message(kNoUpdateAvailableDialogTitle() + kCR + kCR
+                                + ApplicationInfo.value(QStringLiteral("Name")) + QLatin1Char(' ') + current
+                                + QLatin1Char(' ') + kNoUpdateAvailableDialogMessage());
     }
     Q_EMIT CheckCompleted(false, current, newestVersion, false);
 }
@@ -249,8 +249,8 @@ void SparkPlug::CheckFailedMethod(const QString& reason, const QString& detail)
     if (!SilentMode) {
         Q_EMIT progressWindowDone();
         // The updater's error text, and below it what went wrong.
-        Dialogs::instance().message(kErrorTitle() + kCR + kCR + kCheckErrorMessage(),
-                                    detail.isEmpty() ? reason : detail, Dialogs::Caution);
+        m_seams.dialogs.message(kErrorTitle() + kCR + kCR + kCheckErrorMessage(), detail.isEmpty() ? reason : detail,
+                                Dialogs::Caution);
     }
     Q_EMIT CheckFailed(reason);
 }
@@ -261,13 +261,13 @@ void SparkPlug::DisplayNotification(const QString& title, const QString& message
     if (!address.isEmpty())
         buttons << kMoreInformationCaption();
     // OK is the default; Escape or closing the box counts as OK.
-    const int answer = Dialogs::instance().ask(title, message, buttons, 0, 0);
+    const int answer = m_seams.dialogs.ask(title, message, buttons, 0, 0);
     if (answer == 1) {
         SparkPlugPreferences.insert(key(SparkPlugPreferencesFile::kIgnoredNotificationSignature),
                                     VersionDecision::notificationSignature(title, message));
         SaveSparkPlugPreferences();
     } else if (answer == 2) {
-        UpdaterSystem::instance().openAddress(address);
+        m_seams.system.openAddress(address);
     }
 }
 
@@ -302,7 +302,7 @@ void SparkPlug::stageFailure(const QString& message, const QString& reason)
 {
     Q_EMIT progressWindowDone();
     // The updater's error text, and below it what went wrong.
-    Dialogs::instance().message(kErrorTitle() + kCR + kCR + message, reason, Dialogs::Caution);
+    m_seams.dialogs.message(kErrorTitle() + kCR + kCR + message, reason, Dialogs::Caution);
 }
 
 void SparkPlug::DownloadFailedMethod(const QString& reason)
@@ -326,7 +326,7 @@ void SparkPlug::InstallationCompleteMethod(const QString& program)
     Q_EMIT progressWindowDone();
     Q_EMIT InstallationComplete(newest());
     // Only this copy ends; the new program starts once it has.
-    UpdaterSystem::instance().relaunch(program);
+    m_seams.system.relaunch(program);
 }
 
 void SparkPlug::ExtractStartedMethod() { Q_EMIT ExtractStarted(); }
@@ -349,7 +349,7 @@ void SparkPlug::InstallationCancelledMethod(const QString& programFolder, const 
                                             UpdateInstaller::KeepReason reason)
 {
     Q_EMIT progressWindowDone();
-    Dialogs::instance().message(
+    m_seams.dialogs.message(
         kInstallCancelledTitle() + kCR + kCR
         + keptForUserMessage(reason, programFolder, keptFolder, ApplicationInfo.value(QStringLiteral("Name"))));
     Q_EMIT InstallationCancelled();
@@ -373,7 +373,7 @@ QString SparkPlug::keptForUserMessage(UpdateInstaller::KeepReason reason, const 
 void SparkPlug::QuitButtonClickedMethod()
 {
     Q_EMIT QuitButtonClicked(newest());
-    UpdaterSystem::instance().quit();
+    m_seams.system.quit();
 }
 
 // ---- Preferences ----

@@ -9,6 +9,7 @@
 
 #include "updater/UpdateFeed.h"
 #include "updater/UpdateInstaller.h"
+#include "updater/UpdaterSystem.h"
 #include "updater/VersionDecision.h"
 
 class QNetworkAccessManager;
@@ -33,14 +34,16 @@ public:
         UpdaterModeInstalling = 4
     };
 
-    // A new checker with the updater preferences read and the application icon set.
-    static QSharedPointer<SparkPlug> create();
+    // A new checker with the updater preferences read and the application icon set, working with seams.
+    static QSharedPointer<SparkPlug> create(const UpdaterSeams& seams);
     ~SparkPlug() override;
 
     // globalFunctions::CheckUpdate: a checker set as every check of this program is (no version skipping, the
     // second button quits, the feed address from the updater preferences or the built-in one, silent unless
     // the user asked). CheckForUpdates() sends its request.
-    static QSharedPointer<SparkPlug> forCheck(bool userAsked);
+    static QSharedPointer<SparkPlug> forCheck(const UpdaterSeams& seams, bool userAsked);
+    // What the checker and its windows work with.
+    const UpdaterSeams& seams() const { return m_seams; }
 
     // The built-in feed address. The updater preferences' "appcast_url" replaces it.
     static constexpr const char* kDefaultFeedAddress = "https://updates.quavero.example/Quavero.appcast";
@@ -150,7 +153,8 @@ Q_SIGNALS:
     void QuitButtonClicked(const QString& newestVersion);
 
 private:
-    SparkPlug();
+    explicit SparkPlug(const UpdaterSeams& seams);
+    UpdaterSeams m_seams;
     void onFeedFinished();
     void PageReceived(const QString& body);
     void ContinueCheck();

@@ -405,7 +405,7 @@ QString UpdateInstaller::checkExtracted() const
 
 // ---- Installation ----
 
-UpdateInstaller::InstallOutcome UpdateInstaller::install()
+UpdateInstaller::InstallOutcome UpdateInstaller::install(SystemActions& actions)
 {
     InstallOutcome out;
     const QString name = value("Name");
@@ -460,7 +460,7 @@ UpdateInstaller::InstallOutcome UpdateInstaller::install()
     }
     staging.setAutoRemove(false);
     // The old version goes to the Trash; where that is not possible it stays beside the new one.
-    SystemActions::instance().moveToTrash(backup);
+    actions.moveToTrash(backup);
     removeExtractFolder();
 
     out.kind = InstallOutcome::Installed;

@@ -10,6 +10,7 @@
 
 class QNetworkAccessManager;
 class QTimer;
+class SystemActions;
 class ToolProcess;
 
 // The three working stages of an update: download the archive the feed names, verify its MD5 digest against
@@ -87,8 +88,9 @@ public:
         QString reason; // Failed: why
         KeepReason keptBecause = KeepReason::None; // KeptForUser: why
     };
-    // Installs synchronously (the caller shows its installing display first).
-    InstallOutcome install();
+    // Installs synchronously (the caller shows its installing display first); the old version goes to actions'
+    // Trash.
+    InstallOutcome install(SystemActions& actions);
 
     // Helpers, public for tests.
     // The MD5 digest of a file as 32 lower-case hex digits; the digest of nothing when the file cannot be read.

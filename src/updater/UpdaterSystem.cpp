@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "platform/Installed.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -28,14 +27,6 @@ void startPendingRelaunch()
 }
 
 } // namespace
-
-UpdaterSystem& UpdaterSystem::instance()
-{
-    static RecordingUpdaterSystem standIn;
-    return Installed<UpdaterSystem>::orStandIn(standIn);
-}
-
-UpdaterSystem* UpdaterSystem::install(UpdaterSystem* system) { return Installed<UpdaterSystem>::install(system); }
 
 void UpdaterSystem::openAddress(const QString& address)
 {

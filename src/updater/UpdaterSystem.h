@@ -2,10 +2,12 @@
 #include <QString>
 #include <QStringList>
 
+class Dialogs;
+class SystemActions;
+
 // What the updater asks of the desktop and of the running program: open a web address, quit, and start the
-// newly installed program once this one has ended. The application object installs the real one for the
-// program's run; without it a RecordingUpdaterSystem stands in, and tests install their own, so no test quits
-// the test program or starts anything.
+// newly installed program once this one has ended. The application object hands the real one to the update
+// checks; tests hand them a RecordingUpdaterSystem, so no test quits the test program or starts anything.
 class UpdaterSystem {
 public:
     virtual ~UpdaterSystem() = default;
@@ -17,11 +19,14 @@ public:
     // Starts program (an argument list, no shell) as a new process after this one has ended, and quits. The
     // start waits for the end so that the new copy does not hand itself over to this one.
     virtual void relaunch(const QString& program);
+};
 
-    // The installed one, or the stand-in.
-    static UpdaterSystem& instance();
-    // Installs system (not owned) and returns the one it replaces; nullptr brings back the stand-in.
-    static UpdaterSystem* install(UpdaterSystem* system);
+// What an update check works with: its messages and questions, the desktop (the Trash takes the old version) and
+// the program's own quit and relaunch.
+struct UpdaterSeams {
+    Dialogs& dialogs;
+    SystemActions& actions;
+    UpdaterSystem& system;
 };
 
 class RecordingUpdaterSystem : public UpdaterSystem {
@@ -32,13 +37,4 @@ public:
 
     QStringList opened, relaunched;
     int quits = 0;
-};
-
-class ScopedRecordingUpdaterSystem : public RecordingUpdaterSystem {
-public:
-    ScopedRecordingUpdaterSystem() { m_previous = UpdaterSystem::install(this); }
-    ~ScopedRecordingUpdaterSystem() override { UpdaterSystem::install(m_previous); }
-
-private:
-    UpdaterSystem* m_previous = nullptr;
 };

@@ -5,10 +5,10 @@
 
 TEST(FinderActions, SleepShutDownAndRevealGoThroughTheSeam)
 {
-    ScopedRecordingSystemActions actions;
-    EXPECT_FALSE(globalFunctions::Go_To_Sleep());
-    EXPECT_FALSE(globalFunctions::Go_Shut_Down());
-    globalFunctions::Reveal("/tmp/x.mp3");
+    RecordingSystemActions actions;
+    EXPECT_FALSE(globalFunctions::Go_To_Sleep(actions));
+    EXPECT_FALSE(globalFunctions::Go_Shut_Down(actions));
+    globalFunctions::Reveal(actions, "/tmp/x.mp3");
     EXPECT_EQ(actions.sleeps, 1);
     EXPECT_EQ(actions.shutdowns, 1);
     EXPECT_EQ(actions.revealed, QStringList{"/tmp/x.mp3"});

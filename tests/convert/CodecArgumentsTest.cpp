@@ -4,7 +4,6 @@
 
 #include "ConvertFixtures.h"
 #include "convert/ConvertBatch.h"
-#include "platform/Dialogs.h"
 
 using namespace ConvertFixtures;
 using CodecArguments::buildBranch;
@@ -74,7 +73,6 @@ protected:
     QString target;
     ConvertSettings settings;
     QueueRow r;
-    ScopedScriptedDialogs dialogs;
 };
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "convert/FlacWavPackArguments.h"
 #include "convert/OggOpusArguments.h"
 #include "convert/TagArguments.h"
-#include "platform/Dialogs.h"
 
 using CodecArguments::buildBranch;
 
@@ -79,7 +78,6 @@ protected:
     QTemporaryDir out;
     QString target;
     QueueRow r;
-    ScopedScriptedDialogs dialogs;
 };
 
 auto popup(const char* control, int index, const char* text)

@@ -52,7 +52,7 @@ protected:
     {
         std::optional<BranchResult> answered;
         const std::optional<BranchResult> now =
-            ConversionRun::prepareJob(r, settings, folder.isEmpty() ? target : folder, batch, &context,
+            ConversionRun::prepareJob(r, settings, folder.isEmpty() ? target : folder, batch, dialogs, &context,
                                       [&answered](const BranchResult& b) { answered = b; });
         if (now)
             return *now;
@@ -66,7 +66,7 @@ protected:
     QTemporaryDir out;
     QString target;
     ConvertSettings settings;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     QObject context;
 };
 

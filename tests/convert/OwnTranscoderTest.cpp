@@ -18,12 +18,6 @@ using namespace ConvertFixtures;
 
 namespace {
 
-QString debianTranscoder()
-{
-    const QString p = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    return p.isEmpty() ? QStringLiteral("/usr/bin/ffmpeg") : p;
-}
-
 QByteArray digestOf(const QString& path)
 {
     QFile f(path);
@@ -39,7 +33,7 @@ QByteArray digestOf(const QString& path)
 QByteArray decodedAudio(const QString& path)
 {
     const ToolProcess::Result r = TestSupport::runTool(
-        debianTranscoder(), {"-nostdin", "-v", "error", "-i", path, "-map", "0:a", "-f", "md5", "-"});
+        TestSupport::debianTranscoder(), {"-nostdin", "-v", "error", "-i", path, "-map", "0:a", "-f", "md5", "-"});
     return r.ok() ? r.output.trimmed() : QByteArray();
 }
 
@@ -57,14 +51,13 @@ struct IdentityCase {
 TEST(OwnTranscoder, GivesDebiansOutputsForTheCodecLists)
 {
     const QString own = TestSupport::transcoder();
-    const QString debian = debianTranscoder();
+    const QString debian = TestSupport::debianTranscoder();
     ASSERT_TRUE(QFileInfo(own).isExecutable());
     ASSERT_TRUE(QFileInfo(debian).isExecutable());
     if (digestOf(own) == digestOf(debian))
         GTEST_SKIP() << "Resources/coreaudiohelper is Debian's ffmpeg: the program's own build is absent "
                         "(scripts/build-transcoder.sh makes it)";
 
-    ScopedScriptedDialogs dialogs;
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     ASSERT_TRUE(TestSupport::makeTone(work.filePath("tone.flac"), 1.0));

@@ -8,7 +8,6 @@
 #include "ConvertFixtures.h"
 #include "TestSupport.h"
 #include "convert/ConvertBatch.h"
-#include "platform/Dialogs.h"
 #include "platform/ToolProcess.h"
 
 using namespace ConvertFixtures;
@@ -74,7 +73,6 @@ protected:
     QTemporaryDir out;
     QString source;
     QString coverFile;
-    ScopedScriptedDialogs dialogs;
 };
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "TestSupport.h"
 #include "convert/ConvertBatch.h"
 #include "convert/WavPackCover.h"
-#include "platform/Dialogs.h"
 #include "platform/ToolProcess.h"
 
 namespace {
@@ -76,7 +75,6 @@ protected:
     QTemporaryDir temp;
     QString cover;
     QString wv;
-    ScopedScriptedDialogs dialogs;
 };
 
 } // namespace

@@ -84,7 +84,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = services.dialogs;
 };
 
 bool makeCover(const QString& out, const QString& color = "red")

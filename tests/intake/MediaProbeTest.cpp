@@ -204,7 +204,12 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
     // DTS and AC3 streams written into WAV files as if they were 16-bit samples (discs copied that way).
     for (const auto& [codec, stream, name] : {std::tuple{"dca", "stream.dts", "dts as samples.wav"},
                                               std::tuple{"ac3", "stream.ac3", "ac3 as samples.wav"}}) {
-        ASSERT_TRUE(TestSupport::makeTone(path(stream), 1.0, {"-c:a", codec, "-strict", "-2"}));
+        // The program's own transcoder has no DTS encoder: Debian's makes the stream.
+        ASSERT_TRUE(TestSupport::runTool(TestSupport::debianTranscoder(),
+                                         {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                          "sine=frequency=440:sample_rate=44100:duration=1", "-ac", "2", "-c:a", codec,
+                                          "-strict", "-2", path(stream)})
+                        .ok());
         ASSERT_TRUE(TestSupport::runTool(TestSupport::transcoder(),
                                          {"-nostdin", "-v", "error", "-y", "-f", "s16le", "-ar", "44100", "-ac", "2",
                                           "-i", path(stream), "-c", "copy", path(name)})

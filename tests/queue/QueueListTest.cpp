@@ -131,14 +131,14 @@ TEST(QueueList, OverallProgressAndBar)
 
 TEST(QueueList, BackspaceKeepsPlayingRowsWithOneMessageEach)
 {
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     QueueModel m;
     for (const char* n : {"r0", "r1", "r2", "r3", "r4"})
         m.appendRow(row(n));
     for (int i : {0, 2, 4})
         m.setSelected(i, true);
     m.setCell(2, colPlaying, "1");
-    const QStringList msgs = QueueList::removeSelectedKeepingPlaying(m);
+    const QStringList msgs = QueueList::removeSelectedKeepingPlaying(dialogs, m);
     ASSERT_EQ(msgs.size(), 1);
     EXPECT_EQ(msgs[0], QStringLiteral("\"r2\" cannot be removed!\rYou cannot remove a file while it is playing."));
     EXPECT_EQ(dialogs.countOf("message"), 1);
@@ -149,7 +149,7 @@ TEST(QueueList, BackspaceKeepsPlayingRowsWithOneMessageEach)
 
 TEST(QueueList, TwoPlayingRowsAreReportedFromTheBottomUp)
 {
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     QueueModel m;
     for (const char* n : {"r0", "r1", "r2"}) {
         m.appendRow(row(n));
@@ -157,7 +157,7 @@ TEST(QueueList, TwoPlayingRowsAreReportedFromTheBottomUp)
     m.selectAll();
     m.setCell(0, colPlaying, "1");
     m.setCell(2, colPlaying, "1");
-    const QStringList msgs = QueueList::removeSelectedKeepingPlaying(m);
+    const QStringList msgs = QueueList::removeSelectedKeepingPlaying(dialogs, m);
     ASSERT_EQ(msgs.size(), 2);
     EXPECT_TRUE(msgs[0].startsWith("\"r2\""));
     EXPECT_TRUE(msgs[1].startsWith("\"r0\""));
@@ -277,16 +277,16 @@ TEST(DropWalk, LargeFolderAsksFirst)
     for (int i = 0; i < 26; ++i)
         touch(QStringLiteral("%1/f%2.mp3").arg(top).arg(i, 2, 10, QLatin1Char('0')));
     {
-        ScopedScriptedDialogs dialogs;
-        EXPECT_EQ(DropWalk::filesForDrop({top}).size(), 26);
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(DropWalk::filesForDrop(dialogs, {top}).size(), 26);
         EXPECT_EQ(dialogs.countOf("ask"), 0);
     }
     touch(top + "/f26.mp3");
     {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.askAnswers = {1};
         bool cancelled = false;
-        EXPECT_TRUE(DropWalk::filesForDrop({top}, &cancelled).isEmpty());
+        EXPECT_TRUE(DropWalk::filesForDrop(dialogs, {top}, &cancelled).isEmpty());
         EXPECT_TRUE(cancelled);
         ASSERT_EQ(dialogs.log.size(), 1);
         EXPECT_EQ(dialogs.log[0].text, "The folder contains 27 files.");
@@ -295,14 +295,14 @@ TEST(DropWalk, LargeFolderAsksFirst)
         EXPECT_EQ(dialogs.log[0].icon, Dialogs::Caution);
     }
     {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.askAnswers = {0};
-        EXPECT_EQ(DropWalk::filesForDrop({top}).size(), 27);
+        EXPECT_EQ(DropWalk::filesForDrop(dialogs, {top}).size(), 27);
     }
     {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.askAnswers = {ScriptedDialogs::Escape};
-        EXPECT_TRUE(DropWalk::filesForDrop({top}).isEmpty());
+        EXPECT_TRUE(DropWalk::filesForDrop(dialogs, {top}).isEmpty());
     }
 }
 
@@ -315,8 +315,9 @@ TEST(DropWalk, FolderFilesOfOtherTypesStayBehind)
         touch(top + "/" + f);
     touch(top + "/CD2/01.wav");
     touch(top + "/CD2/desktop.ini");
+    ScriptedDialogs dialogs;
     QStringList got;
-    for (const QString& p : DropWalk::filesForDrop({top}))
+    for (const QString& p : DropWalk::filesForDrop(dialogs, {top}))
         got << QDir(top).relativeFilePath(p);
     EXPECT_EQ(got, (QStringList{"CD2/01.wav", "02.MP3", "01.flac"}));
 }
@@ -327,5 +328,7 @@ TEST(DropWalk, FilesFirstAreTakenAsTheyAre)
     touch(d.filePath("one.mp3"));
     QDir().mkpath(d.filePath("folder"));
     const QStringList dropped{d.filePath("one.mp3"), d.filePath("folder")};
-    EXPECT_EQ(DropWalk::filesForDrop(dropped), dropped);
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(DropWalk::filesForDrop(dialogs, dropped), dropped);
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }

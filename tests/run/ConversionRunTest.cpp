@@ -312,28 +312,6 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
     EXPECT_TRUE(msg.informative.contains(QStringLiteral("empty.wav: The conversion wrote no output file")));
 }
 
-// Scripted dialogs that note, for each box that comes up, how often the machine had been put to sleep or shut
-// down by then.
-class ReportWatch : public ScopedScriptedDialogs {
-public:
-    explicit ReportWatch(const RecordingSystemActions& actions) : m_actions(actions) {}
-    void message(const QString& text, const QString& informative, Icon icon) override
-    {
-        actionsDone << m_actions.sleeps + m_actions.shutdowns;
-        ScriptedDialogs::message(text, informative, icon);
-    }
-    int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
-            int escapeButton, Icon icon) override
-    {
-        actionsDone << m_actions.sleeps + m_actions.shutdowns;
-        return ScriptedDialogs::ask(text, informative, buttons, defaultButton, escapeButton, icon);
-    }
-    QList<int> actionsDone;
-
-private:
-    const RecordingSystemActions& m_actions;
-};
-
 // An unattended batch that converted something and failed something: "When finished" runs at the batch's end
 // without a click. The report is not lost: it stays on the screen without holding the action back, and the
 // desktop's notification carries it. With nothing to do when finished, the report is the usual box.
@@ -349,7 +327,10 @@ TEST_F(ConversionRunTest, WhenFinishedDoesNotWaitForTheReport)
     const QString gone = sources + QStringLiteral("/gone.wav");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        ReportWatch watch(actions);
+        // For each box that comes up: how often the machine had been put to sleep or shut down by then.
+        QList<int> actionsDone;
+        dialogs.log.clear();
+        dialogs.onRequest = [&](const Dialogs::Request&) { actionsDone << actions.sleeps + actions.shutdowns; };
         model().clear();
         notices.clear();
         actions.sleeps = actions.shutdowns = 0;
@@ -363,24 +344,25 @@ TEST_F(ConversionRunTest, WhenFinishedDoesNotWaitForTheReport)
         EXPECT_EQ(actions.sleeps, c.sleeps);
         EXPECT_EQ(actions.shutdowns, c.shutdowns);
         if (c.whenFinished == 0) {
-            EXPECT_EQ(watch.countOf(QStringLiteral("message")), 1);
+            EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
         } else {
             // No box that waits for a click: the report comes up after the action, with its one button.
-            EXPECT_EQ(watch.countOf(QStringLiteral("message")), 0);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return watch.countOf(QStringLiteral("ask")) == 1; }, 5000));
-            EXPECT_EQ(watch.log.last().buttons, QStringList{QStringLiteral("OK")});
-            EXPECT_EQ(watch.actionsDone, QList<int>{1});
+            EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.countOf(QStringLiteral("ask")) == 1; }, 5000));
+            EXPECT_EQ(dialogs.log.last().buttons, QStringList{QStringLiteral("OK")});
+            EXPECT_EQ(actionsDone, QList<int>{1});
             // The desktop's notification carries the report.
             const auto report = std::find_if(notices.cbegin(), notices.cend(),
-                                             [&](const Notice& n) { return n.subtitle == watch.log.last().text; });
+                                             [&](const Notice& n) { return n.subtitle == dialogs.log.last().text; });
             ASSERT_NE(report, notices.cend());
-            EXPECT_EQ(report->text, watch.log.last().informative);
+            EXPECT_EQ(report->text, dialogs.log.last().informative);
         }
-        ASSERT_EQ(watch.log.size(), 1);
-        const Dialogs::Request& shown = watch.log.last();
+        ASSERT_EQ(dialogs.log.size(), 1);
+        const Dialogs::Request& shown = dialogs.log.last();
         EXPECT_EQ(shown.text, QStringLiteral("One file could not be converted."));
         EXPECT_TRUE(shown.informative.contains(QStringLiteral("gone.wav"))) << shown.informative.toStdString();
         EXPECT_EQ(shown.icon, Dialogs::Caution);
+        dialogs.onRequest = {};
     }
 }
 
@@ -528,24 +510,30 @@ TEST_F(ConversionRunTest, ACdTrackIsNeverWrittenBesideItsTemporaryCopy)
     EXPECT_EQ(QDir(copies).entryList(QDir::Files), QStringList{QStringLiteral("Track 01.wav")});
 }
 
-TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
+// A drive that answers only when the test says so keeps the import at its disc search.
+struct HeldDrive : CdDrive {
+    DiscDone pending;
+    QStringList devices() override { return {QStringLiteral("/dev/sr0")}; }
+    StopRead readDisc(const QString&, DiscDone done) override
+    {
+        pending = std::move(done);
+        return [] {};
+    }
+    StopRead extractTrack(const QString&, const Track&, const QString&, ReadProgress, ReadDone done) override
+    {
+        done(false, QString());
+        return [] {};
+    }
+};
+
+class ConversionRunCdTest : public RunFixture {
+protected:
+    ConversionRunCdTest() : RunFixture(drive) {}
+    HeldDrive drive;
+};
+
+TEST_F(ConversionRunCdTest, ConvertStartsNothingWhileACdImportRuns)
 {
-    // A drive that answers only when the test says so keeps the import at its disc search.
-    struct HeldDrive : CdDrive {
-        DiscDone pending;
-        QStringList devices() override { return {QStringLiteral("/dev/sr0")}; }
-        StopRead readDisc(const QString&, DiscDone done) override
-        {
-            pending = std::move(done);
-            return [] {};
-        }
-        StopRead extractTrack(const QString&, const Track&, const QString&, ReadProgress, ReadDone done) override
-        {
-            done(false, QString());
-            return [] {};
-        }
-    } drive;
-    CdDrive* previous = CdDrive::install(&drive);
     addRow(tone(QStringLiteral("one.wav"), 0.5), QStringLiteral("MP3"), 0.5);
 
     globalFunctions::Process_AudioCD(services.cdImport);
@@ -557,7 +545,6 @@ TEST_F(ConversionRunTest, ConvertStartsNothingWhileACdImportRuns)
     QSignalSpy imported(&services.cdImport, &CdImportRun::finished);
     drive.pending(std::nullopt, QString());
     ASSERT_TRUE(imported.wait(10000));
-    CdDrive::install(previous);
     EXPECT_FALSE(scheduler().isConverting());
     EXPECT_EQ(dialogs.log.size(), 1); // "No audio CD found."
     ASSERT_TRUE(convert());
@@ -727,22 +714,6 @@ TEST_F(ConversionRunTest, StopRemovesOnlyAnOutputTheJobBeganToWrite)
 
 namespace {
 
-// Answers the overwrite question by pressing Convert again (a stop) before answering "Overwrite".
-class StopWhileAsking : public ScriptedDialogs {
-public:
-    explicit StopWhileAsking(ConversionRun& run) : m_run(run) {}
-    int ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
-            int escapeButton, Icon icon) override
-    {
-        ScriptedDialogs::ask(text, informative, buttons, defaultButton, escapeButton, icon);
-        m_run.startConverting();
-        return 0;
-    }
-
-private:
-    ConversionRun& m_run;
-};
-
 class ConversionRunQuestionTest : public RunFixture {};
 
 TEST_F(ConversionRunQuestionTest, StopWhileTheOverwriteQuestionIsOpen)
@@ -763,16 +734,19 @@ TEST_F(ConversionRunQuestionTest, StopWhileTheOverwriteQuestionIsOpen)
     int started = 0;
     QObject::connect(&run(), &ConversionRun::jobStarted, &scope, [&](MainEngine*) { ++started; });
 
-    StopWhileAsking stopper(run());
-    Dialogs* previous = Dialogs::install(&stopper);
+    // The overwrite question is answered "Overwrite" after Convert was pressed again (a stop) while it was open.
+    ScriptedDialogs& stopper = dialogs;
+    stopper.askAnswers = {0};
+    stopper.onRequest = [this](const Dialogs::Request& r) {
+        if (r.kind == QLatin1String("ask"))
+            run().startConverting();
+    };
     QSignalSpy ended(&run(), &ConversionRun::batchFinished);
     run().startConverting();
     // The question does not wait inside the start: the first row's job runs while it is open.
     EXPECT_EQ(stopper.countOf(QStringLiteral("ask")), 0);
     EXPECT_EQ(run().runningJobs().size(), 1);
-    const bool endedInTime = ended.wait(30000);
-    Dialogs::install(previous);
-    ASSERT_TRUE(endedInTime);
+    ASSERT_TRUE(ended.wait(30000));
 
     ASSERT_EQ(stopper.countOf(QStringLiteral("ask")), 1);
     EXPECT_EQ(started, 1); // the row being asked about got no job

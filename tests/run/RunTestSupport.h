@@ -41,20 +41,24 @@ protected:
     PrefSettings pref;
     CodecSettings codec;
     FilterSettings filter;
-    ScopedScriptedDialogs dialogs;
-    ScopedRecordingSystemActions actions;
     QList<Notice> notices;
     QStringList statusLines;   // what the count label was asked to show, in order
     QList<bool> runningStates; // the play button's states, in order
     int attentionRequests = 0;
-    // The services the test's runs work with.
+    // The services the test's runs work with, and their scripted dialogs and recorded desktop actions.
     TestServices services;
+    ScriptedDialogs& dialogs = services.dialogs;
+    RecordingSystemActions& actions = services.systemActions;
     // Receiver of the test's own connections to the run: they end with the test.
     QObject scope;
 
     ConversionRun& run() { return services.conversion; }
     JobScheduler& scheduler() { return services.scheduler; }
     QueueModel& model() { return services.queue; }
+
+    RunFixture() = default;
+    // Over the test's own drive (which may be built after the fixture, but outlives it).
+    explicit RunFixture(CdDrive& drive) : services(drive) {}
 
     void SetUp() override
     {

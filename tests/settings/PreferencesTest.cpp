@@ -44,7 +44,7 @@ struct FakeWindows {
     FilterSettings filter;
     QStringList labels;
 
-    void install()
+    void install(SettingsLoader& loader)
     {
         if (provide) {
             ::Preferences::setFrameProvider([this] { return shown.frame; });
@@ -52,24 +52,23 @@ struct FakeWindows {
             LiveSettings::setCodecProvider([this] { return shown.codec; });
             LiveSettings::setFilterProvider([this] { return shown.filter; });
         }
-        SettingsLoader* loader = &SettingsLoader::instance();
-        QObject::connect(loader, &SettingsLoader::frameLoaded, &receiver, [this](const WindowFrame& f) {
+        QObject::connect(&loader, &SettingsLoader::frameLoaded, &receiver, [this](const WindowFrame& f) {
             ++frameApplied;
             frame = f;
         });
-        QObject::connect(loader, &SettingsLoader::prefLoaded, &receiver, [this](const PrefSettings& v) {
+        QObject::connect(&loader, &SettingsLoader::prefLoaded, &receiver, [this](const PrefSettings& v) {
             ++prefApplied;
             pref = v;
         });
-        QObject::connect(loader, &SettingsLoader::codecLoaded, &receiver, [this](const CodecSettings& v) {
+        QObject::connect(&loader, &SettingsLoader::codecLoaded, &receiver, [this](const CodecSettings& v) {
             ++codecApplied;
             codec = v;
         });
-        QObject::connect(loader, &SettingsLoader::filterLoaded, &receiver, [this](const FilterSettings& v) {
+        QObject::connect(&loader, &SettingsLoader::filterLoaded, &receiver, [this](const FilterSettings& v) {
             ++filterApplied;
             filter = v;
         });
-        QObject::connect(loader, &SettingsLoader::codecItemLabelLoaded, &receiver,
+        QObject::connect(&loader, &SettingsLoader::codecItemLabelLoaded, &receiver,
                          [this](const QString& l) { labels << l; });
     }
 };
@@ -86,6 +85,10 @@ protected:
         QFile::remove(::Preferences::settingsFilePath());
         newRun();
     }
+    // Where the settings' loader announces them, and where a failed save is told.
+    SettingsLoader loader;
+    ScriptedDialogs dialogs;
+
     // A new run of the program: nothing registered, nothing remembered; the file stays.
     static void newRun()
     {
@@ -112,7 +115,7 @@ TEST_F(Preferences, FileLivesInTheXdgConfigFolder)
     QTemporaryDir other;
     qputenv("XDG_CONFIG_HOME", other.path().toLocal8Bit());
     EXPECT_EQ(path(), other.path() + "/com.kelmoran.quaver.plist");
-    globalFunctions::Preferences_Save();
+    globalFunctions::Preferences_Save(dialogs);
     EXPECT_TRUE(QFile::exists(other.path() + "/com.kelmoran.quaver.plist"));
     qputenv("XDG_CONFIG_HOME", saved);
 }
@@ -120,14 +123,14 @@ TEST_F(Preferences, FileLivesInTheXdgConfigFolder)
 TEST_F(Preferences, FirstStartChangesNothingAndTheNextSaveWritesTheDefaults)
 {
     FakeWindows w;
-    w.install();
-    EXPECT_TRUE(globalFunctions::Preferences_Load());
+    w.install(loader);
+    EXPECT_TRUE(globalFunctions::Preferences_Load(loader));
     EXPECT_EQ(w.frameApplied + w.prefApplied + w.codecApplied + w.filterApplied, 0);
     EXPECT_TRUE(w.labels.isEmpty());
     EXPECT_EQ(globalProperties::activeView, 2);
     EXPECT_TRUE(globalProperties::showCodecPanel);
 
-    EXPECT_TRUE(globalFunctions::Preferences_Save());
+    EXPECT_TRUE(globalFunctions::Preferences_Save(dialogs));
     EXPECT_EQ(readAll(path()), golden());
 }
 
@@ -144,16 +147,16 @@ TEST_F(Preferences, SavedWindowsComeBackThroughTheLoader)
     before.shown.codec.setChecked("MP3VBR", true);
     before.shown.codec.page = 4;
     before.shown.filter.setChecked("FilterEBU128", true);
-    before.install();
+    before.install(loader);
     globalProperties::activeView = 1;
     globalProperties::showCodecPanel = false;
-    globalFunctions::Preferences_Save();
+    globalFunctions::Preferences_Save(dialogs);
 
     // Next run: fresh windows at their initial values.
     newRun();
     FakeWindows after;
-    after.install();
-    globalFunctions::Preferences_Load();
+    after.install(loader);
+    globalFunctions::Preferences_Load(loader);
     EXPECT_EQ(after.frame, (WindowFrame{600, 1100, 80, 90}));
     EXPECT_TRUE(after.pref.checked("PrefSameFolder"));
     EXPECT_EQ(after.pref.text("OutputPath"), "/music/out put/");
@@ -176,8 +179,8 @@ TEST_F(Preferences, WithoutACodecPageEntryTheToolbarLabelStays)
 {
     writeAll(path(), "<key>activeView 1</key>\r");
     FakeWindows w;
-    w.install();
-    globalFunctions::Preferences_Load();
+    w.install(loader);
+    globalFunctions::Preferences_Load(loader);
     EXPECT_TRUE(w.labels.isEmpty());
     EXPECT_EQ(w.codec.page, 0);
     EXPECT_EQ(globalProperties::activeView, 1);
@@ -194,8 +197,8 @@ TEST_F(Preferences, SettingsOfWindowsNotBuiltYetAreNotLostOnSave)
     writeAll(path(), writeSettingsText(stored));
     const QByteArray before = readAll(path());
 
-    globalFunctions::Preferences_Load(); // no window registered anything
-    globalFunctions::Preferences_Save();
+    globalFunctions::Preferences_Load(loader); // no window registered anything
+    globalFunctions::Preferences_Save(dialogs);
     EXPECT_EQ(readAll(path()), before);
 }
 
@@ -205,8 +208,8 @@ TEST_F(Preferences, EmptyOrDamagedFileGivesDefaultsAndTheNextSaveIsWhole)
                                       QByteArray("<key>Window_Height 640</key>\r <false/>\r<key>audioMP3Bit")}) {
         newRun();
         writeAll(path(), content);
-        globalFunctions::Preferences_Load();
-        globalFunctions::Preferences_Save();
+        globalFunctions::Preferences_Load(loader);
+        globalFunctions::Preferences_Save(dialogs);
         const QByteArray after = readAll(path());
         EXPECT_EQ(after.count("<key>"), 64);
         EXPECT_EQ(after.count('\r'), 131);
@@ -220,11 +223,11 @@ TEST_F(Preferences, EmptyOrDamagedFileGivesDefaultsAndTheNextSaveIsWhole)
 
 TEST_F(Preferences, AFailedWriteKeepsTheOldFileAndSaysWhy)
 {
-    ScopedScriptedDialogs dialogs;
+    dialogs = ScriptedDialogs(); // nothing told yet
     FakeWindows w;
     w.shown.pref.setText("PrefDefaultComment", QString(2000, 'x'));
-    w.install();
-    globalFunctions::Preferences_Save();
+    w.install(loader);
+    globalFunctions::Preferences_Save(dialogs);
     const QByteArray old = readAll(path());
     ASSERT_GT(old.size(), 2000);
     EXPECT_TRUE(dialogs.log.isEmpty());
@@ -237,7 +240,7 @@ TEST_F(Preferences, AFailedWriteKeepsTheOldFileAndSaysWhy)
     rlimit small = saved;
     small.rlim_cur = 512;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool result = globalFunctions::Preferences_Save();
+    const bool result = globalFunctions::Preferences_Save(dialogs);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -273,17 +276,18 @@ TEST_F(Preferences, OnlyARegularFileIsReadOrReplaced)
     };
     for (const OddPathCase& c : cases) {
         newRun();
-        ScopedScriptedDialogs dialogs;
+        dialogs = ScriptedDialogs(); // nothing told yet
         c.make(path());
         FakeWindows w;
-        w.install();
+        w.install(loader);
 
         // A pipe opened for reading would wait for a writer for ever: the load must not open it at all.
-        EXPECT_FALSE(TestSupport::pipeOpenedDuring(path(), [] { EXPECT_TRUE(globalFunctions::Preferences_Load()); }))
-            << c.what;
+        EXPECT_FALSE(TestSupport::pipeOpenedDuring(path(), [this] {
+            EXPECT_TRUE(globalFunctions::Preferences_Load(loader));
+        })) << c.what;
         EXPECT_EQ(w.prefApplied + w.frameApplied, 0) << c.what;
 
-        EXPECT_TRUE(globalFunctions::Preferences_Save());
+        EXPECT_TRUE(globalFunctions::Preferences_Save(dialogs));
         ASSERT_EQ(dialogs.log.size(), 1) << c.what;
         EXPECT_EQ(dialogs.log.first().informative, "The file \"" + path() + "\" could not be written: " + c.reason)
             << c.what;
@@ -296,12 +300,12 @@ TEST_F(Preferences, OnlyARegularFileIsReadOrReplaced)
 
 TEST_F(Preferences, AFolderThatCannotBeMadeIsNamed)
 {
-    ScopedScriptedDialogs dialogs;
+    dialogs = ScriptedDialogs(); // nothing told yet
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     QTemporaryDir other;
     writeAll(other.filePath("file"), "a file where the folder should be");
     qputenv("XDG_CONFIG_HOME", other.filePath("file/config").toLocal8Bit());
-    EXPECT_TRUE(globalFunctions::Preferences_Save());
+    EXPECT_TRUE(globalFunctions::Preferences_Save(dialogs));
     const QString expectedPath = other.filePath("file/config/com.kelmoran.quaver.plist");
     qputenv("XDG_CONFIG_HOME", saved);
     ASSERT_EQ(dialogs.log.size(), 1);
@@ -321,8 +325,8 @@ TEST_F(Preferences, CodecPageEntryRelabelsTheToolbarItemOnce)
         newRun();
         writeAll(path(), "<key>" + c.first + "</key>\r");
         FakeWindows w;
-        w.install();
-        globalFunctions::Preferences_Load();
+        w.install(loader);
+        globalFunctions::Preferences_Load(loader);
         EXPECT_EQ(w.labels, QStringList{c.second}) << c.first.constData();
         EXPECT_EQ(w.codec.page, c.first.mid(11).toInt());
     }

@@ -7,9 +7,6 @@
 #include <QStandardPaths>
 #include <atomic>
 #include <cstdlib>
-#include <cxxabi.h>
-#include <dlfcn.h>
-#include <execinfo.h>
 #include <chrono>
 #include <fcntl.h>
 #include <thread>
@@ -135,6 +132,12 @@ bool append(const QString& path, const QByteArray& bytes)
 
 QString transcoder() { return ToolPaths::tool(QStringLiteral("coreaudiohelper")); }
 
+QString debianTranscoder()
+{
+    const QString p = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    return p.isEmpty() ? QStringLiteral("/usr/bin/ffmpeg") : p;
+}
+
 QString ffprobe()
 {
     const QString p = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
@@ -251,36 +254,6 @@ void removeContentsByBytes(const QByteArray& folder)
             ::unlink(p.constData());
         }
     }
-}
-
-QString ioSignalOnStack()
-{
-    // Qt's signals are exported functions of its libraries, so their frames can be named.
-    static const char* const senders[] = {"QProcess::",
-                                          "QIODevice::readyRead",
-                                          "QIODevice::readChannelFinished",
-                                          "QLocalSocket::",
-                                          "QAbstractSocket::",
-                                          "QLocalServer::newConnection",
-                                          "QTcpServer::newConnection",
-                                          "QNetworkReply::",
-                                          "QNetworkAccessManager::finished",
-                                          "QSocketNotifier::activated"};
-    void* frames[256];
-    const int n = ::backtrace(frames, 256);
-    for (int i = 0; i < n; ++i) {
-        Dl_info info{};
-        if (!::dladdr(frames[i], &info) || !info.dli_sname)
-            continue;
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-        const QString name = QString::fromLatin1(demangled ? demangled : info.dli_sname);
-        std::free(demangled);
-        for (const char* s : senders)
-            if (name.startsWith(QLatin1String(s)))
-                return name;
-    }
-    return {};
 }
 
 } // namespace TestSupport

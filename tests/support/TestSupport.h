@@ -16,6 +16,8 @@ namespace TestSupport {
 
 // Path of the transcoder as the program ships it (Resources/coreaudiohelper).
 QString transcoder();
+// Debian's own ffmpeg, which has every encoder and muxer (the program's own build has only those it uses).
+QString debianTranscoder();
 QString ffprobe();
 
 // Makes a tone of the given length with the transcoder. extraArgs go before the output
@@ -54,11 +56,6 @@ QString writeScript(const QString& path, const QString& body);
 // Runs action while watching the named pipe at path: whoever opens it for reading (and would wait there for a
 // writer for ever) is released at once. Returns whether that happened.
 bool pipeOpenedDuring(const QString& path, const std::function<void()>& action);
-
-// The signal of a process, socket or network reply that is being emitted further up the calling thread's stack
-// ("QProcess::finished(int, QProcess::ExitStatus)"), or empty when none is. No question or message may be asked
-// inside one: the sender may be gone by the time the user answers.
-QString ioSignalOnStack();
 
 // Records the program's log messages while it lives, with the debug messages of every quavero category on.
 class LogCapture {

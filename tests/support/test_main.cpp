@@ -16,7 +16,7 @@ using TestApplication = QGuiApplication;
 #include <cstdio>
 
 #include "TestSupport.h"
-#include "platform/Dialogs.h"
+#include "platform/IoSignalScope.h"
 #include "platform/ToolPaths.h"
 
 int main(int argc, char** argv)
@@ -46,13 +46,10 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     ToolPaths::setResourcesFolder(QStringLiteral(QUAVERO_RESOURCES_DIR));
-    // Every question a test answers is checked for where it was asked from: never inside the signal of a process,
-    // socket or network reply.
-    ScriptedDialogs::watcher = [](const Dialogs::Request& r) {
-        const QString signal = TestSupport::ioSignalOnStack();
-        if (!signal.isEmpty())
-            ADD_FAILURE() << r.kind.toStdString() << " \"" << r.text.toStdString() << "\" asked inside "
-                          << signal.toStdString();
-    };
+    // A question or message asked for inside the handler of a process, socket or network-reply signal fails the
+    // test that asked (the program logs it as an error).
+    IoSignalScope::setReporter([](const QString& kind, const QString& text, const char* signal) {
+        ADD_FAILURE() << kind.toStdString() << " \"" << text.toStdString() << "\" asked inside " << signal;
+    });
     return RUN_ALL_TESTS();
 }

@@ -369,7 +369,7 @@ bool prepare(UpdateInstaller& installer, TestHttpServer& server)
 
 TEST(UpdateInstaller, InstallReplacesAWritableProgramFolder)
 {
-    ScopedRecordingSystemActions system;
+    RecordingSystemActions system;
     QTemporaryDir dir;
     const QString folder = makeInstalledFolder(dir, "Quavero");
     TestHttpServer server;
@@ -377,7 +377,7 @@ TEST(UpdateInstaller, InstallReplacesAWritableProgramFolder)
     ASSERT_TRUE(prepare(installer, server));
     installer.setProgramFolder(folder);
 
-    const UpdateInstaller::InstallOutcome out = installer.install();
+    const UpdateInstaller::InstallOutcome out = installer.install(system);
     ASSERT_EQ(out.kind, UpdateInstaller::InstallOutcome::Installed) << out.reason.toStdString();
     EXPECT_EQ(out.path, folder + "/quavero");
     EXPECT_EQ(readAll(folder + "/quavero"), "#!/bin/sh\necho new\n");
@@ -393,7 +393,7 @@ TEST(UpdateInstaller, InstallReplacesAWritableProgramFolder)
 
 TEST(UpdateInstaller, AFolderThatCannotBeReplacedKeepsTheVerifiedUpdateForTheUser)
 {
-    ScopedRecordingSystemActions system;
+    RecordingSystemActions system;
     QTemporaryDir dir, keep;
     // A program run from a folder that is not an installed copy (a build folder) is never replaced.
     const QString folder = makeInstalledFolder(dir, "build");
@@ -403,7 +403,7 @@ TEST(UpdateInstaller, AFolderThatCannotBeReplacedKeepsTheVerifiedUpdateForTheUse
     installer.setProgramFolder(folder);
     installer.setKeepFolder(keep.path());
 
-    const UpdateInstaller::InstallOutcome out = installer.install();
+    const UpdateInstaller::InstallOutcome out = installer.install(system);
     ASSERT_EQ(out.kind, UpdateInstaller::InstallOutcome::KeptForUser);
     EXPECT_EQ(out.keptBecause, UpdateInstaller::KeepReason::OtherName);
     EXPECT_EQ(out.path, keep.filePath("Quavero 2.1.0"));
@@ -420,16 +420,17 @@ TEST(UpdateInstaller, AFolderThatCannotBeReplacedKeepsTheVerifiedUpdateForTheUse
     ASSERT_TRUE(prepare(again, server));
     again.setProgramFolder(folder);
     again.setKeepFolder(keep.path());
-    EXPECT_EQ(again.install().path, keep.filePath("Quavero 2.1.0 (2)"));
+    EXPECT_EQ(again.install(system).path, keep.filePath("Quavero 2.1.0 (2)"));
 }
 
 TEST(UpdateInstaller, InstallWithoutAnExtractedUpdateFails)
 {
     QTemporaryDir dir;
+    RecordingSystemActions system;
     UpdateInstaller installer;
     installer.setUpdate(info("https://x/q.zip", md5("x")));
     installer.setProgramFolder(makeInstalledFolder(dir, "Quavero"));
-    const UpdateInstaller::InstallOutcome out = installer.install();
+    const UpdateInstaller::InstallOutcome out = installer.install(system);
     EXPECT_EQ(out.kind, UpdateInstaller::InstallOutcome::Failed);
     EXPECT_EQ(out.reason, UpdateInstaller::kMissingForInstall);
     EXPECT_EQ(readAll(dir.filePath("Quavero/quavero")), "#!/bin/sh\necho old\n");

@@ -12,9 +12,10 @@
 #include "queue/QueueModel.h"
 
 GridHandlers::GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider,
-                           PreviewPlayer& preview, BatchRunning batchRunning, QObject* parent)
-    : QObject(parent), m_canvas(canvas), m_preview(preview), m_batchRunning(std::move(batchRunning)),
-      m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
+                           PreviewPlayer& preview, BatchRunning batchRunning, Dialogs& dialogs, SystemActions& actions,
+                           QObject* parent)
+    : QObject(parent), m_canvas(canvas), m_preview(preview), m_dialogs(dialogs), m_actions(actions),
+      m_batchRunning(std::move(batchRunning)), m_scrollBar(scrollBar), m_zoomSlider(zoomSlider)
 {
     MyScrollBar_Open();
     // From here on the scroll bar follows the grid; it starts from the grid's present state.
@@ -84,7 +85,7 @@ void GridHandlers::removeSelection()
     if (m_batchRunning())
         return;
     // Unlike the list, one playing row among the selection keeps every selected row.
-    QueueList::removeSelectedUnlessOnePlays(m_canvas->model());
+    QueueList::removeSelectedUnlessOnePlays(m_dialogs, m_canvas->model());
     Q_EMIT countChanged();
     Q_EMIT rowsRemoved();
 }
@@ -126,7 +127,7 @@ bool GridHandlers::cellMenu(int index, const QPoint& at)
         return true;
     switch (choice.action) {
     case GridClickMenu::Action::Reveal:
-        globalFunctions::Reveal(path);
+        globalFunctions::Reveal(m_actions, path);
         break;
     case GridClickMenu::Action::Play:
         model.setCell(row, colPlaying, QStringLiteral("1"));

@@ -9,7 +9,9 @@ class FGThumbnailCanvas;
 class PreviewPlayer;
 class QScrollBar;
 class QSlider;
+class Dialogs;
 class QWidget;
+class SystemActions;
 
 // The main window's answers to the cover grid and to the controls around it on the grid page: the zoom slider,
 // the grid's scroll bar (a mirror of the grid's scroll position in whole rows), the pointer over the page panel,
@@ -22,8 +24,9 @@ class GridHandlers : public QObject {
 public:
     // The cell menu's Play plays with preview. The keys, clicks and removals that change the queue do nothing while
     // a batch runs.
+    // Reveal shows files through actions; Backspace tells the user through dialogs.
     GridHandlers(FGThumbnailCanvas* canvas, QScrollBar* scrollBar, QSlider* zoomSlider, PreviewPlayer& preview,
-                 BatchRunning batchRunning, QObject* parent = nullptr);
+                 BatchRunning batchRunning, Dialogs& dialogs, SystemActions& actions, QObject* parent = nullptr);
 
     // Test seam for the cell menu: given the menu and its screen position, returns the chosen entry's text
     // ("" when dismissed). Unset, a real pop-up menu is shown.
@@ -57,6 +60,8 @@ private:
 
     FGThumbnailCanvas* m_canvas;
     PreviewPlayer& m_preview;
+    Dialogs& m_dialogs;
+    SystemActions& m_actions;
     BatchRunning m_batchRunning;
     QScrollBar* m_scrollBar;
     QSlider* m_zoomSlider;

@@ -40,8 +40,10 @@ void drawImage(QPainter& p, int x, int y, const QImage& img)
 }
 } // namespace
 
-ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel& model, PreviewPlayer& preview, const JobScheduler& scheduler)
-    : QAbstractScrollArea(parent), m_model(&model), m_preview(&preview), m_scheduler(scheduler)
+ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel& model, PreviewPlayer& preview, const JobScheduler& scheduler,
+                             Dialogs& dialogs, SystemActions& actions)
+    : QAbstractScrollArea(parent), m_model(&model), m_preview(&preview), m_dialogs(dialogs), m_actions(actions),
+      m_scheduler(scheduler)
 {
     setObjectName(QStringLiteral("ListboxCanvas"));
     setFrameShape(QFrame::NoFrame);
@@ -262,7 +264,7 @@ bool ListboxCanvas::ListboxCanvas_CellClick(int row, int column, int x, int y, c
     case Zone::RevealOutput:
         if (r[colOutputPath].isEmpty())
             return false; // nothing drawn there: an ordinary click
-        globalFunctions::Reveal(r[colOutputPath]);
+        globalFunctions::Reveal(m_actions, r[colOutputPath]);
         return true;
     case Zone::CodecPopup: {
         const int checked = QueueList::checkedCodecMenuItem(r);
@@ -292,7 +294,7 @@ bool ListboxCanvas::ListboxCanvas_CellClick(int row, int column, int x, int y, c
         m_model->setCell(row, colChecked, QueueList::toggledCheck(r[colChecked]));
         return true;
     case Zone::RevealSource:
-        globalFunctions::Reveal(QueueList::sourceFilePath(r));
+        globalFunctions::Reveal(m_actions, QueueList::sourceFilePath(r));
         return true;
     case Zone::Preview:
         previewRow(row);
@@ -357,7 +359,7 @@ void ListboxCanvas::removeSelectedRows()
 {
     if (m_scheduler.isConverting())
         return;
-    QueueList::removeSelectedKeepingPlaying(*m_model);
+    QueueList::removeSelectedKeepingPlaying(m_dialogs, *m_model);
     Q_EMIT rowsRemovedByKey();
 }
 

@@ -2,9 +2,11 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+class Dialogs;
 class JobScheduler;
 class PreviewPlayer;
 class QueueModel;
+class SystemActions;
 class QScrollBar;
 class QTimer;
 class NSScrollerCanvas;
@@ -16,7 +18,8 @@ class ListboxCanvas : public QAbstractScrollArea {
 public:
     // The list of model; its preview buttons play with preview. While the scheduler runs a batch, the keys that
     // change the queue and the preview do nothing.
-    ListboxCanvas(QWidget* parent, QueueModel& model, PreviewPlayer& preview, const JobScheduler& scheduler);
+    ListboxCanvas(QWidget* parent, QueueModel& model, PreviewPlayer& preview, const JobScheduler& scheduler,
+                  Dialogs& dialogs, SystemActions& actions);
 
     QueueModel& model() const { return *m_model; }
     // The width of the row last painted (the right-hand hot zones are placed from it).
@@ -73,6 +76,8 @@ private:
 
     QueueModel* m_model;
     PreviewPlayer* m_preview;
+    Dialogs& m_dialogs;
+    SystemActions& m_actions;
     const JobScheduler& m_scheduler;
     NSScrollerCanvas* m_scroller = nullptr;
     QTimer* m_hideTimer = nullptr;

@@ -131,13 +131,13 @@ MainWindow::MainWindow(const CoreServices& services) : m_services(services)
     createCodecPanel();
     _CreateControls4();
     _CreateControls5();
-    m_gridHandlers =
-        new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, m_services.preview, batchRunning(), this);
+    m_gridHandlers = new GridHandlers(m_MyCanvas, m_MyScrollBar, m_ZoomSlider, m_services.preview, batchRunning(),
+                                      m_services.seams.dialogs, m_services.seams.systemActions, this);
     connect(m_gridHandlers, &GridHandlers::countChanged, this, [this] { globalFunctions::updateCountCanvas(*this); });
     connect(m_gridHandlers, &GridHandlers::rowsRemoved, this,
             [this] { globalFunctions::changeViewtoDragndrop(*this); });
     connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this,
-            [this] { sheetMetaData::openOnSelection(m_services.queue, this); });
+            [this] { sheetMetaData::openOnSelection(m_services.queue, m_services.seams.dialogs, this); });
     m_codecPanelSlide =
         new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
     connectSettings();
@@ -217,7 +217,8 @@ void MainWindow::_CreateControls0()
     m_anchors->place(m_DragCanvas, QRect(0, 0, 729, 384), L::Left | L::Top | L::Right | L::Bottom, page);
 
     // The queue list starts two points left of the page panel and carries its overlay scroller.
-    m_ListboxCanvas = new ::ListboxCanvas(m_PageList, m_services.queue, m_services.preview, m_services.scheduler);
+    m_ListboxCanvas = new ::ListboxCanvas(m_PageList, m_services.queue, m_services.preview, m_services.scheduler,
+                                          m_services.seams.dialogs, m_services.seams.systemActions);
     connect(m_ListboxCanvas, &::ListboxCanvas::ListboxCanvas_Change, this, &MainWindow::ListboxCanvas_Change);
     connect(m_ListboxCanvas, &::ListboxCanvas::rowsRemovedByKey, this,
             [this] { globalFunctions::changeViewtoDragndrop(*this); });
@@ -349,13 +350,13 @@ void MainWindow::connectToolbar()
     connect(toolbar->BtCD(), &NSToolbarCDButton::importRequested, this,
             [this] { m_startCDProcessTimer->setMode(WindowTimer::ModeSingle); });
     connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested, this,
-            [this] { sheetMetaData::openOnSelection(m_services.queue, this); });
+            [this] { sheetMetaData::openOnSelection(m_services.queue, m_services.seams.dialogs, this); });
     connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, m_CoverPanel,
             &QStackedWidget::setCurrentIndex);
     const auto rowsRemoved = [this] { globalFunctions::changeViewtoDragndrop(*this); };
     connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, this, rowsRemoved);
     connect(toolbar->BtEjectCD(), &NSToolbarEjectCD::rowsRemoved, this, rowsRemoved);
-    connect(&SettingsLoader::instance(), &SettingsLoader::codecItemLabelLoaded, toolbar->BtOptionItem(),
+    connect(&m_services.seams.settingsLoader, &SettingsLoader::codecItemLabelLoaded, toolbar->BtOptionItem(),
             &NSToolbarItem::setLabel);
 
     const QueueModel* queue = &m_services.queue;
@@ -454,7 +455,7 @@ void MainWindow::askToStopImportAndClose()
     if (m_stopImportQuestion)
         return;
     m_stopImportQuestion = new QObject(this);
-    Dialogs::instance().askLater(
+    m_services.seams.dialogs.askLater(
         m_stopImportQuestion, QStringLiteral("An audio CD is being imported."),
         QStringLiteral("Do you want to stop the import and quit? The track being read is not kept."),
         {QStringLiteral("Stop Import and Quit"), QStringLiteral("Keep Importing")}, 0, 1, Dialogs::Caution,
@@ -492,7 +493,7 @@ void MainWindow::connectSettings()
         }
         return f;
     });
-    SettingsLoader& loader = SettingsLoader::instance();
+    SettingsLoader& loader = m_services.seams.settingsLoader;
     connect(&loader, &SettingsLoader::frameLoaded, this, [this](const WindowFrame& f) {
         // Around the content: the menu bar, and with the window's borders the whole window.
         const QSize chrome = size() - m_content->size();
@@ -558,8 +559,8 @@ void MainWindow::Event_Open()
     setAcceptDrops(true);
 
     // The toolbar, before the settings: loading them relabels its codec item.
-    m_MainToolbar =
-        new NSToolbarMain(m_services.queue, m_services.intake, m_services.scheduler, m_services.cdImport, this);
+    m_MainToolbar = new NSToolbarMain(m_services.queue, m_services.intake, m_services.scheduler, m_services.cdImport,
+                                      m_services.seams.driveCommands, m_services.seams.dialogs, this);
     m_MainToolbar->setOptionPopup(
         new NSToolbarOptionPopup(m_CodecPanel, m_codecPanelSlide, &m_services.queue, batchRunning(), m_MainToolbar));
     connectToolbar();
@@ -575,8 +576,9 @@ void MainWindow::Event_Open()
     m_CodecPanel->setCurrentIndex(0);
 
     // The settings windows take the loaded values; they exist (hidden) from now on.
-    SettingsWindows::install(batchRunning());
-    globalFunctions::Preferences_Load();
+    SettingsWindows::install(batchRunning(), m_services.seams.dialogs, m_services.seams.systemActions,
+                             m_services.seams.settingsLoader);
+    globalFunctions::Preferences_Load(m_services.seams.settingsLoader);
 
     // The view switch shows the view the queue will use; the window itself stays on the drop view.
     if (m_MainToolbar)
@@ -612,7 +614,7 @@ void MainWindow::Event_DropObject(const QStringList& paths)
     centreSpinner();
     m_spinner->show();
     // A folder dropped first is walked (asking first when it is large); otherwise the items go as they are.
-    const QStringList files = DropWalk::filesForDrop(paths);
+    const QStringList files = DropWalk::filesForDrop(m_services.seams.dialogs, paths);
     if (files.isEmpty()) {
         m_spinner->hide();
         return;
@@ -667,9 +669,9 @@ void MainWindow::chooseOutputFolder()
     if (field->text() != c.fieldText)
         field->setText(c.fieldText);
     if (!c.error.isEmpty())
-        Dialogs::instance().message(QStringLiteral("The output folder is not available."),
-                                    c.error + QStringLiteral(" Choose another output folder in the Preferences."),
-                                    Dialogs::Caution);
+        m_services.seams.dialogs.message(QStringLiteral("The output folder is not available."),
+                                         c.error + QStringLiteral(" Choose another output folder in the Preferences."),
+                                         Dialogs::Caution);
 }
 
 void MainWindow::buildUtilityMenu()
@@ -751,13 +753,13 @@ bool MainWindow::Event_CancelClose(bool)
         return true;
     }
     if (m_services.scheduler.isConverting()) {
-        Dialogs::instance().message(
+        m_services.seams.dialogs.message(
             QStringLiteral("Quavero cannot close while files are being converted, merged or imported."),
             QStringLiteral("Stop the batch first, or wait until it has finished, and close again."));
         return true;
     }
     globalFunctions::removeJPGS();
-    globalFunctions::Preferences_Save();
+    globalFunctions::Preferences_Save(m_services.seams.dialogs);
     return false;
 }
 

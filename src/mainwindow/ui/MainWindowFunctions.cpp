@@ -21,12 +21,6 @@ void updateCountCanvas(MainWindow& window)
                         statusLine(services.scheduler.progresstext(), services.intake.statusText())));
 }
 
-void updateCountCanvas()
-{
-    if (MainWindow* w = MainWindow::instance())
-        updateCountCanvas(*w);
-}
-
 bool changeViewtoDragndrop(MainWindow& window)
 {
     updateCountCanvas(window);
@@ -36,12 +30,6 @@ bool changeViewtoDragndrop(MainWindow& window)
     window.fadeToPage(MainWindow::PageDropIndex, 1.5);
     removeJPGS();
     return false;
-}
-
-bool changeViewtoDragndrop()
-{
-    MainWindow* w = MainWindow::instance();
-    return w ? changeViewtoDragndrop(*w) : false;
 }
 
 } // namespace globalFunctions

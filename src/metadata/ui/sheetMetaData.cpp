@@ -85,21 +85,21 @@ constexpr int kCoverSize = 128;
 
 } // namespace
 
-sheetMetaData* sheetMetaData::instance(QueueModel& queue, QWidget* parent)
+sheetMetaData* sheetMetaData::instance(QueueModel& queue, Dialogs& dialogs, QWidget* parent)
 {
     QPointer<sheetMetaData>& sheet = theSheet();
     if (!sheet)
-        sheet = new sheetMetaData(queue, parent ? parent : mainWindow());
+        sheet = new sheetMetaData(queue, dialogs, parent ? parent : mainWindow());
     return sheet;
 }
 
 sheetMetaData* sheetMetaData::existing() { return theSheet(); }
 
-void sheetMetaData::openOnSelection(QueueModel& queue, QWidget* parent)
+void sheetMetaData::openOnSelection(QueueModel& queue, Dialogs& dialogs, QWidget* parent)
 {
-    instance(queue, parent)->loadMetaData();
+    instance(queue, dialogs, parent)->loadMetaData();
     globalProperties::coverartIsChanged = false;
-    instance(queue, parent)->Show();
+    instance(queue, dialogs, parent)->Show();
 }
 
 QStringList sheetMetaData::genres()
@@ -132,8 +132,8 @@ QStringList sheetMetaData::genres()
     };
 }
 
-sheetMetaData::sheetMetaData(QueueModel& queue, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_queue(queue)
+sheetMetaData::sheetMetaData(QueueModel& queue, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_queue(queue), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("sheetMetaData"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -417,13 +417,13 @@ void sheetMetaData::PushButton1_Action()
     close();
 }
 
-void sheetMetaData::PushButton3_Action() { instance(m_queue)->close(); }
+void sheetMetaData::PushButton3_Action() { instance(m_queue, m_dialogs)->close(); }
 
 void sheetMetaData::moveTo(int leave, int enter)
 {
     storeForm();
     moveSelection(m_queue, leave, enter);
-    instance(m_queue)->loadMetaData();
+    instance(m_queue, m_dialogs)->loadMetaData();
     // The sheet now shows the new row's own cover.
     globalProperties::coverartIsChanged = false;
 }
@@ -476,7 +476,7 @@ void sheetMetaData::sheetmetadataCover_DropObject(const QString& file)
         if (request != m_coverRequest)
             return;
         if (loaded.picture.isNull()) {
-            Dialogs::instance().message(loaded.error, path, Dialogs::Caution);
+            m_dialogs.message(loaded.error, path, Dialogs::Caution);
             Q_EMIT coverLoaded(false);
             return;
         }
@@ -496,7 +496,7 @@ void sheetMetaData::sheetmetadataCover_DropObject(const QString& file)
 
 void sheetMetaData::MetaCoverButton_Action()
 {
-    const QStringList files = Dialogs::instance().openFiles(QString(), QString(), QString());
+    const QStringList files = m_dialogs.openFiles(QString(), QString(), QString());
     if (files.isEmpty())
         return;
     sheetmetadataCover_DropObject(files.first());
@@ -508,15 +508,15 @@ void sheetMetaData::MetaCoverButton1_Action()
     const QString album = m_sheetmetadataAlbum->text();
     const QString title = m_sheetmetadataTitle->text();
     if (artist.isEmpty()) {
-        Dialogs::instance().message(artistMissingMessage());
+        m_dialogs.message(artistMissingMessage());
         return;
     }
     if (album.isEmpty() && title.isEmpty()) {
-        Dialogs::instance().message(termMissingMessage());
+        m_dialogs.message(termMissingMessage());
         return;
     }
     if (!NetworkState::instance().isOnline()) {
-        Dialogs::instance().message(offlineMessage());
+        m_dialogs.message(offlineMessage());
         return;
     }
     if ((m_coverSearch && m_coverSearch->isRunning()) || m_keepingFoundCover)
@@ -575,7 +575,7 @@ void sheetMetaData::coverSearchEnded(const QImage& picture, const QString& artis
                 m_keepingFoundCover = false;
                 if (!kept.saved) {
                     // A row shows a cover only together with its file: without the file the cover stays as it was.
-                    Dialogs::instance().message(FoundCover::notSavedMessage(file, kept.reason));
+                    m_dialogs.message(FoundCover::notSavedMessage(file, kept.reason));
                 } else if (targetRowIds() != rowIds) {
                     // The sheet has moved on: the rows the search was for take the cover themselves.
                     FoundCover::giveToRows(m_queue, rowIds, picture, kept.shown, file);
@@ -598,7 +598,7 @@ void sheetMetaData::endCoverSearch(bool found, const QString& artist, const QStr
     m_ProgressWheel1->setVisible(false);
     m_ProgressWheel1->setEnabled(false);
     if (!found)
-        Dialogs::instance().message(coverNotFoundMessage(artist, term));
+        m_dialogs.message(coverNotFoundMessage(artist, term));
     m_MetaCoverButton1->setText(Translations::_buttonDownloadPicture());
     Q_EMIT coverSearchFinished(found);
 }

@@ -50,13 +50,13 @@ QWidget* WidgetDialogs::owner() const
     return m_mainWindow ? m_mainWindow() : nullptr;
 }
 
-void WidgetDialogs::message(const QString& text, const QString& informative, Icon icon)
+void WidgetDialogs::showMessage(const QString& text, const QString& informative, Icon icon)
 {
-    messageWithDetails(text, informative, {}, icon);
+    showMessageWithDetails(text, informative, {}, icon);
 }
 
-void WidgetDialogs::messageWithDetails(const QString& text, const QString& informative, const QString& details,
-                                       Icon icon)
+void WidgetDialogs::showMessageWithDetails(const QString& text, const QString& informative, const QString& details,
+                                           Icon icon)
 {
     QMessageBox box(owner());
     prepare(box, text, informative, icon);
@@ -65,8 +65,8 @@ void WidgetDialogs::messageWithDetails(const QString& text, const QString& infor
     box.exec();
 }
 
-int WidgetDialogs::ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
-                       int escapeButton, Icon icon)
+int WidgetDialogs::showQuestion(const QString& text, const QString& informative, const QStringList& buttons,
+                                int defaultButton, int escapeButton, Icon icon)
 {
     QMessageBox box(owner());
     prepare(box, text, informative, icon);
@@ -100,12 +100,12 @@ void WidgetDialogs::askLater(QObject* context, const QString& text, const QStrin
     box->open();
 }
 
-QStringList WidgetDialogs::openFiles(const QString& title, const QString& startFolder, const QString& filter)
+QStringList WidgetDialogs::chooseFiles(const QString& title, const QString& startFolder, const QString& filter)
 {
     return QFileDialog::getOpenFileNames(owner(), title, startFolder, filter);
 }
 
-QString WidgetDialogs::selectFolder(const QString& title, const QString& startFolder, const QString& acceptCaption,
+QString WidgetDialogs::chooseFolder(const QString& title, const QString& startFolder, const QString& acceptCaption,
                                     const QString& prompt)
 {
     QFileDialog dialog(owner(), title, startFolder);
@@ -121,8 +121,8 @@ QString WidgetDialogs::selectFolder(const QString& title, const QString& startFo
     return dialog.selectedFiles().constFirst();
 }
 
-QString WidgetDialogs::saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
-                                const QString& startFolder)
+QString WidgetDialogs::chooseSaveFile(const QString& title, const QString& prompt, const QString& suggestedName,
+                                      const QString& startFolder)
 {
     QFileDialog dialog(owner(), title, startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/AccessibleNames.h"
 
+#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -92,18 +93,19 @@ Toolbar1::Toolbar1(QWidget* parent) : QToolBar(parent)
 Prefwindow* Prefwindow::instance()
 {
     if (!s_instance)
-        s_instance = new Prefwindow;
+        s_instance = new Prefwindow(SettingsWindows::dialogs(), SettingsWindows::systemActions());
     return s_instance;
 }
 
-void Prefwindow::registerSettings()
+void Prefwindow::registerSettings(SettingsLoader& loader)
 {
     LiveSettings::setPrefProvider([] { return instance()->snapshot(); });
-    static QMetaObject::Connection loaded;
-    if (!loaded) {
-        SettingsLoader* loader = &SettingsLoader::instance();
-        loaded =
-            connect(loader, &SettingsLoader::prefLoaded, loader, [](const PrefSettings& v) { instance()->apply(v); });
+    static QPointer<SettingsLoader> connectedTo;
+    if (connectedTo != &loader) {
+        if (connectedTo)
+            disconnect(connectedTo, &SettingsLoader::prefLoaded, connectedTo, nullptr);
+        connectedTo = &loader;
+        connect(&loader, &SettingsLoader::prefLoaded, &loader, [](const PrefSettings& v) { instance()->apply(v); });
     }
 }
 
@@ -113,7 +115,8 @@ void Prefwindow::discardInstance()
     s_instance = nullptr;
 }
 
-Prefwindow::Prefwindow() : QMainWindow(nullptr)
+Prefwindow::Prefwindow(Dialogs& dialogs, SystemActions& actions)
+    : QMainWindow(nullptr), m_dialogs(dialogs), m_actions(actions)
 {
     setObjectName(QStringLiteral("Prefwindow"));
     setWindowTitle(Translations::_Preferences());
@@ -122,7 +125,7 @@ Prefwindow::Prefwindow() : QMainWindow(nullptr)
     // The window follows its content's fixed size: the user cannot resize it, the page switch does.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_PagePanel1->setFixedSize(sizeForPage(-1));
-    registerSettings();
+    LiveSettings::setPrefProvider([] { return instance()->snapshot(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_quitting = true; });
 
     // Escape and Ctrl+W close the window, which only hides it.
@@ -162,7 +165,7 @@ void Prefwindow::CreateControls()
     m_MiscLabel = label(Translations::_MiscLabel(), "MiscLabel");
     m_PrefSameFolder = checkBox(Translations::_PrefSameFolder(), SettingKeys::sameFolder);
     m_PrefaddiTunes = checkBox(Translations::_PrefaddiTunes(), SettingKeys::addToMusicLibrary);
-    if (!SystemActions::instance().musicLibraryAvailable()) {
+    if (!m_actions.musicLibraryAvailable()) {
         // Kept (the settings file stores it) but not offered: nothing here can add to a music library.
         m_PrefaddiTunes->setEnabled(false);
         m_PrefaddiTunes->setToolTip(QStringLiteral("Not available on this system."));
@@ -322,9 +325,8 @@ void Prefwindow::PushButton1_Action()
 {
     if (SettingsWindows::batchRuns())
         return;
-    const QString folder =
-        Dialogs::instance().selectFolder(QStringLiteral("Output Folder"), SpecialFolders::music(),
-                                         Translations::_warningselect(), Translations::_warningselectFolder());
+    const QString folder = m_dialogs.selectFolder(QStringLiteral("Output Folder"), SpecialFolders::music(),
+                                                  Translations::_warningselect(), Translations::_warningselectFolder());
     if (folder.isEmpty())
         return;
     // The folder's own path, backslashes and all, with one "/" at its end.
@@ -336,10 +338,9 @@ void Prefwindow::PushButton1_Action()
     const QFileInfo info(folder);
     if (info.isDir() && info.isWritable()) {
         m_OutputPath->setText(path);
-        globalFunctions::Preferences_Save();
+        globalFunctions::Preferences_Save(m_dialogs);
     } else {
-        Dialogs::instance().message(path + QStringLiteral("\r\r") + Translations::_warningpermission(), {},
-                                    Dialogs::Caution);
+        m_dialogs.message(path + QStringLiteral("\r\r") + Translations::_warningpermission(), {}, Dialogs::Caution);
     }
 }
 

@@ -13,7 +13,10 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class Dialogs;
 class QStackedWidget;
+class SettingsLoader;
+class SystemActions;
 class QVariantAnimation;
 
 // The preferences window's toolbar: the General and Metadata items.
@@ -34,9 +37,9 @@ public:
     enum Page { GeneralPage = 0, MetadataPage = 1, UpdatePage = 2, BlankPage = 3 };
 
     static Prefwindow* instance();
-    // Registers the live-settings provider and connects the loaded values (once); both create the window on first
-    // use.
-    static void registerSettings();
+    // Registers the live-settings provider and connects the values loader announces (once per loader); both create
+    // the window on first use.
+    static void registerSettings(SettingsLoader& loader);
     // Deletes the instance (tests); the next instance() builds a new one at the initial values.
     static void discardInstance();
 
@@ -101,7 +104,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    Prefwindow();
+    // Asks and tells through dialogs; offers what actions can do.
+    Prefwindow(Dialogs& dialogs, SystemActions& actions);
+    Dialogs& m_dialogs;
+    SystemActions& m_actions;
     void CreateControls();
     void showPageResized(int page);
 

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "platform/Dialogs.h"
+#include "platform/SystemActions.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/sheetFilter.h"
 
@@ -14,13 +16,36 @@ BatchRunning& runningCheck()
     static BatchRunning check;
     return check;
 }
+
+struct Handed {
+    Dialogs* dialogs = nullptr;
+    SystemActions* actions = nullptr;
+};
+Handed& handed()
+{
+    static Handed h;
+    return h;
+}
 } // namespace
 
-void install(BatchRunning batchRunning)
+void install(BatchRunning batchRunning, Dialogs& dialogs, SystemActions& actions, SettingsLoader& loader)
 {
     runningCheck() = std::move(batchRunning);
-    Prefwindow::registerSettings();
-    sheetFilter::registerSettings();
+    handed() = {&dialogs, &actions};
+    Prefwindow::registerSettings(loader);
+    sheetFilter::registerSettings(loader);
+}
+
+Dialogs& dialogs()
+{
+    static ScriptedDialogs none;
+    return handed().dialogs ? *handed().dialogs : none;
+}
+
+SystemActions& systemActions()
+{
+    static RecordingSystemActions none;
+    return handed().actions ? *handed().actions : none;
 }
 
 bool batchRuns() { return runningCheck()(); }

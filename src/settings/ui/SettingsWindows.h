@@ -1,16 +1,23 @@
 #pragma once
 #include "app/BatchRunning.h"
 
+class Dialogs;
 class QWidget;
+class SettingsLoader;
+class SystemActions;
 
 // The settings windows as the rest of the program meets them.
 namespace SettingsWindows {
 
 // Call once at start-up, before the main window's Open event loads the settings file: registers the preferences
 // window and the filter sheet as the live settings (LiveSettings::pref()/filter()) and as the receivers of the
-// loaded values (SettingsLoader); each window is created, hidden, on its first use. While batchRunning answers
-// yes, the windows refuse to open and the preferences refuse a new output folder.
-void install(BatchRunning batchRunning);
+// values loader announces; each window is created, hidden, on its first use. While batchRunning answers yes, the
+// windows refuse to open and the preferences refuse a new output folder. The preferences ask and tell through
+// dialogs and offer what actions can do; all three outlive the windows' use (until the next install).
+void install(BatchRunning batchRunning, Dialogs& dialogs, SystemActions& actions, SettingsLoader& loader);
+// What install() handed over, for the preferences window (stand-ins that ask nobody and do nothing before).
+Dialogs& dialogs();
+SystemActions& systemActions();
 // Whether a batch runs now, as the check given to install() answers (no check: no batch).
 bool batchRuns();
 

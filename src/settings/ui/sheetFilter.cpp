@@ -2,6 +2,7 @@
 
 #include "platform/ui/AccessibleNames.h"
 
+#include <QPointer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,14 +40,15 @@ sheetFilter* sheetFilter::instance()
     return s_instance;
 }
 
-void sheetFilter::registerSettings()
+void sheetFilter::registerSettings(SettingsLoader& loader)
 {
     LiveSettings::setFilterProvider([] { return instance()->snapshot(); });
-    static QMetaObject::Connection loaded;
-    if (!loaded) {
-        SettingsLoader* loader = &SettingsLoader::instance();
-        loaded = connect(loader, &SettingsLoader::filterLoaded, loader,
-                         [](const FilterSettings& v) { instance()->apply(v); });
+    static QPointer<SettingsLoader> connectedTo;
+    if (connectedTo != &loader) {
+        if (connectedTo)
+            disconnect(connectedTo, &SettingsLoader::filterLoaded, connectedTo, nullptr);
+        connectedTo = &loader;
+        connect(&loader, &SettingsLoader::filterLoaded, &loader, [](const FilterSettings& v) { instance()->apply(v); });
     }
 }
 
@@ -64,7 +66,7 @@ sheetFilter::sheetFilter() : QDialog(nullptr)
     CreateControls();
     const QSize needed = minimumSizeHint();
     setFixedSize(std::max(sheetWidth, needed.width()), std::max(sheetHeight, needed.height()));
-    registerSettings();
+    LiveSettings::setFilterProvider([] { return instance()->snapshot(); });
 }
 
 void sheetFilter::CreateControls()

@@ -15,13 +15,15 @@ class QRadioButton;
 // The audio processing sheet: peak normalisation with its level, loudness normalisation with its target, and the
 // earwax filter. Its controls are the live filter settings (LiveSettings::filter()); the two normalisations
 // exclude each other by disabling. One instance, created hidden on first use; OK only hides it.
+class SettingsLoader;
+
 class sheetFilter : public QDialog {
     Q_OBJECT
 public:
     static sheetFilter* instance();
-    // Registers the live-settings provider and connects the loaded values (once); both create the sheet on first
-    // use.
-    static void registerSettings();
+    // Registers the live-settings provider and connects the values loader announces (once per loader); both create
+    // the sheet on first use.
+    static void registerSettings(SettingsLoader& loader);
     // Deletes the instance (tests).
     static void discardInstance();
 

@@ -30,16 +30,17 @@ void NSToolbarAddButton::Event_Action()
     globalFunctions::AddFiles(m_intake);
 }
 
-NSToolbarMetaDataButton::NSToolbarMetaDataButton(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent)
+NSToolbarMetaDataButton::NSToolbarMetaDataButton(QueueModel& queue, const JobScheduler& scheduler, Dialogs& dialogs,
+                                                 QWidget* parent)
     : NSToolbarButton(templateImage(Resources::EditButtonSheetTemplate(), 14, 14), parent), m_queue(queue),
-      m_scheduler(scheduler)
+      m_scheduler(scheduler), m_dialogs(dialogs)
 {}
 
 void NSToolbarMetaDataButton::Event_Action()
 {
     if (m_scheduler.isConverting())
         return;
-    if (QueueList::confirmMetadataSelection(m_queue))
+    if (QueueList::confirmMetadataSelection(m_dialogs, m_queue))
         Q_EMIT metadataSheetRequested();
 }
 
@@ -68,8 +69,10 @@ void NSToolbarFilterButton::Event_Action()
     sheetFilter::instance()->show();
 }
 
-NSToolbarEjectCD::NSToolbarEjectCD(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent)
-    : NSToolbarButton(templateImage(Resources::Eject(), 14, 14), parent), m_queue(queue), m_scheduler(scheduler)
+NSToolbarEjectCD::NSToolbarEjectCD(QueueModel& queue, const JobScheduler& scheduler, DriveCommands& driveCommands,
+                                   QWidget* parent)
+    : NSToolbarButton(templateImage(Resources::Eject(), 14, 14), parent), m_queue(queue), m_scheduler(scheduler),
+      m_driveCommands(driveCommands)
 {}
 
 void NSToolbarEjectCD::Event_Action()
@@ -89,7 +92,7 @@ void NSToolbarEjectCD::runCommand(int index)
     }
     // The button may be gone when the drive answers (the window closed meanwhile).
     QPointer<NSToolbarEjectCD> self(this);
-    DriveCommands::instance().run(commands.at(index), [self, index] {
+    m_driveCommands.run(commands.at(index), [self, index] {
         if (self)
             self->runCommand(index + 1);
     });
@@ -113,9 +116,10 @@ void NSToolbarEjectCD::removeCdRows()
     Q_EMIT ejectFinished();
 }
 
-NSToolbarRemoveAll::NSToolbarRemoveAll(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent)
+NSToolbarRemoveAll::NSToolbarRemoveAll(QueueModel& queue, const JobScheduler& scheduler, Dialogs& dialogs,
+                                       QWidget* parent)
     : NSToolbarButton(templateImage(Resources::DeleteButtonTemplate(), 14, 14), parent), m_queue(queue),
-      m_scheduler(scheduler)
+      m_scheduler(scheduler), m_dialogs(dialogs)
 {}
 
 void NSToolbarRemoveAll::Event_Action()
@@ -126,6 +130,6 @@ void NSToolbarRemoveAll::Event_Action()
     model.selectAll();
     // Playing rows are deselected with one message each (from the bottom up), the rest go; an empty line
     // parts the two sentences of each message.
-    QueueList::removeSelectedKeepingPlaying(model, 2);
+    QueueList::removeSelectedKeepingPlaying(m_dialogs, model, 2);
     Q_EMIT rowsRemoved();
 }

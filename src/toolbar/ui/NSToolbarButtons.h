@@ -2,6 +2,8 @@
 #include "toolbar/ui/ToolbarControls.h"
 
 class CdImportRun;
+class Dialogs;
+class DriveCommands;
 class Intake;
 class JobScheduler;
 class QueueModel;
@@ -25,7 +27,8 @@ private:
 class NSToolbarMetaDataButton : public NSToolbarButton {
     Q_OBJECT
 public:
-    NSToolbarMetaDataButton(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent = nullptr);
+    NSToolbarMetaDataButton(QueueModel& queue, const JobScheduler& scheduler, Dialogs& dialogs,
+                            QWidget* parent = nullptr);
     void Event_Action() override;
 
 Q_SIGNALS:
@@ -35,6 +38,7 @@ Q_SIGNALS:
 private:
     QueueModel& m_queue;
     const JobScheduler& m_scheduler;
+    Dialogs& m_dialogs;
 };
 
 // Import CD: asks for the import, which the main window starts from its CD timer after the click has returned;
@@ -69,7 +73,8 @@ private:
 class NSToolbarEjectCD : public NSToolbarButton {
     Q_OBJECT
 public:
-    NSToolbarEjectCD(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent = nullptr);
+    NSToolbarEjectCD(QueueModel& queue, const JobScheduler& scheduler, DriveCommands& driveCommands,
+                     QWidget* parent = nullptr);
     void Event_Action() override;
 
     // True from a click until its rows are removed (a click in between is ignored).
@@ -87,6 +92,7 @@ private:
 
     QueueModel& m_queue;
     const JobScheduler& m_scheduler;
+    DriveCommands& m_driveCommands;
     bool m_ejecting = false;
 };
 
@@ -94,7 +100,7 @@ private:
 class NSToolbarRemoveAll : public NSToolbarButton {
     Q_OBJECT
 public:
-    NSToolbarRemoveAll(QueueModel& queue, const JobScheduler& scheduler, QWidget* parent = nullptr);
+    NSToolbarRemoveAll(QueueModel& queue, const JobScheduler& scheduler, Dialogs& dialogs, QWidget* parent = nullptr);
     void Event_Action() override;
 
 Q_SIGNALS:
@@ -104,4 +110,5 @@ Q_SIGNALS:
 private:
     QueueModel& m_queue;
     const JobScheduler& m_scheduler;
+    Dialogs& m_dialogs;
 };

@@ -39,7 +39,8 @@ void NSToolbarMain::setOptionPopup(NSToolbarOptionPopup* popup)
 }
 
 NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, const JobScheduler& scheduler,
-                             const CdImportRun& cdImport, QWidget* parent)
+                             const CdImportRun& cdImport, DriveCommands& driveCommands, Dialogs& dialogs,
+                             QWidget* parent)
     : QToolBar(parent)
 {
     setObjectName(QStringLiteral("MainToolbar"));
@@ -58,15 +59,16 @@ NSToolbarMain::NSToolbarMain(QueueModel& queue, Intake& intake, const JobSchedul
     m_BtOptionItem = makeItem(Translations::_buttonConvertTo(), m_BtOption, true);
     ItemIdentifiers << space << space;
     m_BtAddItem = makeItem(Translations::_buttonadd(), m_BtAdd = new NSToolbarAddButton(intake), true);
-    m_BtRemoveAllItem = makeItem(removeAllIdentifier(), m_BtRemoveAll = new NSToolbarRemoveAll(queue, scheduler), true);
+    m_BtRemoveAllItem =
+        makeItem(removeAllIdentifier(), m_BtRemoveAll = new NSToolbarRemoveAll(queue, scheduler, dialogs), true);
     m_BtCDItem = makeItem(Translations::_buttonimportcd(), m_BtCD = new NSToolbarCDButton(scheduler, cdImport), true);
-    m_BtEjectCDItem =
-        makeItem(Translations::_buttonejectcd(), m_BtEjectCD = new NSToolbarEjectCD(queue, scheduler), false);
+    m_BtEjectCDItem = makeItem(Translations::_buttonejectcd(),
+                               m_BtEjectCD = new NSToolbarEjectCD(queue, scheduler, driveCommands), false);
     m_BtDisplayItem =
         makeItem(Translations::_buttondisplayoptions(), m_BtDisplay = new NSToolbarDisplaySegment(queue), true);
     m_BtDisplayItem->setEnabled(false);
-    m_BtMetaDataItem =
-        makeItem(Translations::_buttonMetadata(), m_BtMetaData = new NSToolbarMetaDataButton(queue, scheduler), true);
+    m_BtMetaDataItem = makeItem(Translations::_buttonMetadata(),
+                                m_BtMetaData = new NSToolbarMetaDataButton(queue, scheduler, dialogs), true);
     m_BtFilterItem = makeItem(Translations::_buttonFilter(), m_BtFilter = new NSToolbarFilterButton(scheduler), true);
     ItemIdentifiers << space;
     AllowEdit << space;

@@ -14,6 +14,8 @@ class NSToolbarRemoveAll;
 class NSToolbarFilterButton;
 class NSToolbarOptionPopup;
 class CdImportRun;
+class Dialogs;
+class DriveCommands;
 class Intake;
 class JobScheduler;
 class QueueModel;
@@ -31,9 +33,10 @@ class NSToolbarMain : public QToolBar {
 public:
     static constexpr const char* ToolbarIdentifier = "my_application_mainToolbar";
 
-    // The items act on queue; Add takes files into intake.
+    // The items act on queue; Add takes files into intake; Eject CD runs driveCommands; the items ask and tell
+    // through dialogs.
     NSToolbarMain(QueueModel& queue, Intake& intake, const JobScheduler& scheduler, const CdImportRun& cdImport,
-                  QWidget* parent = nullptr);
+                  DriveCommands& driveCommands, Dialogs& dialogs, QWidget* parent = nullptr);
     ~NSToolbarMain() override;
 
     // The codec pull-down belongs with the codec panel: the main window hands it over once both exist, and the

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "app/Translations.h"
+#include "platform/IoSignalScope.h"
 #include "updater/NetworkReplies.h"
 #include "updater/SparkPlug.h"
 #include "updater/UpdaterSystem.h"
@@ -202,6 +203,7 @@ void SparkPlugDialog::load(const QUrl& address)
             reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        const IoSignalScope scope("QNetworkReply::finished");
         reply->deleteLater();
         if (m_loading == reply)
             m_loading = nullptr;
@@ -217,10 +219,12 @@ void SparkPlugDialog::hvReleasenotes_DocumentComplete() { m_initialReleasenotesL
 void SparkPlugDialog::hvReleasenotes_CancelLoad(const QUrl& address)
 {
     const QUrl resolved = m_releaseNotesAddress.resolved(address);
-    if (m_initialReleasenotesLoaded)
-        UpdaterSystem::instance().openAddress(resolved.toString());
-    else
+    if (m_initialReleasenotesLoaded) {
+        if (m_calledFrom)
+            m_calledFrom->seams().system.openAddress(resolved.toString());
+    } else {
         load(resolved);
+    }
 }
 
 void SparkPlugDialog::pbInstallUpdate_Action()
@@ -235,7 +239,7 @@ void SparkPlugDialog::pbInstallUpdate_Action()
         SparkPlugProgress::instance()->ShowWithMode(SparkPlug::UpdaterModeDownloading, checker);
         checker->InstallUpdateButtonClickedMethod();
     } else if (moreInformation) {
-        UpdaterSystem::instance().openAddress(checker->ApplicationInfo.value(QStringLiteral("WebpageURL")));
+        checker->seams().system.openAddress(checker->ApplicationInfo.value(QStringLiteral("WebpageURL")));
         checker->MoreInformationButtonClickedMethod();
     }
 }

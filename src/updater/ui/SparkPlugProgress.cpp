@@ -220,7 +220,7 @@ void SparkPlugProgress::StartInstall()
 {
     const QSharedPointer<SparkPlug> checker = m_calledFrom;
     checker->InstallationStartedMethod();
-    const UpdateInstaller::InstallOutcome outcome = m_installer->install();
+    const UpdateInstaller::InstallOutcome outcome = m_installer->install(checker->seams().actions);
     switch (outcome.kind) {
     case UpdateInstaller::InstallOutcome::Installed:
         checker->InstallationCompleteMethod(outcome.path);

@@ -23,7 +23,7 @@ void showWindowsOf(const QSharedPointer<SparkPlug>& checker)
 
 namespace globalFunctions {
 
-void CheckUpdate(bool userAsked)
+void CheckUpdate(const UpdaterSeams& seams, bool userAsked)
 {
     // An update being downloaded, unpacked or waiting to be installed stays: its window comes forward instead
     // of a new check, which would take the window over and drop that update.
@@ -31,7 +31,7 @@ void CheckUpdate(bool userAsked)
         return;
     // The caller need not keep the checker: it holds itself while its request is under way, and the windows
     // hold it after that.
-    const QSharedPointer<SparkPlug> checker = SparkPlug::forCheck(userAsked);
+    const QSharedPointer<SparkPlug> checker = SparkPlug::forCheck(seams, userAsked);
     SparkPlugUi::showWindowsOf(checker);
     checker->CheckForUpdates();
 }

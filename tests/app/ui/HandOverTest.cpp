@@ -18,6 +18,7 @@
 
 #include "TestSupport.h"
 #include "app/SingleInstance.h"
+#include "mainwindow/StandInSeams.h"
 #include "shell/Quavero.h"
 #include "shell/Startup.h"
 #include "mainwindow/DropWalk.h"
@@ -75,10 +76,14 @@ TEST(HandOver, AFolderQuestionAnsweredAfterTheSecondStartHasGoneTakesTheFolderSa
         for (int i = 0; i < 26; ++i)
             QDir().mkpath(folder + QStringLiteral("/disc %1").arg(i));
 
-        Quavero app(Quavero::Services::StandIns);
+        // The program's own dialogs, over the application object's window.
+        StandInSeams standIns;
+        Quavero* owner = nullptr;
+        WidgetDialogs dialogs([&owner]() -> QWidget* { return owner ? &owner->window() : nullptr; });
+        Quavero app(PlatformSeams{dialogs, standIns.systemActions, standIns.updaterSystem, standIns.cdDrive,
+                                  standIns.driveCommands, standIns.settingsLoader});
+        owner = &app;
         QueueModel& queue = app.services().queue;
-        WidgetDialogs dialogs([&app]() -> QWidget* { return &app.window(); });
-        Dialogs* previous = Dialogs::install(&dialogs);
         SingleInstance running(SingleInstance::endpoint(env));
         ASSERT_EQ(running.start({}), SingleInstance::Role::Running) << c.answer;
         Startup::takeHandOvers(running, app);
@@ -121,6 +126,5 @@ TEST(HandOver, AFolderQuestionAnsweredAfterTheSecondStartHasGoneTakesTheFolderSa
             EXPECT_EQ(queue.batchPath(0), QFileInfo(folder + "/song.wav").absoluteFilePath());
         }
         user.stop();
-        Dialogs::install(previous);
     }
 }

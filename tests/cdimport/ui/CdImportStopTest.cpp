@@ -27,6 +27,8 @@
 #include "cdimport/CddbLookup.h"
 #include "cdimport/ui/sheetSelectingCD.h"
 #include "convert/ConversionRun.h"
+#include "mainwindow/CoreServiceSet.h"
+#include "mainwindow/PlatformSeams.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/ProgressOverlay.h"
 #include "platform/Dialogs.h"
@@ -62,7 +64,7 @@ void click(QWidget* button)
 
 class CdImportStop : public ::testing::Test {
 protected:
-    TestServices services;
+    TestServices services{drive};
 
     void SetUp() override
     {
@@ -111,7 +113,6 @@ protected:
                            "done\n"
                            "echo \"##: -1 [finished] @ $(( end * 1176 - 1 ))\" >&2\n")
                 .arg(dir.filePath("reader.log"), dir.filePath("query.txt"), dir.path(), tone));
-        previousDrive = CdDrive::install(&drive);
 
         services.queue.clear();
         services.scheduler.setConverting(false);
@@ -124,7 +125,6 @@ protected:
     void TearDown() override
     {
         CddbLookup::setServer(CddbServer());
-        CdDrive::install(previousDrive);
         services.queue.clear();
         services.scheduler.setConverting(false);
     }
@@ -200,8 +200,7 @@ protected:
 
     QTemporaryDir dir;
     ProcessCdDrive drive;
-    CdDrive* previousDrive = nullptr;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = services.dialogs;
     ScopedNetworkState network{false};
     QStringList texts;
     QObject scope;
@@ -347,18 +346,51 @@ TEST_F(CdImportStop, ClosingTheWindowAsksAndStopsOnlyWhenTold)
 
 namespace {
 
-// The program's own dialogs, over the window, while this exists.
-class RealDialogs {
+// Dialogs that pass everything on to others: the test's scripted ones until it hands over to the program's real
+// ones.
+class HandOverDialogs : public Dialogs {
 public:
-    explicit RealDialogs(QWidget* window) : m_dialogs([window] { return window; })
+    explicit HandOverDialogs(Dialogs& first) : m_target(&first) {}
+    void handTo(Dialogs& next) { m_target = &next; }
+
+    void askLater(QObject* context, const QString& text, const QString& informative, const QStringList& buttons,
+                  int defaultButton, int escapeButton, Icon icon, std::function<void(int answer)> answered) override
     {
-        m_previous = Dialogs::install(&m_dialogs);
+        m_target->askLater(context, text, informative, buttons, defaultButton, escapeButton, icon, std::move(answered));
     }
-    ~RealDialogs() { Dialogs::install(m_previous); }
+
+protected:
+    void showMessage(const QString& text, const QString& informative, Icon icon) override
+    {
+        m_target->message(text, informative, icon);
+    }
+    void showMessageWithDetails(const QString& text, const QString& informative, const QString& details,
+                                Icon icon) override
+    {
+        m_target->messageWithDetails(text, informative, details, icon);
+    }
+    int showQuestion(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
+                     int escapeButton, Icon icon) override
+    {
+        return m_target->ask(text, informative, buttons, defaultButton, escapeButton, icon);
+    }
+    QStringList chooseFiles(const QString& title, const QString& startFolder, const QString& filter) override
+    {
+        return m_target->openFiles(title, startFolder, filter);
+    }
+    QString chooseFolder(const QString& title, const QString& startFolder, const QString& acceptCaption,
+                         const QString& prompt) override
+    {
+        return m_target->selectFolder(title, startFolder, acceptCaption, prompt);
+    }
+    QString chooseSaveFile(const QString& title, const QString& prompt, const QString& suggestedName,
+                           const QString& startFolder) override
+    {
+        return m_target->saveFile(title, prompt, suggestedName, startFolder);
+    }
 
 private:
-    WidgetDialogs m_dialogs;
-    Dialogs* m_previous = nullptr;
+    Dialogs* m_target;
 };
 
 // The message boxes on the screen.
@@ -378,15 +410,28 @@ QList<QMessageBox*> shownBoxes()
 // the window can be closed again.
 TEST_F(CdImportStop, TheQuitQuestionIsWithdrawnWhenTheImportEnds)
 {
-    openWindow();
-    QSignalSpy closed(window.get(), &MainWindow::windowClosed);
-    slowTrack(1);
-    QSignalSpy done(&services.cdImport, &CdImportRun::finished);
-    click(window->MainToolbar()->BtCD());
-    ASSERT_TRUE(waitForText("Reading track 1 of 3 \u2014 25 % (disc 8 %)"));
-    RealDialogs real(window.get());
+    // The services as the program builds them, over dialogs that become the program's own over its window once
+    // the read is under way.
+    std::unique_ptr<MainWindow> realWindow;
+    WidgetDialogs realDialogs([&realWindow]() -> QWidget* { return realWindow.get(); });
+    HandOverDialogs dialogsNow(services.dialogs);
+    CoreServiceSet real(PlatformSeams{dialogsNow, services.systemActions, services.updaterSystem, drive,
+                                      services.driveCommands, services.settingsLoader});
+    QObject::connect(&real.cdImport, &CdImportRun::overlayTextChanged, &scope,
+                     [this](const QString& t) { texts << t; });
+    realWindow = std::make_unique<MainWindow>(real.refs());
+    realWindow->Event_Open();
+    realWindow->show();
+    QApplication::processEvents();
 
-    EXPECT_FALSE(window->close());
+    QSignalSpy closed(realWindow.get(), &MainWindow::windowClosed);
+    slowTrack(1);
+    QSignalSpy done(&real.cdImport, &CdImportRun::finished);
+    click(realWindow->MainToolbar()->BtCD());
+    ASSERT_TRUE(waitForText("Reading track 1 of 3 \u2014 25 % (disc 8 %)"));
+    dialogsNow.handTo(realDialogs);
+
+    EXPECT_FALSE(realWindow->close());
     ASSERT_TRUE(QTest::qWaitFor([] { return shownBoxes().size() == 1; }, 10000));
     const QPointer<QMessageBox> question = shownBoxes().constFirst();
     EXPECT_EQ(question->text(), "An audio CD is being imported.");
@@ -399,14 +444,16 @@ TEST_F(CdImportStop, TheQuitQuestionIsWithdrawnWhenTheImportEnds)
     EXPECT_TRUE(shownBoxes().isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // Withdrawn, not answered: the import was kept and the window stays.
-    EXPECT_EQ(queueFileNames(services.queue), (QStringList{"Track 01.wav", "Track 02.wav", "Track 03.wav"}));
+    EXPECT_EQ(queueFileNames(real.queue), (QStringList{"Track 01.wav", "Track 02.wav", "Track 03.wav"}));
     QTest::qWait(100);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(realWindow->isVisible());
     EXPECT_TRUE(closed.isEmpty());
 
     // Nothing is being imported any more: Quit closes the window at once.
-    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(realWindow->close());
     EXPECT_TRUE(shownBoxes().isEmpty());
+    realWindow.reset();
+    real.queue.clear();
 }
 
 TEST_F(CdImportStop, AStopEndsAHangingDiscSearchAndTheNextImportRuns)

@@ -193,7 +193,7 @@ QueueRow fileRow(const QString& name, const QString& kind = QString())
 
 class CdImportFlow : public ::testing::Test {
 protected:
-    TestServices services;
+    TestServices services{drive};
 
     void SetUp() override
     {
@@ -201,7 +201,6 @@ protected:
         drive.tone = dir.filePath("tone.wav");
         ASSERT_TRUE(TestSupport::makeTone(drive.tone, 1.0));
         drive.deviceList = {"/dev/sr0"};
-        previousDrive = CdDrive::install(&drive);
 
         services.queue.clear();
         services.scheduler.setConverting(false);
@@ -235,7 +234,6 @@ protected:
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
         CddbLookup::setServer(CddbServer());
-        CdDrive::install(previousDrive);
         services.queue.clear();
         services.scheduler.setConverting(false);
     }
@@ -274,9 +272,8 @@ protected:
 
     QTemporaryDir dir;
     FakeDrive drive;
-    CdDrive* previousDrive = nullptr;
     CddbTestServer server;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = services.dialogs;
     ScopedNetworkState network{true};
     int choice = 0;
     QStringList offered;

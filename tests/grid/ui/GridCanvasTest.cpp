@@ -3,6 +3,8 @@
 
 #include "GridFixture.h"
 #include "convert/JobScheduler.h"
+#include "platform/Dialogs.h"
+#include "platform/SystemActions.h"
 #include "queue/PreviewPlayer.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 
@@ -85,9 +87,11 @@ TEST(GridSelection, PressBesideTheCells)
 TEST(GridSelection, TheListAndTheGridShowOneSelection)
 {
     GridFixture f(6);
-    JobScheduler scheduler(f.model);
+    ScriptedDialogs dialogs;
+    RecordingSystemActions actions;
+    JobScheduler scheduler(f.model, dialogs, actions);
     PreviewPlayer preview(f.model, {});
-    ListboxCanvas list(nullptr, f.model, preview, scheduler);
+    ListboxCanvas list(nullptr, f.model, preview, scheduler, dialogs, actions);
     list.resize(731, 384);
     list.show();
     list.grab();

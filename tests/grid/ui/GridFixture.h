@@ -8,6 +8,8 @@
 
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "grid/ui/GridHandlers.h"
+#include "platform/Dialogs.h"
+#include "platform/SystemActions.h"
 #include "queue/PreviewPlayer.h"
 #include "queue/QueueModel.h"
 
@@ -93,6 +95,8 @@ struct GridPage {
     PreviewPlayer preview;
     QScrollBar scrollBar{Qt::Vertical};
     QSlider zoom{Qt::Horizontal};
+    ScriptedDialogs dialogs;
+    RecordingSystemActions actions;
     std::unique_ptr<GridHandlers> owned;
     GridHandlers& handlers;
     int countRefreshes = 0;
@@ -113,7 +117,7 @@ private:
         zoom.setRange(135, 300);
         zoom.setValue(grid.CellSize());
         owned = std::make_unique<GridHandlers>(&grid, &scrollBar, &zoom, preview,
-                                               BatchRunning([this] { return fixture.batchRuns; }));
+                                               BatchRunning([this] { return fixture.batchRuns; }), dialogs, actions);
         return *owned;
     }
 };

@@ -93,9 +93,9 @@ TEST(GridKeysInWindow, OnePlayingRowKeepsTheWholeSelection)
     } cases[] = {{{2}, "f2.flac"}, {{1, 3}, "f3.flac"}};
     for (const auto& c : cases) {
         for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete}) {
-            ScopedScriptedDialogs dialogs;
             GridFixture f(5);
             GridPage page(f);
+            ScriptedDialogs& dialogs = page.dialogs;
             for (int r : c.playing)
                 f.model.setCell(r, colPlaying, "1");
             f.select({1, 2, 3});
@@ -115,9 +115,9 @@ TEST(GridKeysInWindow, OnePlayingRowKeepsTheWholeSelection)
 TEST(GridKeysInWindow, BackspaceAndDeleteRemoveTheSelectionWhenNoneOfItPlays)
 {
     for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete}) {
-        ScopedScriptedDialogs dialogs;
         GridFixture f(5);
         GridPage page(f);
+        ScriptedDialogs& dialogs = page.dialogs;
         f.model.setCell(0, colPlaying, "1"); // playing, but not selected
         f.select({1, 3});
         f.key(k);
@@ -187,10 +187,10 @@ TEST(GridClickMenu, KeysDoNotPressTheButtonsUnderThePointer)
 
 TEST(GridClickMenu, MenuRevealsAndChoosesTheRowsCodec)
 {
-    ScopedRecordingSystemActions actions;
     globalProperties::textPlay = Translations::_Play();
     GridFixture f(4);
     GridPage page(f);
+    RecordingSystemActions& actions = page.actions;
     MenuScript menu;
     menu.install(page.handlers);
 
@@ -238,9 +238,9 @@ TEST(GridClickMenu, ActsOnTheClickedRowWhenRowsShareASource)
 
 TEST(GridClickMenu, RefusedWhileConverting)
 {
-    ScopedScriptedDialogs dialogs;
     GridFixture f(4);
     GridPage page(f);
+    ScriptedDialogs& dialogs = page.dialogs;
     MenuScript menu;
     menu.install(page.handlers);
     menu.answer = "MP3";

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarMain.h"
+#include "ui/TestQuavero.h"
 #include "shell/Quavero.h"
 
 namespace {
@@ -50,10 +51,10 @@ protected:
         ASSERT_TRUE(done.wait(30000));
     }
 
-    Quavero app;
+    TestQuavero app;
     MainWindow& window = app.window();
     QTemporaryDir dir;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.dialogs;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "queue/QueueModel.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "mainwindow/ui/MainWindowFunctions.h"
+#include "ui/TestQuavero.h"
 #include "shell/Quavero.h"
 
 TEST(CountLabel, Texts)
@@ -39,14 +40,14 @@ TEST(CountLabel, Texts)
 
 TEST(CountLabel, WindowLabelFollowsQueueAndStatusLine)
 {
-    Quavero app;
+    TestQuavero app;
     QueueModel& q = app.services().queue;
     for (int i = 0; i < 3; ++i)
         q.appendRow(QueueRow::blank());
     q.setSelected(1, true);
     QLabel* label = app.window().filecountLabel();
 
-    globalFunctions::updateCountCanvas();
+    globalFunctions::updateCountCanvas(app.window());
     EXPECT_EQ(label->text(), "3 Files (1 selected)");
 
     // The scheduler's status line reaches the label by its signal.
@@ -56,7 +57,7 @@ TEST(CountLabel, WindowLabelFollowsQueueAndStatusLine)
     scheduler.setStatus({});
     EXPECT_EQ(label->text(), "3 Files (1 selected)");
     q.clear();
-    globalFunctions::updateCountCanvas();
+    globalFunctions::updateCountCanvas(app.window());
     EXPECT_EQ(label->text(), "No Files");
 }
 
@@ -90,7 +91,7 @@ TEST(CountLabel, BatchStatusBeforeIntakeStatus)
         files << dir.filePath(QStringLiteral("t%1.wav").arg(i));
         ASSERT_TRUE(TestSupport::makeTone(files.last(), 0.2));
     }
-    Quavero app;
+    TestQuavero app;
     QLabel* label = app.window().filecountLabel();
     Intake& intake = app.services().intake;
     JobScheduler& scheduler = app.services().scheduler;

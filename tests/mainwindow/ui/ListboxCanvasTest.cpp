@@ -24,9 +24,11 @@
 namespace {
 struct ListFixture {
     QueueModel model;
-    JobScheduler scheduler{model};
+    ScriptedDialogs dialogs;
+    RecordingSystemActions actions;
+    JobScheduler scheduler{model, dialogs, actions};
     PreviewPlayer preview{model, {}};
-    ListboxCanvas list{nullptr, model, preview, scheduler};
+    ListboxCanvas list{nullptr, model, preview, scheduler, dialogs, actions};
     explicit ListFixture(int rows)
     {
         for (int i = 0; i < rows; ++i) {
@@ -54,8 +56,8 @@ struct ListFixture {
 
 TEST(ListboxCanvas, PaintRecordsTheRowWidthAndClicksHitTheZones)
 {
-    ScopedRecordingSystemActions actions;
     ListFixture f(3);
+    RecordingSystemActions& actions = f.actions;
     EXPECT_EQ(f.list.realX(), f.list.viewport()->width());
 
     f.click(1, 17, 42); // check box
@@ -84,8 +86,8 @@ TEST(ListboxCanvas, PaintRecordsTheRowWidthAndClicksHitTheZones)
 
 TEST(ListboxCanvas, RightHandButtonsTakeClicksUnderTheFadedScroller)
 {
-    ScopedRecordingSystemActions actions;
     ListFixture f(10);
+    RecordingSystemActions& actions = f.actions;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.list));
     f.model.setCell(3, colOutputPath, QStringLiteral("/out/f3.mp3"));
     int menus = 0;
@@ -230,8 +232,8 @@ TEST(ListboxCanvas, CodecChosenWhileRowsGoReachesTheClickedRow)
 TEST(ListboxCanvas, BackspaceAndDeleteRemoveSelectedButPlayingRows)
 {
     for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete}) {
-        ScopedScriptedDialogs dialogs;
         ListFixture f(5);
+        ScriptedDialogs& dialogs = f.dialogs;
         for (int i : {0, 2, 4})
             f.model.setSelected(i, true);
         f.model.setCell(2, colPlaying, "1");
@@ -333,7 +335,9 @@ TEST(ListboxCanvas, SpaceTogglesTheSelectedChecksAndReturnPlaysTheRow)
         "mplayer",
         TestSupport::writeScript(dir.filePath("mplayer"), "echo \"$@\" > \"$(dirname \"$0\")/args\"\nexec sleep 30\n"));
     QueueModel q;
-    JobScheduler scheduler(q);
+    ScriptedDialogs dialogs;
+    RecordingSystemActions actions;
+    JobScheduler scheduler(q, dialogs, actions);
     PreviewPlayer preview(q, BatchRunning([&] { return scheduler.isConverting(); }));
     for (int i = 0; i < 3; ++i) {
         QueueRow r = QueueRow::blank();
@@ -343,7 +347,7 @@ TEST(ListboxCanvas, SpaceTogglesTheSelectedChecksAndReturnPlaysTheRow)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         q.appendRow(r);
     }
-    ListboxCanvas list(nullptr, q, preview, scheduler);
+    ListboxCanvas list(nullptr, q, preview, scheduler, dialogs, actions);
     list.resize(731, 384);
     list.show();
     q.setSelected(1, true);

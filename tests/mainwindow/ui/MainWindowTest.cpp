@@ -40,6 +40,7 @@
 #include "toolbar/ui/NSToolbarSegments.h"
 #include "toolbar/ui/NSToolbarButtons.h"
 #include "metadata/ui/sheetMetaData.h"
+#include "ui/TestQuavero.h"
 #include "shell/Quavero.h"
 
 namespace {
@@ -56,7 +57,7 @@ void writeFile(const QString& path)
 class MainWindowTest : public ::testing::Test {
 protected:
     // The program's own composition: the services and the window over them.
-    Quavero app;
+    TestQuavero app;
 
     void SetUp() override
     {
@@ -350,7 +351,7 @@ TEST_F(MainWindowTest, AnOutputFolderThatCannotBeMadeIsReported)
     writeFile(dir.filePath("blocker"));
     const QString impossible = dir.filePath("blocker/out");
     Prefwindow::instance()->OutputPath()->setText(impossible);
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.freshDialogs();
     MainWindow w(app.services());
     w.Event_Open();
     ASSERT_EQ(dialogs.countOf("message"), 1);
@@ -359,7 +360,7 @@ TEST_F(MainWindowTest, AnOutputFolderThatCannotBeMadeIsReported)
 
 TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
 {
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.freshDialogs();
     MainWindow w(app.services());
     w.Event_Open();
     w.show();
@@ -432,7 +433,7 @@ TEST_F(MainWindowTest, RemovingSomeRowsKeepsTheViewAndEveryStore)
     for (int i : {2, 5, 7})
         q.setSelected(i, true);
     q.removeSelected();
-    globalFunctions::changeViewtoDragndrop();
+    globalFunctions::changeViewtoDragndrop(w);
 
     const QList<int> left = {0, 1, 3, 4, 6, 8, 9};
     ASSERT_EQ(q.count(), left.size());
@@ -468,7 +469,7 @@ TEST_F(MainWindowTest, RemovingTheLastRowReturnsToTheDropViewAndDeletesOurCovers
     writeFile(foreign);
 
     q.removeRowAt(0);
-    EXPECT_FALSE(globalFunctions::changeViewtoDragndrop());
+    EXPECT_FALSE(globalFunctions::changeViewtoDragndrop(w));
     EXPECT_EQ(w.CoverPanel()->currentIndex(), 0);
     EXPECT_FALSE(w.MainToolbar()->BtDisplayItem()->isEnabled());
     EXPECT_EQ(w.filecountLabel()->text(), "No Files");
@@ -525,7 +526,6 @@ TEST_F(MainWindowTest, ToolbarClicksReachTheWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Remove All empties the queue and the window goes back to the drop view.
-    ScopedScriptedDialogs dialogs;
     click(toolbar->BtRemoveAll());
     EXPECT_EQ(q.count(), 0);
     EXPECT_EQ(w.CoverPanel()->currentIndex(), MainWindow::PageDropIndex);
@@ -721,12 +721,12 @@ TEST_F(MainWindowTest, WindowFrameAndCodecPageGoThroughTheSettingsFile)
     w.move(30, 40);
     w.CodecPanel()->setCurrentIndex(2);
     QApplication::processEvents();
-    globalFunctions::Preferences_Save();
+    globalFunctions::Preferences_Save(app.dialogs);
 
     w.resize(QSize(898, 445) + chrome);
     w.move(0, 0);
     w.CodecPanel()->setCurrentIndex(0);
-    globalFunctions::Preferences_Load();
+    globalFunctions::Preferences_Load(app.settingsLoader);
     QApplication::processEvents();
     EXPECT_EQ(contentSize(w), QSize(700, 400));
     EXPECT_EQ(w.pos(), QPoint(30, 40));
@@ -761,7 +761,7 @@ TEST_F(MainWindowTest, AStoredFrameIsFittedToTheScreen)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
-        globalFunctions::Preferences_Load();
+        globalFunctions::Preferences_Load(app.settingsLoader);
         QApplication::processEvents();
         // The whole window lies on the screen, and is no larger than it.
         const QRect window = w.frameGeometry();
@@ -775,7 +775,7 @@ TEST_F(MainWindowTest, AStoredFrameIsFittedToTheScreen)
     f.write("<key>Window_Height 300</key><key>Window_Width 660</key><key>Window_Pos_Top 20</key>"
             "<key>Window_Pos_Left 10</key>\r");
     f.close();
-    globalFunctions::Preferences_Load();
+    globalFunctions::Preferences_Load(app.settingsLoader);
     QApplication::processEvents();
     EXPECT_EQ(w.pos(), QPoint(10, 20));
     EXPECT_EQ(contentSize(w).width(), 660);
@@ -859,7 +859,7 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
     for (int i = 0; i < 27; ++i)
         writeFile(QString("%1/%2.flac").arg(big).arg(i));
     {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs& dialogs = app.freshDialogs();
         dialogs.askAnswers = {1};
         w.Event_DropObject({big});
         ASSERT_EQ(dialogs.countOf("ask"), 1);
@@ -878,7 +878,7 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
     // Files still waiting from an earlier hand-over are never dropped by a new drop.
     gp::bestanden = {QStringLiteral("/music/waiting.flac")};
     {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs& dialogs = app.freshDialogs();
         dialogs.askAnswers = {1};
         w.Event_DropObject({big});
     }
@@ -887,7 +887,7 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
 
     // During a batch a drop is ignored.
     app.services().scheduler.setConverting(true);
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.freshDialogs();
     w.Event_DropObject({big});
     EXPECT_TRUE(dialogs.log.isEmpty());
     EXPECT_FALSE(w.spinner()->isVisible());

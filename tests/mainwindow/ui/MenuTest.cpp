@@ -13,6 +13,7 @@
 #include "TestServices.h"
 #include "app/globalProperties.h"
 #include "mainwindow/ui/MainMenu.h"
+#include "ui/TestQuavero.h"
 #include "shell/Quavero.h"
 #include "queue/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
@@ -38,7 +39,7 @@ QStringList visibleItems(QMenu* menu)
 
 class MenuTest : public ::testing::Test {
 protected:
-    Quavero app;
+    TestQuavero app;
 
     void SetUp() override { reset(); }
     void TearDown() override
@@ -147,7 +148,7 @@ TEST_F(MenuTest, MenuBarItemsTextsAndShortcuts)
 TEST_F(MenuTest, CommandsRefuseWhileABatchRuns)
 {
     selectRows(2, 1);
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.freshDialogs();
     app.services().scheduler.setConverting(true);
 
     EXPECT_FALSE(app._Preferences_Action());
@@ -210,7 +211,7 @@ TEST_F(MenuTest, PreferencesOpenCentredOnTheApplicationsOwnWindow)
 
 TEST_F(MenuTest, CommandsActWithoutABatch)
 {
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.freshDialogs();
     EXPECT_TRUE(app._Preferences_Action());
     EXPECT_TRUE(Prefwindow::instance()->isVisible());
 
@@ -227,7 +228,7 @@ TEST_F(MenuTest, CommandsActWithoutABatch)
 TEST_F(MenuTest, EditMetadataWithNothingSelectedSaysSo)
 {
     selectRows(3, 0);
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.freshDialogs();
     EXPECT_FALSE(app._ToolsEditMetadata_Action());
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0].kind, "message");
@@ -238,7 +239,7 @@ TEST_F(MenuTest, EditMetadataWithNothingSelectedSaysSo)
 TEST_F(MenuTest, EditMetadataForOneRowOpensTheSheetAtOnce)
 {
     selectRows(3, 1);
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.freshDialogs();
     gp::coverartIsChanged = true;
     EXPECT_TRUE(app._ToolsEditMetadata_Action());
     EXPECT_TRUE(dialogs.log.isEmpty());
@@ -250,7 +251,7 @@ TEST_F(MenuTest, EditMetadataForSeveralRowsAsksFirst)
 {
     selectRows(3, 2);
     {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs& dialogs = app.freshDialogs();
         dialogs.askAnswers = {1}; // Cancel
         EXPECT_FALSE(app._ToolsEditMetadata_Action());
         ASSERT_EQ(dialogs.log.size(), 1);
@@ -262,13 +263,13 @@ TEST_F(MenuTest, EditMetadataForSeveralRowsAsksFirst)
         EXPECT_FALSE(sheetShown());
     }
     {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs& dialogs = app.freshDialogs();
         dialogs.askAnswers = {ScriptedDialogs::Escape}; // closing the question is a cancel too
         EXPECT_FALSE(app._ToolsEditMetadata_Action());
         EXPECT_FALSE(sheetShown());
     }
     {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs& dialogs = app.freshDialogs();
         dialogs.askAnswers = {0}; // OK
         EXPECT_TRUE(app._ToolsEditMetadata_Action());
         EXPECT_TRUE(sheetShown());
@@ -277,7 +278,7 @@ TEST_F(MenuTest, EditMetadataForSeveralRowsAsksFirst)
 
 TEST_F(MenuTest, MenuItemsReachTheApplicationsHandlers)
 {
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.freshDialogs();
     app.window().mainMenu()->item("FileAdd")->trigger();
     EXPECT_EQ(dialogs.countOf("openFiles"), 1);
     app.services().scheduler.setConverting(true);
@@ -290,7 +291,7 @@ TEST_F(MenuTest, EditSelectAllAndDeleteActOnTheQueueOutsideTextFields)
     MainWindow* w = &app.window();
     QueueModel& q = app.services().queue;
     MainMenu* bar = app.window().mainMenu();
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.freshDialogs();
     for (int i = 0; i < 4; ++i) {
         QueueRow r = QueueRow::blank();
         r[colFileName] = QString("f%1.flac").arg(i);

@@ -32,6 +32,7 @@
 #include "queue/QueueModel.h"
 #include "settings/ui/Prefwindow.h"
 #include "shell/Quavero.h"
+#include "ui/TestQuavero.h"
 #include "toolbar/ui/NSToolbarItem.h"
 #include "toolbar/ui/NSToolbarMain.h"
 #include "toolbar/ui/NSToolbarSegments.h"
@@ -139,10 +140,10 @@ protected:
         return done.wait(30000) && !app.services().queue.isEmpty();
     }
 
-    Quavero app;
+    TestQuavero app;
     MainWindow& window = app.window();
     QTemporaryDir dir;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = app.dialogs;
 };
 
 } // namespace
@@ -151,7 +152,7 @@ protected:
 // its label; the easing menu that is never shown and the cover grid's surface are not in the tree.
 TEST_F(ScreenReaderTest, EveryControlOfEachWindowIsHeardByItsName)
 {
-    sheetMetaData* sheet = sheetMetaData::instance(app.services().queue, &window);
+    sheetMetaData* sheet = sheetMetaData::instance(app.services().queue, app.dialogs, &window);
     Prefwindow* prefs = Prefwindow::instance();
     const struct {
         QWidget* window;
@@ -211,7 +212,7 @@ TEST_F(ScreenReaderTest, CodecMenusAreHeardByTheirNamesNotTheirChoice)
 // button beside it.
 TEST_F(ScreenReaderTest, TextFieldsAreNamedByTheirLabels)
 {
-    sheetMetaData* s = sheetMetaData::instance(app.services().queue, &window);
+    sheetMetaData* s = sheetMetaData::instance(app.services().queue, app.dialogs, &window);
     const struct {
         QWidget* field;
         const char* name;

@@ -39,7 +39,7 @@ protected:
 
     sheetMetaData* open()
     {
-        sheetMetaData::openOnSelection(queue());
+        sheetMetaData::openOnSelection(queue(), dialogs);
         return sheetMetaData::existing();
     }
     void closeAndFree() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -87,7 +87,7 @@ protected:
     static QString foundFile() { return QDir(SpecialFolders::temporary()).filePath(QStringLiteral("ACDC Live.jpg")); }
 
     QTemporaryDir dir;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     std::optional<ScopedNetworkState> network; // the system's answer unless a test fixes one
 };
 
@@ -95,8 +95,8 @@ protected:
 
 TEST_F(SheetTest, ANewSheetBeforeAnyLoad)
 {
-    sheetMetaData* s = sheetMetaData::instance(queue());
-    EXPECT_EQ(sheetMetaData::instance(queue()), s); // one sheet
+    sheetMetaData* s = sheetMetaData::instance(queue(), dialogs);
+    EXPECT_EQ(sheetMetaData::instance(queue(), dialogs), s); // one sheet
     EXPECT_EQ(s->size(), QSize(460, 544));
     EXPECT_EQ(s->minimumSize(), s->maximumSize());
     EXPECT_EQ(s->windowTitle(), QStringLiteral("Metadata"));
@@ -304,7 +304,7 @@ TEST_F(SheetTest, AFileThatIsNoJpegIsRefusedWithAMessage)
 
 TEST_F(SheetTest, TheWellTakesTheFirstDroppedJpegFile)
 {
-    sheetMetaData* s = sheetMetaData::instance(queue());
+    sheetMetaData* s = sheetMetaData::instance(queue(), dialogs);
     const QString a = writeJpeg(QStringLiteral("first.jpg"), QSize(10, 10));
     const QString b = writeJpeg(QStringLiteral("second.jpg"), QSize(10, 10));
     const QString noExtension = writeJpeg(QStringLiteral("picture"), QSize(10, 10));

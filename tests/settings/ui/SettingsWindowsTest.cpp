@@ -21,6 +21,9 @@
 
 #include "app/globalProperties.h"
 #include "app/LiveSettings.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsFile.h"
+#include "mainwindow/StandInSeams.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "settings/FilterJob.h"
@@ -54,7 +57,7 @@ protected:
         LiveSettings::setPrefProvider({});
         LiveSettings::setFilterProvider({});
         LiveSettings::setCodecProvider({});
-        ::SettingsWindows::install({});
+        ::SettingsWindows::install({}, seams.dialogs, seams.systemActions, seams.settingsLoader);
     }
     void newRun()
     {
@@ -63,13 +66,21 @@ protected:
         Preferences::setFrameProvider({});
         LiveSettings::setCodecProvider({});
         Preferences::resetRemembered();
-        ::SettingsWindows::install(BatchRunning([this] { return batchRuns; }));
+        ::SettingsWindows::install(BatchRunning([this] { return batchRuns; }), seams.dialogs, seams.systemActions,
+                                   seams.settingsLoader);
         globalProperties::activeView = 2;
         globalProperties::showCodecPanel = true;
         globalProperties::Audiogap = 0;
         batchRuns = false;
     }
     Prefwindow* pref() { return Prefwindow::instance(); }
+    // The scripted dialogs the windows ask, with nothing asked or scripted yet.
+    ScriptedDialogs& freshDialogs()
+    {
+        seams.dialogs = ScriptedDialogs();
+        return seams.dialogs;
+    }
+    StandInSeams seams;
     bool batchRuns = false;
     sheetFilter* sheet() { return sheetFilter::instance(); }
 };
@@ -130,8 +141,8 @@ TEST_F(SettingsWindows, FirstStartWritesTheGoldenFile)
 {
     Preferences::setFrameProvider([] { return WindowFrame{445, 898, 50, 1}; });
     LiveSettings::setCodecProvider([] { return SettingsFile::defaults().codec; });
-    globalFunctions::Preferences_Load(); // no file yet
-    globalFunctions::Preferences_Save();
+    globalFunctions::Preferences_Load(seams.settingsLoader); // no file yet
+    globalFunctions::Preferences_Save(seams.dialogs);
     EXPECT_EQ(readAll(Preferences::settingsFilePath()),
               readAll(QStringLiteral(QUAVERO_TEST_SOURCE_DIR "/settings/data/default.plist")));
 }
@@ -141,7 +152,11 @@ TEST_F(SettingsWindows, SilenceGapSetsTheMergeGapForEveryItem)
     const double seconds[] = {0, 0.1, 0.2, 0.3, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
     for (int i : {4, 0, 10, 1, 2, 3, 5, 6, 7, 8, 9}) {
         pref()->SilenceGap()->setCurrentIndex(i);
-        EXPECT_DOUBLE_EQ(globalProperties::Audiogap, seconds[i]) << i;
+        // What the merge reads when it starts: the live preferences' gap.
+        EXPECT_DOUBLE_EQ(
+            SettingsFile::silenceGapSeconds(SettingKeys::read(LiveSettings::pref(), SettingKeys::silenceGap)),
+            seconds[i])
+            << i;
     }
 }
 
@@ -150,7 +165,7 @@ TEST_F(SettingsWindows, OutputFolderIsStoredWithItsBackslashesAndSaved)
     QTemporaryDir music;
     const QString folder = music.filePath("My Music\\Rock & Roll");
     ASSERT_TRUE(QDir().mkpath(folder));
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = freshDialogs();
     dialogs.selectFolderAnswers = {folder + "/"};
 
     pref()->PushButton1()->click();
@@ -169,7 +184,9 @@ TEST_F(SettingsWindows, OutputFolderIsStoredWithItsBackslashesAndSaved)
 TEST_F(SettingsWindows, TheRealFolderChooserSaysSelectAndAsksForTheDestination)
 {
     WidgetDialogs real;
-    Dialogs* previous = Dialogs::install(&real);
+    Prefwindow::discardInstance();
+    ::SettingsWindows::install(BatchRunning([this] { return batchRuns; }), real, seams.systemActions,
+                               seams.settingsLoader);
     Prefwindow* w = pref();
     w->show();
     QApplication::setActiveWindow(w);
@@ -195,7 +212,6 @@ TEST_F(SettingsWindows, TheRealFolderChooserSaysSelectAndAsksForTheDestination)
     watcher.start(20);
     w->PushButton1_Action();
     watcher.stop();
-    Dialogs::install(previous);
 
     ASSERT_NE(seen, nullptr);
     EXPECT_TRUE(buttons.contains("Select")) << buttons.join(", ").toStdString();
@@ -212,7 +228,7 @@ TEST_F(SettingsWindows, UnwritableCancelledOrBusyFolderChoicesChangeNothing)
     pref()->OutputPath()->setText("/old/");
 
     {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs& dialogs = freshDialogs();
         dialogs.selectFolderAnswers = {notAFolder};
         pref()->PushButton1_Action();
         ASSERT_EQ(dialogs.countOf("message"), 1);
@@ -220,12 +236,12 @@ TEST_F(SettingsWindows, UnwritableCancelledOrBusyFolderChoicesChangeNothing)
         EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     }
     {
-        ScopedScriptedDialogs dialogs; // cancelled
+        ScriptedDialogs& dialogs = freshDialogs(); // cancelled
         pref()->PushButton1_Action();
         EXPECT_EQ(dialogs.countOf("selectFolder"), 1);
     }
     {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs& dialogs = freshDialogs();
         dialogs.selectFolderAnswers = {dir.path()};
         batchRuns = true;
         pref()->PushButton1_Action();
@@ -436,11 +452,11 @@ TEST_F(SettingsWindows, ANewRunGetsTheWindowsBack)
     sheet()->FilterEARWax()->setChecked(true);
     sheet()->FilterPeakZerodb()->setChecked(true);
     const PrefSettings before = LiveSettings::pref();
-    globalFunctions::Preferences_Save();
+    globalFunctions::Preferences_Save(seams.dialogs);
 
     newRun();
     EXPECT_DOUBLE_EQ(globalProperties::Audiogap, 0);
-    globalFunctions::Preferences_Load();
+    globalFunctions::Preferences_Load(seams.settingsLoader);
     const PrefSettings after = LiveSettings::pref();
     for (const QString& name :
          QStringList{"Prefoverwritefiles", "PrefaddiTunes", "PrefIgnoreMetadata", "PrefSameFolder",
@@ -467,7 +483,7 @@ TEST_F(SettingsWindows, LoudnessLoadedOnEnablesItsTargetAndBothOnKeepOnlyThePeak
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<key>FilterEBU128 1</key>\r");
     f.close();
-    globalFunctions::Preferences_Load();
+    globalFunctions::Preferences_Load(seams.settingsLoader);
     EXPECT_TRUE(sheet()->FilterEBU128()->isChecked());
     EXPECT_FALSE(sheet()->FilterNormalize()->isEnabled());
     EXPECT_TRUE(sheet()->FilterEBUValue()->isEnabled());
@@ -477,7 +493,7 @@ TEST_F(SettingsWindows, LoudnessLoadedOnEnablesItsTargetAndBothOnKeepOnlyThePeak
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<key>FilterNormalize 1</key><key>FilterEBU128 1</key>\r");
     f.close();
-    globalFunctions::Preferences_Load();
+    globalFunctions::Preferences_Load(seams.settingsLoader);
     // The sheet never lets both be on: the peak normalisation is kept, and the sheet is as after checking it.
     EXPECT_TRUE(sheet()->FilterNormalize()->isChecked());
     EXPECT_FALSE(sheet()->FilterEBU128()->isChecked());
@@ -522,17 +538,17 @@ TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
     panel->AudioWavBEXTChunk()->setChecked(true);
     panel->MP3JointStereo()->setChecked(false);             // not stored
     panel->audioFLACCompressionLevel()->setCurrentIndex(5); // not stored
-    globalFunctions::Preferences_Save();
+    globalFunctions::Preferences_Save(seams.dialogs);
     panel.reset();
 
     newRun();
     panel = std::make_unique<CodecPanel>();
     CodecPanel* p = panel.get();
-    QObject::connect(&SettingsLoader::instance(), &SettingsLoader::codecLoaded, p, &CodecPanel::apply);
+    QObject::connect(&seams.settingsLoader, &SettingsLoader::codecLoaded, p, &CodecPanel::apply);
     QStringList labels;
-    QObject::connect(&SettingsLoader::instance(), &SettingsLoader::codecItemLabelLoaded, p,
+    QObject::connect(&seams.settingsLoader, &SettingsLoader::codecItemLabelLoaded, p,
                      [&](const QString& l) { labels << l; });
-    globalFunctions::Preferences_Load();
+    globalFunctions::Preferences_Load(seams.settingsLoader);
     EXPECT_EQ(p->currentIndex(), 11);
     EXPECT_EQ(labels, QStringList{"Convert To WAVPACK"});
     EXPECT_EQ(p->audioMP3BitRate()->currentIndex(), 6);
@@ -555,9 +571,9 @@ TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
 TEST_F(SettingsWindows, FirstStartShowsEveryCodecKeyAtItsInitialValue)
 {
     auto panel = std::make_unique<CodecPanel>();
-    QObject::connect(&SettingsLoader::instance(), &SettingsLoader::codecLoaded, panel.get(), &CodecPanel::apply);
+    QObject::connect(&seams.settingsLoader, &SettingsLoader::codecLoaded, panel.get(), &CodecPanel::apply);
     ASSERT_FALSE(QFile::exists(Preferences::settingsFilePath()));
-    globalFunctions::Preferences_Load();
+    globalFunctions::Preferences_Load(seams.settingsLoader);
     EXPECT_EQ(panel->currentIndex(), 0);
     const CodecSettings live = LiveSettings::codec();
     for (const AnyCodecKey& key : everyCodecKey()) {

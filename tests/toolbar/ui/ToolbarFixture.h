@@ -20,9 +20,6 @@
 // Drive commands that record what they are asked to run and finish only when the test says so.
 class FakeDriveCommands : public DriveCommands {
 public:
-    FakeDriveCommands() { m_previous = DriveCommands::install(this); }
-    ~FakeDriveCommands() override { DriveCommands::install(m_previous); }
-
     void run(const Command& command, std::function<void()> done) override
     {
         ran << command;
@@ -44,9 +41,6 @@ public:
 
     QList<Command> ran;
     QList<std::function<void()>> pending;
-
-private:
-    DriveCommands* m_previous = nullptr;
 };
 
 // A main window with the toolbar, an empty queue, idle shared state, scripted dialogs, fake drive commands, and
@@ -81,8 +75,8 @@ protected:
         window.reset();
         window = std::make_unique<QMainWindow>();
         window->resize(900, 500);
-        toolbar =
-            new NSToolbarMain(services.queue, services.intake, services.scheduler, services.cdImport, window.get());
+        toolbar = new NSToolbarMain(services.queue, services.intake, services.scheduler, services.cdImport, drive,
+                                    services.dialogs, window.get());
         recordSignals();
         window->addToolBar(toolbar);
         toolbar->setVisible(true);
@@ -146,7 +140,7 @@ protected:
 
     std::unique_ptr<QMainWindow> window;
     NSToolbarMain* toolbar = nullptr;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = services.dialogs;
     FakeDriveCommands drive;
     QStringList calls;
 };

@@ -20,6 +20,7 @@
 #include "app/globalFunctions.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/StandInSeams.h"
 #include "shell/Quavero.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
@@ -90,7 +91,7 @@ protected:
     // A check as globalFunctions::CheckUpdate makes it, for a running version 1.0.0.
     QSharedPointer<SparkPlug> check(bool userAsked, int timeoutMs = 30000)
     {
-        QSharedPointer<SparkPlug> c = SparkPlug::forCheck(userAsked);
+        QSharedPointer<SparkPlug> c = SparkPlug::forCheck(seams, userAsked);
         c->TransferTimeoutMs = timeoutMs;
         c->CurrentVersion = {1, 0, 0};
         SparkPlugUi::showWindowsOf(c);
@@ -118,9 +119,12 @@ protected:
         return c;
     }
 
-    ScopedScriptedDialogs dialogs;
-    ScopedRecordingUpdaterSystem system;
-    ScopedRecordingSystemActions actions;
+    // The checks' dialogs, desktop and program actions (the application object's too, where a test makes one).
+    StandInSeams standIns;
+    ScriptedDialogs& dialogs = standIns.dialogs;
+    RecordingUpdaterSystem& system = standIns.updaterSystem;
+    RecordingSystemActions& actions = standIns.systemActions;
+    UpdaterSeams seams{dialogs, actions, system};
     TestHttpServer server;
 
 private:
@@ -227,7 +231,7 @@ TEST_F(SparkPlugFlow, ANewerVersionOpensTheUpdateWindow)
 TEST_F(SparkPlugFlow, CheckUpdateSetsEveryChecker)
 {
     server.route("/Quavero.appcast", TestHttpServer::Answer{200, {}, {}, true});
-    globalFunctions::CheckUpdate(true);
+    globalFunctions::CheckUpdate(seams, true);
     SparkPlugProgress* p = SparkPlugProgress::current();
     ASSERT_NE(p, nullptr);
     const QSharedPointer<SparkPlug> c = p->CalledFrom();
@@ -252,7 +256,7 @@ TEST_F(SparkPlugFlow, CheckUpdateSetsEveryChecker)
 
     // Without an address of its own the updater asks the built-in one.
     QFile::remove(SparkPlugPreferencesFile::path());
-    EXPECT_EQ(SparkPlug::create()->feedAddress(), SparkPlug::kDefaultFeedAddress);
+    EXPECT_EQ(SparkPlug::create(seams)->feedAddress(), SparkPlug::kDefaultFeedAddress);
     EXPECT_TRUE(QString(SparkPlug::kDefaultFeedAddress).startsWith("https://"));
     EXPECT_TRUE(QString(SparkPlug::kDefaultFeedAddress).endsWith("/Quavero.appcast"));
 }
@@ -511,7 +515,7 @@ TEST_F(SparkPlugFlow, CancelWhileDownloadingStopsAndSaysNothing)
 // forward, the update goes on, and no second check is sent.
 TEST_F(SparkPlugFlow, ASecondCheckBringsTheUpdateUnderWayForward)
 {
-    Quavero app; // the menu's handlers
+    Quavero app(standIns.platformSeams()); // the menu's handlers
     struct Case {
         const char* what;
         bool slowArchive; // the archive stops half-way, so the download stays under way
@@ -569,7 +573,7 @@ TEST_F(SparkPlugFlow, UpdateWindowButtonsFollowTheCheckersSettings)
         {true, false, false, true, "Remind Me Later", "More information"},
     };
     for (const Case& k : cases) {
-        QSharedPointer<SparkPlug> c = SparkPlug::create();
+        QSharedPointer<SparkPlug> c = SparkPlug::create(seams);
         c->AllowVersionSkip = k.allowSkip;
         c->AllowUpdateInstall = k.allowInstall;
         c->RequireUpdateInstall = k.requireInstall;
@@ -589,7 +593,7 @@ TEST_F(SparkPlugFlow, UpdateWindowButtonsFollowTheCheckersSettings)
     // "Skip This Version" records the version; "Remind Me Later" records nothing; "More information" opens the
     // web page and downloads nothing.
     auto show = [&](bool allowInstall) {
-        QSharedPointer<SparkPlug> c = SparkPlug::create();
+        QSharedPointer<SparkPlug> c = SparkPlug::create(seams);
         c->AllowUpdateInstall = allowInstall;
         c->ApplicationInfo = {
             {"Name", "Quavero"}, {"NewestVersion", "2.1.0"}, {"WebpageURL", "https://quavero.example/"}};
@@ -623,7 +627,7 @@ TEST_F(SparkPlugFlow, FeedsAreTakenOnlyOverHttpsOrFromThisComputer)
     // A plain address elsewhere is never asked; the user who asked is told why.
     for (const bool userAsked : {true, false}) {
         dialogs.log.clear();
-        QSharedPointer<SparkPlug> c = SparkPlug::create();
+        QSharedPointer<SparkPlug> c = SparkPlug::create(seams);
         c->AppCastURL = "http://192.0.2.7/Quavero.appcast";
         c->SilentMode = !userAsked;
         QSignalSpy failed(c.data(), &SparkPlug::CheckFailed);
@@ -719,7 +723,7 @@ TEST_F(SparkPlugFlow, QuitClosesTheUpdaterAndLeavesNothingBehind)
         const QWeakPointer<SparkPlug> checker = c;
         c.reset();
 
-        Quavero app;
+        Quavero app(standIns.platformSeams());
         EXPECT_TRUE(quitThroughTheMenu(app)) << st.what << ": the program did not end";
 
         // No window is left on screen, and no updater window is left at all.
