@@ -93,14 +93,17 @@ QString errorText(int code)
     return QString::fromUtf8(text);
 }
 
-// True when the system reads the file's first `limit` bytes (or all of it) without an error.
-bool readsWithoutError(const QByteArray& name, qint64 limit)
+// True when the system reads the file's first `limit` bytes (or all of it) without an error, within the probe's
+// own deadline and cancel (a failing disk may block each read).
+bool readsWithoutError(const QByteArray& name, qint64 limit, const Stop& stop)
 {
     QFile f(QFile::decodeName(name));
     if (!f.open(QIODevice::ReadOnly))
         return false;
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (qint64 done = 0; done < limit;) {
+        if (stop.stopped())
+            return false;
         const qint64 n = f.read(buffer.data(), std::min<qint64>(buffer.size(), limit - done));
         if (n < 0)
             return false;
@@ -351,7 +354,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         report.error = plainError(stop.overLimit ? AVERROR_INVALIDDATA : rc);
         // Demuxers also give up with an input/output error where the file's own structure runs past its end (a
         // FLAC header block longer than the file): a disk fault only when the system cannot read the file.
-        if (rc == AVERROR(EIO) && !stop.overLimit && readsWithoutError(name, AvProbe::kOpenReadBytes))
+        if (rc == AVERROR(EIO) && !stop.overLimit && readsWithoutError(name, AvProbe::kOpenReadBytes, stop))
             report.error = QStringLiteral("damaged, or holds no audio that can be read");
         logLine("%s: %s\n", name, errorText(rc).toUtf8());
         return report;
