@@ -12,6 +12,8 @@
 #include <optional>
 #include <uchardet/uchardet.h>
 
+#include "platform/RawPaths.h"
+
 namespace {
 
 // The text after a keyword at the start of a (left-trimmed) line, or a null string when the line does not
@@ -254,35 +256,6 @@ Reading legacyReading(const QByteArray& bytes)
     return best;
 }
 
-// The length of the well-formed UTF-8 sequence of more than one byte that starts at i, or 0.
-int utf8Sequence(const QByteArray& b, qsizetype i)
-{
-    const uchar lead = uchar(b.at(i));
-    int length = 0;
-    uchar low = 0x80, high = 0xBF; // the range of the second byte; the later ones are always 80..BF
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + length > b.size())
-        return 0;
-    for (int k = 1; k < length; ++k) {
-        const uchar next = uchar(b.at(i + k));
-        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
-            return 0;
-    }
-    return length;
-}
-
 // A UTF-8 text with a few bytes that are not UTF-8, such as one Latin-1 letter in a comment: the UTF-8 is read as
 // UTF-8 and each run of stray bytes in the legacy code page the detector names for their lines (Windows-1252 when
 // it names none). Nothing when the stray bytes are as many as the UTF-8 letters: that is a legacy text.
@@ -296,7 +269,7 @@ std::optional<QString> utf8WithStrayBytes(const QByteArray& bytes)
     for (qsizetype i = 0; i < bytes.size();) {
         if (uchar(bytes.at(i)) < 0x80) {
             ++i;
-        } else if (const int n = utf8Sequence(bytes, i)) {
+        } else if (const int n = RawPaths::utf8SequenceAt(bytes, i)) {
             ++letters;
             i += n;
         } else {

@@ -111,6 +111,17 @@ QString standInRoot()
 
 } // namespace
 
+int utf8SequenceAt(const QByteArray& bytes, qsizetype i)
+{
+    if (i < 0 || i >= bytes.size())
+        return 0;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + i;
+    const int n = sequenceLength(p[0]);
+    if (n == 0 || i + n > bytes.size())
+        return 0;
+    return codePointAt(p, n) == kNoCodePoint ? 0 : n;
+}
+
 bool isValidUtf8(const QByteArray& bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -16,6 +16,10 @@ namespace RawPaths {
 // True when the bytes are valid UTF-8 and survive the way to a QString and back unchanged.
 bool isValidUtf8(const QByteArray& bytes);
 
+// The length of the well-formed UTF-8 sequence that starts at i (1 for an ASCII byte), or 0 where the bytes there
+// are not one (a stray byte, an overlong form, a surrogate, a code point past U+10FFFF, a cut sequence).
+int utf8SequenceAt(const QByteArray& bytes, qsizetype i);
+
 // A readable name for name bytes: valid UTF-8 sequences as they are, every other byte read as Latin-1, so
 // "caf\xE9.wav" reads "café.wav". Always valid UTF-8.
 QString readableName(const QByteArray& bytes);
