@@ -37,7 +37,7 @@ std::unique_ptr<Quavero::DesktopSeams> Quavero::desktopSeams(Quavero* app)
     return seams;
 }
 
-Quavero::Quavero(Services, QObject* parent) : Quavero(desktopSeams(this), nullptr, parent) {}
+Quavero::Quavero(QObject* parent) : Quavero(desktopSeams(this), nullptr, parent) {}
 
 Quavero::Quavero(const PlatformSeams& seams, QObject* parent) : Quavero(nullptr, &seams, parent) {}
 

@@ -25,11 +25,9 @@ struct UpdaterSeams;
 class Quavero : public QObject {
     Q_OBJECT
 public:
-    // The platform services: the desktop's own (the program: real dialogs, system actions, the drive tools, the
+    // Over the desktop's own platform services (the program: real dialogs, system actions, the drive tools, the
     // updater's quit and relaunch), owned by this object.
-    enum class Services { Desktop };
-
-    explicit Quavero(Services services, QObject* parent = nullptr);
+    explicit Quavero(QObject* parent = nullptr);
     // Over platform seams the caller owns (a test's stand-ins), which outlive this object.
     explicit Quavero(const PlatformSeams& seams, QObject* parent = nullptr);
     ~Quavero() override;

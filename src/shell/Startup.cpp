@@ -80,7 +80,7 @@ int run(int argc, char** argv)
     FileTypes1::_Initialize();
 
     // The application object, with the desktop's dialogs, system actions and drive tools from here on.
-    Quavero app(Quavero::Services::Desktop);
+    Quavero app;
     MainWindow* window = &app.window();
     // Closing the window ends the program.
     QObject::connect(window, &MainWindow::windowClosed, &qapp, &QCoreApplication::quit);
