@@ -35,8 +35,13 @@ RowTextRoom rowTextRoom(int rowWidth)
     const int routeX = rowWidth - 110;
     const int progressX = rowWidth - 55;
     const int menuMarkX = rowWidth - 29;
-    return {std::max(0, secondX - gap - firstX), std::max(0, routeX - gap - secondX),
-            std::max(0, progressX - gap - secondX), std::max(0, menuMarkX - 3 - routeX)};
+    return {std::max(0, secondX - gap - firstX),
+            std::max(0, routeX - gap - secondX),
+            std::max(0, progressX - gap - secondX),
+            std::max(0, menuMarkX - 3 - routeX),
+            firstX,
+            secondX,
+            routeX};
 }
 
 QString rowDescription(const QueueRow& row)

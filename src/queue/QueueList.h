@@ -29,6 +29,10 @@ struct RowTextRoom {
     int secondBesideRoute;
     int second;
     int route;
+    // Where the first column, the second column and the codec route start.
+    int firstX;
+    int secondX;
+    int routeX;
 };
 RowTextRoom rowTextRoom(int rowWidth);
 // The items of a row's codec pop-up, in order ("Default" stands for the empty override).

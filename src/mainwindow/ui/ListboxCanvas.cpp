@@ -209,14 +209,15 @@ void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
         {"Bitrate: ", colBitrate, true, 30}, {"Channel(s): ", colChannels, true, 45},
         {"Time: ", colDuration, true, 60},   {"Size: ", colSize, true, 75},
     };
-    const int secondX = int(W / 1.5);
     const QueueList::RowTextRoom room = QueueList::rowTextRoom(W);
     const QFontMetrics metrics = p.fontMetrics();
     for (const Text& t : texts) {
-        // A text longer than its room ends in an ellipsis rather than run into its neighbour.
-        const int width = !t.second ? room.first : t.base == 15 ? room.secondBesideRoute : room.second;
+        // A text longer than its room ends in an ellipsis rather than run into its neighbour. The second
+        // column's first line shares its line with the codec route.
+        const bool besideRoute = t.base == texts[0].base;
+        const int width = !t.second ? room.first : besideRoute ? room.secondBesideRoute : room.second;
         const QString s = metrics.elidedText(QLatin1String(t.label) + r[t.col], Qt::ElideRight, std::max(0, width));
-        const int x = t.second ? secondX : 120;
+        const int x = t.second ? room.secondX : room.firstX;
         p.setPen(kShadow);
         p.drawText(x, t.base + 1, s);
         p.setPen(kText);
@@ -225,9 +226,9 @@ void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
 
     const QString route = metrics.elidedText(QueueList::codecRoute(r), Qt::ElideRight, std::max(0, room.route));
     p.setPen(kRouteLower);
-    p.drawText(W - 110, 16, route);
+    p.drawText(room.routeX, 16, route);
     p.setPen(kRoute);
-    p.drawText(W - 110, 15, route);
+    p.drawText(room.routeX, 15, route);
 
     // The pictures at the scale of the pixels painted (the window's backing store, or an image the list is
     // rendered into): twice as many on a screen at twice the scale.
