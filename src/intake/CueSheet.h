@@ -20,12 +20,14 @@ QString findSheet(const QString& mediaPath);
 // 1. a byte-order mark: UTF-8, UTF-16 LE or BE;
 // 2. UTF-16 without a mark, LE or BE, told by the zero bytes of its ASCII characters;
 // 3. UTF-8, when the bytes are valid UTF-8;
-// 4. UTF-8 with a few stray bytes (no more of them than UTF-8 letters): the stray bytes in the legacy code page
-//    the detector names for their lines, Windows-1252 when it names none;
-// 5. the legacy code page the character-set detector names, read as Windows-1252 where that is ISO-8859-1; where
-//    it names another Latin page (Central European, Baltic, Nordic, Turkish ...), the reading least strange for
-//    one language among Windows-1252, the named page and Windows-1250, -1257 and -1254, Windows-1252 on a tie.
-// `encoding` names what was used, and is empty when the detector could name none (the text is empty then).
+// 4. else the reading nearest to text in some language among the legacy code pages rippers write (Western, Central
+//    European, Baltic, Turkish, Cyrillic, Greek, Japanese, Korean, Chinese) and the one the character-set detector
+//    names, each page read whole and, where the bytes hold UTF-8 sequences, with those read as UTF-8 and only the
+//    other bytes in the page. A reading that holds characters no text holds (U+FFFD, control codes) is never taken
+//    while another has none. On a tie the detector's page wins where rippers write it, but for its Windows sibling
+//    (Windows-1250 before ISO-8859-2); then the Windows pages before their ISO siblings, Western first.
+// `encoding` names what was used ("UTF-8" for UTF-8 with bytes in a legacy page), and is empty when nothing reads
+// the bytes cleanly and the detector names no page (the text is empty then).
 struct Text {
     QString text;
     QString encoding;

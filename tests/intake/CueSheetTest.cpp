@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include "CueCodePages.h"
 #include "intake/CueSheet.h"
 #include "intake/IntakeRows.h"
 
@@ -889,5 +890,37 @@ TEST(CueSheet, FindSheetTakesTheFirstExistingCandidate)
     EXPECT_EQ(CueSheet::findSheet(dir.filePath("Only.wv")), dir.filePath("Only.wv.cue"));
     EXPECT_EQ(CueSheet::findSheet(dir.filePath("Song.mp3")), QString());
 }
+
+// Sheets of real records in each code page their rippers write (CueCodePages.h): the text comes back as written, or,
+// for the rows that name one, with the known misreading.
+class CueCodePageTable : public ::testing::TestWithParam<CueCodePages::Case> {};
+TEST_P(CueCodePageTable, ReadAsWritten)
+{
+    const CueCodePages::Case& c = GetParam();
+    const QByteArray bytes = CueCodePages::sheetBytes(c);
+    ASSERT_FALSE(bytes.isEmpty()) << c.page << " cannot hold the sheet";
+    const CueSheet::Sheet s = CueSheet::read(bytes, QStringLiteral("/music/Album.flac"), 0);
+    ASSERT_TRUE(s.usable()) << s.problem.toStdString();
+    EXPECT_EQ(s.artist, CueCodePages::asRead(c.record.performer));
+    EXPECT_EQ(s.album, CueCodePages::asRead(c.record.album));
+    ASSERT_EQ(s.tracks.size(), c.record.songs.size());
+    bool misread = false;
+    for (int i = 0; i < s.tracks.size(); ++i) {
+        const QString written = CueCodePages::asRead(c.record.songs[i].title);
+        if (c.knownMisreading && !misread && s.tracks[i].title != written) {
+            misread = true;
+            EXPECT_EQ(s.tracks[i].title, u(c.knownMisreading));
+            continue;
+        }
+        EXPECT_EQ(s.tracks[i].title, written) << "track " << i + 1;
+    }
+    if (c.knownMisreading) {
+        EXPECT_TRUE(misread) << "now read as written: the row's known misreading can go";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(CodePages, CueCodePageTable, ::testing::ValuesIn(CueCodePages::cases()),
+                         [](const ::testing::TestParamInfo<CueCodePages::Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

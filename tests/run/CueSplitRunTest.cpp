@@ -64,6 +64,26 @@ const char* kSenor = "REM GENRE Rock\n"
                      "    TITLE \"Señor (Tales of Yankee Power)\"\n"
                      "    INDEX 01 00:05:00\n";
 
+// An English compilation ripped on a Czech Windows: the one Czech title's letters are those of Windows-1250, and
+// the detector names that page; each letter also exists in Windows-1252, on other letters ("Èerní andìlé").
+const char* kNinetiesCompilation = "REM GENRE Pop\n"
+                                   "REM DATE 1996\n"
+                                   "PERFORMER \"Various Artists\"\n"
+                                   "TITLE \"Hits of the Nineties\"\n"
+                                   "FILE \"Hits of the Nineties.wav\" WAVE\n"
+                                   "  TRACK 01 AUDIO\n"
+                                   "    TITLE \"Zombie\"\n"
+                                   "    PERFORMER \"The Cranberries\"\n"
+                                   "    INDEX 01 00:00:00\n"
+                                   "  TRACK 02 AUDIO\n"
+                                   "    TITLE \"Černí andělé\"\n"
+                                   "    PERFORMER \"Lucie\"\n"
+                                   "    INDEX 01 00:04:00\n"
+                                   "  TRACK 03 AUDIO\n"
+                                   "    TITLE \"Creep\"\n"
+                                   "    PERFORMER \"Radiohead\"\n"
+                                   "    INDEX 01 00:08:00\n";
+
 QByteArray inEncoding(const char* utf8, const char* encoding)
 {
     QStringEncoder encoder(encoding);
@@ -152,6 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 inEncoding(kSenor, "windows-1252"),
                                 {{"Changing of the Guards", "Bob Dylan", "Street-Legal", "1978", "Rock", 5},
                                  {"Señor (Tales of Yankee Power)", "Bob Dylan", "Street-Legal", "1978", "Rock", 7}}},
+                      SplitCase{"Windows1250Compilation",
+                                "Hits of the Nineties.flac",
+                                inEncoding(kNinetiesCompilation, "windows-1250"),
+                                {{"Zombie", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4},
+                                 {"Černí andělé", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4},
+                                 {"Creep", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4}}},
                       SplitCase{"Windows1251SecondDisc",
                                 "disc 2.flac",
                                 inEncoding(kRussianTwoDiscs, "windows-1251"),
