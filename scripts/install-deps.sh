@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins
-  libgl1-mesa-dev zlib1g-dev libtag1-dev libuchardet-dev
+  libgl1-mesa-dev zlib1g-dev libtag1-dev libuchardet-dev libicu-dev
   libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev googletest
   ffmpeg flac mplayer unzip eject cd-discid cdparanoia

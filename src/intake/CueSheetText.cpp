@@ -10,7 +10,10 @@
 #include <iconv.h>
 #include <iterator>
 #include <optional>
+#include <memory>
 #include <uchardet/uchardet.h>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
 
 #include "platform/RawPaths.h"
 
@@ -73,7 +76,8 @@ struct Alphabet {
     const char16_t* letters;
     const char16_t* finalOnly = u"";
     const char16_t* notInitial = u"";
-    const char16_t* lacks = u""; // ASCII letters it does not write
+    const char16_t* lacks = u"";      // ASCII letters it does not write
+    const char16_t* afterVowel = u""; // letters that stand only first or after a vowel (Ukrainian "ї")
 };
 
 const Alphabet kLatin[] = {
@@ -105,12 +109,12 @@ const Alphabet kLatin[] = {
 
 // Cyrillic alphabets are given whole.
 const Alphabet kCyrillic[] = {
-    {u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя"}, // Russian
-    {u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя"}, // Ukrainian
-    {u"абвгдеёжзійклмнопрстуўфхцчшыьэюя"},  // Belarusian
-    {u"абвгдежзийклмнопрстуфхцчшщъьюя"},    // Bulgarian
-    {u"абвгдђежзијклљмнњопрстћуфхцчџш"},    // Serbian
-    {u"абвгдѓежзѕијклљмнњопрстќуфхцчџш"},   // Macedonian
+    {u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя", u"", u"ъыь"},          // Russian
+    {u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", u"", u"ь", u"", u"ї"}, // Ukrainian
+    {u"абвгдеёжзійклмнопрстуўфхцчшыьэюя", u"", u"ыьў"},           // Belarusian
+    {u"абвгдежзийклмнопрстуфхцчшщъьюя", u"", u"ъь"},              // Bulgarian
+    {u"абвгдђежзијклљмнњопрстћуфхцчџш"},                          // Serbian
+    {u"абвгдѓежзѕијклљмнњопрстќуфхцчџш"},                         // Macedonian
 };
 
 const QStringView kGreekLetters = u"αβγδεζηθικλμνξοπρσςτυφχψωάέήίόύώϊϋΐΰ";
@@ -122,7 +126,7 @@ bool holds(QStringView set, char32_t c) { return c <= 0xFFFF && set.contains(QCh
 
 // Where each letter of one script stood: how often, how often not at a word's end, how often at its start.
 struct Places {
-    qsizetype all = 0, notFinal = 0, initial = 0;
+    qsizetype all = 0, notFinal = 0, initial = 0, afterConsonant = 0;
 };
 using Letters = QHash<char32_t, Places>;
 
@@ -136,6 +140,7 @@ qsizetype foreignLetters(const Letters& letters, const Alphabet* alphabets, qsiz
         const QStringView finalOnly(alphabets[a].finalOnly);
         const QStringView notInitial(alphabets[a].notInitial);
         const QStringView lacks(alphabets[a].lacks);
+        const QStringView afterVowel(alphabets[a].afterVowel);
         qsizetype foreign = 0;
         for (auto it = letters.cbegin(); it != letters.cend(); ++it) {
             const char32_t letter = it.key();
@@ -147,6 +152,8 @@ qsizetype foreignLetters(const Letters& letters, const Alphabet* alphabets, qsiz
                 foreign += it->notFinal;
             else if (holds(notInitial, letter))
                 foreign += it->initial;
+            else if (holds(afterVowel, letter))
+                foreign += it->afterConsonant;
         }
         if (fewest < 0 || foreign < fewest)
             fewest = foreign;
@@ -167,9 +174,23 @@ bool isBroken(char32_t c)
            || category == QChar::Other_Surrogate;
 }
 
+bool holdsBroken(const QString& text)
+{
+    const QList<uint> ucs4 = text.toUcs4();
+    return std::any_of(ucs4.cbegin(), ucs4.cend(), [](uint c) { return isBroken(c); });
+}
+
 // Signs that Unicode counts as letters but no language spells a word with: the micro sign of "Spomaµ" and the
 // ordinal indicators.
 bool isLetter(char32_t c) { return QChar::isLetter(c) && c != 0xB5 && c != 0xAA && c != 0xBA; }
+
+// Punctuation and signs that Chinese and Japanese titles hold beside their letters: general punctuation ("…", "※"),
+// symbols such as "☆" and "♪", CJK punctuation ("、", "「") and full-width forms.
+bool isEastAsianSign(char32_t c)
+{
+    return (c >= 0x2010 && c < 0x2060) || (c >= 0x2600 && c < 0x27C0) || (c >= 0x3000 && c < 0x3040) || c == 0x30FB
+           || (c >= 0xFF00 && c < 0xFFF0);
+}
 
 enum class Script { Latin, Cyrillic, Greek, Han, Kana, Hangul, Other };
 
@@ -202,18 +223,38 @@ bool mixable(Script a, Script b)
     return a == b || (japanese(a) && japanese(b));
 }
 
+// Whether a word of Chinese or Japanese letters holds a word of two letters or more from ICU's dictionary: text in the
+// wrong East Asian page falls apart into single characters ("航朝" for the Korean "봄날"), as do names.
+bool holdsDictionaryWord(icu::BreakIterator* words, const QList<char32_t>& letters)
+{
+    if (!words)
+        return true;
+    icu::UnicodeString text;
+    for (const char32_t c : letters)
+        text.append(UChar32(c));
+    words->setText(text);
+    for (int32_t from = words->first(), to = words->next(); to != icu::BreakIterator::DONE;
+         from = to, to = words->next()) {
+        if (text.countChar32(from, to - from) >= 2)
+            return true;
+    }
+    return false;
+}
+
 // How far a reading is from text: the characters that no text holds (U+FFFD, control codes, unassigned code points)
 // apart, since a reading with them is never taken while another has none; and the marks of a wrong code page:
 // letters no one language writes together, or writes there ("Èerní", "Tìvynì"), signs inside words ("£ódŸ",
 // "Queensr˙che", "Wa³êsa", "¿e" with no question), words that mix scripts ("Cafй") or letter case ("йХМН"), Greek
-// words with two accents or none, words without a vowel, half-width katakana.
+// words with two accents or none, words without a vowel, half-width katakana, Chinese or Japanese words that hold no
+// word of the dictionary, and letters of other scripts than those of the pages weighed, unless the detector named the
+// page for them.
 struct Weight {
     qsizetype broken = 0;
     qsizetype strange = 0;
     bool operator<(const Weight& o) const { return broken != o.broken ? broken < o.broken : strange < o.strange; }
 };
 
-Weight weigh(const QString& text)
+Weight weigh(const QString& text, bool otherScriptsRead, icu::BreakIterator* words)
 {
     const QList<uint> ucs4 = text.toUcs4();
     const QList<char32_t> cs(ucs4.cbegin(), ucs4.cend());
@@ -221,6 +262,13 @@ Weight weigh(const QString& text)
     Weight w;
     Letters latin, cyrillic;
     const auto letterAt = [&](qsizetype i) { return i >= 0 && i < n && isLetter(cs[i]); };
+    // Signs beyond ASCII: neither letters, nor marks, nor blanks.
+    const auto signAt = [&](qsizetype i) {
+        if (i < 0 || i >= n || cs[i] < 0x80 || isLetter(cs[i]) || QChar::isSpace(cs[i]))
+            return false;
+        const QChar::Category cat = QChar::category(cs[i]);
+        return cat != QChar::Mark_NonSpacing && cat != QChar::Mark_Enclosing && cat != QChar::Mark_SpacingCombining;
+    };
     // Chinese and Japanese write no blanks: their signs stand beside letters.
     const auto alphabeticAt = [&](qsizetype i) {
         if (!letterAt(i))
@@ -241,8 +289,7 @@ Weight weigh(const QString& text)
             continue;
         }
         if (!isLetter(c)) {
-            if (c >= 0x80 && QChar::category(c) != QChar::Mark_NonSpacing && QChar::category(c) != QChar::Mark_Enclosing
-                && QChar::category(c) != QChar::Mark_SpacingCombining && !QChar::isSpace(c)) {
+            if (signAt(i)) {
                 if (c == U'¿' || c == U'¡') {
                     // Spanish opens a question or exclamation that the line then closes.
                     const char32_t close = c == U'¿' ? U'?' : U'!';
@@ -256,8 +303,12 @@ Weight weigh(const QString& text)
                     if (alphabeticAt(i - 1) && alphabeticAt(i + 1) && QChar::category(c) != QChar::Punctuation_Dash
                         && !joining.contains(c))
                         ++w.strange;
-                } else if (alphabeticAt(i - 1) || alphabeticAt(i + 1)) {
-                    ++w.strange; // "§", "¶", a currency sign, a modifier, a superscript or a fraction touching a letter
+                } else if (!isEastAsianSign(c)
+                               ? letterAt(i - 1) || letterAt(i + 1) || signAt(i - 1) || signAt(i + 1) || c == 0xAD
+                               : alphabeticAt(i - 1) || alphabeticAt(i + 1)) {
+                    // "§", "¶", a currency sign, a modifier, a superscript or a fraction touching a letter or another
+                    // sign ("‚³‚­‚ç"), or a soft hyphen; the signs of East Asian writing stand beside its letters.
+                    ++w.strange;
                 }
             }
             ++i;
@@ -281,8 +332,14 @@ Weight weigh(const QString& text)
         Letters wordLatin;
         for (qsizetype k = from; k < i; ++k) {
             const char32_t l = cs[k];
-            if (!isLetter(l))
+            if (!isLetter(l)) {
+                // A mark of a script the pages weighed do not write: "Цܽ" (a Syriac vowel sign).
+                const QChar::Script script = QChar::script(l);
+                if (!otherScriptsRead && script != QChar::Script_Inherited && script != QChar::Script_Common
+                    && scriptOf(l) == Script::Other)
+                    ++w.strange;
                 continue;
+            }
             ++letters;
             const Script s = scriptOf(l);
             ++scripts[size_t(s)];
@@ -306,6 +363,7 @@ Weight weigh(const QString& text)
                 ++p.all;
                 p.initial += k == from;
                 p.notFinal += k + 1 < i;
+                p.afterConsonant += k > from && isLetter(cs[k - 1]) && !holds(kVowels, QChar::toLower(cs[k - 1]));
                 beyondAscii = beyondAscii || (s == Script::Latin && folded >= 0x80);
             }
         }
@@ -315,6 +373,7 @@ Weight weigh(const QString& text)
                 p.all += it->all;
                 p.initial += it->initial;
                 p.notFinal += it->notFinal;
+                p.afterConsonant += it->afterConsonant;
             }
         }
         // Letters of another script than most of the word's.
@@ -323,9 +382,19 @@ Weight weigh(const QString& text)
             if (!mixable(Script(s), most))
                 w.strange += scripts[s];
         }
+        if (!otherScriptsRead)
+            w.strange += scripts[size_t(Script::Other)];
+        if ((most == Script::Han || most == Script::Kana) && letters >= 2) {
+            QList<char32_t> word;
+            for (qsizetype k = from; k < i; ++k) {
+                if (isLetter(cs[k]))
+                    word << cs[k];
+            }
+            w.strange += !holdsDictionaryWord(words, word);
+        }
         const bool alphabetic = most == Script::Latin || most == Script::Cyrillic || most == Script::Greek;
-        if (alphabetic && lower && letters >= 3 && vowels == 0)
-            ++w.strange; // "Κθνξ"
+        if (alphabetic && vowels == 0 && (lower ? letters >= 3 : letters >= 4))
+            ++w.strange; // "Κθνξ", "ЦЬВЧ"
         if (most == Script::Greek && lower && (tonos > 1 || (tonos == 0 && vowelGroups > 1)))
             ++w.strange;
     }
@@ -341,7 +410,7 @@ Weight weigh(const QString& text)
 const QByteArray kPages[] = {
     "WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2", "WINDOWS-1257", "ISO-8859-13",  "ISO-8859-4",
     "WINDOWS-1254", "WINDOWS-1251", "KOI8-R",     "IBM866",       "WINDOWS-1253", "ISO-8859-7",
-    "SHIFT_JIS",    "EUC-JP",       "CP949",      "GB18030",      "BIG5",
+    "SHIFT_JIS",    "EUC-JP",       "GB18030",    "BIG5",         "CP949",
 };
 
 // The page a detector's name stands for here: ISO pages whose letters their Windows page holds on the same bytes,
@@ -404,8 +473,8 @@ QString utf8WithStrays(const QByteArray& bytes, const QByteArray& page)
     return text + QString::fromUtf8(bytes.mid(utf8From));
 }
 
-// What the East Asian pages add to a reading's weight. Japanese is not written without kana, nor Korean without
-// Hangul; Chinese writes neither. GB18030 and Big5 hold their common characters apart from the rare ones (GB2312 within
+// What the East Asian pages add to a reading's weight. Korean is not written without Hangul; Chinese writes neither
+// Hangul nor kana. GB18030 and Big5 hold their common characters apart from the rare ones (GB2312 within
 // GBK, Big5's frequent block), and text in one of them read in the other falls among the rare ones.
 qsizetype eastAsianWeight(const QByteArray& bytes, const QString& text, const QByteArray& page)
 {
@@ -419,8 +488,6 @@ qsizetype eastAsianWeight(const QByteArray& bytes, const QString& text, const QB
         kana += s == Script::Kana;
         hangul += s == Script::Hangul;
     }
-    if (page == "SHIFT_JIS" || page == "EUC-JP")
-        return han > 0 && kana == 0 ? 1 : 0;
     if (page == "CP949")
         return han > 0 && hangul == 0 ? 1 : 0;
     const bool gb = page == "GB18030";
@@ -444,6 +511,23 @@ qsizetype eastAsianWeight(const QByteArray& bytes, const QString& text, const QB
         }
     }
     return rare;
+}
+
+// A sheet in a page of two-byte characters with some lines typed in another, such as a comment added in a Western
+// editor: the lines the page reads cleanly in it, the others in Windows-1252.
+QString linesWithStrays(const QByteArray& bytes, const QByteArray& page)
+{
+    QStringDecoder western("WINDOWS-1252", QStringDecoder::Flag::Stateless);
+    QString text;
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', from);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray line = bytes.mid(from, end - from);
+        const QString read = decodeAs(line, page).value_or(QString());
+        text += read.isEmpty() != line.isEmpty() || holdsBroken(read) ? western.decode(line) : read;
+        from = end;
+    }
+    return text;
 }
 
 // Whether bytes hold a UTF-8 sequence of more than one byte.
@@ -479,8 +563,11 @@ Text legacyReading(const QByteArray& bytes)
     const bool utf8Letters = holdsUtf8Letters(bytes);
     Text best;
     Weight least;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::BreakIterator> words(
+        icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
     const auto consider = [&](const QString& text, const QString& encoding, qsizetype added = 0) {
-        Weight w = weigh(text);
+        Weight w = weigh(text, encoding.toLatin1() == named, U_SUCCESS(status) ? words.get() : nullptr);
         w.strange += added;
         if (best.encoding.isEmpty() || w < least) {
             best = {text, encoding};
@@ -490,8 +577,13 @@ Text legacyReading(const QByteArray& bytes)
     for (const QByteArray& page : std::as_const(order)) {
         if (utf8Letters && isSingleByte(page))
             consider(utf8WithStrays(bytes, page), QStringLiteral("UTF-8"));
-        if (const std::optional<QString> whole = decodeAs(bytes, page))
+        const std::optional<QString> whole = decodeAs(bytes, page);
+        if (whole)
             consider(*whole, QString::fromLatin1(page), eastAsianWeight(bytes, *whole, page));
+        if (whole && !isSingleByte(page) && holdsBroken(*whole)) {
+            const QString lines = linesWithStrays(bytes, page);
+            consider(lines, QString::fromLatin1(page), eastAsianWeight(bytes, lines, page));
+        }
     }
     // Nothing to go by: no page reads the bytes cleanly and the detector names none.
     if (least.broken > 0 && named.isEmpty())

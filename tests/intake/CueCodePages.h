@@ -384,6 +384,23 @@ inline const Record kSpitz = {"スピッツ",
                                {"君と暮らせたら"}}};
 inline const Record kYonezu = {"米津玄師", "Lemon", {{"Lemon"}, {"クランベリーとパンケーキ"}}};
 inline const Record kHibari = {"美空ひばり", "川の流れのように", {{"川の流れのように"}, {"みだれ髪"}}};
+// English compilations with one short Japanese title, and its singer's name.
+inline const Record kSakura = {
+    "Various Artists",
+    "Spring Songs",
+    {{"Here Comes the Sun", "The Beatles"}, {"さくら", "森山直太朗"}, {"April Come She Will"}}};
+inline const Record kYukiguni = {
+    "Various Artists", "Winter Songs", {{"Let It Snow", "Dean Martin"}, {"雪国", "吉幾三"}, {"Winter Wonderland"}}};
+inline const Record kTsugaru = {
+    "Various Artists",
+    "Songs of the Sea",
+    {{"Sailing", "Rod Stewart"}, {"津軽海峡冬景色", "石川さゆり"}, {"La Mer", "Charles Trenet"}}};
+inline const Record kNadaSousou = {"Various Artists",
+                                   "Island Songs",
+                                   {{"Kokomo", "The Beach Boys"}, {"涙そうそう", "夏川りみ"}, {"Island in the Sun"}}};
+inline const Record kTsugaruAlone = {"Various Artists",
+                                     "Songs of the Sea",
+                                     {{"Sailing", "Rod Stewart"}, {"津軽海峡冬景色", "Sayuri Ishikawa"}, {"La Mer"}}};
 inline const Record kSukiyaki = {"Various Artists",
                                  "Number One Hits of 1963",
                                  {{"He's So Fine", "The Chiffons"},
@@ -420,6 +437,23 @@ inline const Record kHongDou = {"王菲", "红豆", {{"红豆"}, {"人间"}}};
 inline const Record kHungDau = {"王菲", "紅豆", {{"紅豆"}, {"人間"}}};
 inline const Record kTianMiMiSimplified = {"邓丽君", "甜蜜蜜", {{"甜蜜蜜"}, {"小城故事"}}};
 inline const Record kTianMiMiTraditional = {"鄧麗君", "甜蜜蜜", {{"甜蜜蜜"}, {"小城故事"}}};
+// English compilations with one short Chinese title, and its singer's name.
+inline const Record kHouLai = {
+    "Various Artists", "Love Songs 2000", {{"Everything I Do", "Bryan Adams"}, {"后来", "刘若英"}, {"Without You"}}};
+inline const Record kTongHuaSimplified = {
+    "Various Artists", "Love Songs 2005", {{"You Raise Me Up", "Westlife"}, {"童话", "光良"}, {"Because of You"}}};
+inline const Record kTongHuaTraditional = {
+    "Various Artists", "Love Songs 2005", {{"You Raise Me Up", "Westlife"}, {"童話", "光良"}, {"Because of You"}}};
+inline const Record kQingTianSimplified = {
+    "Various Artists", "Summer 2003", {{"In Da Club", "50 Cent"}, {"晴天", "周杰伦"}, {"Hey Ya!", "OutKast"}}};
+inline const Record kQingTianTraditional = {
+    "Various Artists", "Summer 2003", {{"In Da Club", "50 Cent"}, {"晴天", "周杰倫"}, {"Hey Ya!", "OutKast"}}};
+// The same with the singer under the name he sings under abroad: the title is the sheet's only Chinese.
+inline const Record kHouLaiAlone = {
+    "Various Artists", "Love Songs 2000", {{"Everything I Do", "Bryan Adams"}, {"后来", "Rene Liu"}, {"Without You"}}};
+inline const Record kTongHuaAlone = {"Various Artists",
+                                     "Love Songs 2005",
+                                     {{"You Raise Me Up", "Westlife"}, {"童話", "Michael Wong"}, {"Because of You"}}};
 inline const Record kMoonSimplified = {
     "Various Artists",
     "Love Songs of Asia",
@@ -450,6 +484,8 @@ inline const Record kPsy = {"싸이", "강남스타일", {{"강남스타일"}, {
 inline const Record kGoodDay = {"Various Artists",
                                 "K-Pop Ballads",
                                 {{"Gee", "Girls' Generation"}, {"좋은 날", "아이유"}, {"Nobody", "Wonder Girls"}}};
+inline const Record kSpringDay = {
+    "Various Artists", "Spring 2017", {{"Shape of You", "Ed Sheeran"}, {"봄날", "방탄소년단"}, {"Despacito"}}};
 inline const Record kGangnam = {
     "Various Artists",
     "Dance Hits 2012",
@@ -634,6 +670,16 @@ inline QList<Case> cases()
         {"Japanese_Single_EucJp_Hibari", "Japanese", "Single", eucjp, kHibari},
         {"Japanese_Compilation_ShiftJis_Sukiyaki", "Japanese", "Compilation", sjis, kSukiyaki},
         {"Japanese_Compilation_EucJp_Sukiyaki", "Japanese", "Compilation", eucjp, kSukiyaki},
+        {"Japanese_Compilation_ShiftJis_Sakura", "Japanese", "Compilation", sjis, kSakura},
+        {"Japanese_Compilation_EucJp_Sakura", "Japanese", "Compilation", eucjp, kSakura},
+        {"Japanese_Compilation_ShiftJis_Yukiguni", "Japanese", "Compilation", sjis, kYukiguni},
+        {"Japanese_Compilation_EucJp_Yukiguni", "Japanese", "Compilation", eucjp, kYukiguni},
+        {"Japanese_Compilation_ShiftJis_Tsugaru", "Japanese", "Compilation", sjis, kTsugaru},
+        {"Japanese_Compilation_EucJp_Tsugaru", "Japanese", "Compilation", eucjp, kTsugaru},
+        {"Japanese_Compilation_ShiftJis_NadaSousou", "Japanese", "Compilation", sjis, kNadaSousou},
+        {"Japanese_Compilation_EucJp_NadaSousou", "Japanese", "Compilation", eucjp, kNadaSousou},
+        {"Japanese_Compilation_ShiftJis_TsugaruAlone", "Japanese", "Compilation", sjis, kTsugaruAlone},
+        {"Japanese_Compilation_EucJp_TsugaruAlone", "Japanese", "Compilation", eucjp, kTsugaruAlone},
 
         // Chinese
         {"Chinese_Album_Gbk_Fantasy", "Chinese", "Album", gbk, kFantasySimplified},
@@ -644,6 +690,13 @@ inline QList<Case> cases()
         {"Chinese_Single_Big5_TianMiMi", "Chinese", "Single", big5, kTianMiMiTraditional},
         {"Chinese_Compilation_Gbk_Moon", "Chinese", "Compilation", gbk, kMoonSimplified},
         {"Chinese_Compilation_Big5_Moon", "Chinese", "Compilation", big5, kMoonTraditional},
+        {"Chinese_Compilation_Gbk_HouLai", "Chinese", "Compilation", gbk, kHouLai},
+        {"Chinese_Compilation_Gbk_TongHua", "Chinese", "Compilation", gbk, kTongHuaSimplified},
+        {"Chinese_Compilation_Big5_TongHua", "Chinese", "Compilation", big5, kTongHuaTraditional},
+        {"Chinese_Compilation_Gbk_QingTian", "Chinese", "Compilation", gbk, kQingTianSimplified},
+        {"Chinese_Compilation_Big5_QingTian", "Chinese", "Compilation", big5, kQingTianTraditional},
+        {"Chinese_Compilation_Gbk_HouLaiAlone", "Chinese", "Compilation", gbk, kHouLaiAlone},
+        {"Chinese_Compilation_Big5_TongHuaAlone", "Chinese", "Compilation", big5, kTongHuaAlone},
 
         // Korean
         {"Korean_Album_EucKr_ChoYongPil", "Korean", "Album", euckr, kChoYongPil},
@@ -652,6 +705,7 @@ inline QList<Case> cases()
         {"Korean_Single_EucKr_Psy", "Korean", "Single", euckr, kPsy},
         {"Korean_Compilation_EucKr_Gangnam", "Korean", "Compilation", euckr, kGangnam},
         {"Korean_Compilation_EucKr_GoodDay", "Korean", "Compilation", euckr, kGoodDay},
+        {"Korean_Compilation_EucKr_SpringDay", "Korean", "Compilation", euckr, kSpringDay},
     };
 }
 

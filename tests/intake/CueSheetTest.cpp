@@ -778,6 +778,18 @@ TEST(CueSheet, StrayBytesComeInTheLegacyPage)
     EXPECT_TRUE(t.text.startsWith(u("REM COMMENT \"Café\"\r\nREM GENRE \"Русский рок\""))) << t.text.toStdString();
 }
 
+// A Shift-JIS sheet with a comment typed in a Western editor: the comment in Windows-1252, the rest in Shift-JIS,
+// not the whole sheet in a page that defines every byte.
+TEST(CueSheet, WesternLineInAShiftJisSheet)
+{
+    const QByteArray sheet = QByteArray("REM COMMENT \"Caf\xE9\"\r\n") + encoded(kJapanese, "Shift_JIS");
+    const CueSheet::Text t = CueSheet::decode(sheet);
+    EXPECT_EQ(t.encoding, "SHIFT_JIS");
+    EXPECT_TRUE(t.text.startsWith(
+        u("REM COMMENT \"Café\"\r\nREM GENRE \"J-Pop\"\r\nREM DATE 1999\r\nPERFORMER \"宇多田ヒカル\"")))
+        << t.text.toStdString();
+}
+
 struct EncodingCase {
     const char* sheet;
     const char* encoding;
