@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -70,6 +71,13 @@ bool isTooShort(double seconds, double expected)
 
 QString secondsText(double seconds) { return QString::number(std::max(0.0, seconds), 'f', 1) + QStringLiteral(" s"); }
 
+QString readSecondsText(double seconds)
+{
+    // Down to the tenth, with a margin for the binary fraction of a length that is a whole tenth (1.1 s as
+    // 1.0999…), so that it is not shown a tenth short.
+    return secondsText(std::floor(std::max(0.0, seconds) * 10.0 + 1e-6) / 10.0);
+}
+
 QString problem(const Reading& reading, double expected)
 {
     // A file that does not open as media, one with no audio stream, or one of no length (a container that holds
@@ -77,7 +85,8 @@ QString problem(const Reading& reading, double expected)
     if (!reading.opened || !reading.audio || reading.seconds <= 0)
         return QStringLiteral("The output holds no audio.");
     if (isTooShort(reading.seconds, expected))
-        return QStringLiteral("Only %1 of %2 could be read.").arg(secondsText(reading.seconds), secondsText(expected));
+        return QStringLiteral("Only %1 of %2 could be read.")
+            .arg(readSecondsText(reading.seconds), secondsText(expected));
     return {};
 }
 
@@ -88,7 +97,7 @@ QString rawProblem(const QString& path, int bytesPerSecond, double expected)
         return QStringLiteral("The output holds no audio.");
     const double seconds = double(info.size()) / bytesPerSecond;
     if (isTooShort(seconds, expected))
-        return QStringLiteral("Only %1 of %2 could be read.").arg(secondsText(seconds), secondsText(expected));
+        return QStringLiteral("Only %1 of %2 could be read.").arg(readSecondsText(seconds), secondsText(expected));
     return {};
 }
 

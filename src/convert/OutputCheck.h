@@ -47,7 +47,10 @@ QString rawProblem(const QString& path, int bytesPerSecond, double expected);
 // row's duration columns; 0 when the queue does not know it (also when the probe could not trust the length).
 double expectedSeconds(const QueueRow& row);
 
-// "1.6 s", as the messages above show a length.
+// "1.6 s", as the messages above show a length: rounded to the tenth.
 QString secondsText(double seconds);
+// The same for what an output holds, rounded down, so that the message never claims more than was read: an
+// output of 1.17 s holds "1.1 s".
+QString readSecondsText(double seconds);
 
 } // namespace OutputCheck

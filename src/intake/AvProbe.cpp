@@ -378,6 +378,8 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
 
     if (ic->duration != AV_NOPTS_VALUE && ic->duration >= 0)
         report.durationMicros = ic->duration;
+    // Where the audio of the file ends, before the tags appended to it.
+    const qint64 audioEnd = file.isOpen() ? StatedSizes::audioEnd(file) : std::numeric_limits<qint64>::max();
     // A length the container only estimates from the bit rate: a raw AAC stream, an MP3 without a frame count.
     // The packets tell the real one; the description then states it, with the bit rate that goes with it.
     if (ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
@@ -388,7 +390,6 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
             const AvProbe::Clock::time_point now = AvProbe::Clock::now();
             Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
             ic->interrupt_callback.opaque = &lengthStop;
-            const qint64 audioEnd = file.isOpen() ? StatedSizes::audioEnd(file) : std::numeric_limits<qint64>::max();
             const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, lengthStop);
             ic->interrupt_callback.opaque = &stop;
             if (stop.stopped())
@@ -397,22 +398,28 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
                 report.durationMicros = *counted;
                 report.durationUnsure = false;
                 ic->duration = *counted;
-                const int64_t size = ic->pb ? avio_size(ic->pb) : -1;
-                if (size > 0 && *counted > 0)
-                    ic->bit_rate = av_rescale(size, 8 * int64_t(AV_TIME_BASE), *counted);
             }
         }
     }
-    // A WAV file that holds fewer samples than its header states (one cut short in copying): the libraries take
-    // the length from what is there, so a job that converts only that would pass as whole. The length to judge
-    // it by, and to show, is the one the header states, as for any other container that states its length.
-    if (wave && examined) {
-        const StatedSizes::WaveHeader header = StatedSizes::readWave(file);
-        const qint64 stated = header.statedMicros();
-        if (stated > 0 && header.dataOffset + header.dataBytes > file.size()) {
-            report.durationMicros = stated;
+    // The libraries state the file's size over its length as the bit rate: a cover picture in an MP3's tags or a
+    // FLAC file's metadata would count as audio. The bit rate is that of the bytes between the tags, over the
+    // length they hold.
+    if (file.isOpen() && ic->pb && ic->duration > 0) {
+        const qint64 audioBytes = audioEnd - StatedSizes::audioStart(file);
+        if (audioBytes > 0)
+            ic->bit_rate = av_rescale(audioBytes, 8 * int64_t(AV_TIME_BASE), ic->duration);
+    }
+    // A file that holds less than its header states (one cut short in copying): the libraries take the length
+    // from what is there (a WAV, AVI or SoX file) or, where the file's size differs from the one the header
+    // states, estimate it from what is there (an ASF file), so a job that converts only that would pass as
+    // whole. The length to judge it by, and to show, is the one the header states, as for the containers whose
+    // stated length the libraries keep (FLAC, Matroska, MP4, AIFF, an MP3 with a frame count).
+    if (examined && file.isOpen()) {
+        const StatedSizes::StatedLength stated = StatedSizes::statedLength(file);
+        if (stated.holdsLess(file.size())) {
+            report.durationMicros = stated.micros;
             report.durationUnsure = false;
-            ic->duration = stated;
+            ic->duration = stated.micros;
         }
     }
     // Audio whose header names no channel layout (a 16-bit WAV or an AIFF) gets the usual layout for its

@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace StatedSizes {
 
@@ -24,6 +26,22 @@ QByteArray bytesAt(QIODevice& file, qint64 at, qint64 size)
     return file.read(size);
 }
 
+// The head of a RIFF chunk: its id, the size of its body, and the first 4 bytes of the body (a list's type, a
+// stream header's kind), where there are any.
+struct Chunk {
+    QByteArray id;
+    quint32 size = 0;
+    QByteArray kind;
+};
+
+std::optional<Chunk> chunkAt(QIODevice& file, qint64 at, bool bigEndian)
+{
+    const QByteArray head = bytesAt(file, at, 12);
+    if (head.size() < 8)
+        return std::nullopt;
+    return Chunk{head.left(4), quint32(valueAt(head, 4, 4, bigEndian)), head.mid(8, 4)};
+}
+
 // The sizes writers put into a data chunk whose length they did not know when they wrote the header.
 bool unknownChunkSize(quint32 size)
 {
@@ -34,6 +52,121 @@ bool unknownChunkSize(quint32 size)
 bool fixedSizeFormat(quint64 tag) { return tag == 1 || tag == 3 || tag == 6 || tag == 7; }
 
 constexpr int kMaxChunks = 4096;
+
+// Byte counts and lengths past this are no real file's: a header holding one was not filled in.
+constexpr quint64 kImplausible = quint64(1) << 60;
+
+const QByteArray& asfHeaderId()
+{
+    static const QByteArray id = QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C");
+    return id;
+}
+
+// The ASF header's File Properties object: the file's size, its play duration (in 100 ns) and preroll (in ms),
+// and its flags, whose lowest bit marks a broadcast (a file still being written, whose values are not final).
+StatedLength readAsf(QIODevice& file)
+{
+    static const QByteArray fileProperties = QByteArray::fromHex("A1DCAB8C47A9CF118EE400C00C205365");
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 30);
+    if (head.size() < 30 || !head.startsWith(asfHeaderId()))
+        return s;
+    const qint64 end = qint64(qMin<quint64>(valueAt(head, 16, 8, false), quint64(file.size())));
+    const quint64 objects = valueAt(head, 24, 4, false);
+    qint64 at = 30;
+    for (quint64 n = 0; n < objects && n < kMaxChunks && at + 24 <= end; ++n) {
+        const QByteArray object = bytesAt(file, at, 24);
+        const quint64 size = object.size() == 24 ? valueAt(object, 16, 8, false) : 0;
+        if (size < 24 || size > quint64(end - at))
+            break;
+        if (object.startsWith(fileProperties)) {
+            const QByteArray body = bytesAt(file, at + 24, 68);
+            if (body.size() < 68)
+                break;
+            const quint64 fileSize = valueAt(body, 16, 8, false);
+            const quint64 playDuration = valueAt(body, 40, 8, false);
+            const quint64 preroll = valueAt(body, 56, 8, false);
+            const bool broadcast = (valueAt(body, 64, 4, false) & 1) != 0;
+            if (broadcast || fileSize == 0 || fileSize >= kImplausible || playDuration >= kImplausible
+                || preroll >= kImplausible / 1000)
+                break;
+            const qint64 micros = qint64(playDuration / 10) - qint64(preroll * 1000);
+            if (micros > 0) {
+                s.micros = micros;
+                s.bytes = qint64(fileSize);
+            }
+            break;
+        }
+        at += qint64(size);
+    }
+    return s;
+}
+
+// The RIFF size of an AVI file, and the length the stream header of its first audio stream states: its count of
+// blocks times their duration (scale / rate seconds).
+StatedLength readAvi(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray start = bytesAt(file, 0, 12);
+    if (start.size() < 12 || !start.startsWith("RIFF") || start.mid(8, 4) != "AVI ")
+        return s;
+    const quint32 riffSize = quint32(valueAt(start, 4, 4, false));
+    const qint64 fileSize = file.size();
+    qint64 at = 12;
+    for (int n = 0; n < kMaxChunks && at + 12 <= fileSize; ++n) {
+        const std::optional<Chunk> chunk = chunkAt(file, at, false);
+        if (!chunk)
+            break;
+        const quint32 size = chunk->size;
+        // The header list and each stream's list are entered; the sample data and the index end the header.
+        if (chunk->id == "LIST" && (chunk->kind == "hdrl" || chunk->kind == "strl")) {
+            at += 12;
+            continue;
+        }
+        if (chunk->id == "idx1" || (chunk->id == "LIST" && chunk->kind == "movi"))
+            break;
+        if (chunk->id == "strh" && size >= 36 && chunk->kind == "auds") {
+            const QByteArray body = bytesAt(file, at + 8, 36);
+            if (body.size() < 36)
+                break;
+            const quint64 scale = valueAt(body, 20, 4, false);
+            const quint64 rate = valueAt(body, 24, 4, false);
+            const quint64 length = valueAt(body, 32, 4, false);
+            if (scale > 0 && rate > 0 && length > 0 && !unknownChunkSize(quint32(length))
+                && !unknownChunkSize(riffSize)) {
+                s.micros = qint64(std::llround(double(length) * double(scale) * 1e6 / double(rate)));
+                s.bytes = qint64(riffSize) + 8;
+            }
+            break;
+        }
+        at += 8 + qint64(size) + (size & 1);
+    }
+    return s;
+}
+
+// A SoX file: ".SoX" (little-endian) or "XoS." (big-endian), the header's size, the count of samples (of all
+// channels together; 0 when the writer did not know it), the sample rate as a double and the channel count. Its
+// samples are 32-bit.
+StatedLength readSox(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 28);
+    if (head.size() < 28 || (!head.startsWith(".SoX") && !head.startsWith("XoS.")))
+        return s;
+    const bool big = head.startsWith("XoS.");
+    const quint64 headerSize = valueAt(head, 4, 4, big);
+    const quint64 samples = valueAt(head, 8, 8, big);
+    const quint64 rateBits = valueAt(head, 16, 8, big);
+    const quint64 channels = valueAt(head, 24, 4, big);
+    double rate = 0;
+    std::memcpy(&rate, &rateBits, sizeof rate);
+    if (headerSize < 28 || samples == 0 || samples >= kImplausible || channels == 0 || !std::isfinite(rate)
+        || rate < 1.0)
+        return s;
+    s.micros = qint64(std::llround(double(samples / channels) * 1e6 / rate));
+    s.bytes = qint64(headerSize + samples * 4);
+    return s;
+}
 
 } // namespace
 
@@ -65,11 +198,11 @@ WaveHeader readWave(QIODevice& file)
     const qint64 fileSize = file.size();
     qint64 at = 12;
     for (int n = 0; n < kMaxChunks && at + 8 <= fileSize; ++n) {
-        const QByteArray head = bytesAt(file, at, 8);
-        if (head.size() < 8)
+        const std::optional<Chunk> chunk = chunkAt(file, at, big);
+        if (!chunk)
             break;
-        const QByteArray id = head.left(4);
-        const quint32 size = quint32(valueAt(head, 4, 4, big));
+        const QByteArray& id = chunk->id;
+        const quint32 size = chunk->size;
         if (id == "ds64" && wide) {
             const QByteArray body = bytesAt(file, at + 8, 24);
             if (body.size() == 24) {
@@ -99,6 +232,65 @@ WaveHeader readWave(QIODevice& file)
         at += 8 + qint64(size) + (size & 1);
     }
     return h;
+}
+
+StatedLength statedLength(QIODevice& file)
+{
+    const QByteArray start = bytesAt(file, 0, 16);
+    if (beginsAsWave(start)) {
+        const WaveHeader h = readWave(file);
+        StatedLength s;
+        s.micros = h.statedMicros();
+        if (h.dataOffset >= 0 && h.dataBytes >= 0)
+            s.bytes = h.dataOffset + h.dataBytes;
+        return s;
+    }
+    if (start.startsWith(asfHeaderId()))
+        return readAsf(file);
+    if (start.startsWith("RIFF"))
+        return readAvi(file);
+    return readSox(file);
+}
+
+qint64 audioStart(QIODevice& file)
+{
+    qint64 at = 0;
+    const qint64 fileSize = file.size();
+    // "ID3", the version (never 0xFF), the flags, and the size of what follows the 10-byte header as four
+    // 7-bit bytes; a flag marks a 10-byte footer. Writers may put several tags one after the other.
+    for (int n = 0; n < 8; ++n) {
+        const QByteArray head = bytesAt(file, at, 10);
+        if (head.size() < 10 || !head.startsWith("ID3") || uchar(head.at(3)) == 0xFF || uchar(head.at(4)) == 0xFF)
+            break;
+        qint64 size = 0;
+        bool syncSafe = true;
+        for (int i = 6; i < 10; ++i) {
+            syncSafe = syncSafe && uchar(head.at(i)) < 0x80;
+            size = (size << 7) | uchar(head.at(i));
+        }
+        if (!syncSafe)
+            break;
+        const qint64 whole = 10 + size + ((uchar(head.at(5)) & 0x10) ? 10 : 0);
+        if (whole > fileSize - at)
+            break;
+        at += whole;
+    }
+    // A FLAC file's metadata blocks (its picture among them) come before its frames: "fLaC", then blocks with a
+    // 4-byte head whose first bit marks the last one and whose next 24 bits give the length of what follows.
+    if (bytesAt(file, at, 4) != "fLaC")
+        return at;
+    qint64 block = at + 4;
+    for (int n = 0; n < kMaxChunks; ++n) {
+        const QByteArray head = bytesAt(file, block, 4);
+        if (head.size() < 4)
+            return at;
+        block += 4 + qint64(valueAt(head, 1, 3, true));
+        if (block > fileSize)
+            return at;
+        if (uchar(head.at(0)) & 0x80)
+            return block;
+    }
+    return at;
 }
 
 qint64 audioEnd(QIODevice& file)

@@ -5,8 +5,9 @@
 class QIODevice;
 
 // What a file's own header and trailer state about where its audio lies, read with a few small reads and no
-// decoding: the sample data a WAV header announces (RIFF, RIFX, RF64, BW64), and where the audio of a raw stream
-// (MP3, ADTS AAC) ends before the tags writers append to it (APEv2, Lyrics3, ID3v1).
+// decoding: the sample data a WAV header announces (RIFF, RIFX, RF64, BW64), the length the header of an ASF
+// (WMA, WMV), AVI or SoX file states, and where the audio of a file lies between the tags writers put before it
+// (ID3v2, FLAC's metadata blocks) and append to it (APEv2, Lyrics3, ID3v1).
 namespace StatedSizes {
 
 // What the header of a WAV file states about its sample data.
@@ -30,6 +31,27 @@ bool beginsAsWave(const QByteArray& firstBytes);
 // Walks the chunks of a WAV file from its start up to its data chunk. A file that is no WAV file gives a header
 // with dataOffset -1.
 WaveHeader readWave(QIODevice& file);
+
+// The length a file's header states for its audio, and the size it states for the file: a file that is shorter
+// holds less than its header promises (one cut short in copying), and the libraries then take the length from
+// what is there. Each value is -1 where the header states none, or states one that writers use for "unknown".
+struct StatedLength {
+    qint64 micros = -1; // the length of the audio in microseconds
+    qint64 bytes = -1;  // how long the file is by its header (for a WAV file: up to the end of its sample data)
+
+    // The header states a length, and the file ends before the header says it does.
+    bool holdsLess(qint64 fileSize) const { return micros > 0 && bytes > fileSize; }
+};
+
+// The stated length of a WAV (RIFF, RIFX, RF64, BW64), ASF, AVI or SoX file; for any other file nothing. An ASF
+// file states its play duration less its preroll (unless it is marked as a broadcast, whose values are not
+// final), an AVI file the length of its first audio stream, a SoX file its count of samples.
+StatedLength statedLength(QIODevice& file);
+
+// The offset at which the audio of a file begins: past the ID3v2 tags at its start (the libraries skip them in
+// front of every format) and, in a FLAC file, past its metadata blocks (where its pictures are); 0 when there are
+// none.
+qint64 audioStart(QIODevice& file);
 
 // The offset at which the audio of a raw stream ends: the file's size less the tags at its end (APEv2 with or
 // without its header, Lyrics3 v1 and v2, ID3v1), in whatever order they follow each other.

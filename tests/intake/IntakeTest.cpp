@@ -247,6 +247,60 @@ TEST_F(IntakeFlow, RowsFollowArrivalOrderWhileProbesRunInParallel)
     EXPECT_EQ(services.queue.row(1).thumbnail.cacheKey(), services.queue.row(2).thumbnail.cacheKey());
 }
 
+// The row's bit rate is that of the audio: 5 s of MP3 at 128 kb/s shows 128 Kb/s, also when tags holding a
+// 300 kB picture come before or after its frames (the whole file's size over its length would give 600), and a
+// FLAC file shows the same with and without a picture in its metadata.
+TEST_F(IntakeFlow, RowsBitRateIsThatOfTheAudioNotOfItsTags)
+{
+    // A PNG of noise does not compress: about 300 kB.
+    const QByteArray picture = TestSupport::noisyPng(320);
+    ASSERT_GT(picture.size(), 300000);
+    QFile png(path("noise.png"));
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly) && png.write(picture) == picture.size());
+    png.close();
+    const QByteArray tagsAtEnd = TestSupport::apeTag("Cover Art (Front)", "cover.png" + QByteArray(1, '\0') + picture)
+                                 + TestSupport::id3v1Tag("Tagged");
+
+    struct Case {
+        QString file;
+        QStringList args;
+        bool tagsAtEnd;
+    };
+    const QStringList cbr{"-c:a", "libmp3lame", "-b:a", "128k"};
+    const QList<Case> cases{
+        {"plain.mp3", cbr, false},
+        {"frame count, tags at end.mp3", cbr, true},
+        {"no frame count, tags at end.mp3", cbr + QStringList{"-write_xing", "0"}, true},
+        {"cover in front.mp3",
+         QStringList{"-i", path("noise.png"), "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v",
+                     "attached_pic"}
+             + cbr,
+         false},
+    };
+    QStringList files;
+    for (const Case& c : cases) {
+        files << path(c.file);
+        ASSERT_TRUE(TestSupport::makeTone(files.last(), 5.0, c.args)) << c.file.toStdString();
+        if (c.tagsAtEnd) {
+            ASSERT_TRUE(TestSupport::append(files.last(), tagsAtEnd));
+        }
+    }
+    // The same FLAC without and with the picture in its metadata.
+    for (const QString& flac : {path("plain.flac"), path("picture.flac")}) {
+        files << flac;
+        ASSERT_TRUE(TestSupport::makeTone(flac, 5.0, {"-c:a", "flac"}));
+    }
+    ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + path("noise.png"), files.last()}), 0);
+    runIntake(files);
+    ASSERT_EQ(services.queue.count(), cases.size() + 2);
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].file.toStdString());
+        EXPECT_EQ(services.queue.row(i)[colBitrate], QStringLiteral("128 Kb/s"));
+        EXPECT_EQ(services.queue.row(i)[colDuration], QStringLiteral("00:00:05"));
+    }
+    EXPECT_EQ(services.queue.row(cases.size() + 1)[colBitrate], services.queue.row(cases.size())[colBitrate]);
+}
+
 TEST_F(IntakeFlow, DropDuringIntakeIsTakenAfterAndNothingTwice)
 {
     QStringList first, second;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -128,7 +129,9 @@ protected:
 // to describe (a WAV holding a compressed stream, declared or written as samples; raw ADTS AAC; MP3 behind an ID3
 // tag or behind bytes that are no frame; Ogg Vorbis and Opus), made here: the in-process report must read the
 // same as the transcoder's own. Where the container only estimates the length, the probe states the length it
-// counted instead, and only that line and the bit rate that goes with it differ.
+// counted instead, and only that line and the bit rate that goes with it differ. Where tags or metadata come
+// before the audio (an ID3v2 tag, FLAC's metadata blocks with a picture), the probe states the bit rate of the
+// audio, below the whole file's that the transcoder states.
 TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
 {
     const QString jpg = path("cover.jpg"), png = path("cover.png");
@@ -139,11 +142,16 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
         QStringList args;
         int rate = 44100, channels = 2;
         bool counted = false; // the length is counted, not the container's estimate
+        bool tags = false;    // tags before the audio: its bit rate is below the file's
     };
     QList<Made> kinds = {
         {"pcm24.wav", {"-c:a", "pcm_s24le"}},
         {"tagged.flac",
-         {"-c:a", "flac", "-metadata", "TRACKTOTAL=9", "-metadata", "ALBUM=Al: bum", "-metadata", "DATE=2001-02-03"}},
+         {"-c:a", "flac", "-metadata", "TRACKTOTAL=9", "-metadata", "ALBUM=Al: bum", "-metadata", "DATE=2001-02-03"},
+         44100,
+         2,
+         false,
+         true},
         {"cover.m4a",
          {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:a", "aac", "-c:v", "copy", "-disposition:v", "attached_pic",
           "-metadata:s:a", "language=und", "-metadata", "title=T/itle?"}},
@@ -169,7 +177,9 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
           "-metadata",
           "comment=Nice"},
          22050,
-         1},
+         1,
+         false,
+         true},
         {"attached.mka", {"-c:a", "flac", "-attach", jpg, "-metadata:s:t", "mimetype=image/jpeg"}},
         {"video first.mkv",
          {"-f", "lavfi", "-i", "color=c=green:s=32x32:d=1", "-map", "1:v", "-map", "0:a", "-c:v", "mjpeg", "-c:a",
@@ -178,7 +188,7 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
         {"mp3 inside.wav", {"-c:a", "libmp3lame"}},
         {"float.aiff", {"-c:a", "pcm_f32be"}},
         {"raw.aac", {"-c:a", "aac"}, 44100, 2, true},
-        {"id3 first.mp3", {"-id3v2_version", "3", "-metadata", "title=First"}},
+        {"id3 first.mp3", {"-id3v2_version", "3", "-metadata", "title=First"}, 44100, 2, false, true},
         {"noframecount.mp3", {"-write_xing", "0"}, 44100, 2, true},
         {"vorbis.ogg", {"-c:a", "libvorbis"}},
         {"opus.ogg", {"-c:a", "libopus"}, 48000},
@@ -235,6 +245,10 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
             };
             ours = lengthLine(ours);
             theirs = lengthLine(theirs);
+        } else if (m.tags) {
+            static const QRegularExpression bitRate(QStringLiteral(", bitrate: \\d+ kb/s"));
+            ours = QString::fromUtf8(ours).remove(bitRate).toUtf8();
+            theirs = QString::fromUtf8(theirs).remove(bitRate).toUtf8();
         }
         EXPECT_EQ(ours.toStdString(), theirs.toStdString());
 
@@ -255,8 +269,12 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
                  {"total", a.trackTotal, b.trackTotal},
                  {"comment", a.comment, b.comment},
                  {"duration", a.duration, m.counted ? a.duration : b.duration},
-                 {"bitrate", a.bitrate, m.counted ? a.bitrate : b.bitrate}})
+                 {"bitrate", a.bitrate, m.counted || m.tags ? a.bitrate : b.bitrate}})
             EXPECT_EQ(x, y) << field;
+        if (m.tags) {
+            EXPECT_LT(b.bitrate.section(' ', 0, 0).toInt(), a.bitrate.section(' ', 0, 0).toInt());
+            EXPECT_GT(b.bitrate.section(' ', 0, 0).toInt(), 0);
+        }
         EXPECT_EQ(a.coverAvailable, b.coverAvailable);
         if (!m.counted) {
             EXPECT_EQ(a.durationSeconds, b.durationSeconds);

@@ -6,7 +6,8 @@
 #include "RunTestSupport.h"
 
 #include <functional>
-#include <QBuffer>
+#include <QHash>
+#include <QRegularExpression>
 
 #include "codecs/CodecDefaults.h"
 #include "convert/OutputCheck.h"
@@ -117,22 +118,7 @@ bool noisyFlacFrames(const QString& path)
 }
 
 // A PNG picture of noise, about 1 MB: it does not compress.
-QByteArray noisyPng()
-{
-    QImage picture(580, 580, QImage::Format_RGB32);
-    const QByteArray bytes = TestSupport::noise(580 * 580 * 3);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const qsizetype i = (qsizetype(y) * picture.width() + x) * 3;
-            picture.setPixel(x, y, qRgb(uchar(bytes[i]), uchar(bytes[i + 1]), uchar(bytes[i + 2])));
-        }
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
+QByteArray noisyPng() { return TestSupport::noisyPng(580); }
 
 } // namespace
 
@@ -264,6 +250,8 @@ TEST_F(IntakeToOutputTest, SourcesHoldingLessThanTheyStateFailByTheExactLength)
         {QStringLiteral("cut 24 bit.wav"), 2.0, 0.567, cutWav, {QStringLiteral("-c:a"), QStringLiteral("pcm_s24le")}},
         {QStringLiteral("cut rf64.wav"), 2.0, 0.567, cutWav, {QStringLiteral("-rf64"), QStringLiteral("always")}},
         {QStringLiteral("cut.aiff"), 2.0, 0.567, cutWav},
+        // 1.17 s of samples: never "1.2 s"
+        {QStringLiteral("cut short of a tenth.wav"), 2.0, 0.585, cutWav},
         {QStringLiteral("sound.wav"), 2.0, 1.0, {}},
         {QStringLiteral("size unknown.wav"), 2.0, 0.567, {}, {}, 0xFFFFFFFF},
         {QStringLiteral("size unknown 0.wav"), 2.0, 0.567, {}, {}, 0},
@@ -313,6 +301,185 @@ TEST_F(IntakeToOutputTest, SourcesHoldingLessThanTheyStateFailByTheExactLength)
               (QStringList{QStringLiteral("size unknown 0.wav"), QStringLiteral("size unknown F0.wav"),
                            QStringLiteral("size unknown.wav"), QStringLiteral("sound-long.wav"),
                            QStringLiteral("sound-short.wav"), QStringLiteral("sound.wav")}));
+}
+
+// Every kind of file the program accepts that a transcoder can write, as a 10 s tone: the whole file, and copies
+// of it cut short, keeping the first 70 % and 40 % of its bytes, through the real intake and a real conversion
+// with "remove source" on. Where the header states the length, a cut copy fails by it and keeps its source; a
+// copy whose index went with its end (an MP4 with its index at the end) is turned away when it is added; where
+// the file states no length (raw streams, MPEG program and transport streams, Ogg, DV), what is there is all
+// there is, and the copy converts as a whole file would. Every whole file converts. The files are written by
+// Debian's transcoder, which has every muxer.
+TEST_F(IntakeToOutputTest, EveryAcceptedKindCutShortFailsByTheLengthItStates)
+{
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    enum class Cut { FailsByLength, TurnedAway, Converts };
+    struct Kind {
+        QString label;     // the file's name without its share, unique, so that the outputs are too
+        QString extension; // one of the accepted ones
+        QStringList args;  // the transcoder's arguments after the inputs
+        Cut cut;
+        bool picture = false; // also a moving picture (some containers need one)
+    };
+    const auto a = [](std::initializer_list<const char*> list) {
+        QStringList out;
+        for (const char* item : list)
+            out << QLatin1String(item);
+        return out;
+    };
+    const QList<Kind> kinds{
+        // ASF: its header states the play duration and the file's size
+        {"wma", "wma", a({"-c:a", "wmav2"}), Cut::FailsByLength},
+        {"wmv", "wmv", a({"-c:v", "wmv2", "-c:a", "wmav2"}), Cut::FailsByLength, true},
+        {"asf", "asf", a({"-c:a", "wmav1"}), Cut::FailsByLength},
+        {"dvr-ms", "dvr-ms", a({"-c:a", "wmav2", "-f", "asf"}), Cut::FailsByLength},
+        // AVI: the RIFF size and each stream's length
+        {"avi", "avi", a({"-c:a", "libmp3lame"}), Cut::FailsByLength},
+        {"avi pcm", "avi", a({"-c:a", "pcm_s16le"}), Cut::FailsByLength},
+        {"divx", "divx", a({"-c:v", "mpeg4", "-c:a", "libmp3lame", "-f", "avi"}), Cut::FailsByLength, true},
+        {"xvid", "xvid", a({"-c:a", "pcm_s16le", "-f", "avi"}), Cut::FailsByLength},
+        // SoX: its count of samples
+        {"sox", "sox", {}, Cut::FailsByLength},
+        // the libraries keep the stated length: FLAC's sample count, Matroska's segment duration, the length
+        // in an MP4 index at the start, AIFF's frame count, an MP3's frame count, ...
+        {"wav", "wav", {}, Cut::FailsByLength},
+        {"aiff", "aiff", {}, Cut::FailsByLength},
+        {"aifc", "aifc", a({"-c:a", "pcm_s16be", "-f", "aiff"}), Cut::FailsByLength},
+        {"flac", "flac", {}, Cut::FailsByLength},
+        {"wavpack", "wv", {}, Cut::FailsByLength},
+        {"mp3", "mp3", a({"-c:a", "libmp3lame"}), Cut::FailsByLength},
+        {"mkv", "mkv", a({"-c:a", "flac"}), Cut::FailsByLength},
+        {"webm", "webm", a({"-c:a", "libopus"}), Cut::FailsByLength},
+        {"m4a", "m4a", a({"-c:a", "aac", "-movflags", "+faststart"}), Cut::FailsByLength},
+        {"m4a fragments", "m4a", a({"-c:a", "aac", "-movflags", "frag_keyframe+empty_moov"}), Cut::FailsByLength},
+        {"m4v", "m4v", a({"-c:a", "aac", "-movflags", "+faststart", "-f", "mp4"}), Cut::FailsByLength},
+        {"mov", "mov", a({"-c:a", "pcm_s16be", "-movflags", "+faststart"}), Cut::FailsByLength},
+        {"3g2", "3g2", a({"-c:a", "aac", "-ar", "16000", "-ac", "1", "-movflags", "+faststart"}), Cut::FailsByLength},
+        {"flv", "flv", a({"-c:a", "libmp3lame"}), Cut::FailsByLength},
+        {"rm", "rm", a({"-c:a", "ac3"}), Cut::FailsByLength},
+        {"rmvb", "rmvb", a({"-c:a", "ac3", "-f", "rm"}), Cut::FailsByLength},
+        {"mxf", "mxf", a({"-c:v", "mpeg2video", "-c:a", "pcm_s16le", "-ar", "48000"}), Cut::FailsByLength, true},
+        {"gxf", "gxf", a({"-c:v", "mpeg2video", "-c:a", "pcm_s16le", "-ar", "48000", "-ac", "1"}), Cut::FailsByLength,
+         true},
+        // an MP4 index at the end goes with the cut
+        {"mp4", "mp4", a({"-c:a", "aac"}), Cut::TurnedAway},
+        {"m4r", "m4r", a({"-c:a", "alac", "-f", "ipod"}), Cut::TurnedAway},
+        {"mov index at end", "mov", a({"-c:a", "aac"}), Cut::TurnedAway},
+        {"3gp", "3gp", a({"-c:a", "aac", "-ar", "16000", "-ac", "1"}), Cut::TurnedAway},
+        {"mj2", "mj2", a({"-c:a", "aac", "-f", "mp4"}), Cut::TurnedAway},
+        // no stated length
+        {"mp3 no frame count", "mp3", a({"-c:a", "libmp3lame", "-write_xing", "0"}), Cut::Converts},
+        {"aac", "aac", a({"-c:a", "aac"}), Cut::Converts},
+        {"ac3", "ac3", {}, Cut::Converts},
+        {"eac3", "eac3", {}, Cut::Converts},
+        {"dca", "dca", a({"-c:a", "dca", "-strict", "-2", "-ar", "48000", "-f", "dts"}), Cut::Converts},
+        {"mp2", "mp2", a({"-c:a", "mp2"}), Cut::Converts},
+        {"mp1", "mp1", a({"-c:a", "mp2", "-f", "mp2"}), Cut::Converts},
+        {"mlp", "mlp", a({"-c:a", "mlp", "-strict", "-2", "-ar", "48000"}), Cut::Converts},
+        {"gsm", "gsm", a({"-c:a", "libgsm", "-ar", "8000", "-ac", "1", "-f", "gsm"}), Cut::Converts},
+        {"roq", "roq", a({"-c:a", "roq_dpcm", "-ar", "22050"}), Cut::Converts},
+        {"mpg", "mpg", a({"-c:a", "mp2"}), Cut::Converts},
+        {"vob", "vob", a({"-c:a", "ac3"}), Cut::Converts},
+        {"dvd", "dvd", a({"-c:a", "ac3", "-f", "dvd"}), Cut::Converts},
+        {"evo", "evo", a({"-c:a", "ac3", "-f", "vob"}), Cut::Converts},
+        {"vdr", "vdr", a({"-c:a", "mp2", "-f", "mpeg"}), Cut::Converts},
+        {"mod", "mod", a({"-c:a", "mp2", "-f", "mpeg"}), Cut::Converts},
+        {"ts", "ts", a({"-c:a", "mp2"}), Cut::Converts},
+        {"m2t", "m2t", a({"-c:a", "mp2", "-f", "mpegts"}), Cut::Converts},
+        {"trp", "trp", a({"-c:a", "mp2", "-f", "mpegts"}), Cut::Converts},
+        {"m2ts", "m2ts", a({"-c:a", "ac3", "-f", "mpegts", "-mpegts_m2ts_mode", "1"}), Cut::Converts},
+        {"mts", "mts", a({"-c:a", "ac3", "-f", "mpegts", "-mpegts_m2ts_mode", "1"}), Cut::Converts},
+        {"tod", "tod", a({"-c:a", "ac3", "-f", "mpegts"}), Cut::Converts},
+        {"ogg", "ogg", a({"-c:a", "libvorbis"}), Cut::Converts},
+        {"ogm", "ogm", a({"-c:a", "libvorbis", "-f", "ogg"}), Cut::Converts},
+        {"ogv", "ogv", a({"-c:a", "libopus", "-f", "ogg"}), Cut::Converts},
+        {"swf", "swf", a({"-c:a", "libmp3lame"}), Cut::Converts},
+        {"dv", "dv", a({"-s", "720x576", "-r", "25", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le", "-ar", "48000"}),
+         Cut::Converts, true},
+    };
+    const QList<int> shares{100, 70, 40};
+    const auto name = [](const Kind& k, int share) {
+        return QStringLiteral("%1 %2.%3").arg(k.label).arg(share).arg(k.extension);
+    };
+    QStringList paths;
+    for (const Kind& k : kinds) {
+        const QString whole = dir.path() + QStringLiteral("/whole.") + k.extension;
+        QStringList args{
+            QStringLiteral("-nostdin"), QStringLiteral("-v"),
+            QStringLiteral("error"),    QStringLiteral("-y"),
+            QStringLiteral("-f"),       QStringLiteral("lavfi"),
+            QStringLiteral("-i"),       QStringLiteral("sine=frequency=440:sample_rate=44100:duration=10")};
+        if (k.picture)
+            args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+                 << QStringLiteral("testsrc=size=720x576:rate=25:duration=10");
+        args << QStringLiteral("-ac") << QStringLiteral("2") << k.args << whole;
+        const ToolProcess::Result made = TestSupport::runTool(TestSupport::debianTranscoder(), args, 60000);
+        ASSERT_TRUE(made.ok()) << k.label.toStdString() << ": " << made.output.toStdString();
+        const QByteArray bytes = [&whole] {
+            QFile f(whole);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        ASSERT_FALSE(bytes.isEmpty());
+        QFile::remove(whole);
+        for (int share : shares) {
+            const QString path = sources + QLatin1Char('/') + name(k, share);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.write(bytes.left(bytes.size() * share / 100)) > 0);
+            paths << path;
+        }
+    }
+    intake(paths);
+    QHash<QString, int> rowOf;
+    for (int i = 0; i < model().count(); ++i) {
+        rowOf.insert(model().row(i)[colFileName], i);
+        model().setCell(i, colCodecOverride, QStringLiteral("WAV"));
+    }
+    const qsizetype messagesBefore = dialogs.log.size();
+
+    ASSERT_TRUE(convert(600000));
+
+    ASSERT_GT(dialogs.log.size(), messagesBefore);
+    const QStringList report = dialogs.log.last().informative.split(QLatin1Char('\n'));
+    QStringList trashed;
+    static const QRegularExpression shortfall(QStringLiteral("^Only (\\d+\\.\\d) s of 10\\.0 s could be read\\.$"));
+    for (const Kind& k : kinds) {
+        for (int share : shares) {
+            const QString file = name(k, share);
+            SCOPED_TRACE(file.toStdString());
+            const QString source = sources + QLatin1Char('/') + file;
+            const Cut expected = share == 100 ? Cut::Converts : k.cut;
+            if (expected == Cut::TurnedAway) {
+                EXPECT_FALSE(rowOf.contains(file));
+                EXPECT_TRUE(QFile::exists(source));
+                continue;
+            }
+            ASSERT_TRUE(rowOf.contains(file));
+            const QueueRow& r = model().row(rowOf.value(file));
+            const QString line = report.filter(file + QStringLiteral(": ")).value(0);
+            if (expected == Cut::Converts) {
+                EXPECT_EQ(r[colConverted], QStringLiteral("1")) << line.toStdString();
+                EXPECT_GT(outputSeconds(r[colOutputPath]), share / 10.0 - 1.1);
+                trashed << r.sourcePath;
+                continue;
+            }
+            EXPECT_EQ(r[colConverted], QStringLiteral("0"));
+            EXPECT_EQ(r[colOutputPath], QString());
+            EXPECT_TRUE(QFile::exists(source));
+            // What was read: at most the share of the bytes kept, and at least half of it (the container's own
+            // bytes and a moving picture take their part of what was kept).
+            const QRegularExpressionMatch m = shortfall.match(line.mid(file.size() + 2));
+            EXPECT_TRUE(m.hasMatch()) << line.toStdString();
+            if (m.hasMatch()) {
+                EXPECT_LE(m.captured(1).toDouble(), share / 10.0 + 0.2);
+                EXPECT_GE(m.captured(1).toDouble(), share / 20.0);
+            }
+        }
+    }
+    QStringList trashedNow = actions.trashed;
+    trashedNow.sort();
+    trashed.sort();
+    EXPECT_EQ(trashedNow, trashed);
 }
 
 // A track of a CUE image that fails is named by its number and title, not only by the image's file name.

@@ -181,6 +181,35 @@ TEST(OutputCheckTolerance, ShortfallBeyondATenthOfASecondOrTwoPercentFails)
     EXPECT_EQ(OutputCheck::problem(brief, 1.57), QStringLiteral("Only 0.1 s of 1.6 s could be read."));
 }
 
+// The message never claims more than was read: what an output holds is rounded down to the tenth (1.17 s is
+// "1.1 s"), also for a headerless merge piece, whose length is its size; a length of a whole tenth stays whole.
+// The length expected is rounded as usual.
+TEST(OutputCheckMessages, WhatWasReadIsRoundedDown)
+{
+    struct Case {
+        double seconds, expected;
+        QString message;
+    };
+    const Case cases[] = {
+        {1.13, 2.0, QStringLiteral("Only 1.1 s of 2.0 s could be read.")},
+        {1.17, 2.0, QStringLiteral("Only 1.1 s of 2.0 s could be read.")},
+        {48510.0 / 44100.0, 2.0, QStringLiteral("Only 1.1 s of 2.0 s could be read.")}, // 1.1 s of samples
+        {0.99, 1.57, QStringLiteral("Only 0.9 s of 1.6 s could be read.")},
+        {0.04, 0.78, QStringLiteral("Only 0.0 s of 0.8 s could be read.")},
+    };
+    for (const Case& c : cases) {
+        const OutputCheck::Reading reading{true, true, c.seconds, {}};
+        EXPECT_EQ(OutputCheck::problem(reading, c.expected), c.message) << c.seconds;
+    }
+    QTemporaryDir dir;
+    const QString piece = dir.filePath(QStringLiteral("piece.raw"));
+    QFile f(piece);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(QByteArray(117, '\0')), 117);
+    f.close();
+    EXPECT_EQ(OutputCheck::rawProblem(piece, 100, 2.0), QStringLiteral("Only 1.1 s of 2.0 s could be read."));
+}
+
 // "When finished" acts only after a batch that ended by itself and converted at least one row.
 TEST_F(TrustedResultsTest, WhenFinishedWaitsForABatchThatConvertedSomething)
 {

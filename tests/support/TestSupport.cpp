@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -122,6 +124,23 @@ QByteArray noise(int bytes, quint32 seed)
     for (char& c : out)
         c = char(random.bounded(256));
     return out;
+}
+
+QByteArray noisyPng(int side)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    const QByteArray bytes = noise(side * side * 3);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const qsizetype i = (qsizetype(y) * side + x) * 3;
+            picture.setPixel(x, y, qRgb(uchar(bytes[i]), uchar(bytes[i + 1]), uchar(bytes[i + 2])));
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
 }
 
 bool append(const QString& path, const QByteArray& bytes)

@@ -34,6 +34,8 @@ QByteArray id3v1Tag(const QByteArray& title);
 QByteArray lyrics3Tag(const QByteArray& lyrics);
 // bytes of noise that always read the same.
 QByteArray noise(int bytes, quint32 seed = 7);
+// A square PNG picture of that noise, side pixels wide: it does not compress (about 3 × side² bytes).
+QByteArray noisyPng(int side);
 // Appends bytes to a file; true when all were written.
 bool append(const QString& path, const QByteArray& bytes);
 

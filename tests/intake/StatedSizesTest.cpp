@@ -1,0 +1,108 @@
+// The length a file's header states, read beside the libraries: real files written by Debian's transcoder (which
+// has every muxer), whole, cut short, and with the values writers put where they did not know the length. A
+// value meaning "unknown", or a header cut off before it says anything, states no length, so that nothing is
+// judged by it.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "TestSupport.h"
+#include "intake/StatedSizes.h"
+
+namespace {
+
+// Writes value (little-endian, size bytes) at the given offset from the start of the first occurrence of marker.
+void put(QByteArray& bytes, const QByteArray& marker, qsizetype offset, quint64 value, int size)
+{
+    const qsizetype at = bytes.indexOf(marker);
+    ASSERT_GE(at, 0);
+    for (int i = 0; i < size; ++i)
+        bytes[at + offset + i] = char((value >> (8 * i)) & 0xff);
+}
+
+StatedSizes::StatedLength statedOf(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return StatedSizes::statedLength(buffer);
+}
+
+} // namespace
+
+TEST(StatedSizes, HeadersStateTheirLengthUnlessTheyMarkItUnknown)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray asfFileProperties = QByteArray::fromHex("A1DCAB8C47A9CF118EE400C00C205365");
+    struct Kind {
+        const char* file;
+        QStringList args;
+        double seconds;                                 // what the whole file states
+        std::function<void(QByteArray&)> unknown = {};  // writes what a writer that did not know the length writes
+        std::function<void(QByteArray&)> unknown2 = {}; // another such value, where the kind has one
+    };
+    const QList<Kind> kinds{
+        {"k.wma",
+         {"-c:a", "wmav2"},
+         2.042,
+         // marked as a broadcast (still being written): its values are not final
+         [&](QByteArray& b) { put(b, asfFileProperties, 88, 3, 4); },
+         // no file size
+         [&](QByteArray& b) { put(b, asfFileProperties, 40, 0, 8); }},
+        {"k.avi",
+         {"-c:a", "pcm_s16le"},
+         2.0,
+         // no length for the audio stream
+         [](QByteArray& b) { put(b, "auds", 32, 0, 4); },
+         // a RIFF size for "unknown"
+         [](QByteArray& b) { put(b, "RIFF", 4, 0xFFFFFFFF, 4); }},
+        {"k.sox",
+         {},
+         2.0,
+         // no count of samples
+         [](QByteArray& b) { put(b, ".SoX", 8, 0, 8); }},
+        {"k.wav", {}, 2.0, [](QByteArray& b) { put(b, "data", 4, 0xFFFFFFFF, 4); }},
+        // the libraries' own business: nothing is read beside them
+        {"k.flac", {}, -1},
+        {"k.mp3", {"-c:a", "libmp3lame"}, -1},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.file);
+        const QString path = dir.filePath(QLatin1String(k.file));
+        ASSERT_TRUE(TestSupport::runTool(TestSupport::debianTranscoder(),
+                                         QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                                     "sine=frequency=440:sample_rate=44100:duration=2", "-ac", "2"}
+                                             + k.args + QStringList{path})
+                        .ok());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+
+        const StatedSizes::StatedLength stated = statedOf(whole);
+        if (k.seconds < 0) {
+            EXPECT_EQ(stated.micros, -1);
+            continue;
+        }
+        EXPECT_NEAR(double(stated.micros) / 1e6, k.seconds, 0.005);
+        EXPECT_FALSE(stated.holdsLess(whole.size()));
+        // Cut short: the header says more than is there.
+        const QByteArray cut = whole.left(whole.size() * 6 / 10);
+        EXPECT_TRUE(statedOf(cut).holdsLess(cut.size()));
+        EXPECT_EQ(statedOf(cut).micros, stated.micros);
+        // Cut within the header: nothing stated.
+        for (qsizetype keep : {4, 20})
+            EXPECT_FALSE(statedOf(whole.left(keep)).holdsLess(keep)) << keep;
+        for (const auto& unknown : {k.unknown, k.unknown2}) {
+            if (!unknown)
+                continue;
+            QByteArray marked = cut;
+            unknown(marked);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_FALSE(statedOf(marked).holdsLess(marked.size()));
+        }
+    }
+}
