@@ -18,7 +18,7 @@ CddbServer& serverSetting()
 
 } // namespace
 
-CddbLookup::CddbLookup(QObject* parent) : QObject(parent)
+CddbLookup::CddbLookup(NetworkState& network, QObject* parent) : QObject(parent), m_network(network)
 {
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
@@ -33,7 +33,7 @@ void CddbLookup::setServer(const CddbServer& server) { serverSetting() = server;
 void CddbLookup::start(const QString& discId)
 {
     cancel();
-    if (!NetworkState::instance().isOnline()) {
+    if (!m_network.isOnline()) {
         Q_EMIT finished(true, {});
         return;
     }

@@ -23,7 +23,7 @@
 #include "app/LiveSettings.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
-#include "mainwindow/StandInSeams.h"
+#include "StandInSeams.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "settings/FilterJob.h"
