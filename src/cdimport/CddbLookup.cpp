@@ -5,7 +5,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include "platform/IoSignalScope.h"
+#include "platform/IoSignal.h"
 #include "platform/NetworkState.h"
 
 namespace {
@@ -70,8 +70,8 @@ void CddbLookup::send(int index, const QUrl& url)
     QNetworkReply* reply = r.network->get(request);
     r.reply = reply;
     ++m_open;
-    connect(reply, &QNetworkReply::finished, this, [this, index] { onReplyFinished(index); });
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+    IoSignal::connect(reply, &QNetworkReply::finished, this, [this, index] { onReplyFinished(index); });
+    IoSignal::connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received) {
         if (received > maxReplyBytes)
             reply->abort();
     });
@@ -97,7 +97,6 @@ void CddbLookup::cancel()
 
 void CddbLookup::onReplyFinished(int index)
 {
-    const IoSignalScope scope("QNetworkReply::finished");
     if (!m_running || index < 0 || index >= m_requests.size())
         return;
     Request& r = m_requests[index];
