@@ -621,10 +621,8 @@ void MainWindow::Event_DropObject(const QStringList& paths)
         m_spinner->hide();
         return;
     }
-    // Appended, never replacing: files still waiting from an earlier hand-over are kept.
-    globalProperties::bestanden += files;
     // The intake hides the spinner when it has taken them in.
-    globalFunctions::parseDroppedFiles(m_services.intake);
+    globalFunctions::parseDroppedFiles(m_services.intake, files);
 }
 
 namespace {
