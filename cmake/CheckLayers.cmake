@@ -11,8 +11,12 @@
 #   3. the top folder, src/shell/ (the application object that builds and wires everything): it may include
 #      anything, and nothing may include it.
 # Every include is checked: "folder/…", <folder/…> (when folder is one of src/), and "../…" (resolved against the
-# including file's folder); a ".." or "." inside a path ("queue/../convert/…") is resolved too. This list is the one place the order is written down; a new folder must be given its
-# place here.
+# including file's folder, so "../../src/queue/…" from src/app/ names queue/); a ".." or "." inside a path
+# ("queue/../convert/…") is resolved too. This list is the one place the order is written down; a new folder must be
+# given its place here.
+#
+# It also checks that the platform seams (QUAVERO_SEAMS below) are handed down by constructor, never reached by a
+# global accessor.
 cmake_minimum_required(VERSION 3.25)
 
 set(QUAVERO_LAYERS
@@ -33,6 +37,15 @@ set(QUAVERO_LAYERS
   mainwindow  # the main window's logic: count label, drops, open documents; its ui/ holds the window and menu bar
 )
 set(QUAVERO_TOP shell)
+
+# The platform seams: what the program asks of the desktop, each an interface the application object makes the
+# desktop's implementation of and hands down by constructor (ARCHITECTURE.md, "Seams"). None of them, nor a class
+# derived from one, may be reached by a global accessor: no X::instance() or X::install(), no Installed<X> slot, no
+# static of X (static X, X&, X*, or a smart pointer of X).
+set(QUAVERO_SEAMS Dialogs SystemActions UpdaterSystem CdDrive DriveCommands SettingsLoader NetworkState)
+# The one file that keeps seams beyond a constructor: the settings windows are made on first use, so install()
+# keeps what the main window hands it for them, with stand-ins that ask nobody and do nothing before.
+set(QUAVERO_SEAM_KEEPERS settings/ui/SettingsWindows.cpp)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${SOURCE_DIR}")
@@ -61,7 +74,8 @@ endfunction()
 # source root ("queue/QueueModel.h"). A "../" include is resolved against the file's folder (dir holds the
 # folders below root that mirror the source tree: "convert/ui" for root/convert/ui), one with a ".." or "." further
 # on against the source root ("queue/../convert/X.h" is "convert/X.h"); an angle-bracket include
-# counts only when its first part is one of the source folders (known).
+# counts only when its first part is one of the source folders (known). An include that resolves to a place outside
+# root comes as "!file: message".
 function(_folder_includes root dir known out)
   file(GLOB _files RELATIVE "${root}" "${root}/${dir}/*.h" "${root}/${dir}/*.cpp")
   set(_found "")
@@ -74,20 +88,23 @@ function(_folder_includes root dir known out)
       set(_resolved "${_inc}")
       set(_base "")
       if(_inc MATCHES "^\\.\\.?/")
-        set(_base "/root/${dir}") # relative to the including file's folder
+        set(_base "${root}/${dir}") # relative to the including file's folder
       elseif(NOT _inc MATCHES "^([A-Za-z0-9_]+)/")
         continue()
       elseif(_inc MATCHES "(^|/)\\.\\.?(/|$)")
-        set(_base "/root") # "queue/../convert/…" names what follows the "..": against the source root
+        set(_base "${root}") # "queue/../convert/…" names what follows the "..": against the source root
       endif()
       if(_base)
-        # Resolved, then made relative to the source root.
+        # Resolved where the files are ("../../src/queue/…" from src/app/ comes back into src/), then made relative
+        # to the source root.
         cmake_path(SET _abs NORMALIZE "${_base}/${_inc}")
-        if(NOT _abs MATCHES "^/root/")
+        string(FIND "${_abs}" "${root}/" _at)
+        if(NOT _at EQUAL 0)
           list(APPEND _found "!${_file}: #include \"${_inc}\" leaves the source tree")
           continue()
         endif()
-        string(REGEX REPLACE "^/root/" "" _resolved "${_abs}")
+        string(LENGTH "${root}/" _root_length)
+        string(SUBSTRING "${_abs}" ${_root_length} -1 _resolved)
       endif()
       string(REGEX MATCH "^[A-Za-z0-9_]+" _first "${_resolved}")
       if(_bracket STREQUAL "<" AND NOT _first IN_LIST known)
@@ -201,7 +218,92 @@ if(DEFINED TESTS_DIR)
   endforeach()
 endif()
 
-if(_problems)
-  message(FATAL_ERROR "Includes against the layer order:\n${_problems}")
+# The seams and the classes derived from them (each name's seam in _seam_of_<name>), to a fixed point: a stand-in
+# derived from another stand-in counts too.
+file(GLOB_RECURSE _sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(_seam_classes ${QUAVERO_SEAMS})
+foreach(_seam IN LISTS QUAVERO_SEAMS)
+  set(_seam_of_${_seam} ${_seam})
+endforeach()
+set(_grown TRUE)
+while(_grown)
+  set(_grown FALSE)
+  list(JOIN _seam_classes "|" _names)
+  foreach(_file IN LISTS _sources)
+    file(STRINGS "${SOURCE_DIR}/${_file}" _lines
+         REGEX "(class|struct)[ \t]+[A-Za-z0-9_]+[^;{]*:[^;{]*public[ \t]+(${_names})([ \t,{]|$)")
+    foreach(_l IN LISTS _lines)
+      if(NOT _l MATCHES "(class|struct)[ \t]+([A-Za-z0-9_]+)[^;{]*:[^;{]*public[ \t]+(${_names})([ \t,{]|$)")
+        continue() # the rest of a line cut at a ";"
+      endif()
+      set(_derived "${CMAKE_MATCH_2}")
+      set(_base "${CMAKE_MATCH_3}")
+      if(NOT _derived IN_LIST _seam_classes)
+        list(APPEND _seam_classes ${_derived})
+        set(_seam_of_${_derived} ${_seam_of_${_base}})
+        set(_grown TRUE)
+      endif()
+    endforeach()
+  endforeach()
+endwhile()
+
+# Every place in src/ that reaches one of them by a global accessor, as "src/file:line: what: ...".
+list(JOIN _seam_classes "|" _names)
+set(_accessor "(^|[^A-Za-z0-9_])(${_names})::(instance|install)[ \t]*\\(")
+set(_slot "Installed[ \t]*<[ \t]*(${_names})[ \t]*>")
+set(_static "(^|[^A-Za-z0-9_])static[ \t]+(const[ \t]+|inline[ \t]+|thread_local[ \t]+)*([A-Za-z0-9_:]+[ \t]*<[ \t]*)?(${_names})[ \t]*>?[ \t&*]*[A-Za-z_]")
+set(_seam_problems "")
+foreach(_file IN LISTS _sources)
+  if(_file IN_LIST QUAVERO_SEAM_KEEPERS)
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${_file}" _lines REGEX "${_accessor}|${_slot}|${_static}")
+  if(NOT _lines)
+    continue()
+  endif()
+  file(READ "${SOURCE_DIR}/${_file}" _content)
+  set(_from 0) # where the next line is looked for, to number it
+  foreach(_l IN LISTS _lines)
+    string(SUBSTRING "${_content}" ${_from} -1 _rest)
+    string(FIND "${_rest}" "${_l}" _at)
+    math(EXPR _from "${_from} + ${_at} + 1")
+    string(SUBSTRING "${_content}" 0 ${_from} _before)
+    string(REGEX MATCHALL "\n" _breaks "${_before}")
+    list(LENGTH _breaks _line)
+    math(EXPR _line "${_line} + 1")
+    string(STRIP "${_l}" _l)
+    if(_l MATCHES "^//")
+      continue() # a comment
+    endif()
+    # What the line reaches the seam by, and the class it reaches.
+    if(_l MATCHES "${_accessor}")
+      set(_class "${CMAKE_MATCH_2}")
+      set(_by "${CMAKE_MATCH_2}::${CMAKE_MATCH_3}()")
+    elseif(_l MATCHES "${_slot}")
+      set(_class "${CMAKE_MATCH_1}")
+      set(_by "Installed<${_class}>")
+    else()
+      string(REGEX MATCH "${_static}" _m "${_l}")
+      set(_class "${CMAKE_MATCH_4}")
+      set(_by "static ${CMAKE_MATCH_3}${_class}")
+      if(CMAKE_MATCH_3)
+        set(_by "${_by}>")
+      endif()
+    endif()
+    string(APPEND _seam_problems
+           "  src/${_file}:${_line}: ${_by}: the seam ${_seam_of_${_class}} is reached by a global accessor\n")
+  endforeach()
+endforeach()
+
+if(_problems OR _seam_problems)
+  set(_report "")
+  if(_problems)
+    string(APPEND _report "Includes against the layer order:\n${_problems}")
+  endif()
+  if(_seam_problems)
+    string(APPEND _report "Platform seams must be handed down by constructor:\n${_seam_problems}")
+  endif()
+  message(FATAL_ERROR "${_report}")
 endif()
 message(STATUS "Layer order kept: ${QUAVERO_LAYERS} (logic), then their ui/, then ${QUAVERO_TOP}")
+message(STATUS "Platform seams handed down by constructor: ${QUAVERO_SEAMS}")

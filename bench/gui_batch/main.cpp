@@ -19,7 +19,7 @@
 
 #include "../BatchBench.h"
 #include "app/FileTypes1.h"
-#include "mainwindow/StandInSeams.h"
+#include "StandInSeams.h"
 #include "shell/Quavero.h"
 #include "convert/ConversionRun.h"
 #include "convert/MainEngine.h"

@@ -21,7 +21,7 @@
 #include "../BatchBench.h"
 #include "../LeanLoop.h"
 #include "app/FileTypes1.h"
-#include "mainwindow/StandInSeams.h"
+#include "StandInSeams.h"
 #include "shell/Quavero.h"
 #include "intake/Intake.h"
 #include "mainwindow/ui/MainWindow.h"

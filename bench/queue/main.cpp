@@ -33,7 +33,7 @@
 #include "queue/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
-#include "mainwindow/StandInSeams.h"
+#include "StandInSeams.h"
 #include "shell/Quavero.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"

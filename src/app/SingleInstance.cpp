@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/IoSignalScope.h"
+#include "platform/IoSignal.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -185,7 +185,6 @@ bool SingleInstance::handOver(const QByteArray& message, const QByteArray& token
 
 void SingleInstance::read(QLocalSocket* c, Pending& p)
 {
-    const IoSignalScope scope("QLocalSocket::readyRead");
     p.buffer += c->readAll();
     if (p.buffer.size() > kMaxMessage) {
         c->abort();
@@ -233,11 +232,11 @@ bool SingleInstance::listen()
         qCWarning(lcApp).noquote() << "Later starts cannot hand their files over:" << m_server->errorString();
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
+    IoSignal::connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* c = m_server->nextPendingConnection()) {
             auto pending = std::make_shared<Pending>();
-            connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
-            connect(c, &QLocalSocket::readyRead, this, [this, c, pending] { read(c, *pending); });
+            IoSignal::connect(c, &QLocalSocket::disconnected, c, [c] { c->deleteLater(); });
+            IoSignal::connect(c, &QLocalSocket::readyRead, this, [this, c, pending] { read(c, *pending); });
         }
     });
     return true;

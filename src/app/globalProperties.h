@@ -19,12 +19,11 @@ inline bool IsOSLion = false;       // the system is new enough for the queue li
 inline QString textPlay;            // the cell menu's caption for starting the preview player
 inline bool mplayerPlaying = false; // the preview player is playing a queue row
 
-// Files waiting for intake (paths)
-inline QStringList bestanden; // ("files") dropped or opened paths the intake has not taken yet
-
 // CD choice, merge gap, metadata editor
-inline int userchoose = 0;             // the database match chosen for an audio CD, -1 none
-inline double Audiogap = 0.0;          // seconds of silence between merged files
+inline int userchoose = 0; // the database match chosen for an audio CD, -1 none
+// The merge gap chosen in the preferences, in seconds: their merge-gap pop-up writes it, and nothing reads it (the
+// merge takes the gap from the preferences' snapshot, LiveSettings::pref(), when it starts).
+inline double Audiogap = 0.0;
 inline bool coverartIsChanged = false; // the metadata sheet's cover was replaced by the user
 
 } // namespace globalProperties

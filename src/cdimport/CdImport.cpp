@@ -121,8 +121,10 @@ private:
 
 } // namespace
 
-CdImportRun::CdImportRun(JobScheduler& scheduler, CdDrive& drive, Dialogs& dialogs, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_drive(drive), m_dialogs(dialogs), m_model(scheduler.model())
+CdImportRun::CdImportRun(JobScheduler& scheduler, CdDrive& drive, Dialogs& dialogs, NetworkState& network,
+                         QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_drive(drive), m_dialogs(dialogs), m_network(network),
+      m_model(scheduler.model())
 {}
 
 namespace {
@@ -286,7 +288,7 @@ void CdImportRun::removeEarlierCdRows()
 void CdImportRun::lookUp()
 {
     if (!m_lookup) {
-        m_lookup = new CddbLookup(this);
+        m_lookup = new CddbLookup(m_network, this);
         connect(m_lookup, &CddbLookup::finished, this, &CdImportRun::onLookupFinished);
     }
     m_lookup->start(m_discId);

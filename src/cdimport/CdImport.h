@@ -12,6 +12,7 @@
 #include "convert/JobScheduler.h"
 
 class CddbLookup;
+class NetworkState;
 class QueueModel;
 
 // The audio CD import: finds the audio CD, removes the rows of an earlier CD, names the disc from the CD track
@@ -34,8 +35,10 @@ class QueueModel;
 class CdImportRun : public QObject, private JobScheduler::Run {
     Q_OBJECT
 public:
-    // Reads discs from drive; tells the user through dialogs.
-    CdImportRun(JobScheduler& scheduler, CdDrive& drive, Dialogs& dialogs, QObject* parent = nullptr);
+    // Reads discs from drive; tells the user through dialogs; asks the CD database only while network says the
+    // computer is online.
+    CdImportRun(JobScheduler& scheduler, CdDrive& drive, Dialogs& dialogs, NetworkState& network,
+                QObject* parent = nullptr);
 
     // Starts an import and returns at once. While an import runs it stops it instead (Import CD given again);
     // while another batch runs it does nothing.
@@ -107,6 +110,7 @@ private:
     JobScheduler& m_scheduler;
     CdDrive& m_drive;
     Dialogs& m_dialogs;
+    NetworkState& m_network;
     QueueModel& m_model;
     quint64 m_generation = 0;
     int m_importNumber = 0;

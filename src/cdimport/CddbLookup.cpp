@@ -5,7 +5,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include "platform/IoSignalScope.h"
+#include "platform/IoSignal.h"
 #include "platform/NetworkState.h"
 
 namespace {
@@ -18,7 +18,7 @@ CddbServer& serverSetting()
 
 } // namespace
 
-CddbLookup::CddbLookup(QObject* parent) : QObject(parent)
+CddbLookup::CddbLookup(NetworkState& network, QObject* parent) : QObject(parent), m_network(network)
 {
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
@@ -33,7 +33,7 @@ void CddbLookup::setServer(const CddbServer& server) { serverSetting() = server;
 void CddbLookup::start(const QString& discId)
 {
     cancel();
-    if (!NetworkState::instance().isOnline()) {
+    if (!m_network.isOnline()) {
         Q_EMIT finished(true, {});
         return;
     }
@@ -70,8 +70,8 @@ void CddbLookup::send(int index, const QUrl& url)
     QNetworkReply* reply = r.network->get(request);
     r.reply = reply;
     ++m_open;
-    connect(reply, &QNetworkReply::finished, this, [this, index] { onReplyFinished(index); });
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+    IoSignal::connect(reply, &QNetworkReply::finished, this, [this, index] { onReplyFinished(index); });
+    IoSignal::connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received) {
         if (received > maxReplyBytes)
             reply->abort();
     });
@@ -97,7 +97,6 @@ void CddbLookup::cancel()
 
 void CddbLookup::onReplyFinished(int index)
 {
-    const IoSignalScope scope("QNetworkReply::finished");
     if (!m_running || index < 0 || index >= m_requests.size())
         return;
     Request& r = m_requests[index];

@@ -8,6 +8,7 @@
 
 #include "cdimport/CddbReply.h"
 
+class NetworkState;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -19,7 +20,8 @@ class QTimer;
 class CddbLookup : public QObject {
     Q_OBJECT
 public:
-    explicit CddbLookup(QObject* parent = nullptr);
+    // Sends requests only while network says the computer is online.
+    explicit CddbLookup(NetworkState& network, QObject* parent = nullptr);
     ~CddbLookup() override;
 
     // Starts the requests for discId. Without a network connection no request is sent and finished() reports
@@ -48,6 +50,7 @@ private:
     void onReplyFinished(int index);
     void finishAll();
 
+    NetworkState& m_network;
     QList<Request> m_requests; // one per category, in category order
     QList<QByteArray> m_bodies;
     int m_open = 0;

@@ -331,8 +331,6 @@ void JobScheduler::addFailure(const QString& name, const QString& reason, bool w
     m_writeError = m_writeError || writeError;
 }
 
-void JobScheduler::addWarnings(const QStringList& warnings) { m_warnings << warnings; }
-
 void JobScheduler::DeleteFiles(const QStringList& sources, const QStringList& keep)
 {
     QSet<QString> kept, moved;

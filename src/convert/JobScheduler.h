@@ -126,7 +126,6 @@ public:
     // A failure of the batch ("name: reason" in the report); writeError: the output could not be written,
     // which the report says first.
     void addFailure(const QString& name, const QString& reason, bool writeError = false);
-    void addWarnings(const QStringList& warnings);
     // Moves sources whose outputs were verified to the Trash: each file once, none in keep, and none that a
     // checked row of the queue still has to read. A file that cannot be moved is a warning of the report. The
     // program's own temporary files (in the private temporary folder) are deleted instead.

@@ -19,7 +19,6 @@
 #include "app/Resources.h"
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
-#include "app/globalProperties.h"
 #include "intake/CueReference.h"
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
@@ -552,7 +551,7 @@ void Intake::endPass()
 
 namespace globalFunctions {
 
-void parseDroppedFiles(Intake& intake) { intake.take(std::exchange(globalProperties::bestanden, {})); }
+void parseDroppedFiles(Intake& intake, const QStringList& files) { intake.take(files); }
 
 void AddFiles(Intake& intake)
 {

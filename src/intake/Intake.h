@@ -129,10 +129,9 @@ private:
 
 namespace globalFunctions {
 
-// Takes the files waiting in globalProperties::bestanden (in their order) into the intake and empties the
-// list. The main window calls it after a drop; files sent by the desktop ("Open with") are appended to
-// bestanden and handed over the same way.
-void parseDroppedFiles(Intake& intake);
+// Takes files (in their order) into the intake, after any it is still taking in. The main window calls it with the
+// files of a drop; the files sent by the desktop ("Open with") are handed over the same way.
+void parseDroppedFiles(Intake& intake, const QStringList& files);
 
 // The Add command: an open dialog for media files; the chosen files are taken in. Does nothing while a
 // conversion runs.

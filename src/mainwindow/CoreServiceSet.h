@@ -23,7 +23,7 @@ struct CoreServiceSet {
     PreviewPlayer preview{queue, batchRunning()};
     ConversionRun conversion{scheduler, seams.dialogs, seams.systemActions};
     MergeRun merge{scheduler, seams.dialogs, seams.systemActions};
-    CdImportRun cdImport{scheduler, seams.cdDrive, seams.dialogs};
+    CdImportRun cdImport{scheduler, seams.cdDrive, seams.dialogs, seams.networkState};
     Intake intake{queue, batchRunning(), seams.dialogs};
     OpenDocuments openDocuments{intake, conversion, merge, cdImport, seams.dialogs};
 

@@ -2,7 +2,6 @@
 
 #include <QTimer>
 
-#include "app/globalProperties.h"
 #include "cdimport/CdImport.h"
 #include "convert/ConversionRun.h"
 #include "intake/Intake.h"
@@ -66,8 +65,7 @@ void OpenDocuments::takeWaiting()
         const QStringList files = DropWalk::filesForDrop(m_dialogs, {item});
         if (files.isEmpty())
             continue;
-        globalProperties::bestanden += files;
-        globalFunctions::parseDroppedFiles(m_intake);
+        globalFunctions::parseDroppedFiles(m_intake, files);
     }
     m_taking = false;
 }

@@ -52,7 +52,6 @@ public:
     int totalprogressvalue() const { return m_totalProgressValue; }
     int mergeRowCount() const { return int(m_pieces.size()); }
     QString outputPath() const { return m_outputPath; } // the file the final encode writes
-    MergeStreamFormat streamFormat() const { return m_format; }
     // The temporary files of the run that may exist now (pieces, stream).
     QStringList temporaryFiles() const { return m_temporaryFiles; }
     // The running piece jobs.

@@ -14,6 +14,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "queue/QueueModel.h"
+#include "platform/IoSignal.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
@@ -116,19 +117,16 @@ void AlbumArtSearch::get(const QString& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
     m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+    IoSignal::connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received) {
         if (received > kMaxReplyBytes)
             reply->abort();
     });
     // Read from the event loop once the reply's signal has returned: the search may end here, and its end may be
     // told in a message box.
-    connect(
-        reply, &QNetworkReply::finished, this,
-        [this, reply = QPointer<QNetworkReply>(reply)] {
-            if (reply)
-                onReply(reply);
-        },
-        Qt::QueuedConnection);
+    IoSignal::handOn(reply, &QNetworkReply::finished, this, [this, reply = QPointer<QNetworkReply>(reply)] {
+        if (reply)
+            onReply(reply);
+    });
 }
 
 void AlbumArtSearch::onReply(QNetworkReply* reply)

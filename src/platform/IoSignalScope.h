@@ -1,10 +1,11 @@
 #pragma once
 #include <QString>
 
-// Marks a handler of a socket, network-reply or process signal while it runs (on the stack, as the handler's
-// first line). No question or message may be shown inside one: the sender may be gone by the time the user
-// answers, and the signal's own machinery waits meanwhile. What arrives there is handed on from the event loop
-// (a queued call, Dialogs::askLater); every dialog refuses to show while a scope is open on its thread.
+// Marks a handler of a socket, network-reply or process signal while it runs (on the stack, around the handler:
+// IoSignal::connect puts it there). No question or message may be shown inside one: the sender may be gone by the
+// time the user answers, and the signal's own machinery waits meanwhile. What arrives there is handed on from the
+// event loop (IoSignal::handOn, a queued call, Dialogs::askLater); every dialog refuses to show while a scope is
+// open on its thread.
 class IoSignalScope {
 public:
     // signal names what is handled ("QLocalSocket::readyRead"); it must outlive the scope (a literal).

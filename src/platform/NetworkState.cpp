@@ -2,8 +2,6 @@
 
 #include <QNetworkInformation>
 
-#include "platform/Installed.h"
-
 bool NetworkState::isOnline()
 {
     if (!QNetworkInformation::instance())
@@ -11,11 +9,3 @@ bool NetworkState::isOnline()
     const QNetworkInformation* info = QNetworkInformation::instance();
     return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
-
-NetworkState& NetworkState::instance()
-{
-    static NetworkState system;
-    return Installed<NetworkState>::orStandIn(system);
-}
-
-NetworkState* NetworkState::install(NetworkState* state) { return Installed<NetworkState>::install(state); }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Whether the computer has a network connection, asked before the program sends anything out (the release
-// database, the CD database). Tests install a fixed answer.
+// database, the CD database). The application object owns the system's and hands it down; tests hand down a
+// fixed answer.
 class NetworkState {
 public:
     virtual ~NetworkState() = default;
@@ -9,22 +10,13 @@ public:
     // The system's network status: only a definite "disconnected" counts; without a way to tell, the computer
     // counts as connected.
     virtual bool isOnline();
-
-    // The installed state (the system's unless a test installed another).
-    static NetworkState& instance();
-    // Installs state (not owned) and returns the one it replaces; nullptr restores the system's.
-    static NetworkState* install(NetworkState* state);
 };
 
-// A fixed answer for the lifetime of the object (tests); online may be changed meanwhile.
-class ScopedNetworkState : public NetworkState {
+// A fixed answer (tests); online may be changed meanwhile.
+class FixedNetworkState : public NetworkState {
 public:
-    explicit ScopedNetworkState(bool isOnline) : online(isOnline) { m_previous = NetworkState::install(this); }
-    ~ScopedNetworkState() override { NetworkState::install(m_previous); }
+    explicit FixedNetworkState(bool isOnline = true) : online(isOnline) {}
     bool isOnline() override { return online; }
 
     bool online;
-
-private:
-    NetworkState* m_previous = nullptr;
 };

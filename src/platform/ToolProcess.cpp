@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/FailureCause.h"
-#include "platform/IoSignalScope.h"
+#include "platform/IoSignal.h"
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -67,10 +67,12 @@ void ToolProcess::start(const QString& program, const QStringList& arguments)
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setInputChannelMode(QProcess::ManagedInputChannel);
-    connect(m_process, &QProcess::readyRead, this, &ToolProcess::onReadyRead);
-    connect(m_process, &QProcess::finished, this, &ToolProcess::onFinished);
-    connect(m_process, &QProcess::errorOccurred, this, &ToolProcess::onError);
-    connect(m_process, &QProcess::started, this, [this] {
+    IoSignal::connect(m_process, &QProcess::readyRead, this, [this] { onReadyRead(); });
+    IoSignal::connect(m_process, &QProcess::finished, this,
+                      [this](int exitCode, QProcess::ExitStatus status) { onFinished(exitCode, status); });
+    IoSignal::connect(m_process, &QProcess::errorOccurred, this,
+                      [this](QProcess::ProcessError error) { onError(error); });
+    IoSignal::connect(m_process, &QProcess::started, this, [this] {
         m_result.started = true;
         m_process->closeWriteChannel();
     });
@@ -158,7 +160,6 @@ void ToolProcess::logOutcome() const
 
 void ToolProcess::onReadyRead()
 {
-    const IoSignalScope scope("QProcess::readyRead");
     const QByteArray chunk = m_process->readAll();
     if (chunk.isEmpty())
         return;
@@ -168,7 +169,6 @@ void ToolProcess::onReadyRead()
 
 void ToolProcess::onFinished(int exitCode, QProcess::ExitStatus status)
 {
-    const IoSignalScope scope("QProcess::finished");
     if (m_reported)
         return;
     onReadyRead();
@@ -197,7 +197,6 @@ void ToolProcess::report()
 
 void ToolProcess::onError(QProcess::ProcessError error)
 {
-    const IoSignalScope scope("QProcess::errorOccurred");
     if (error != QProcess::FailedToStart || m_reported)
         return;
     m_result.started = false;

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/NetworkState.h"
 #include "platform/SystemActions.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "settings/Preferences.h"
@@ -24,8 +25,12 @@ struct Quavero::DesktopSeams {
     ProcessCdDrive cdDrive;
     ProcessDriveCommands driveCommands;
     SettingsLoader settingsLoader;
+    NetworkState networkState;
 
-    PlatformSeams refs() { return {*dialogs, systemActions, updaterSystem, cdDrive, driveCommands, settingsLoader}; }
+    PlatformSeams refs()
+    {
+        return {*dialogs, systemActions, updaterSystem, cdDrive, driveCommands, settingsLoader, networkState};
+    }
 };
 
 std::unique_ptr<Quavero::DesktopSeams> Quavero::desktopSeams(Quavero* app)

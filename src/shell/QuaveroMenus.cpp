@@ -61,7 +61,8 @@ bool Quavero::_ToolsEditMetadata_Action()
         return false;
     if (!QueueList::confirmMetadataSelection(m_core.seams.dialogs, m_core.queue))
         return false;
-    sheetMetaData* sheet = sheetMetaData::instance(m_core.queue, m_core.seams.dialogs, &window());
+    sheetMetaData* sheet =
+        sheetMetaData::instance(m_core.queue, m_core.seams.dialogs, m_core.seams.networkState, &window());
     sheet->loadMetaData();
     globalProperties::coverartIsChanged = false;
     sheet->Show();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/IoSignal.h"
 #include "updater/UpdateFeed.h"
 
 // Ends a request whose answer no longer matters: it is aborted and none of its signals reaches receiver again.
@@ -26,18 +27,16 @@ inline QNetworkReply* getFollowingTrustedRedirects(QNetworkAccessManager* networ
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = network->get(request);
-    QObject::connect(
-        reply, &QNetworkReply::redirected, receiver,
-        [reply = QPointer<QNetworkReply>(reply), refused = std::move(refused)](const QUrl& to) {
-            if (!reply || !reply->isRunning())
-                return;
-            const QUrl target = reply->url().resolved(to);
-            if (UpdateFeed::isTrustedAddress(target))
-                Q_EMIT reply->redirectAllowed();
-            else
-                refused(target);
-        },
-        Qt::QueuedConnection);
+    IoSignal::handOn(reply, &QNetworkReply::redirected, receiver,
+                     [reply = QPointer<QNetworkReply>(reply), refused = std::move(refused)](const QUrl& to) {
+                         if (!reply || !reply->isRunning())
+                             return;
+                         const QUrl target = reply->url().resolved(to);
+                         if (UpdateFeed::isTrustedAddress(target))
+                             Q_EMIT reply->redirectAllowed();
+                         else
+                             refused(target);
+                     });
     return reply;
 }
 

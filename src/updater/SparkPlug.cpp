@@ -12,6 +12,7 @@
 #include "app/Resources.h"
 #include "app/Translations.h"
 #include "platform/Dialogs.h"
+#include "platform/IoSignal.h"
 #include "updater/NetworkReplies.h"
 #include "updater/SparkPlugPreferencesFile.h"
 #include "updater/UpdaterSystem.h"
@@ -128,13 +129,10 @@ void SparkPlug::CheckForUpdates()
         CheckFailedMethod(key(UpdateFeed::kUntrustedFeed), redirectedFeedDetail(target));
     });
     // The answer is read from the event loop once the reply's signal has returned: it may end in a message box.
-    connect(
-        m_reply, &QNetworkReply::finished, this,
-        [this, reply = m_reply] {
-            if (reply && reply == m_reply)
-                onFeedFinished();
-        },
-        Qt::QueuedConnection);
+    IoSignal::handOn(m_reply.data(), &QNetworkReply::finished, this, [this, reply = m_reply] {
+        if (reply && reply == m_reply)
+            onFeedFinished();
+    });
 }
 
 void SparkPlug::endRequest() { abandonReply(m_reply, this); }

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/IoSignal.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemActions.h"
 #include "platform/ToolPaths.h"
@@ -193,12 +194,12 @@ void UpdateInstaller::startDownload()
                 (this->*handle)();
         };
     };
-    connect(m_reply, &QNetworkReply::readyRead, this, forThisReply(&UpdateInstaller::onReadyRead),
-            Qt::QueuedConnection);
-    connect(m_reply, &QNetworkReply::downloadProgress, this,
-            [this](qint64 received, qint64 total) { Q_EMIT downloadProgress(received, total < 0 ? 0 : total); });
-    connect(m_reply, &QNetworkReply::finished, this, forThisReply(&UpdateInstaller::onDownloadFinished),
-            Qt::QueuedConnection);
+    IoSignal::handOn(m_reply.data(), &QNetworkReply::readyRead, this, forThisReply(&UpdateInstaller::onReadyRead));
+    IoSignal::connect(m_reply.data(), &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        Q_EMIT downloadProgress(received, total < 0 ? 0 : total);
+    });
+    IoSignal::handOn(m_reply.data(), &QNetworkReply::finished, this,
+                     forThisReply(&UpdateInstaller::onDownloadFinished));
 }
 
 void UpdateInstaller::onReadyRead()

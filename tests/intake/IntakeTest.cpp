@@ -39,7 +39,6 @@ protected:
         ToolPaths::clearToolOverrides();
         MediaProbe::setTimeoutMs(25000);
         services.intake.setMaxParallel(4);
-        globalProperties::bestanden.clear();
     }
     void TearDown() override
     {
@@ -314,13 +313,10 @@ TEST_F(IntakeFlow, DropDuringIntakeIsTakenAfterAndNothingTwice)
     QObject::connect(&services.intake, &Intake::statusChanged, &services.intake,
                      [&](const QString& text) { status << text; });
     QSignalSpy done(&services.intake, &Intake::finished);
-    globalProperties::bestanden = first;
-    globalFunctions::parseDroppedFiles(services.intake);
-    EXPECT_TRUE(globalProperties::bestanden.isEmpty());
+    globalFunctions::parseDroppedFiles(services.intake, first);
     EXPECT_EQ(services.intake.statusText(), "Importing File 1 of 3");
     // a second drop while the first runs, repeating one file of the first
-    globalProperties::bestanden = QStringList{first[1]} + second;
-    globalFunctions::parseDroppedFiles(services.intake);
+    globalFunctions::parseDroppedFiles(services.intake, QStringList{first[1]} + second);
     ASSERT_TRUE(done.wait(60000));
     QObject::disconnect(&services.intake, &Intake::statusChanged, nullptr, nullptr);
     EXPECT_EQ(done.count(), 1);
@@ -363,7 +359,7 @@ TEST_F(IntakeFlow, AddCommandTakesTheChosenFilesButNotWhileConverting)
 TEST_F(IntakeFlow, EmptyHandOverStillFinishes)
 {
     QSignalSpy done(&services.intake, &Intake::finished);
-    globalFunctions::parseDroppedFiles(services.intake);
+    globalFunctions::parseDroppedFiles(services.intake, {});
     ASSERT_TRUE(done.wait(5000));
     EXPECT_EQ(services.queue.count(), 0);
 }
@@ -454,8 +450,7 @@ TEST_F(IntakeFlow, FilesHandedOverSeparatelyStillGetOneMessage)
     // Five missing files from the command line arrive one by one, while the pass they start still runs.
     QSignalSpy done(&services.intake, &Intake::finished);
     for (int i = 1; i <= 5; ++i) {
-        globalProperties::bestanden << path(QStringLiteral("missing%1.mp3").arg(i));
-        globalFunctions::parseDroppedFiles(services.intake);
+        globalFunctions::parseDroppedFiles(services.intake, {path(QStringLiteral("missing%1.mp3").arg(i))});
     }
     ASSERT_TRUE(done.wait(30000));
     EXPECT_EQ(done.count(), 1);

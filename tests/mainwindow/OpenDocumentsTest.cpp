@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         RunFixture::SetUp();
-        globalProperties::bestanden.clear();
         services.intake.setMaxParallel(4);
     }
     void TearDown() override

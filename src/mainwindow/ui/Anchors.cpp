@@ -20,8 +20,6 @@ void Anchors::place(QWidget* w, const QRect& rect, Locks locks, const QSize& out
     w->parentWidget()->installEventFilter(this);
 }
 
-Anchors::Locks Anchors::locksOf(const QWidget* w) const { return m_entries.value(w).locks; }
-
 void Anchors::rebase(QWidget* w)
 {
     auto it = m_entries.find(w);

@@ -21,7 +21,6 @@ public:
     // Places w at rect (in its parent's coordinates, for a parent of the size outer) and keeps it there by the
     // given locks from now on.
     void place(QWidget* w, const QRect& rect, Locks locks, const QSize& outer);
-    Locks locksOf(const QWidget* w) const;
     // Takes the control's present place, against its container's present size, as the place to keep.
     void rebase(QWidget* w);
 

@@ -136,8 +136,9 @@ MainWindow::MainWindow(const CoreServices& services) : m_services(services)
     connect(m_gridHandlers, &GridHandlers::countChanged, this, [this] { globalFunctions::updateCountCanvas(*this); });
     connect(m_gridHandlers, &GridHandlers::rowsRemoved, this,
             [this] { globalFunctions::changeViewtoDragndrop(*this); });
-    connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this,
-            [this] { sheetMetaData::openOnSelection(m_services.queue, m_services.seams.dialogs, this); });
+    connect(m_gridHandlers, &GridHandlers::metadataSheetRequested, this, [this] {
+        sheetMetaData::openOnSelection(m_services.queue, m_services.seams.dialogs, m_services.seams.networkState, this);
+    });
     m_codecPanelSlide =
         new CodecPanelSlide({m_TopBar, m_CoverPanel, m_CodecPanel, m_ToolbarButtonUtils, m_buttonSider}, this);
     connectSettings();
@@ -349,8 +350,9 @@ void MainWindow::connectToolbar()
     });
     connect(toolbar->BtCD(), &NSToolbarCDButton::importRequested, this,
             [this] { m_startCDProcessTimer->setMode(WindowTimer::ModeSingle); });
-    connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested, this,
-            [this] { sheetMetaData::openOnSelection(m_services.queue, m_services.seams.dialogs, this); });
+    connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested, this, [this] {
+        sheetMetaData::openOnSelection(m_services.queue, m_services.seams.dialogs, m_services.seams.networkState, this);
+    });
     connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, m_CoverPanel,
             &QStackedWidget::setCurrentIndex);
     const auto rowsRemoved = [this] { globalFunctions::changeViewtoDragndrop(*this); };
@@ -619,10 +621,8 @@ void MainWindow::Event_DropObject(const QStringList& paths)
         m_spinner->hide();
         return;
     }
-    // Appended, never replacing: files still waiting from an earlier hand-over are kept.
-    globalProperties::bestanden += files;
     // The intake hides the spinner when it has taken them in.
-    globalFunctions::parseDroppedFiles(m_services.intake);
+    globalFunctions::parseDroppedFiles(m_services.intake, files);
 }
 
 namespace {

@@ -83,10 +83,6 @@ public:
     WindowCanvas* Canvas10() const { return m_Canvas10; }
     WindowTimer* startconvertTimer() const { return m_startconvertTimer; }
     ::CodecPanel* CodecPanel() const { return m_CodecPanel; }
-    // The codec panel's slide out of the window and back (the side-panel button, the codec pull-down).
-    CodecPanelSlide* codecPanelSlide() const { return m_codecPanelSlide; }
-    // The handlers of the cover grid, its scroll bar and the zoom slider.
-    GridHandlers* gridHandlers() const { return m_gridHandlers; }
     QFrame* Separator2() const { return m_Separator2; }
     WindowCanvas* ToolbarButtonUtils() const { return m_ToolbarButtonUtils; }
     WindowTimer* startCDProcessTimer() const { return m_startCDProcessTimer; }
@@ -234,7 +230,9 @@ private:
     WindowCanvas* m_Canvas10 = nullptr;
     WindowTimer* m_startconvertTimer = nullptr;
     ::CodecPanel* m_CodecPanel = nullptr;
+    // The codec panel's slide out of the window and back (the side-panel button, the codec pull-down).
     CodecPanelSlide* m_codecPanelSlide = nullptr;
+    // The handlers of the cover grid, its scroll bar and the zoom slider.
     GridHandlers* m_gridHandlers = nullptr;
     QFrame* m_Separator2 = nullptr;
     WindowCanvas* m_ToolbarButtonUtils = nullptr;

@@ -28,11 +28,6 @@ void ProgressOverlay::setProgress(int done, int total)
     update();
 }
 
-void ProgressOverlay::centreOver(const QRect& area, int lift)
-{
-    move(area.left() + area.width() / 2 - width() / 2, area.top() + area.height() / 2 - lift);
-}
-
 void ProgressOverlay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -15,8 +15,6 @@ public:
     void setProgress(int done, int total);
     // Length of the bar in points as last painted.
     int barLength() const { return m_barLength; }
-    // Places the overlay over the centre of area, raised by lift points.
-    void centreOver(const QRect& area, int lift);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

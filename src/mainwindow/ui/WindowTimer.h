@@ -13,7 +13,6 @@ public:
     int mode() const { return m_mode; }
     void setMode(int mode);
     int period() const { return interval(); }
-    void setPeriod(int ms) { setInterval(ms); }
     // Enabled: a timer whose mode is not off runs (the layout's mode takes effect when it is enabled).
     void setEnabled(bool enabled);
 

@@ -85,21 +85,21 @@ constexpr int kCoverSize = 128;
 
 } // namespace
 
-sheetMetaData* sheetMetaData::instance(QueueModel& queue, Dialogs& dialogs, QWidget* parent)
+sheetMetaData* sheetMetaData::instance(QueueModel& queue, Dialogs& dialogs, NetworkState& network, QWidget* parent)
 {
     QPointer<sheetMetaData>& sheet = theSheet();
     if (!sheet)
-        sheet = new sheetMetaData(queue, dialogs, parent ? parent : mainWindow());
+        sheet = new sheetMetaData(queue, dialogs, network, parent ? parent : mainWindow());
     return sheet;
 }
 
 sheetMetaData* sheetMetaData::existing() { return theSheet(); }
 
-void sheetMetaData::openOnSelection(QueueModel& queue, Dialogs& dialogs, QWidget* parent)
+void sheetMetaData::openOnSelection(QueueModel& queue, Dialogs& dialogs, NetworkState& network, QWidget* parent)
 {
-    instance(queue, dialogs, parent)->loadMetaData();
+    instance(queue, dialogs, network, parent)->loadMetaData();
     globalProperties::coverartIsChanged = false;
-    instance(queue, dialogs, parent)->Show();
+    instance(queue, dialogs, network, parent)->Show();
 }
 
 QStringList sheetMetaData::genres()
@@ -132,8 +132,9 @@ QStringList sheetMetaData::genres()
     };
 }
 
-sheetMetaData::sheetMetaData(QueueModel& queue, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_queue(queue), m_dialogs(dialogs)
+sheetMetaData::sheetMetaData(QueueModel& queue, Dialogs& dialogs, NetworkState& network, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_queue(queue), m_dialogs(dialogs),
+      m_network(network)
 {
     setObjectName(QStringLiteral("sheetMetaData"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -417,13 +418,13 @@ void sheetMetaData::PushButton1_Action()
     close();
 }
 
-void sheetMetaData::PushButton3_Action() { instance(m_queue, m_dialogs)->close(); }
+void sheetMetaData::PushButton3_Action() { instance(m_queue, m_dialogs, m_network)->close(); }
 
 void sheetMetaData::moveTo(int leave, int enter)
 {
     storeForm();
     moveSelection(m_queue, leave, enter);
-    instance(m_queue, m_dialogs)->loadMetaData();
+    instance(m_queue, m_dialogs, m_network)->loadMetaData();
     // The sheet now shows the new row's own cover.
     globalProperties::coverartIsChanged = false;
 }
@@ -515,7 +516,7 @@ void sheetMetaData::MetaCoverButton1_Action()
         m_dialogs.message(termMissingMessage());
         return;
     }
-    if (!NetworkState::instance().isOnline()) {
+    if (!m_network.isOnline()) {
         m_dialogs.message(offlineMessage());
         return;
     }

@@ -14,6 +14,7 @@ class QPushButton;
 class CoverWell;
 class ProgressWheel;
 class Dialogs;
+class NetworkState;
 class QueueModel;
 
 // The metadata editor: a sheet over the main window in which the user edits the tags and the cover of the queue
@@ -27,12 +28,14 @@ class sheetMetaData : public QDialog {
     Q_OBJECT
 public:
     // The open sheet, or a new one over queue on parent (the main window when none is given) when none is open; a
-    // new sheet tells the user through dialogs.
-    static sheetMetaData* instance(QueueModel& queue, Dialogs& dialogs, QWidget* parent = nullptr);
+    // new sheet tells the user through dialogs and searches for covers only while network says the computer is
+    // online.
+    static sheetMetaData* instance(QueueModel& queue, Dialogs& dialogs, NetworkState& network,
+                                   QWidget* parent = nullptr);
     // The open sheet, or nullptr.
     static sheetMetaData* existing();
     // Loads the sheet from the queue's selection, clears the pending-cover flag and shows it. Returns at once.
-    static void openOnSelection(QueueModel& queue, Dialogs& dialogs, QWidget* parent = nullptr);
+    static void openOnSelection(QueueModel& queue, Dialogs& dialogs, NetworkState& network, QWidget* parent = nullptr);
 
     // Shows the sheet modal over its window and returns at once.
     void Show();
@@ -125,10 +128,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    sheetMetaData(QueueModel& queue, Dialogs& dialogs, QWidget* parent);
+    sheetMetaData(QueueModel& queue, Dialogs& dialogs, NetworkState& network, QWidget* parent);
 
     QueueModel& m_queue;
     Dialogs& m_dialogs;
+    NetworkState& m_network;
     void Layout();
     void CreateControls();
     void _CreateControls0();

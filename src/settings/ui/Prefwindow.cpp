@@ -2,7 +2,6 @@
 
 #include "platform/ui/AccessibleNames.h"
 
-#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -100,13 +99,11 @@ Prefwindow* Prefwindow::instance()
 void Prefwindow::registerSettings(SettingsLoader& loader)
 {
     LiveSettings::setPrefProvider([] { return instance()->snapshot(); });
-    static QPointer<SettingsLoader> connectedTo;
-    if (connectedTo != &loader) {
-        if (connectedTo)
-            disconnect(connectedTo, &SettingsLoader::prefLoaded, connectedTo, nullptr);
-        connectedTo = &loader;
+    // Only the loader handed over last is listened to.
+    static QMetaObject::Connection loaded;
+    disconnect(loaded);
+    loaded =
         connect(&loader, &SettingsLoader::prefLoaded, &loader, [](const PrefSettings& v) { instance()->apply(v); });
-    }
 }
 
 void Prefwindow::discardInstance()

@@ -66,12 +66,4 @@ bool showPreferences(QWidget* over)
     return true;
 }
 
-bool showFilterSheet()
-{
-    if (batchRuns())
-        return false;
-    sheetFilter::instance()->show();
-    return true;
-}
-
 } // namespace SettingsWindows

@@ -24,7 +24,5 @@ bool batchRuns();
 // The Preferences menu command: refused (false) while a batch runs, else shows the preferences window. A window
 // that was hidden opens centred on over (the main window), when one is given.
 bool showPreferences(QWidget* over = nullptr);
-// The toolbar's audio processing button: refused (false) while a batch runs, else shows the filter sheet.
-bool showFilterSheet();
 
 } // namespace SettingsWindows

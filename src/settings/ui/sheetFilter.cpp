@@ -2,7 +2,6 @@
 
 #include "platform/ui/AccessibleNames.h"
 
-#include <QPointer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,13 +42,11 @@ sheetFilter* sheetFilter::instance()
 void sheetFilter::registerSettings(SettingsLoader& loader)
 {
     LiveSettings::setFilterProvider([] { return instance()->snapshot(); });
-    static QPointer<SettingsLoader> connectedTo;
-    if (connectedTo != &loader) {
-        if (connectedTo)
-            disconnect(connectedTo, &SettingsLoader::filterLoaded, connectedTo, nullptr);
-        connectedTo = &loader;
+    // Only the loader handed over last is listened to.
+    static QMetaObject::Connection loaded;
+    disconnect(loaded);
+    loaded =
         connect(&loader, &SettingsLoader::filterLoaded, &loader, [](const FilterSettings& v) { instance()->apply(v); });
-    }
 }
 
 void sheetFilter::discardInstance()

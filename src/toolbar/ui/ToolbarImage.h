@@ -17,7 +17,6 @@ public:
 
     bool isNull() const { return m_svg.isEmpty() && m_picture.isNull(); }
     bool isTemplate() const { return m_template; }
-    void setTemplate(bool t) { m_template = t; }
     QSize size() const { return m_size; }
     void setSize(QSize size) { m_size = size; }
     // Which resource the image was made from (for tests and for telling images apart).

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "app/Translations.h"
-#include "platform/IoSignalScope.h"
+#include "platform/IoSignal.h"
 #include "updater/NetworkReplies.h"
 #include "updater/SparkPlug.h"
 #include "updater/UpdaterSystem.h"
@@ -198,12 +198,11 @@ void SparkPlugDialog::load(const QUrl& address)
     request.setTransferTimeout(kReleaseNotesTimeoutMs);
     QNetworkReply* reply = m_network->get(request);
     m_loading = reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+    IoSignal::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
         if (received > kMaxReleaseNotesBytes)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        const IoSignalScope scope("QNetworkReply::finished");
+    IoSignal::connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         if (m_loading == reply)
             m_loading = nullptr;

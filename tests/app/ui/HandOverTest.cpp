@@ -18,7 +18,7 @@
 
 #include "TestSupport.h"
 #include "app/SingleInstance.h"
-#include "mainwindow/StandInSeams.h"
+#include "StandInSeams.h"
 #include "shell/Quavero.h"
 #include "shell/Startup.h"
 #include "mainwindow/DropWalk.h"
@@ -81,7 +81,7 @@ TEST(HandOver, AFolderQuestionAnsweredAfterTheSecondStartHasGoneTakesTheFolderSa
         Quavero* owner = nullptr;
         WidgetDialogs dialogs([&owner]() -> QWidget* { return owner ? &owner->window() : nullptr; });
         Quavero app(PlatformSeams{dialogs, standIns.systemActions, standIns.updaterSystem, standIns.cdDrive,
-                                  standIns.driveCommands, standIns.settingsLoader});
+                                  standIns.driveCommands, standIns.settingsLoader, standIns.networkState});
         owner = &app;
         QueueModel& queue = app.services().queue;
         SingleInstance running(SingleInstance::endpoint(env));

@@ -116,6 +116,7 @@ protected:
 
         services.queue.clear();
         services.scheduler.setConverting(false);
+        network.online = false;
         globalProperties::activeView = 2;
 
         CdImportRun* run = &services.cdImport;
@@ -201,7 +202,7 @@ protected:
     QTemporaryDir dir;
     ProcessCdDrive drive;
     ScriptedDialogs& dialogs = services.dialogs;
-    ScopedNetworkState network{false};
+    FixedNetworkState& network = services.networkState; // offline unless a test puts it on
     QStringList texts;
     QObject scope;
     std::unique_ptr<MainWindow> window;
@@ -416,7 +417,7 @@ TEST_F(CdImportStop, TheQuitQuestionIsWithdrawnWhenTheImportEnds)
     WidgetDialogs realDialogs([&realWindow]() -> QWidget* { return realWindow.get(); });
     HandOverDialogs dialogsNow(services.dialogs);
     CoreServiceSet real(PlatformSeams{dialogsNow, services.systemActions, services.updaterSystem, drive,
-                                      services.driveCommands, services.settingsLoader});
+                                      services.driveCommands, services.settingsLoader, services.networkState});
     QObject::connect(&real.cdImport, &CdImportRun::overlayTextChanged, &scope,
                      [this](const QString& t) { texts << t; });
     realWindow = std::make_unique<MainWindow>(real.refs());

@@ -274,7 +274,7 @@ protected:
     FakeDrive drive;
     CddbTestServer server;
     ScriptedDialogs& dialogs = services.dialogs;
-    ScopedNetworkState network{true};
+    FixedNetworkState& network = services.networkState;
     int choice = 0;
     QStringList offered;
     QStringList events;

@@ -84,8 +84,7 @@ TEST_F(AddCommandTest, TheQueueIsShownAfterAddAlsoWhenEveryChosenFileIsRefused)
 
     // A handed-over file that is refused leaves the drop view as it is.
     QSignalSpy done(&app.services().intake, &Intake::finished);
-    globalProperties::bestanden = {dir.filePath("notes.mp3")};
-    globalFunctions::parseDroppedFiles(app.services().intake);
+    globalFunctions::parseDroppedFiles(app.services().intake, {dir.filePath("notes.mp3")});
     ASSERT_TRUE(done.wait(30000));
     EXPECT_EQ(window.CoverPanel()->currentIndex(), 0);
 }

@@ -866,24 +866,14 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
         EXPECT_EQ(dialogs.log[0].text, "The folder contains 27 files.");
     }
     EXPECT_FALSE(w.spinner()->isVisible());
-    EXPECT_TRUE(gp::bestanden.isEmpty());
+    EXPECT_FALSE(app.services().intake.isRunning());
 
     // An empty folder gives nothing to take in.
     const QString empty = dir.filePath("Empty");
     QDir().mkpath(empty);
     w.Event_DropObject({empty});
     EXPECT_FALSE(w.spinner()->isVisible());
-    EXPECT_TRUE(gp::bestanden.isEmpty());
-
-    // Files still waiting from an earlier hand-over are never dropped by a new drop.
-    gp::bestanden = {QStringLiteral("/music/waiting.flac")};
-    {
-        ScriptedDialogs& dialogs = app.freshDialogs();
-        dialogs.askAnswers = {1};
-        w.Event_DropObject({big});
-    }
-    EXPECT_EQ(gp::bestanden, QStringList{QStringLiteral("/music/waiting.flac")});
-    gp::bestanden.clear();
+    EXPECT_FALSE(app.services().intake.isRunning());
 
     // During a batch a drop is ignored.
     app.services().scheduler.setConverting(true);

@@ -152,7 +152,7 @@ protected:
 // its label; the easing menu that is never shown and the cover grid's surface are not in the tree.
 TEST_F(ScreenReaderTest, EveryControlOfEachWindowIsHeardByItsName)
 {
-    sheetMetaData* sheet = sheetMetaData::instance(app.services().queue, app.dialogs, &window);
+    sheetMetaData* sheet = sheetMetaData::instance(app.services().queue, app.dialogs, app.networkState, &window);
     Prefwindow* prefs = Prefwindow::instance();
     const struct {
         QWidget* window;
@@ -212,7 +212,7 @@ TEST_F(ScreenReaderTest, CodecMenusAreHeardByTheirNamesNotTheirChoice)
 // button beside it.
 TEST_F(ScreenReaderTest, TextFieldsAreNamedByTheirLabels)
 {
-    sheetMetaData* s = sheetMetaData::instance(app.services().queue, app.dialogs, &window);
+    sheetMetaData* s = sheetMetaData::instance(app.services().queue, app.dialogs, app.networkState, &window);
     const struct {
         QWidget* field;
         const char* name;

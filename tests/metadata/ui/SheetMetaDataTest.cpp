@@ -32,14 +32,13 @@ protected:
         if (sheetMetaData* s = sheetMetaData::existing())
             s->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        network.reset();
         ReleaseDatabaseSettings::setOverride(std::nullopt);
         QueueTest::TearDown();
     }
 
     sheetMetaData* open()
     {
-        sheetMetaData::openOnSelection(queue(), dialogs);
+        sheetMetaData::openOnSelection(queue(), dialogs, network);
         return sheetMetaData::existing();
     }
     void closeAndFree() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -62,7 +61,7 @@ protected:
         settings.imageBase = server.base();
         settings.timeoutMs = timeoutMs;
         ReleaseDatabaseSettings::setOverride(settings);
-        network.emplace(true);
+        network.online = true;
     }
 
     // The release database finds picture for any artist: search, resource and image requests.
@@ -88,15 +87,15 @@ protected:
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
-    std::optional<ScopedNetworkState> network; // the system's answer unless a test fixes one
+    FixedNetworkState network;
 };
 
 } // namespace
 
 TEST_F(SheetTest, ANewSheetBeforeAnyLoad)
 {
-    sheetMetaData* s = sheetMetaData::instance(queue(), dialogs);
-    EXPECT_EQ(sheetMetaData::instance(queue(), dialogs), s); // one sheet
+    sheetMetaData* s = sheetMetaData::instance(queue(), dialogs, network);
+    EXPECT_EQ(sheetMetaData::instance(queue(), dialogs, network), s); // one sheet
     EXPECT_EQ(s->size(), QSize(460, 544));
     EXPECT_EQ(s->minimumSize(), s->maximumSize());
     EXPECT_EQ(s->windowTitle(), QStringLiteral("Metadata"));
@@ -304,7 +303,7 @@ TEST_F(SheetTest, AFileThatIsNoJpegIsRefusedWithAMessage)
 
 TEST_F(SheetTest, TheWellTakesTheFirstDroppedJpegFile)
 {
-    sheetMetaData* s = sheetMetaData::instance(queue(), dialogs);
+    sheetMetaData* s = sheetMetaData::instance(queue(), dialogs, network);
     const QString a = writeJpeg(QStringLiteral("first.jpg"), QSize(10, 10));
     const QString b = writeJpeg(QStringLiteral("second.jpg"), QSize(10, 10));
     const QString noExtension = writeJpeg(QStringLiteral("picture"), QSize(10, 10));
@@ -348,7 +347,7 @@ TEST_F(SheetTest, DownloadPictureRefusals)
     fill(1);
     select({0});
     sheetMetaData* s = open();
-    network.emplace(false);
+    network.online = false;
 
     s->sheetmetadataArtist()->clear();
     s->MetaCoverButton1_Action();

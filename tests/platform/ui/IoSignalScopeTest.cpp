@@ -1,6 +1,7 @@
 // The rule that no question or message is shown inside a socket, network-reply or process signal, checked where it
-// is kept: a question planted inside each kind of handler is refused by the program's scripted and real dialogs
-// alike, and fails the test that asked; the same question handed on from the event loop is asked as usual.
+// is kept: a question planted inside each kind of handler, connected as the program connects its own
+// (IoSignal::connect), is refused by the program's scripted and real dialogs alike, and fails the test that asked;
+// the same question handed on from the event loop (a queued call, IoSignal::handOn) is asked as usual.
 #include <QApplication>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -21,6 +22,7 @@
 
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
+#include "platform/IoSignal.h"
 #include "platform/IoSignalScope.h"
 #include "platform/ToolProcess.h"
 #include "platform/ui/WidgetDialogs.h"
@@ -47,7 +49,7 @@ bool runUntil(const std::function<void(const std::function<void()>& done)>& star
     return finished;
 }
 
-// Each kind of signal, with handler run inside its handler, marked as the program marks its own.
+// Each kind of signal, with handler run inside its handler, connected as the program connects its own.
 bool insideLocalSocketReadyRead(const Handler& handler)
 {
     QTemporaryDir dir;
@@ -61,8 +63,7 @@ bool insideLocalSocketReadyRead(const Handler& handler)
             s->write("hello");
             s->flush();
         });
-        QObject::connect(&client, &QLocalSocket::readyRead, &client, [&, done] {
-            const IoSignalScope scope("QLocalSocket::readyRead");
+        IoSignal::connect(&client, &QLocalSocket::readyRead, &client, [&, done] {
             client.readAll();
             handler();
             done();
@@ -83,8 +84,7 @@ bool insideTcpSocketReadyRead(const Handler& handler)
             s->write("hello");
             s->flush();
         });
-        QObject::connect(&client, &QTcpSocket::readyRead, &client, [&, done] {
-            const IoSignalScope scope("QTcpSocket::readyRead");
+        IoSignal::connect(&client, &QTcpSocket::readyRead, &client, [&, done] {
             client.readAll();
             handler();
             done();
@@ -111,8 +111,7 @@ bool insideNetworkReplyFinished(const Handler& handler)
     return runUntil([&](const std::function<void()>& done) {
         QNetworkReply* reply =
             network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()))));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, handler, done] {
-            const IoSignalScope scope("QNetworkReply::finished");
+        IoSignal::connect(reply, &QNetworkReply::finished, reply, [reply, handler, done] {
             reply->deleteLater();
             handler();
             done();
@@ -126,8 +125,7 @@ bool insideProcessFinished(const Handler& handler)
     const QString tool = TestSupport::writeScript(dir.filePath("tool"), QStringLiteral("exit 0\n"));
     QProcess process;
     return runUntil([&](const std::function<void()>& done) {
-        QObject::connect(&process, &QProcess::finished, &process, [&, done] {
-            const IoSignalScope scope("QProcess::finished");
+        IoSignal::connect(&process, &QProcess::finished, &process, [&, done] {
             handler();
             done();
         });
@@ -229,6 +227,36 @@ TEST(IoSignalScope, AQuestionHandedOnFromTheEventLoopIsAsked)
         EXPECT_EQ(answer, 0);
         EXPECT_EQ(dialogs.countOf(QStringLiteral("ask")), 1);
     }
+}
+
+// The program's way of handing on (IoSignal::handOn): the handler runs once the signal has returned, outside every
+// scope, with the signal's arguments, and asks as usual; a handler connected to run inside the same signal runs
+// first, in its scope, with the arguments it takes.
+TEST(IoSignalScope, AHandedOnHandlerRunsAfterTheSignalWithItsArguments)
+{
+    QTemporaryDir dir;
+    const QString tool = TestSupport::writeScript(dir.filePath("tool"), QStringLiteral("exit 3\n"));
+    ScriptedDialogs dialogs;
+    dialogs.askAnswers = {0};
+    QProcess process;
+    QObject context;
+    QStringList events;
+    int answer = -1;
+    IoSignal::handOn(&process, &QProcess::finished, &context, [&](int exitCode, QProcess::ExitStatus status) {
+        events << QStringLiteral("handed on %1 %2 %3")
+                      .arg(exitCode)
+                      .arg(status == QProcess::NormalExit ? "normal" : "crash")
+                      .arg(IoSignalScope::current() ? IoSignalScope::current() : "outside");
+        answer = dialogs.ask(QStringLiteral("Overwrite?"), {}, {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1);
+    });
+    IoSignal::connect(&process, &QProcess::finished, &context, [&](int exitCode) {
+        events << QStringLiteral("inside %1 %2").arg(exitCode).arg(IoSignalScope::current());
+    });
+    process.start(tool, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer != -1; }, 10000));
+    EXPECT_EQ(events, (QStringList{"inside 3 QProcess::finished", "handed on 3 normal outside"}));
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("ask")), 1);
 }
 
 TEST(IoSignalScope, ScopesNestAndEnd)

@@ -23,7 +23,7 @@
 #include "app/LiveSettings.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
-#include "mainwindow/StandInSeams.h"
+#include "StandInSeams.h"
 #include "platform/Dialogs.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "settings/FilterJob.h"
@@ -504,20 +504,17 @@ TEST_F(SettingsWindows, LoudnessLoadedOnEnablesItsTargetAndBothOnKeepOnlyThePeak
     EXPECT_FALSE(job.doscan128);
 }
 
-TEST_F(SettingsWindows, ShowingTheWindowsIsRefusedDuringABatch)
+// The filter sheet is shown by the toolbar's audio processing button, which refuses during a batch itself
+// (ToolbarItemsTest).
+TEST_F(SettingsWindows, ShowingThePreferencesIsRefusedDuringABatch)
 {
     batchRuns = true;
     EXPECT_FALSE(::SettingsWindows::showPreferences());
-    EXPECT_FALSE(::SettingsWindows::showFilterSheet());
     EXPECT_FALSE(pref()->isVisible());
-    EXPECT_FALSE(sheet()->isVisible());
     batchRuns = false;
     EXPECT_TRUE(::SettingsWindows::showPreferences());
-    EXPECT_TRUE(::SettingsWindows::showFilterSheet());
     EXPECT_TRUE(pref()->isVisible());
-    EXPECT_TRUE(sheet()->isVisible());
     pref()->hide();
-    sheet()->hide();
 }
 
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "mainwindow/StandInSeams.h"
+#include "StandInSeams.h"
 #include "shell/Quavero.h"
 
 // The application object as the program builds it, over stand-ins of its own for the platform seams (its

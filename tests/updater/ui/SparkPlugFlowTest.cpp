@@ -20,7 +20,7 @@
 #include "app/globalFunctions.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindow.h"
-#include "mainwindow/StandInSeams.h"
+#include "StandInSeams.h"
 #include "shell/Quavero.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"

@@ -1,0 +1,3 @@
+#include "platform/NetworkState.h"
+
+bool mayAsk() { return NetworkState::instance().isOnline(); }

@@ -1,0 +1,7 @@
+#include "platform/ui/WidgetDialogs.h"
+
+Dialogs& dialogs()
+{
+    static WidgetDialogs real;
+    return real;
+}
