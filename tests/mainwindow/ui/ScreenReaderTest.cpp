@@ -149,7 +149,7 @@ protected:
 } // namespace
 
 // Every control of the main window (its codec pages included), the metadata sheet and the Preferences is heard by
-// its label; the easing menu that is never shown and the cover grid's surface are not in the tree.
+// its label; the easing menu that is never shown is not in the tree, the cover grid is, beside the queue list.
 TEST_F(ScreenReaderTest, EveryControlOfEachWindowIsHeardByItsName)
 {
     sheetMetaData* sheet = sheetMetaData::instance(app.services().queue, app.dialogs, &window);
@@ -171,8 +171,7 @@ TEST_F(ScreenReaderTest, EveryControlOfEachWindowIsHeardByItsName)
         EXPECT_TRUE(main.objects.contains(window.CodecPanel()->widget(page))) << page;
     EXPECT_FALSE(main.objects.contains(window.AnimMethodMenu()));
     EXPECT_EQ(window.AnimMethodMenu()->focusPolicy(), Qt::NoFocus);
-    EXPECT_FALSE(main.objects.contains(window.MyCanvas()));
-    // The queue list stays.
+    EXPECT_TRUE(main.objects.contains(window.MyCanvas()));
     EXPECT_TRUE(main.objects.contains(window.ListboxCanvas()));
 }
 
