@@ -258,7 +258,7 @@ void CdImportRun::searchNext()
 void CdImportRun::searchDone()
 {
     if (!m_cdVolume)
-        m_dialogs.message(Translations::_warningnoaudiocd(), m_toolProblem);
+        m_dialogs.message(Translations::_warningnoaudiocd(), m_toolProblem, Dialogs::Caution);
     removeEarlierCdRows();
     Q_EMIT countChanged();
     if (!m_cdVolume) {

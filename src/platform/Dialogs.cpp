@@ -73,7 +73,7 @@ void ScriptedDialogs::record(const Request& request)
 
 void ScriptedDialogs::showMessage(const QString& text, const QString& informative, Icon icon)
 {
-    record({QStringLiteral("message"), text, informative, {}, icon});
+    record({QStringLiteral("message"), text, informative, {}, icon, {}});
 }
 
 void ScriptedDialogs::showMessageWithDetails(const QString& text, const QString& informative, const QString& details,
@@ -85,7 +85,7 @@ void ScriptedDialogs::showMessageWithDetails(const QString& text, const QString&
 int ScriptedDialogs::showQuestion(const QString& text, const QString& informative, const QStringList& buttons,
                                   int defaultButton, int escapeButton, Icon icon)
 {
-    record({QStringLiteral("ask"), text, informative, buttons, icon});
+    record({QStringLiteral("ask"), text, informative, buttons, icon, {}});
     if (askAnswers.isEmpty())
         return defaultButton;
     const int a = askAnswers.takeFirst();
@@ -94,21 +94,21 @@ int ScriptedDialogs::showQuestion(const QString& text, const QString& informativ
 
 QStringList ScriptedDialogs::chooseFiles(const QString& title, const QString&, const QString&)
 {
-    record({QStringLiteral("openFiles"), title, {}, {}});
+    record({QStringLiteral("openFiles"), title, {}, {}, Plain, {}});
     return openFilesAnswers.isEmpty() ? QStringList{} : openFilesAnswers.takeFirst();
 }
 
 QString ScriptedDialogs::chooseFolder(const QString& title, const QString&, const QString& acceptCaption,
                                       const QString& prompt)
 {
-    record({QStringLiteral("selectFolder"), title, prompt, {acceptCaption}});
+    record({QStringLiteral("selectFolder"), title, prompt, {acceptCaption}, Plain, {}});
     return selectFolderAnswers.isEmpty() ? QString{} : selectFolderAnswers.takeFirst();
 }
 
 QString ScriptedDialogs::chooseSaveFile(const QString& title, const QString& prompt, const QString& suggestedName,
                                         const QString& startFolder)
 {
-    record({QStringLiteral("saveFile"), title, prompt, {suggestedName, startFolder}});
+    record({QStringLiteral("saveFile"), title, prompt, {suggestedName, startFolder}, Plain, {}});
     return saveFileAnswers.isEmpty() ? QString{} : saveFileAnswers.takeFirst();
 }
 

@@ -61,8 +61,8 @@ QString rowDescription(const QueueRow& row)
                                                             : QStringLiteral("Checked")};
     if (row.isConverted())
         state << QStringLiteral("Converted");
-    else if (progressFill(row[colProgress]) >= 0)
-        state << QStringLiteral("%1 % done").arg(int(row[colProgress].toDouble()));
+    else if (const int percent = progressPercent(row[colProgress]); percent >= 0)
+        state << QStringLiteral("%1 % done").arg(percent);
     if (row.isPlaying())
         state << QStringLiteral("Playing");
     parts << state.join(QStringLiteral(", "));
@@ -103,16 +103,30 @@ QString toggledCheck(const QString& current)
     return current == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
 }
 
-int progressFill(const QString& progress)
+namespace {
+// A progress text as a number from 0 to 100; -1 for none.
+double progressValue(const QString& progress)
 {
     if (progress.isEmpty())
         return -1;
     bool ok = false;
-    double v = progress.toDouble(&ok);
+    const double v = progress.toDouble(&ok);
     if (!ok || !std::isfinite(v))
-        v = 0;
-    v = std::clamp(v, 0.0, 100.0);
-    return int(v / 3.2);
+        return 0;
+    return std::clamp(v, 0.0, 100.0);
+}
+} // namespace
+
+int progressFill(const QString& progress)
+{
+    const double v = progressValue(progress);
+    return v < 0 ? -1 : int(v / 3.2);
+}
+
+int progressPercent(const QString& progress)
+{
+    const double v = progressValue(progress);
+    return v < 0 ? -1 : int(v);
 }
 
 QString sourceFilePath(const QueueRow& row)

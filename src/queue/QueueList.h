@@ -51,6 +51,8 @@ QString toggledCheck(const QString& current);
 
 // Width of the small progress bar's fill for a progress text (0 to 31 points; -1 = no bar).
 int progressFill(const QString& progress);
+// The same progress in whole percent, as the bar tells it to a screen reader (0 to 100; -1 = no bar).
+int progressPercent(const QString& progress);
 
 // The path a row's reveal-source and preview buttons use.
 QString sourceFilePath(const QueueRow& row);

@@ -113,6 +113,17 @@ TEST(QueueList, ProgressFill)
     EXPECT_EQ(QueueList::progressFill("250"), 31);
 }
 
+// The bar's value as a screen reader hears it: the percent the bar shows, within 0 and 100; none without a bar.
+TEST(QueueList, ProgressPercent)
+{
+    const struct {
+        const char* text;
+        int percent;
+    } cases[] = {{"", -1}, {"0", 0}, {"39.52380952", 39}, {"100", 100}, {"250", 100}, {"-3", 0}, {"nan", 0}, {"x", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QueueList::progressPercent(QString::fromLatin1(c.text)), c.percent) << c.text;
+}
+
 TEST(QueueList, OverallProgressAndBar)
 {
     QueueModel m;

@@ -41,7 +41,26 @@ int main(int argc, char** argv)
     QDir().mkpath(h + "/runtime");
     QFile::setPermissions(h + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", (h + "/runtime").toUtf8());
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // The session bus stays away from the tests, unless a run gives them a private one of its own (the screen
+    // reader's bus, tests/support/with-screen-reader.sh).
+    if (qEnvironmentVariableIsEmpty("QUAVERO_TEST_PRIVATE_BUS"))
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    // The offscreen platform's one screen is a desktop's, 1920 x 1080, unless the run names a screen of its own
+    // (QT_QPA_PLATFORM=offscreen:configfile=...).
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QString config = h + "/screen.json";
+        QFile screen(config);
+        if (!screen.open(QIODevice::WriteOnly)
+            || screen.write(R"({"screens":[{"name":"desktop","x":0,"y":0,"width":1920,"height":1080,)"
+                            R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
+                   < 0) {
+            std::fprintf(stderr, "cannot write the test screen's description: %s\n", qPrintable(screen.errorString()));
+            return 2;
+        }
+        screen.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toUtf8());
+    }
 
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);

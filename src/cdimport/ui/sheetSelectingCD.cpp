@@ -44,7 +44,8 @@ sheetSelectingCD::sheetSelectingCD(QWidget* parent) : QDialog(parent)
 
 void sheetSelectingCD::Layout()
 {
-    setWindowTitle(QStringLiteral("Untitled"));
+    // The window says what it is, to a screen reader and in the window list.
+    setWindowTitle(QStringLiteral("Choose CD Entry"));
     setWindowFlags(Qt::Sheet | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

@@ -71,8 +71,25 @@ CodecSlide::Rects CodecPanelSlide::endRects() const
 
 void CodecPanelSlide::move(QWidget* widget, const QRect& target)
 {
-    if (widget)
+    if (!widget)
+        return;
+    if (widget != m_w.CodecPanel) {
         AKCore::Animate(widget, target, Seconds, easingMethod());
+        return;
+    }
+    // The panel out of the window is hidden once it is out, so the keyboard does not go to its controls there;
+    // it shows again before it slides in.
+    if (target.x() >= 0)
+        widget->show();
+    auto task = AKCore::NewMoveTask(widget);
+    task->Duration = Seconds;
+    task->NewRect = target;
+    task->EasingMethod = easingMethod();
+    task->OnCompleteAction = [panel = QPointer<QWidget>(widget)](AKTask&) {
+        if (panel && AKCore::EndRect(panel).x() < 0)
+            panel->hide();
+    };
+    AKCore::Run(task);
 }
 
 void CodecPanelSlide::slide(bool toShown)
@@ -95,6 +112,8 @@ void CodecPanelSlide::putHidden()
     AKCore::setContentRect(m_w.CoverPanel, to.CoverPanel);
     AKCore::setContentRect(m_w.CodecPanel, to.CodecPanel);
     AKCore::setContentRect(m_w.ToolbarButtonUtils, to.ToolbarButtonUtils);
+    if (m_w.CodecPanel)
+        m_w.CodecPanel->hide();
 }
 
 void CodecPanelSlide::setSiderPicture(bool panelShown)

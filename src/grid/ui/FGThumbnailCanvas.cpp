@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "queue/QueueModel.h"
+#include "queue/ui/QueueViewAccessible.h"
 
 namespace {
 
@@ -44,12 +45,42 @@ void boxBlurAlpha(QImage& img, int radius, bool horizontal)
     }
 }
 
+// Screen readers meet the cells as list items, as they meet the queue list's rows.
+QAccessibleInterface* gridFactory(const QString& key, QObject* object)
+{
+    auto* grid = key == QLatin1String("FGThumbnailCanvas") ? qobject_cast<FGThumbnailCanvas*>(object) : nullptr;
+    if (!grid)
+        return nullptr;
+    QueueViewAccessible::Geometry geometry;
+    geometry.rowRect = [grid](int index) {
+        const QRect cell = grid->cellRect(index);
+        return cell.isEmpty() ? QRect() : QRect(grid->mapToGlobal(cell.topLeft()), cell.size());
+    };
+    geometry.rowAt = [grid](const QPoint& at) {
+        const QPoint inGrid = grid->mapFromGlobal(at);
+        const GridLayout::Range page =
+            GridLayout::visibleRange(grid->ThumbnailCount(), grid->FirstVisibleRow(), grid->layout());
+        for (int i = page.first; !page.isEmpty() && i <= page.last; ++i)
+            if (grid->cellRect(i).contains(inGrid))
+                return i;
+        return -1;
+    };
+    geometry.currentRow = [grid] { return grid->CurrentIndex(); };
+    return new QueueViewAccessible(grid, grid->model(), QStringLiteral("Cover Grid"), std::move(geometry));
+}
+
 } // namespace
 
 FGThumbnailCanvas::FGThumbnailCanvas(QWidget* parent, QueueModel* model, BatchRunning batchRunning)
     : FGThumbnailCanvasSuper(parent), m_model(model), m_batchRunning(std::move(batchRunning))
 {
     setMouseTracking(true);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(gridFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    m_announcer = new QueueViewAnnouncer(this, *model);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
         CalculateRowsAndColumns();
         CalculateMaxScrollValue();
@@ -159,6 +190,18 @@ void FGThumbnailCanvas::rowsChanged(int first, int last)
     }
     if (onPage)
         update();
+}
+
+int FGThumbnailCanvas::CurrentIndex() const { return m_announcer->currentRow(); }
+
+QRect FGThumbnailCanvas::cellRect(int index) const
+{
+    const GridLayout::Range page = GridLayout::visibleRange(ThumbnailCount(), m_scroll.FirstVisibleRow, m_layout);
+    if (page.isEmpty() || index < page.first || index > page.last || m_layout.Columns < 1)
+        return {};
+    const int k = index - page.first;
+    const QPoint at = GridLayout::cellOrigin(m_layout, mCellSize, k / m_layout.Columns, k % m_layout.Columns);
+    return QRect(at, QSize(mCellSize, mCellSize)).intersected(rect());
 }
 
 // Selection
@@ -398,6 +441,7 @@ bool FGThumbnailCanvas::onMouseDown(int x, int y, QMouseEvent* event)
 
     const int h = hitTest(x, y);
     if (h >= 0) {
+        m_announcer->setCurrentRow(h);
         if (!m_model->isSelected(h) && !command && !shift)
             m_model->clearSelection();
         if (shift) {
@@ -585,6 +629,7 @@ bool FGThumbnailCanvas::moveKey(int code)
         update();
     else
         ScrollToSelectedIndex();
+    m_announcer->setCurrentRow(target);
     Q_EMIT SelectionChanged();
     // A key is no click on the cell's buttons, whatever the pointer last hovered.
     cell.overbutton = false;
@@ -616,6 +661,7 @@ void FGThumbnailCanvas::focusInEvent(QFocusEvent* event)
     mInFocus = true;
     Q_EMIT GotFocus();
     FGThumbnailCanvasSuper::focusInEvent(event);
+    m_announcer->focusEntered();
 }
 
 void FGThumbnailCanvas::focusOutEvent(QFocusEvent* event)

@@ -12,6 +12,7 @@
 #include "app/BatchRunning.h"
 
 class QueueModel;
+class QueueViewAnnouncer;
 struct QueueRow;
 
 // The cover grid: one square cell per queued source, a view of the queue model. Item i is always queue row i, and
@@ -70,6 +71,11 @@ public:
     // Makes the grid's selection equal to the list's: they are one selection, so nothing is copied.
     void SelectOne() {}
     int CurrentThumbnailUnderMouseIndex() const { return mCurrentThumbnailUnderMouseIndex; }
+    // The item the keyboard is on: the one last clicked or moved to with the arrow keys while it is queued, else
+    // the first selected item; -1 for none.
+    int CurrentIndex() const;
+    // Where item index is drawn on the page, in the grid's coordinates; empty when it is not on the page.
+    QRect cellRect(int index) const;
     bool InFocus() const { return mInFocus; }
 
     // Scrolling in whole rows.
@@ -160,4 +166,5 @@ private:
     int m_wheelRemainder = 0;
     QImage m_shadow;
     int m_shadowCellSize = -1;
+    QueueViewAnnouncer* m_announcer = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/ListboxCanvas.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -20,7 +21,7 @@
 #include "app/globalProperties.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
-#include "mainwindow/ui/ListboxAccessible.h"
+#include "queue/ui/QueueViewAccessible.h"
 
 namespace {
 const QColor kBackground(84, 84, 84);
@@ -37,6 +38,33 @@ void drawImage(QPainter& p, int x, int y, const QImage& img)
 {
     if (!img.isNull())
         p.drawImage(QPoint(x, y), img);
+}
+
+// Where a row is drawn, in screen coordinates; empty when it is not on the page.
+QRect rowOnScreen(const ListboxCanvas& list, int row)
+{
+    QWidget* viewport = list.viewport();
+    const QRect inView(0, (row - list.firstVisibleRow()) * QueueList::kRowHeight, viewport->width(),
+                       QueueList::kRowHeight);
+    if (!inView.intersects(viewport->rect()))
+        return {};
+    return QRect(viewport->mapToGlobal(inView.topLeft()), inView.size());
+}
+
+// Screen readers meet the rows as list items.
+QAccessibleInterface* listFactory(const QString& key, QObject* object)
+{
+    auto* list = key == QLatin1String("ListboxCanvas") ? qobject_cast<ListboxCanvas*>(object) : nullptr;
+    if (!list)
+        return nullptr;
+    QueueViewAccessible::Geometry geometry;
+    geometry.rowRect = [list](int row) { return rowOnScreen(*list, row); };
+    geometry.rowAt = [list](const QPoint& at) {
+        const QPoint inView = list->viewport()->mapFromGlobal(at);
+        return list->viewport()->rect().contains(inView) ? list->rowAt(inView.y()) : -1;
+    };
+    geometry.currentRow = [list] { return list->currentRow(); };
+    return new QueueViewAccessible(list, list->model(), QStringLiteral("Queue"), std::move(geometry));
 }
 } // namespace
 
@@ -55,9 +83,14 @@ ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel& model, PreviewPlayer& 
     f.setPixelSize(11);
     setFont(f);
 
-    // Screen readers see the rows as list items.
-    ListboxAccessible::install();
+    // Screen readers see the rows as list items, and hear the moves, the selection, the ticks and the progress.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(listFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAccessibleName(QStringLiteral("Queue"));
+    m_announcer = new QueueViewAnnouncer(this, model);
 
     m_scroller = new NSScrollerCanvas(this);
     m_scroller->setObjectName(QStringLiteral("scrollercanvas1"));
@@ -97,6 +130,8 @@ int ListboxCanvas::rowAt(int y) const
     const int r = m_firstRow + y / QueueList::kRowHeight;
     return m_model->isValidRow(r) ? r : -1;
 }
+
+int ListboxCanvas::currentRow() const { return m_announcer->currentRow(); }
 
 void ListboxCanvas::setFirstVisibleRow(int row)
 {
@@ -267,30 +302,9 @@ bool ListboxCanvas::ListboxCanvas_CellClick(int row, int column, int x, int y, c
             return false; // nothing drawn there: an ordinary click
         globalFunctions::Reveal(m_actions, r[colOutputPath]);
         return true;
-    case Zone::CodecPopup: {
-        const int checked = QueueList::checkedCodecMenuItem(r);
-        // The menu lets events run (a CD import may remove rows meanwhile): the choice goes to this row by its id.
-        const quint64 id = m_model->idAt(row);
-        int chosen = -1;
-        if (m_codecChooser) {
-            chosen = m_codecChooser(checked);
-        } else {
-            QMenu menu(this);
-            const QStringList items = QueueList::codecMenuItems();
-            for (int i = 0; i < items.size(); ++i) {
-                QAction* a = menu.addAction(items[i]);
-                a->setCheckable(true);
-                a->setChecked(i == checked);
-                a->setData(i);
-            }
-            if (QAction* a = menu.exec(globalPos))
-                chosen = a->data().toInt();
-        }
-        if (chosen >= 0)
-            m_model->setCellById(id, colCodecOverride, QueueList::overrideForMenuItem(chosen));
-        viewport()->update();
+    case Zone::CodecPopup:
+        chooseCodec(row, globalPos);
         return true;
-    }
     case Zone::CheckBox:
         m_model->setCell(row, colChecked, QueueList::toggledCheck(r[colChecked]));
         return true;
@@ -307,6 +321,65 @@ bool ListboxCanvas::ListboxCanvas_CellClick(int row, int column, int x, int y, c
     return false;
 }
 
+void ListboxCanvas::chooseCodec(int row, const QPoint& globalPos)
+{
+    const int checked = QueueList::checkedCodecMenuItem(m_model->row(row));
+    // The menu lets events run (a CD import may remove rows meanwhile): the choice goes to this row by its id.
+    const quint64 id = m_model->idAt(row);
+    int chosen = -1;
+    if (m_codecChooser) {
+        chosen = m_codecChooser(checked);
+    } else {
+        QMenu menu(this);
+        menu.setAccessibleName(QStringLiteral("Codec of This File"));
+        const QStringList items = QueueList::codecMenuItems();
+        for (int i = 0; i < items.size(); ++i) {
+            QAction* a = menu.addAction(items[i]);
+            a->setCheckable(true);
+            a->setChecked(i == checked);
+            a->setData(i);
+        }
+        // The keyboard starts on the codec the row has now.
+        connect(&menu, &QMenu::aboutToShow, &menu,
+                [&menu, checked] { menu.setActiveAction(menu.actions().value(checked)); });
+        if (QAction* a = menu.exec(globalPos))
+            chosen = a->data().toInt();
+    }
+    if (chosen >= 0)
+        m_model->setCellById(id, colCodecOverride, QueueList::overrideForMenuItem(chosen));
+    viewport()->update();
+}
+
+void ListboxCanvas::showCodecMenuOfCurrentRow()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    // The row comes into view first, so the menu opens beside its mark.
+    if (row < m_firstRow || row >= m_firstRow + std::max(1, viewport()->height() / QueueList::kRowHeight))
+        setFirstVisibleRow(row);
+    const int width = m_realX > 0 ? m_realX : viewport()->width();
+    const QPoint mark(width - 25, (row - m_firstRow) * QueueList::kRowHeight + 19);
+    chooseCodec(row, viewport()->mapToGlobal(mark));
+}
+
+void ListboxCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu key as the platform reports it; a click of the right button keeps selecting, as it does.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        QAbstractScrollArea::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    showCodecMenuOfCurrentRow();
+}
+
+void ListboxCanvas::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    m_announcer->focusEntered();
+}
+
 void ListboxCanvas::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
@@ -321,6 +394,7 @@ void ListboxCanvas::mousePressEvent(QMouseEvent* event)
         return;
     }
     const int localY = y - (row - m_firstRow) * QueueList::kRowHeight;
+    m_announcer->setCurrentRow(row);
     if (event->button() == Qt::LeftButton
         && ListboxCanvas_CellClick(row, 0, x, localY, event->globalPosition().toPoint()))
         return;
@@ -406,6 +480,11 @@ void ListboxCanvas::keyPressEvent(QKeyEvent* event)
         previewSelectedRow();
         return;
     }
+    if ((plain && event->key() == Qt::Key_Menu)
+        || (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier)) {
+        showCodecMenuOfCurrentRow();
+        return;
+    }
     if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
         const QList<int> sel = m_model->selectedRows();
         int row = sel.isEmpty() ? 0 : (event->key() == Qt::Key_Down ? sel.last() + 1 : sel.first() - 1);
@@ -415,6 +494,7 @@ void ListboxCanvas::keyPressEvent(QKeyEvent* event)
                 setFirstVisibleRow(row);
             else if (row >= m_firstRow + viewport()->height() / QueueList::kRowHeight)
                 setFirstVisibleRow(row - viewport()->height() / QueueList::kRowHeight + 1);
+            m_announcer->setCurrentRow(row);
             Q_EMIT ListboxCanvas_Change();
         }
         return;

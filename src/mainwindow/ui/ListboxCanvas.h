@@ -10,6 +10,7 @@ class SystemActions;
 class QScrollBar;
 class QTimer;
 class NSScrollerCanvas;
+class QueueViewAnnouncer;
 
 // The queue list: one owner-drawn row of 83 points per queued source, painted from the queue model. Only the
 // visible rows are painted. Hot zones in each row act on that row; other clicks select.
@@ -27,6 +28,9 @@ public:
     int firstVisibleRow() const { return m_firstRow; }
     void setFirstVisibleRow(int row);
     int rowAt(int y) const;
+    // The row the keyboard is on: the row last clicked or moved to with the arrow keys while it is queued, else
+    // the first selected row; -1 for none.
+    int currentRow() const;
 
     // The overlay scroller, or the list's own scroll bar when the system has no overlay scrollers.
     NSScrollerCanvas* scrollercanvas1() const { return m_scroller; }
@@ -48,6 +52,9 @@ public:
     // the first selected row's play button. Both do what a click on the row's box or button does.
     void toggleSelectedChecks();
     void previewSelectedRow();
+    // The menu key and Shift+F10: the current row's codec pop-up, beside the row's codec mark, as a click on the
+    // mark shows it.
+    void showCodecMenuOfCurrentRow();
 
     // Test hook: the codec pop-up's choice (-1 = dismissed) instead of showing a menu.
     void setCodecMenuChooser(std::function<int(int checkedItem)> chooser) { m_codecChooser = std::move(chooser); }
@@ -66,9 +73,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void paintRow(QPainter& p, int row, const QRect& cell);
+    // The row's codec pop-up at globalPos; the choice becomes the row's codec override.
+    void chooseCodec(int row, const QPoint& globalPos);
     // The row's play button: the preview starts and the row shows it playing.
     void previewRow(int row);
     void updateScrollRange();
@@ -85,6 +96,7 @@ private:
     int m_realX = 0;
     int m_firstRow = 0;
     int m_anchorRow = -1;
+    QueueViewAnnouncer* m_announcer = nullptr;
     std::function<int(int)> m_codecChooser;
 };
 

@@ -17,8 +17,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -55,6 +59,7 @@
 #include "platform/RawPaths.h"
 #include "platform/SpecialFolders.h"
 #include "platform/ui/AccessibleNames.h"
+#include "platform/ui/ScreenFit.h"
 #include "settings/Preferences.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
@@ -125,7 +130,19 @@ MainWindow::MainWindow(const CoreServices& services) : m_services(services)
     m_content->resize(kContentWidth, kContentHeight);
     m_content->setMinimumSize(650, 350);
     m_content->setMaximumSize(32000, 32000);
-    setCentralWidget(m_content);
+    // The content fills the window; on a screen smaller than its least size it scrolls (keepWithinScreen).
+    m_contentScroll = new QScrollArea(this);
+    m_contentScroll->setObjectName(QStringLiteral("MainContentScroll"));
+    m_contentScroll->setFrameShape(QFrame::NoFrame);
+    m_contentScroll->setWidgetResizable(true);
+    m_contentScroll->setFocusPolicy(Qt::NoFocus);
+    ScreenFit::nameScrollBars(m_contentScroll);
+    m_contentScroll->setWidget(m_content);
+    // The area took the content to its own (not yet laid out) size: the controls are placed on the content at the
+    // window's size, which the area gives it again once the window shows.
+    m_content->resize(kContentWidth, kContentHeight);
+    m_contentScroll->setMinimumSize(m_content->minimumSize());
+    setCentralWidget(m_contentScroll);
 
     _CreateControls0();
     createCodecPanel();
@@ -205,9 +222,6 @@ void MainWindow::_CreateControls0()
     m_MyCanvas->setObjectName(QStringLiteral("MyCanvas"));
     m_MyCanvas->setCellSize(150);
     m_MyCanvas->setAccessibleName(QStringLiteral("Cover Grid"));
-    // The grid draws the queue's covers and has nothing to tell a screen reader that the queue list does not:
-    // screen readers meet the rows there, not a nameless surface here.
-    AccessibleNames::hideFromScreenReaders(m_MyCanvas);
     m_anchors->place(m_MyCanvas, QRect(0, 0, 714, 384), L::Left | L::Top | L::Right | L::Bottom, page);
     m_RightBackgroundFix->raise();
 
@@ -248,7 +262,8 @@ void MainWindow::_CreateControls0()
     auto* sider = new QToolButton(c);
     sider->setObjectName(QStringLiteral("buttonSider"));
     sider->setAutoRaise(true);
-    sider->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; Space shows or hides the panel.
+    sider->setFocusPolicy(Qt::TabFocus);
     sider->setIconSize(QSize(18, 15));
     sider->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; background: transparent; }"));
     sider->setAccessibleName(QStringLiteral("Show or Hide Codec Panel"));
@@ -292,6 +307,10 @@ void MainWindow::_CreateControls4()
     m_ToolbarButtonUtils->setAccessibleName(QStringLiteral("Selection Actions"));
     m_ToolbarButtonUtils->setToolTip(QStringLiteral("Selection Actions"));
     m_ToolbarButtonUtils->mouseDownHandler = [this](int x, int y) { return ToolbarButtonUtils_MouseDown(x, y); };
+    // Tab reaches it, and a screen reader hears it as the menu button it is.
+    m_ToolbarButtonUtils->setFocusPolicy(Qt::TabFocus);
+    m_ToolbarButtonUtils->keyDownHandler = [this](QKeyEvent* event) { return ToolbarButtonUtils_KeyDown(event); };
+    AccessibleNames::setRole(m_ToolbarButtonUtils, QAccessible::ButtonMenu);
     m_anchors->place(m_ToolbarButtonUtils, QRect(176, 426, 25, 16), L::Left | L::Bottom, window);
 }
 
@@ -398,7 +417,9 @@ void MainWindow::connectConversionRun()
     // The play button shows the stop picture while a batch is active.
     connect(&scheduler, &JobScheduler::runActiveChanged, this, [this](bool active) {
         if (m_MainToolbar)
-            m_MainToolbar->BtPlay()->showRunActive(active);
+            m_MainToolbar->BtPlay()->showRunActive(active, globalProperties::mergeMode
+                                                               ? NSToolbarPlayButton::Run::Merge
+                                                               : NSToolbarPlayButton::Run::Conversion);
     });
 }
 
@@ -436,11 +457,11 @@ void MainWindow::connectCdImport()
     // The convert control is the import's stop while it runs.
     connect(&import, &CdImportRun::started, this, [this] {
         if (m_MainToolbar)
-            m_MainToolbar->BtPlay()->showRunActive(true);
+            m_MainToolbar->BtPlay()->showRunActive(true, NSToolbarPlayButton::Run::CdImport);
     });
     connect(&import, &CdImportRun::finished, this, [this] {
         if (m_MainToolbar)
-            m_MainToolbar->BtPlay()->showRunActive(false);
+            m_MainToolbar->BtPlay()->showRunActive(false, NSToolbarPlayButton::Run::CdImport);
         // A question about stopping the import that is still open has nothing left to ask about.
         delete m_stopImportQuestion.data();
         // The user chose to stop the import and close: the window closes now that it has ended.
@@ -488,8 +509,8 @@ void MainWindow::connectSettings()
         MainWindow* self = MainWindow::instance();
         WindowFrame f;
         if (self) {
-            f.width = self->m_content->width();
-            f.height = self->m_content->height();
+            f.width = self->contentAreaSize().width();
+            f.height = self->contentAreaSize().height();
             f.left = self->x();
             f.top = self->y();
         }
@@ -497,18 +518,83 @@ void MainWindow::connectSettings()
     });
     SettingsLoader& loader = m_services.seams.settingsLoader;
     connect(&loader, &SettingsLoader::frameLoaded, this, [this](const WindowFrame& f) {
-        // Around the content: the menu bar, and with the window's borders the whole window.
-        const QSize chrome = size() - m_content->size();
-        const QSize outside = frameGeometry().size() - m_content->size();
         // A stored frame may come from a larger screen, or be damaged: the window stays on the screen it opens on.
         QScreen* screen = QGuiApplication::screenAt(QPoint(f.left, f.top));
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        const WindowFrame fit = screen ? SettingsFile::fitFrameToScreen(f, screen->availableGeometry(), outside) : f;
-        move(fit.left, fit.top);
-        resize(QSize(fit.width, fit.height) + chrome);
+        placeWithinScreen(f, screen ? screen : QGuiApplication::primaryScreen());
     });
     connect(&loader, &SettingsLoader::codecLoaded, m_CodecPanel, &::CodecPanel::apply);
+}
+
+QSize MainWindow::chrome() const
+{
+    int height = menuBar() && !menuBar()->isNativeMenuBar() ? menuBar()->sizeHint().height() : 0;
+    if (m_MainToolbar && !m_MainToolbar->isHidden())
+        height += m_MainToolbar->sizeHint().height();
+    return {0, height};
+}
+
+QSize MainWindow::contentAreaSize() const
+{
+    // Until the window is shown and laid out, the content's own size is the one the area will take.
+    return isVisible() ? m_contentScroll->size() : m_content->size();
+}
+
+void MainWindow::placeWithinScreen(const WindowFrame& wanted, QScreen* screen)
+{
+    if (!screen) {
+        move(wanted.left, wanted.top);
+        resize(QSize(wanted.width, wanted.height) + chrome());
+        return;
+    }
+    // Around the content: the menu bar and the toolbar, and with the window's borders the whole window.
+    const QMargins frame = ScreenFit::frameOf(this);
+    const QSize outside = chrome() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const WindowFrame fit = SettingsFile::fitFrameToScreen(wanted, screen->availableGeometry(), outside);
+    // A screen smaller than the content's least size: the window takes what there is, and the content scrolls.
+    m_contentScroll->setMinimumSize(m_content->minimumSize().boundedTo(QSize(fit.width, fit.height)));
+    // The window's own least size follows at once, so the resize below is not held to the former one.
+    layout()->activate();
+    // A window left where it is keeps its place to the window manager's choosing.
+    if (QPoint(fit.left, fit.top) != pos())
+        move(fit.left, fit.top);
+    if (QSize(fit.width, fit.height) != contentAreaSize())
+        resize(QSize(fit.width, fit.height) + chrome());
+}
+
+void MainWindow::keepWithinScreen()
+{
+    QScreen* screen = ScreenFit::screenOf(this);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // A window's place is its frame's (pos()); its size is its own area's.
+    const QRect outer(pos(), size().grownBy(ScreenFit::frameOf(this)));
+    const QSize content = contentAreaSize();
+    WindowFrame here;
+    here.width = content.width();
+    here.height = content.height();
+    here.left = outer.left();
+    here.top = outer.top();
+    if (!isVisible() && !area.contains(outer)) {
+        // Not shown yet, and not within the area where it would open: it opens in the middle of the area, as large
+        // as fits.
+        here.left = area.left() + std::max(0, (area.width() - outer.width()) / 2);
+        here.top = area.top() + std::max(0, (area.height() - outer.height()) / 2);
+    }
+    placeWithinScreen(here, screen);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (std::exchange(m_shownOnce, true))
+        return;
+    // Once shown, the window manager's frame is known: the window is checked against the screen again, and
+    // whenever it moves to another screen.
+    QTimer::singleShot(0, this, &MainWindow::keepWithinScreen);
+    if (QWindow* handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this,
+                [this] { QTimer::singleShot(0, this, &MainWindow::keepWithinScreen); });
 }
 
 NSScrollerCanvas* MainWindow::scrollercanvas1() const { return m_ListboxCanvas->scrollercanvas1(); }
@@ -568,9 +654,10 @@ void MainWindow::Event_Open()
     connectToolbar();
     addToolBar(Qt::TopToolBarArea, m_MainToolbar);
     m_MainToolbar->setVisible(true);
-    // The toolbar sits above the content area, which keeps its size.
+    // The toolbar sits above the content area, which keeps its size as far as the screen allows.
     if (!m_MainToolbar->isHidden())
         resize(width(), height() + m_MainToolbar->sizeHint().height());
+    keepWithinScreen();
 
     // Defaults the settings file may override.
     globalProperties::activeView = 2;
@@ -847,12 +934,35 @@ void MainWindow::startconvertTimer_Action()
 
 bool MainWindow::ToolbarButtonUtils_MouseDown(int, int)
 {
-    if (m_services.scheduler.isConverting() || !m_MyMenu2)
-        return false;
-    m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action_pushed());
-    MyMenu2_Chosen(m_MyMenu2->exec(QCursor::pos()));
-    m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action());
+    showUtilityMenu(QCursor::pos());
     return false;
+}
+
+bool MainWindow::ToolbarButtonUtils_KeyDown(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+    case Qt::Key_Menu:
+        if (!plain || event->isAutoRepeat())
+            return false;
+        showUtilityMenu(m_ToolbarButtonUtils->mapToGlobal(QPoint(0, m_ToolbarButtonUtils->height())));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::showUtilityMenu(const QPoint& globalPos)
+{
+    if (m_services.scheduler.isConverting() || !m_MyMenu2)
+        return;
+    m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action_pushed());
+    MyMenu2_Chosen(m_MyMenu2->exec(globalPos));
+    m_ToolbarButtonUtils->setBackdrop(Resources::bottom_action());
 }
 
 void MainWindow::MyMenu2_Chosen(QAction* chosen)

@@ -21,8 +21,12 @@ class QAbstractButton;
 class QAction;
 class QComboBox;
 class QFrame;
+struct WindowFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
+class QScreen;
+class QScrollArea;
 class QScrollBar;
 class QSlider;
 class QStackedWidget;
@@ -146,6 +150,9 @@ public:
     QAction* utilityEntry(UtilityEntry entry) const;
     // The utility button: shows MyMenu2 and acts on the chosen entry; nothing while a batch runs.
     bool ToolbarButtonUtils_MouseDown(int x, int y);
+    // The same from the keyboard (Space, Return, Enter, Down and the menu key on the focused button): the menu
+    // opens below the button.
+    bool ToolbarButtonUtils_KeyDown(QKeyEvent* event);
     // What choosing an entry of MyMenu2 does (none: the menu was dismissed).
     void MyMenu2_Chosen(QAction* chosen);
 
@@ -163,6 +170,12 @@ public:
 
     // Moves a control by code; its locks then work from the new place.
     void setControlGeometry(QWidget* control, const QRect& rect);
+    // The window within the available area of its screen: no larger than it, and placed inside it. On a screen
+    // smaller than the window's least size the content scrolls.
+    void keepWithinScreen();
+    // The area the content shows in (it scrolls inside it on a screen too small for it).
+    QScrollArea* contentScroll() const { return m_contentScroll; }
+
     // Places the overlays over the centre of CoverPanel.
     void centreProgressCanvas();
     void centreProgressCanvasCD();
@@ -175,6 +188,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -188,7 +202,15 @@ private:
     void askToStopImportAndClose();
     void chooseOutputFolder();
     void buildUtilityMenu();
+    // Shows MyMenu2 at globalPos with the button pressed, and acts on the choice.
+    void showUtilityMenu(const QPoint& globalPos);
     void collapseCodecPanel();
+    // The menu bar and the toolbar around the content.
+    QSize chrome() const;
+    // The size the content area has, or will have once the window is laid out.
+    QSize contentAreaSize() const;
+    // Sizes and places the window for wanted (the content's size and the window's place) on screen.
+    void placeWithinScreen(const WindowFrame& wanted, QScreen* screen);
     void connectSettings();
     void connectIntake();
     void connectToolbar();
@@ -200,6 +222,8 @@ private:
     MainMenu* m_mainMenu = nullptr;
     Anchors* m_anchors = nullptr;
     QWidget* m_content = nullptr;
+    QScrollArea* m_contentScroll = nullptr;
+    bool m_shownOnce = false;
     bool m_opened = false;
     bool m_showQueueAfterIntake = false; // the Add command fed the running intake pass
     // While the question on closing during an import is open: what it is asked for. The end of the import

@@ -1,7 +1,10 @@
 #include "mainwindow/ui/WindowCanvas.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 WindowCanvas::WindowCanvas(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
 
@@ -18,6 +21,31 @@ void WindowCanvas::paintEvent(QPaintEvent*)
         p.drawImage(QPoint(0, 0), m_backdrop);
     if (paintHandler)
         paintHandler(p);
+    // A canvas that has the keyboard shows it.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+void WindowCanvas::keyPressEvent(QKeyEvent* event)
+{
+    if (keyDownHandler && keyDownHandler(event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void WindowCanvas::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void WindowCanvas::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void WindowCanvas::mousePressEvent(QMouseEvent* event)

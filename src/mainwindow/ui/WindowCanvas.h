@@ -19,11 +19,16 @@ public:
     // The MouseDown handler: returns true to receive the matching release.
     std::function<bool(int x, int y)> mouseDownHandler;
     std::function<void(int x, int y)> mouseUpHandler;
+    // The KeyDown handler, for a canvas that takes the keyboard: returns true when it used the key.
+    std::function<bool(QKeyEvent* event)> keyDownHandler;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QImage m_backdrop;

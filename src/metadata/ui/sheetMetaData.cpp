@@ -1,6 +1,7 @@
 #include "metadata/ui/sheetMetaData.h"
 
 #include "platform/ui/AccessibleNames.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <utility>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/Resources.h"
 #include "app/ScalePicture.h"
@@ -82,6 +84,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 }
 
 constexpr int kCoverSize = 128;
+constexpr int kFormWidth = 460;
+constexpr int kFormHeight = 544;
+// The fields, the cover and most buttons start right of this; the labels end left of it.
+constexpr int kFieldColumn = 120;
 
 } // namespace
 
@@ -140,13 +146,58 @@ sheetMetaData::sheetMetaData(QueueModel& queue, Dialogs& dialogs, NetworkState& 
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    fitLabelsToFont();
+    fitToScreen();
 }
 
 void sheetMetaData::Layout()
 {
     setWindowTitle(QStringLiteral("Metadata"));
-    setFixedSize(460, 544);
     setSizeGripEnabled(false);
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("sheetmetadataForm"));
+    m_form->resize(kFormWidth, kFormHeight);
+    m_scroll = new FittingScrollArea(m_form, this);
+    m_scroll->setObjectName(QStringLiteral("sheetmetadataScroll"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+}
+
+void sheetMetaData::fitLabelsToFont()
+{
+    const QList<QLabel*> column = {m_ArtistLabel,    m_AlbumLabel,   m_TitleLabel, m_AlbumPerformerLabel,
+                                   m_ComposerLabel,  m_YearLabel,    m_GenreLabel, m_TracknumberLabel,
+                                   m_CopyrightLabel, m_CommentLabel, m_CoverLabel};
+    int wider = 0;
+    for (QLabel* l : column)
+        wider = std::max(wider, l->sizeHint().width() - l->width());
+    // "of" between the two number fields.
+    const int ofWider = std::max(0, m_OfLabel->sizeHint().width() - m_OfLabel->width());
+    for (QWidget* w : m_form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->x() >= kFieldColumn)
+            w->move(w->x() + wider, w->y());
+    }
+    if (ofWider > 0) {
+        m_OfLabel->resize(m_OfLabel->width() + ofWider, m_OfLabel->height());
+        m_sheetmetadataNumberTotal->move(m_sheetmetadataNumberTotal->x() + ofWider, m_sheetmetadataNumberTotal->y());
+    }
+    // Each label as wide and as tall as its text, about its own middle line.
+    for (QLabel* l : column + QList<QLabel*>{m_OfLabel}) {
+        QRect r = l->geometry();
+        if (l != m_OfLabel)
+            r.setWidth(r.width() + wider);
+        const int height = std::max(r.height(), l->sizeHint().height());
+        r = QRect(r.x(), r.center().y() - height / 2, r.width(), height);
+        l->setGeometry(r);
+    }
+    m_form->resize(kFormWidth + wider, kFormHeight);
+}
+
+void sheetMetaData::fitToScreen()
+{
+    m_scroll->setRoom(ScreenFit::room(this).size());
+    setFixedSize(m_scroll->sizeHint());
 }
 
 void sheetMetaData::CreateControls()
@@ -157,53 +208,53 @@ void sheetMetaData::CreateControls()
 
 void sheetMetaData::_CreateControls0()
 {
-    m_sheetmetadataCover = place(new CoverWell, this, "sheetmetadataCover", 130, 14, kCoverSize, kCoverSize);
+    m_sheetmetadataCover = place(new CoverWell, m_form, "sheetmetadataCover", 130, 14, kCoverSize, kCoverSize);
     sheetmetadataCover_Open();
     connect(m_sheetmetadataCover, &CoverWell::DropObject, this,
             [this](const QString& file) { sheetmetadataCover_DropObject(file); });
 
-    m_PushButton1 = button(this, "PushButton1", QStringLiteral("OK"), 343, 503, 88, 21);
+    m_PushButton1 = button(m_form, "PushButton1", QStringLiteral("OK"), 343, 503, 88, 21);
     m_PushButton1->setAutoDefault(true);
     m_PushButton1->setDefault(true);
     connect(m_PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
-    m_sheetmetadataArtist = field(this, "sheetmetadataArtist", 130, 151, 301, 23);
-    m_sheetmetadataAlbum = field(this, "sheetmetadataAlbum", 130, 180, 301, 23);
-    m_sheetmetadataTitle = field(this, "sheetmetadataTitle", 130, 210, 301, 23);
-    m_sheetmetadataYear = field(this, "sheetmetadataYear", 130, 329, 301, 23);
-    m_ArtistLabel = label(this, "ArtistLabel", Translations::_ArtistLabel(), 16, 152, 102, 22);
-    m_AlbumLabel = label(this, "AlbumLabel", Translations::_AlbumLabel(), 14, 179, 104, 22);
-    m_TitleLabel = label(this, "TitleLabel", Translations::_TitleLabel(), 14, 209, 104, 22);
-    m_YearLabel = label(this, "YearLabel", Translations::_YearLabel(), 14, 327, 104, 22);
-    m_GenreLabel = label(this, "GenreLabel", Translations::_GenreLabel(), 14, 356, 104, 22);
+    m_sheetmetadataArtist = field(m_form, "sheetmetadataArtist", 130, 151, 301, 23);
+    m_sheetmetadataAlbum = field(m_form, "sheetmetadataAlbum", 130, 180, 301, 23);
+    m_sheetmetadataTitle = field(m_form, "sheetmetadataTitle", 130, 210, 301, 23);
+    m_sheetmetadataYear = field(m_form, "sheetmetadataYear", 130, 329, 301, 23);
+    m_ArtistLabel = label(m_form, "ArtistLabel", Translations::_ArtistLabel(), 16, 152, 102, 22);
+    m_AlbumLabel = label(m_form, "AlbumLabel", Translations::_AlbumLabel(), 14, 179, 104, 22);
+    m_TitleLabel = label(m_form, "TitleLabel", Translations::_TitleLabel(), 14, 209, 104, 22);
+    m_YearLabel = label(m_form, "YearLabel", Translations::_YearLabel(), 14, 327, 104, 22);
+    m_GenreLabel = label(m_form, "GenreLabel", Translations::_GenreLabel(), 14, 356, 104, 22);
 
-    m_MetaCoverButton = button(this, "MetaCoverButton", Translations::_buttonLoadPicture(), 270, 65, 161, 21);
+    m_MetaCoverButton = button(m_form, "MetaCoverButton", Translations::_buttonLoadPicture(), 270, 65, 161, 21);
     connect(m_MetaCoverButton, &QPushButton::clicked, this, [this] { MetaCoverButton_Action(); });
 
-    m_sheetmetadataNumber = field(this, "sheetmetadataNumber", 130, 299, 40, 23);
-    m_sheetmetadataNumberTotal = field(this, "sheetmetadataNumberTotal", 200, 299, 40, 23);
-    m_TracknumberLabel = label(this, "TracknumberLabel", Translations::_TracknumberLabel(), 16, 297, 104, 22);
-    m_OfLabel = label(this, "OfLabel", Translations::_OfLabel(), 169, 299, 26, 22, Qt::AlignCenter);
+    m_sheetmetadataNumber = field(m_form, "sheetmetadataNumber", 130, 299, 40, 23);
+    m_sheetmetadataNumberTotal = field(m_form, "sheetmetadataNumberTotal", 200, 299, 40, 23);
+    m_TracknumberLabel = label(m_form, "TracknumberLabel", Translations::_TracknumberLabel(), 16, 297, 104, 22);
+    m_OfLabel = label(m_form, "OfLabel", Translations::_OfLabel(), 169, 299, 26, 22, Qt::AlignCenter);
 
-    m_PushButton3 = button(this, "PushButton3", Translations::_buttonCancel(), 236, 503, 88, 21);
+    m_PushButton3 = button(m_form, "PushButton3", Translations::_buttonCancel(), 236, 503, 88, 21);
     connect(m_PushButton3, &QPushButton::clicked, this, [this] { PushButton3_Action(); });
 
-    m_sheetmetadataComposer = field(this, "sheetmetadataComposer", 130, 270, 301, 23);
-    m_sheetmetadataComments = field(this, "sheetmetadataComments", 130, 421, 301, 64);
-    m_sheetmetadataAlbumPerformer = field(this, "sheetmetadataAlbumPerformer", 130, 240, 301, 23);
-    m_AlbumPerformerLabel = label(this, "AlbumPerformerLabel", Translations::_AlbumPerformerLabel(), 0, 239, 118, 22);
-    m_ComposerLabel = label(this, "ComposerLabel", Translations::_ComposerLabel(), 14, 270, 104, 22);
-    m_CommentLabel = label(this, "CommentLabel", Translations::_CommentLabel(), 16, 419, 102, 22);
-    m_CoverLabel = label(this, "CoverLabel", Translations::_CoverLabel(), 14, 67, 104, 22);
+    m_sheetmetadataComposer = field(m_form, "sheetmetadataComposer", 130, 270, 301, 23);
+    m_sheetmetadataComments = field(m_form, "sheetmetadataComments", 130, 421, 301, 64);
+    m_sheetmetadataAlbumPerformer = field(m_form, "sheetmetadataAlbumPerformer", 130, 240, 301, 23);
+    m_AlbumPerformerLabel = label(m_form, "AlbumPerformerLabel", Translations::_AlbumPerformerLabel(), 0, 239, 118, 22);
+    m_ComposerLabel = label(m_form, "ComposerLabel", Translations::_ComposerLabel(), 14, 270, 104, 22);
+    m_CommentLabel = label(m_form, "CommentLabel", Translations::_CommentLabel(), 16, 419, 102, 22);
+    m_CoverLabel = label(m_form, "CoverLabel", Translations::_CoverLabel(), 14, 67, 104, 22);
 
-    m_MetaCoverButton1 = button(this, "MetaCoverButton1", Translations::_buttonDownloadPicture(), 270, 87, 161, 21);
+    m_MetaCoverButton1 = button(m_form, "MetaCoverButton1", Translations::_buttonDownloadPicture(), 270, 87, 161, 21);
     m_MetaCoverButton1->setVisible(false);
     connect(m_MetaCoverButton1, &QPushButton::clicked, this, [this] { MetaCoverButton1_Action(); });
 
-    m_sheetmetadataCopyright = field(this, "sheetmetadataCopyright", 130, 389, 301, 23);
-    m_CopyrightLabel = label(this, "CopyrightLabel", QStringLiteral("Copyright:"), 14, 388, 104, 22);
+    m_sheetmetadataCopyright = field(m_form, "sheetmetadataCopyright", 130, 389, 301, 23);
+    m_CopyrightLabel = label(m_form, "CopyrightLabel", QStringLiteral("Copyright:"), 14, 388, 104, 22);
 
-    m_sheetmetadataGenre = place(new QComboBox, this, "sheetmetadataGenre", 130, 360, 299, 19);
+    m_sheetmetadataGenre = place(new QComboBox, m_form, "sheetmetadataGenre", 130, 360, 299, 19);
     m_sheetmetadataGenre->setEditable(true);
     m_sheetmetadataGenre->setInsertPolicy(QComboBox::NoInsert);
     m_sheetmetadataGenre->setCompleter(nullptr);
@@ -222,16 +273,16 @@ void sheetMetaData::_CreateControls0()
         label->setBuddy(field);
     AccessibleNames::nameControlsAfterTheirLabels(this);
 
-    m_pushbuttonnext = button(this, "pushbuttonnext", Translations::_buttonnext(), 130, 503, 88, 20);
+    m_pushbuttonnext = button(m_form, "pushbuttonnext", Translations::_buttonnext(), 130, 503, 88, 20);
     m_pushbuttonnext->setFocusPolicy(Qt::ClickFocus);
     connect(m_pushbuttonnext, &QPushButton::clicked, this, [this] { pushbuttonnext_Action(); });
-    m_pushbuttonPrev = button(this, "pushbuttonPrev", Translations::_buttonPrev(), 24, 503, 88, 20);
+    m_pushbuttonPrev = button(m_form, "pushbuttonPrev", Translations::_buttonPrev(), 24, 503, 88, 20);
     connect(m_pushbuttonPrev, &QPushButton::clicked, this, [this] { pushbuttonPrev_Action(); });
 }
 
 void sheetMetaData::_CreateControls1()
 {
-    m_ProgressWheel1 = place(new ProgressWheel, this, "ProgressWheel1", 342, 120, 16, 16);
+    m_ProgressWheel1 = place(new ProgressWheel, m_form, "ProgressWheel1", 342, 120, 16, 16);
     m_ProgressWheel1->setVisible(false);
 
     // The keyboard order: the fields from the top, then the buttons; Next is reached by the mouse only.
@@ -259,6 +310,7 @@ void sheetMetaData::_CreateControls1()
 
 void sheetMetaData::Show()
 {
+    fitToScreen();
     setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     show();
     raise();

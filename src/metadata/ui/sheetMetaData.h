@@ -16,6 +16,7 @@ class ProgressWheel;
 class Dialogs;
 class NetworkState;
 class QueueModel;
+class FittingScrollArea;
 
 // The metadata editor: a sheet over the main window in which the user edits the tags and the cover of the queue
 // rows selected in the list (or the grid, which shares the selection). It is built anew on every opening and
@@ -134,6 +135,10 @@ private:
     Dialogs& m_dialogs;
     NetworkState& m_network;
     void Layout();
+    // A larger font widens the labels' column, so no label is cut, and moves the fields and buttons with it.
+    void fitLabelsToFont();
+    // No larger than the screen's room: on a small screen the form scrolls.
+    void fitToScreen();
     void CreateControls();
     void _CreateControls0();
     void _CreateControls1();
@@ -159,6 +164,10 @@ private:
 
     quint64 m_selectedRowId = 0;
     QPointer<OnlineCoverSearch> m_coverSearch;
+
+    // The form that holds the controls, at their places, and the area it scrolls in.
+    QWidget* m_form = nullptr;
+    FittingScrollArea* m_scroll = nullptr;
 
     CoverWell* m_sheetmetadataCover = nullptr;
     QPushButton* m_PushButton1 = nullptr;

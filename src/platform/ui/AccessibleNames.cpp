@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,11 +16,38 @@ namespace AccessibleNames {
 namespace {
 
 constexpr char kHiddenProperty[] = "quavero_hiddenFromScreenReaders";
+constexpr char kRoleProperty[] = "quavero_accessibleRole";
 
 // The accessible children of a plain container: its child widgets as Qt lists them, less those left out.
 class PlainContainer : public QAccessibleWidget {
 public:
     explicit PlainContainer(QWidget* w) : QAccessibleWidget(w) {}
+
+    QAccessible::Role role() const override
+    {
+        const QVariant given = widget()->property(kRoleProperty);
+        return given.isValid() ? QAccessible::Role(given.toInt()) : QAccessibleWidget::role();
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (role() == QAccessible::Button)
+            names << pressAction();
+        else if (role() == QAccessible::ButtonMenu)
+            names << showMenuAction();
+        return names;
+    }
+    void doAction(const QString& name) override
+    {
+        if ((name == pressAction() || name == showMenuAction()) && actionNames().contains(name)
+            && widget()->isEnabled()) {
+            // As the keyboard presses it; posted, since what it opens may wait for the user.
+            QCoreApplication::postEvent(
+                widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
 
     int childCount() const override { return int(shownChildren().size()); }
     QAccessibleInterface* child(int index) const override
@@ -126,6 +155,14 @@ void hideFromScreenReaders(QWidget* w)
         return;
     installFactory();
     w->setProperty(kHiddenProperty, true);
+}
+
+void setRole(QWidget* w, QAccessible::Role role)
+{
+    if (!w)
+        return;
+    installFactory();
+    w->setProperty(kRoleProperty, int(role));
 }
 
 bool isHiddenFromScreenReaders(const QWidget* w) { return w && w->property(kHiddenProperty).toBool(); }

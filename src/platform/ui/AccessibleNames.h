@@ -1,4 +1,5 @@
 #pragma once
+#include <QAccessible>
 #include <QString>
 
 class QLabel;
@@ -23,6 +24,11 @@ QLabel* addUnshownLabel(QWidget* control, const QString& name);
 
 // Names the button a toolbar shows ("››") when its items do not all fit, which Qt leaves without a name.
 void nameToolBarExtension(QWidget* toolBar);
+
+// Gives a control that Qt knows only as a plain widget (a canvas the program draws) the role a screen reader
+// announces it by, such as QAccessible::ButtonMenu for a canvas that opens a menu. A button or a menu button is
+// also pressed by a reader's press or show-menu action, which the control receives as the Space key.
+void setRole(QWidget* w, QAccessible::Role role);
 
 // Leaves w out of the accessible tree of its window: its parent's accessible children skip it (for a plain
 // container as parent). For controls that hold a value but are never shown, and for surfaces that have nothing

@@ -1,6 +1,7 @@
 #include "settings/ui/Prefwindow.h"
 
 #include "platform/ui/AccessibleNames.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +84,10 @@ Toolbar1::Toolbar1(QWidget* parent) : QToolBar(parent)
     GeneralMenu->setObjectName(QStringLiteral("GeneralMenu"));
     MetadataMenu = addAction(QIcon(QPixmap::fromImage(Resources::metadataicon())), QStringLiteral("Metadata"));
     MetadataMenu->setObjectName(QStringLiteral("MetadataMenu"));
+    // The pages are reached from the keyboard too: Tab reaches each page button, Space presses it.
+    for (QAction* page : {GeneralMenu, MetadataMenu})
+        if (QWidget* button = widgetForAction(page))
+            button->setFocusPolicy(Qt::TabFocus);
     // The toolbar is the only way to the pages: it cannot be hidden.
     toggleViewAction()->setEnabled(false);
     toggleViewAction()->setVisible(false);
@@ -147,7 +152,9 @@ QMenu* Prefwindow::createPopupMenu()
 void Prefwindow::CreateControls()
 {
     m_PagePanel1 = named(new QStackedWidget, "PagePanel1");
-    setCentralWidget(m_PagePanel1);
+    // The page at its size; on a screen too small for it, it scrolls.
+    m_scroll = named(new FittingScrollArea(m_PagePanel1), "PageScroll");
+    setCentralWidget(m_scroll);
 
     auto* general = new QWidget;
     auto* metadata = new QWidget;
@@ -348,6 +355,21 @@ void Prefwindow::SilenceGap_Change()
     const double seconds = SettingsFile::silenceGapSeconds(m_SilenceGap->currentIndex());
     if (seconds >= 0)
         globalProperties::Audiogap = seconds;
+}
+
+void Prefwindow::fitToScreen()
+{
+    const QRect room = ScreenFit::room(this);
+    if (room.isEmpty())
+        return;
+    // The toolbar above the page always shows.
+    m_scroll->setRoom(QSize(room.width(), std::max(1, room.height() - m_Toolbar11->sizeHint().height())));
+}
+
+void Prefwindow::showEvent(QShowEvent* event)
+{
+    fitToScreen();
+    QMainWindow::showEvent(event);
 }
 
 bool Prefwindow::Event_CancelClose(bool appQuitting)

@@ -18,6 +18,7 @@ class QStackedWidget;
 class SettingsLoader;
 class SystemActions;
 class QVariantAnimation;
+class FittingScrollArea;
 
 // The preferences window's toolbar: the General and Metadata items.
 class Toolbar1 : public QToolBar {
@@ -94,6 +95,9 @@ public:
     // No toolbar menu on a right click: the toolbar must stay.
     QMenu* createPopupMenu() override;
 
+    // Keeps the window within the room its screen has: on a small screen the page scrolls.
+    void fitToScreen();
+
 signals:
     // A toolbar click has finished its resize and shows page.
     void pageShown(int page);
@@ -102,6 +106,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Asks and tells through dialogs; offers what actions can do.
@@ -141,6 +146,7 @@ private:
     QCheckBox* m_PrefChangeFIleName = nullptr;
     QFrame* m_Separator5 = nullptr;
     Toolbar1* m_Toolbar11 = nullptr;
+    FittingScrollArea* m_scroll = nullptr;
 
     QVariantAnimation* m_resize = nullptr;
     bool m_quitting = false;

@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
+#include "platform/ui/ScreenFit.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/sheetFilter.h"
 
@@ -56,11 +57,13 @@ bool showPreferences(QWidget* over)
         return false;
     Prefwindow* w = Prefwindow::instance();
     if (!w->isVisible() && over) {
-        // Its fixed size follows its content: known once the layout has run.
+        // Its fixed size follows its content, within the screen's room: known once the layout has run.
+        w->fitToScreen();
         w->adjustSize();
         QRect frame(QPoint(), w->frameGeometry().size());
         frame.moveCenter(over->frameGeometry().center());
         w->move(frame.topLeft());
+        ScreenFit::moveWithin(w);
     }
     w->show();
     return true;

@@ -58,7 +58,8 @@ void sheetFilter::discardInstance()
 sheetFilter::sheetFilter() : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("sheetFilter"));
-    setWindowTitle(QStringLiteral("Untitled"));
+    // The window says what it is, to a screen reader and in the window list.
+    setWindowTitle(Translations::_AudioProcessing());
     setModal(false);
     CreateControls();
     const QSize needed = minimumSizeHint();

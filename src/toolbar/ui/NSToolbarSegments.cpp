@@ -9,6 +9,14 @@
 #include "queue/QueueModel.h"
 #include "animation/ui/FadeTransition.h"
 
+namespace {
+// The item's label names both segments, "Convert" and "Merge", apart by a run of blanks.
+QStringList segmentNames()
+{
+    return Translations::_buttonConvert().split(QRegularExpression(QStringLiteral("\\s{2,}")));
+}
+} // namespace
+
 NSToolbarPlayButton::NSToolbarPlayButton(const JobScheduler& scheduler, QWidget* parent)
     : NSSegmentedControl(0, 0, 84, 25, parent), m_scheduler(scheduler)
 {
@@ -22,8 +30,7 @@ NSToolbarPlayButton::NSToolbarPlayButton(const JobScheduler& scheduler, QWidget*
     setImageForSegment(1, mergeOffImage());
     setTagForSegment(1, 1);
     setWidthForSegment(1, 24);
-    // The item's label names both segments, "Convert" and "Merge", apart by a run of blanks.
-    const QStringList names = Translations::_buttonConvert().split(QRegularExpression(QStringLiteral("\\s{2,}")));
+    const QStringList names = segmentNames();
     for (int i = 0; i < segmentCount() && i < names.size(); ++i) {
         segmentButton(i)->setAccessibleName(names.at(i));
         segmentButton(i)->setToolTip(names.at(i));
@@ -64,7 +71,24 @@ ToolbarImage NSToolbarPlayButton::mergeOnImage()
     return ToolbarImage::fromPicture(Resources::merglinkon(), QSize(18, 10), false);
 }
 
-void NSToolbarPlayButton::showRunActive(bool active) { setImageForSegment(0, active ? stopImage() : playImage()); }
+void NSToolbarPlayButton::showRunActive(bool active, Run run)
+{
+    setImageForSegment(0, active ? stopImage() : playImage());
+    QToolButton* convert = segmentButton(0);
+    const QString idleName = segmentNames().value(0);
+    if (!active) {
+        convert->setAccessibleName(idleName);
+        convert->setAccessibleDescription(QString());
+        convert->setToolTip(idleName);
+        return;
+    }
+    const QString stops = run == Run::Merge      ? QStringLiteral("Stops the merge that is running")
+                          : run == Run::CdImport ? QStringLiteral("Stops the audio CD import that is running")
+                                                 : QStringLiteral("Stops the conversion that is running");
+    convert->setAccessibleName(QStringLiteral("Stop"));
+    convert->setAccessibleDescription(stops);
+    convert->setToolTip(stops);
+}
 
 void NSToolbarPlayButton::Event_Action()
 {

@@ -12,9 +12,12 @@ public:
     explicit NSToolbarPlayButton(const JobScheduler& scheduler, QWidget* parent = nullptr);
     void Event_Action() override;
 
+    // What a run that the convert control stops is.
+    enum class Run { Conversion, Merge, CdImport };
     // Segment 0's picture: the stop picture while a run is active, the play template otherwise. Called by the
-    // start and the end of a run.
-    void showRunActive(bool active);
+    // start and the end of a run. While a run is active a screen reader hears the segment as what a press does
+    // then: "Stop", described by the run it stops; the item's label stays.
+    void showRunActive(bool active, Run run = Run::Conversion);
 
     static ToolbarImage playImage();
     static ToolbarImage stopImage();

@@ -12,6 +12,16 @@ bool repaintsIcons(QEvent::Type t)
     return t == QEvent::PaletteChange || t == QEvent::StyleChange || t == QEvent::ScreenChangeInternal;
 }
 
+// A segment's button. Its checked state is the control's to set (refreshChecked): a click does not flip it on its
+// own first, so a screen reader hears one change per press, not a flip and a flip back.
+class SegmentButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
 // Return and Enter press a toolbar control that has the keyboard focus, as Space does.
 bool isPressKey(const QKeyEvent* event)
 {
@@ -41,7 +51,7 @@ void NSSegmentedControl::setSegmentCount(int count)
     while (segmentCount() < count) {
         const int index = segmentCount();
         Segment s;
-        s.button = new QToolButton(this);
+        s.button = new SegmentButton(this);
         s.button->setObjectName(QStringLiteral("segment%1").arg(index));
         s.button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         // Tab reaches each segment; Space, Return and Enter press it.

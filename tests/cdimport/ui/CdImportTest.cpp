@@ -308,6 +308,8 @@ TEST_F(CdImportFlow, NoAudioCdRemovesTheRowsOfAnEarlierCd)
     EXPECT_EQ(drive.log, (QStringList{"readDisc /dev/sr0", "readDisc /dev/sr1"}));
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log.first().text, "No audio CD found.");
+    // It warns with the caution sign, as the other failures do.
+    EXPECT_EQ(dialogs.log.first().icon, Dialogs::Caution);
     EXPECT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "b.flac", "c.ogg"}));
     EXPECT_GE(countUpdates, 1);
     // No overlay, no page change; nothing asked of the database.

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "codecs/ui/CodecPanel.h"
 #include "codecs/ui/NSToolbarOptionPopup.h"
@@ -26,12 +27,14 @@
 #include "mainwindow/ui/ListboxCanvas.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/WindowCanvas.h"
 #include "metadata/ui/sheetMetaData.h"
 #include "platform/Dialogs.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
 #include "settings/ui/Prefwindow.h"
 #include "shell/Quavero.h"
+#include "ui/KeyboardMenus.h"
 #include "ui/TestQuavero.h"
 #include "toolbar/ui/NSToolbarItem.h"
 #include "toolbar/ui/NSToolbarMain.h"
@@ -149,7 +152,7 @@ protected:
 } // namespace
 
 // Every control of the main window (its codec pages included), the metadata sheet and the Preferences is heard by
-// its label; the easing menu that is never shown and the cover grid's surface are not in the tree.
+// its label; the easing menu that is never shown is not in the tree, the cover grid is, beside the queue list.
 TEST_F(ScreenReaderTest, EveryControlOfEachWindowIsHeardByItsName)
 {
     sheetMetaData* sheet = sheetMetaData::instance(app.services().queue, app.dialogs, app.networkState, &window);
@@ -171,8 +174,7 @@ TEST_F(ScreenReaderTest, EveryControlOfEachWindowIsHeardByItsName)
         EXPECT_TRUE(main.objects.contains(window.CodecPanel()->widget(page))) << page;
     EXPECT_FALSE(main.objects.contains(window.AnimMethodMenu()));
     EXPECT_EQ(window.AnimMethodMenu()->focusPolicy(), Qt::NoFocus);
-    EXPECT_FALSE(main.objects.contains(window.MyCanvas()));
-    // The queue list stays.
+    EXPECT_TRUE(main.objects.contains(window.MyCanvas()));
     EXPECT_TRUE(main.objects.contains(window.ListboxCanvas()));
 }
 
@@ -343,4 +345,27 @@ TEST_F(ScreenReaderTest, TheCodecPullDownMarksTheCodecInEffect)
         EXPECT_EQ(menu->activeAction(), entries[page]);
         menu->hide();
     }
+}
+
+// The bottom bar's menu button is heard as a menu button, takes the keyboard, and opens its menu when a screen
+// reader asks for it.
+TEST_F(ScreenReaderTest, TheBottomBarsMenuButtonIsHeardAsOne)
+{
+    for (int i = 0; i < 2; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QStringLiteral("t%1.flac").arg(i);
+        r[colChecked] = QStringLiteral("0");
+        app.services().queue.appendRow(r);
+    }
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window.ToolbarButtonUtils());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(a->text(QAccessible::Name), "Selection Actions");
+    EXPECT_TRUE(a->state().focusable);
+    ASSERT_NE(a->actionInterface(), nullptr);
+    ASSERT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    KeyboardMenus::answerNextMenu(Translations::_menuCheckAll());
+    a->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return app.services().queue.row(0).isChecked() && app.services().queue.row(1).isChecked(); }, 5000));
 }

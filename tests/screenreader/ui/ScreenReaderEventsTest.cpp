@@ -1,0 +1,372 @@
+// What a screen reader hears while the program is used: the events the program sends to the AT-SPI bridge. These
+// tests run under the bridge itself (tests/support/with-screen-reader.sh: a virtual display, a session and an
+// accessibility bus of their own), so QAccessible is active as it is with a screen reader running; a recorder
+// takes each event the bridge would be handed, with what the bridge would read of its object at that moment.
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/Translations.h"
+#include "app/globalProperties.h"
+#include "cdimport/ui/sheetSelectingCD.h"
+#include "convert/JobScheduler.h"
+#include "grid/ui/FGThumbnailCanvas.h"
+#include "intake/Intake.h"
+#include "mainwindow/ui/ListboxCanvas.h"
+#include "mainwindow/ui/MainMenu.h"
+#include "mainwindow/ui/MainWindow.h"
+#include "mainwindow/ui/ProgressOverlay.h"
+#include "mainwindow/ui/WindowCanvas.h"
+#include "platform/ToolPaths.h"
+#include "queue/QueueList.h"
+#include "queue/QueueModel.h"
+#include "settings/ui/sheetFilter.h"
+#include "toolbar/ui/NSToolbarItem.h"
+#include "toolbar/ui/NSToolbarMain.h"
+#include "toolbar/ui/NSToolbarSegments.h"
+#include "ui/KeyboardMenus.h"
+#include "ui/TestQuavero.h"
+
+namespace {
+
+// One event as the bridge is handed it.
+struct Heard {
+    QAccessible::Event type = QAccessible::InvalidEvent;
+    QObject* object = nullptr; // the widget the event names (none for a row's own parts)
+    int child = -1;            // the row or cell of a view, when the event names one
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QString description;
+    QAccessible::State state;   // of the object the event is about, when it was sent
+    QAccessible::State changed; // a state change: which states changed
+    QVariant value;             // a value change: the new value
+    QAccessible::Role parentRole = QAccessible::NoRole;
+};
+
+QList<Heard>& heard()
+{
+    static QList<Heard> events;
+    return events;
+}
+
+void record(QAccessibleEvent* event)
+{
+    Heard h;
+    h.type = event->type();
+    h.object = event->object();
+    h.child = event->child();
+    if (QAccessibleInterface* a = event->accessibleInterface()) {
+        h.role = a->role();
+        h.name = a->text(QAccessible::Name);
+        h.description = a->text(QAccessible::Description);
+        h.state = a->state();
+        if (QAccessibleInterface* parent = a->parent())
+            h.parentRole = parent->role();
+    }
+    if (event->type() == QAccessible::StateChanged)
+        h.changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    if (event->type() == QAccessible::ValueChanged)
+        h.value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+    heard() << h;
+}
+
+QList<Heard> heardOf(QAccessible::Event type, QObject* object = nullptr)
+{
+    QList<Heard> out;
+    for (const Heard& h : std::as_const(heard()))
+        if (h.type == type && (!object || h.object == object))
+            out << h;
+    return out;
+}
+
+class ScreenReaderEvents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The bridge switches itself on once it has found the accessibility bus.
+        QElapsedTimer waited;
+        waited.start();
+        while (!QAccessible::isActive() && waited.elapsed() < 10000)
+            QTest::qWait(20);
+        ASSERT_TRUE(QAccessible::isActive()) << "the AT-SPI bridge did not start: run under with-screen-reader.sh";
+        globalProperties::mergeMode = false;
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        previous = QAccessible::installUpdateHandler(record);
+        heard().clear();
+    }
+    void TearDown() override
+    {
+        QAccessible::installUpdateHandler(previous);
+        heard().clear();
+        ToolPaths::clearToolOverrides();
+        globalProperties::mergeMode = false;
+    }
+
+    // Rows as the intake makes them for three files, all checked.
+    void addRows(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            QueueRow r = QueueRow::blank();
+            r[colFileName] = QStringLiteral("song%1.flac").arg(i);
+            r[colSourceFolder] = dir.path();
+            r[colSourceCodec] = QStringLiteral("FLAC");
+            r[colDefaultCodec] = QStringLiteral("MP3");
+            r[colArtist] = QStringLiteral("Artist %1").arg(i);
+            app.services().queue.appendRow(r);
+        }
+    }
+    void showPage(int page)
+    {
+        window.CoverPanel()->setCurrentIndex(page);
+        QApplication::processEvents();
+    }
+    QString rowName(int row) { return QueueList::rowDescription(app.services().queue.row(row)); }
+
+    TestQuavero app;
+    MainWindow& window = app.window();
+    QTemporaryDir dir;
+    QAccessible::UpdateHandler previous = nullptr;
+};
+
+} // namespace
+
+// Down, Down, Space in the list: each move focuses the row it reaches, named by its description and heard as
+// selected; the selection's changes and the tick are heard as state changes of the rows they change. When the
+// keyboard comes back to the list, the row it is on is focused again.
+TEST_F(ScreenReaderEvents, MovingAndTickingInTheListIsHeard)
+{
+    addRows(3);
+    showPage(MainWindow::PageListIndex);
+    ListboxCanvas* list = window.ListboxCanvas();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    heard().clear();
+
+    for (const int row : {0, 1}) {
+        heard().clear();
+        QTest::keyClick(list, Qt::Key_Down);
+        const QList<Heard> focus = heardOf(QAccessible::Focus, list);
+        ASSERT_EQ(focus.size(), 1) << row;
+        EXPECT_EQ(focus[0].child, row);
+        EXPECT_EQ(focus[0].role, QAccessible::ListItem);
+        EXPECT_EQ(focus[0].name, rowName(row));
+        EXPECT_TRUE(focus[0].state.focused);
+        EXPECT_TRUE(focus[0].state.selected);
+        EXPECT_TRUE(focus[0].state.checkable);
+        EXPECT_TRUE(focus[0].state.checked);
+        // The selection: the row reached, and the row left.
+        QList<int> selectionChanged;
+        for (const Heard& h : heardOf(QAccessible::StateChanged, list)) {
+            EXPECT_TRUE(h.changed.selected);
+            EXPECT_EQ(h.state.selected, h.child == row);
+            selectionChanged << h.child;
+        }
+        EXPECT_EQ(selectionChanged, (row == 0 ? QList<int>{0} : QList<int>{0, 1}));
+        // The focus comes after the selection: the reader speaks the row as it now is.
+        qsizetype lastSelection = -1;
+        qsizetype focusAt = -1;
+        for (qsizetype i = 0; i < heard().size(); ++i) {
+            if (heard()[i].object == list && heard()[i].type == QAccessible::StateChanged)
+                lastSelection = i;
+            if (heard()[i].object == list && heard()[i].type == QAccessible::Focus)
+                focusAt = i;
+        }
+        EXPECT_GT(focusAt, lastSelection);
+    }
+
+    heard().clear();
+    QTest::keyClick(list, Qt::Key_Space);
+    const QList<Heard> ticked = heardOf(QAccessible::StateChanged, list);
+    ASSERT_EQ(ticked.size(), 1);
+    EXPECT_EQ(ticked[0].child, 1);
+    EXPECT_TRUE(ticked[0].changed.checked);
+    EXPECT_FALSE(ticked[0].state.checked);
+    EXPECT_TRUE(ticked[0].name.contains(QLatin1String("Not checked")));
+    EXPECT_FALSE(app.services().queue.row(1).isChecked());
+
+    // Away and back: the row the keyboard was on is focused after the list itself.
+    window.ZoomSlider()->setFocus(Qt::TabFocusReason);
+    heard().clear();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    const QList<Heard> back = heardOf(QAccessible::Focus, list);
+    ASSERT_FALSE(back.isEmpty());
+    EXPECT_EQ(back.last().child, 1);
+    EXPECT_EQ(back.last().name, rowName(1));
+    // After the list's own focus, which the reader would otherwise end on.
+    const QList<Heard> focus = heardOf(QAccessible::Focus);
+    EXPECT_EQ(focus.last().object, list);
+    EXPECT_EQ(focus.last().child, 1);
+}
+
+// The cover grid's cells are in the tree like the list's rows, and moving among them is heard the same way; a
+// tick of every row (the bottom bar's menu, from the keyboard) is heard from the cells of the grid that shows.
+TEST_F(ScreenReaderEvents, MovingInTheGridAndTickingIsHeard)
+{
+    addRows(3);
+    showPage(MainWindow::PageGridIndex);
+    FGThumbnailCanvas* grid = window.MyCanvas();
+    QAccessibleInterface* cells = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->role(), QAccessible::List);
+    EXPECT_EQ(cells->text(QAccessible::Name), "Cover Grid");
+    ASSERT_EQ(cells->childCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* cell = cells->child(i);
+        EXPECT_EQ(cell->role(), QAccessible::ListItem);
+        EXPECT_EQ(cell->text(QAccessible::Name), rowName(i));
+        EXPECT_EQ(cells->indexOfChild(cell), i);
+        // Where the cell is drawn, and what the pointer finds there.
+        const QRect drawn = cell->rect();
+        ASSERT_FALSE(drawn.isEmpty()) << i;
+        EXPECT_EQ(drawn, QRect(grid->mapToGlobal(grid->cellRect(i).topLeft()), grid->cellRect(i).size()));
+        EXPECT_EQ(cells->childAt(drawn.center().x(), drawn.center().y()), cell);
+    }
+
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    for (const int cell : {0, 1}) {
+        heard().clear();
+        QTest::keyClick(grid, Qt::Key_Right);
+        const QList<Heard> focus = heardOf(QAccessible::Focus, grid);
+        ASSERT_EQ(focus.size(), 1) << cell;
+        EXPECT_EQ(focus[0].child, cell);
+        EXPECT_EQ(focus[0].name, rowName(cell));
+        EXPECT_TRUE(focus[0].state.focused);
+        EXPECT_TRUE(focus[0].state.selected);
+        EXPECT_EQ(cells->focusChild(), cells->child(cell));
+    }
+
+    heard().clear();
+    WindowCanvas* gear = window.ToolbarButtonUtils();
+    gear->setFocus(Qt::TabFocusReason);
+    KeyboardMenus::answerNextMenu(Translations::_menuUncheckAll());
+    QTest::keyClick(gear, Qt::Key_Space);
+    QList<int> ticked;
+    for (const Heard& h : heardOf(QAccessible::StateChanged)) {
+        if (!h.changed.checked)
+            continue;
+        EXPECT_EQ(h.object, grid) << "only the view that shows speaks";
+        EXPECT_EQ(h.role, QAccessible::ListItem);
+        EXPECT_FALSE(h.state.checked);
+        ticked << h.child;
+    }
+    EXPECT_EQ(ticked, (QList<int>{0, 1, 2}));
+}
+
+// Merge is one switch: each press is heard as one change of its checked state, never a flip and a flip back.
+TEST_F(ScreenReaderEvents, MergeIsOneStateChangePerPress)
+{
+    QToolButton* merge = window.MainToolbar()->BtPlay()->segmentButton(1);
+    for (const bool on : {true, false}) {
+        heard().clear();
+        QTest::mouseClick(merge, Qt::LeftButton, {}, merge->rect().center());
+        const QList<Heard> changes = heardOf(QAccessible::StateChanged, merge);
+        ASSERT_EQ(changes.size(), 1) << on;
+        EXPECT_TRUE(changes[0].changed.checked);
+        EXPECT_EQ(changes[0].state.checked, on);
+        EXPECT_EQ(globalProperties::mergeMode, on);
+    }
+}
+
+// During a run the convert control is heard as what a press does then, "Stop", described by the run it stops, while
+// its label stays; the overall bar and the running row's bar are heard as progress bars with their values.
+TEST_F(ScreenReaderEvents, DuringARunConvertSaysStopAndTheProgressIsHeard)
+{
+    const QString tone = dir.filePath(QStringLiteral("tone.flac"));
+    ASSERT_TRUE(TestSupport::makeTone(tone, 4.0, {"-c:a", "flac"}));
+    // The transcoder reports its progress slowly, then does the work.
+    ToolPaths::setToolOverride(
+        QStringLiteral("coreaudiohelper"),
+        TestSupport::writeScript(dir.filePath(QStringLiteral("slow-transcoder")),
+                                 QStringLiteral("for t in 1 2 3; do echo \"size=1kB time=00:00:0$t.00 bitrate=1\" >&2; "
+                                                "sleep 0.6; done\nexec '%1' \"$@\"\n")
+                                     .arg(TestSupport::transcoder())));
+    app.dialogs.openFilesAnswers = {QStringList{tone}};
+    QSignalSpy taken(&app.services().intake, &Intake::finished);
+    window.mainMenu()->item("FileAdd")->trigger();
+    ASSERT_TRUE(taken.wait(30000));
+    ASSERT_EQ(app.services().queue.count(), 1);
+    showPage(MainWindow::PageListIndex);
+
+    NSToolbarPlayButton* play = window.MainToolbar()->BtPlay();
+    QToolButton* convert = play->segmentButton(0);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(convert);
+    EXPECT_EQ(button->text(QAccessible::Name), "Convert");
+    const QString label = window.MainToolbar()->BtPlayItem()->label();
+
+    heard().clear();
+    QSignalSpy finished(&app.services().scheduler, &JobScheduler::batchFinished);
+    QTest::mouseClick(convert, Qt::LeftButton, {}, convert->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.services().scheduler.isConverting(); }, 5000));
+    EXPECT_EQ(button->text(QAccessible::Name), "Stop");
+    EXPECT_EQ(button->text(QAccessible::Description), "Stops the conversion that is running");
+    EXPECT_FALSE(heardOf(QAccessible::NameChanged, convert).isEmpty());
+    EXPECT_EQ(window.MainToolbar()->BtPlayItem()->label(), label);
+
+    // The overall bar and the row's bar, while the run goes.
+    ProgressOverlay* overlay = window.ProgressCanvas();
+    const auto barValues = [&](bool overall) {
+        QList<int> values;
+        for (const Heard& h : heardOf(QAccessible::ValueChanged))
+            if (h.role == QAccessible::ProgressBar && (overall ? h.object == overlay : h.object == nullptr))
+                values << h.value.toInt();
+        return values;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !barValues(true).isEmpty() && !barValues(false).isEmpty(); }, 20000));
+    QAccessibleInterface* overall = QAccessible::queryAccessibleInterface(overlay);
+    EXPECT_EQ(overall->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(overall->text(QAccessible::Name), overlay->text());
+    ASSERT_NE(overall->valueInterface(), nullptr);
+    EXPECT_EQ(overall->valueInterface()->currentValue().toInt(), overlay->percent());
+    EXPECT_EQ(overall->valueInterface()->maximumValue().toInt(), 100);
+    for (const int v : barValues(true)) {
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, 100);
+    }
+    // The row's bar is a part of its item, with the percent the row shows.
+    for (const Heard& h : heardOf(QAccessible::ValueChanged))
+        if (h.object == nullptr) {
+            EXPECT_EQ(h.parentRole, QAccessible::ListItem);
+            EXPECT_EQ(h.name, "Progress");
+        }
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(window.ListboxCanvas())->child(0);
+    ASSERT_NE(row, nullptr);
+    if (row->childCount() == 1) {
+        QAccessibleInterface* bar = row->child(0);
+        EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+        EXPECT_EQ(bar->valueInterface()->currentValue().toInt(),
+                  QueueList::progressPercent(app.services().queue.row(0)[colProgress]));
+    }
+
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(button->text(QAccessible::Name), "Convert");
+    EXPECT_FALSE(button->text(QAccessible::Description).contains(QLatin1String("Stop")));
+}
+
+// The audio filter sheet and the CD choice are windows that say what they are.
+TEST_F(ScreenReaderEvents, TheSheetsSayWhatTheyAre)
+{
+    sheetFilter* filter = sheetFilter::instance();
+    filter->show();
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(filter);
+    EXPECT_EQ(sheet->role(), QAccessible::Dialog);
+    EXPECT_EQ(sheet->text(QAccessible::Name), "Audio Processing");
+    filter->hide();
+
+    sheetSelectingCD::chooseAmong(&window, {QStringLiteral("Blue / One"), QStringLiteral("Blue / Two")}, {});
+    sheetSelectingCD* choice = sheetSelectingCD::existing();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(choice)->text(QAccessible::Name), "Choose CD Entry");
+    choice->close();
+}

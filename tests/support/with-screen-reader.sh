@@ -1,0 +1,66 @@
+#!/bin/sh
+# Runs a test program as a screen reader meets it: on a virtual X display of its own, with a session bus and an
+# accessibility bus of its own, and Qt's AT-SPI bridge switched on. QAccessible::isActive() is then true in the
+# program, and every accessibility event the program sends is one the bridge hands to a screen reader.
+#   with-screen-reader.sh <program> [arguments]
+# Listing the tests (--gtest_list_tests) needs none of it and runs the program as it is.
+set -eu
+
+case " $* " in
+*" --gtest_list_tests "*) exec "$@" ;;
+esac
+
+missing=""
+for tool in Xvfb dbus-run-session dbus-send; do
+    command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
+done
+launcher=""
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+    [ -x "$candidate" ] && launcher="$candidate"
+done
+[ -n "$launcher" ] || missing="$missing at-spi-bus-launcher"
+if [ -n "$missing" ]; then
+    echo "with-screen-reader.sh: missing:$missing (scripts/install-deps.sh installs xvfb, dbus and at-spi2-core)" >&2
+    exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quavero-screen-reader-XXXXXX")
+xvfb=""
+cleanup() {
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The X server picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+tries=0
+while [ ! -s "$work/display" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+        echo "with-screen-reader.sh: the virtual display did not start:" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+DISPLAY=":$(head -n 1 "$work/display")"
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR="$work/runtime"
+# The program keeps this private session bus (the tests' entry point drops any other).
+QUAVERO_TEST_PRIVATE_BUS=1
+QT_QPA_PLATFORM=xcb
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export DISPLAY XDG_RUNTIME_DIR QUAVERO_TEST_PRIVATE_BUS QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+
+# The accessibility bus is started on the private session bus before the program asks for it.
+status=0
+dbus-run-session -- sh -c '
+    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null || exit 1
+    exec "$@"' with-screen-reader "$@" || status=$?
+exit "$status"
