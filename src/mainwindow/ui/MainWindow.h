@@ -87,6 +87,8 @@ public:
     WindowCanvas* Canvas10() const { return m_Canvas10; }
     WindowTimer* startconvertTimer() const { return m_startconvertTimer; }
     ::CodecPanel* CodecPanel() const { return m_CodecPanel; }
+    // The codec panel's slide out of the window and back (the side-panel button, the codec pull-down).
+    CodecPanelSlide* codecPanelSlide() const { return m_codecPanelSlide; }
     QFrame* Separator2() const { return m_Separator2; }
     WindowCanvas* ToolbarButtonUtils() const { return m_ToolbarButtonUtils; }
     WindowTimer* startCDProcessTimer() const { return m_startCDProcessTimer; }
@@ -254,7 +256,6 @@ private:
     WindowCanvas* m_Canvas10 = nullptr;
     WindowTimer* m_startconvertTimer = nullptr;
     ::CodecPanel* m_CodecPanel = nullptr;
-    // The codec panel's slide out of the window and back (the side-panel button, the codec pull-down).
     CodecPanelSlide* m_codecPanelSlide = nullptr;
     // The handlers of the cover grid, its scroll bar and the zoom slider.
     GridHandlers* m_gridHandlers = nullptr;

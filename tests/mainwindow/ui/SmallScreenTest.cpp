@@ -117,7 +117,7 @@ TEST_F(SmallScreen, TheMetadataSheetAndThePreferencesOpenWithinTheScreen)
     app.services().queue.appendRow(row);
     app.services().queue.selectOnly(0);
 
-    sheetMetaData::openOnSelection(app.services().queue, app.dialogs, &window);
+    sheetMetaData::openOnSelection(app.services().queue, app.dialogs, app.networkState, &window);
     sheetMetaData* sheet = sheetMetaData::existing();
     ASSERT_NE(sheet, nullptr);
     QTest::qWait(50);
@@ -145,7 +145,7 @@ TEST_F(SmallScreen, TheMetadataLabelsAreWholeWithALargerFont)
     QFont larger = usual;
     larger.setPointSizeF(usual.pointSizeF() * 1.6);
     QApplication::setFont(larger);
-    sheetMetaData* sheet = sheetMetaData::instance(app.services().queue, app.dialogs, &window);
+    sheetMetaData* sheet = sheetMetaData::instance(app.services().queue, app.dialogs, app.networkState, &window);
     QStringList texts;
     for (QLabel* label : sheet->findChildren<QLabel*>()) {
         if (label->text().isEmpty() || !label->buddy())
