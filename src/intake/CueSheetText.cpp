@@ -280,6 +280,23 @@ Weight weigh(const QString& text, bool otherScriptsRead, icu::BreakIterator* wor
     static const QList<char32_t> quoting = {U'\u2018', U'\u2019', U'\u201A', U'\u201B', U'\u201C', U'\u201D',
                                             U'\u201E', U'\u201F', U'\u2039', U'\u203A', U'\u00AB', U'\u00BB',
                                             U'\u2026', U'\u2022', U'\u00B7', U'\u02BC'};
+    // Whether the line closes what a "¿" or "¡" at some place opens. Where a search for a closing sign stopped (at
+    // the sign, at the line's end) a search from any earlier place stops too, so a line of many "¿" is searched once.
+    struct Search {
+        qsizetype stop = -1;
+        bool found = false;
+    };
+    std::array<Search, 2> searches;
+    const auto closedAfter = [&](qsizetype at, char32_t close) {
+        Search& s = searches[close == U'?' ? 0 : 1];
+        if (at >= s.stop) {
+            s.stop = at + 1;
+            while (s.stop < n && cs[s.stop] != close && cs[s.stop] != '\n' && cs[s.stop] != '\r')
+                ++s.stop;
+            s.found = s.stop < n && cs[s.stop] == close;
+        }
+        return s.found;
+    };
     qsizetype i = 0;
     while (i < n) {
         const char32_t c = cs[i];
@@ -292,11 +309,7 @@ Weight weigh(const QString& text, bool otherScriptsRead, icu::BreakIterator* wor
             if (signAt(i)) {
                 if (c == U'¿' || c == U'¡') {
                     // Spanish opens a question or exclamation that the line then closes.
-                    const char32_t close = c == U'¿' ? U'?' : U'!';
-                    bool closed = false;
-                    for (qsizetype j = i + 1; j < n && cs[j] != '\n' && cs[j] != '\r' && !closed; ++j)
-                        closed = cs[j] == close;
-                    w.strange += !closed;
+                    w.strange += !closedAfter(i, c == U'¿' ? U'?' : U'!');
                 } else if (QChar::isPunct(c)
                            && (QChar::category(c) == QChar::Punctuation_Dash || quoting.contains(c))) {
                     // Quotes and dashes stand beside words; apostrophes, middle dots and dashes join them.
