@@ -480,8 +480,8 @@ QString utf8WithStrays(const QByteArray& bytes, const QByteArray& page)
     QString text;
     qsizetype utf8From = 0;
     for (qsizetype i = 0; i < bytes.size();) {
-        if (RawPaths::utf8SequenceAt(bytes, i) > 0) {
-            i += RawPaths::utf8SequenceAt(bytes, i);
+        if (const int n = RawPaths::utf8SequenceAt(bytes, i); n > 0) {
+            i += n;
             continue;
         }
         text += QString::fromUtf8(bytes.mid(utf8From, i - utf8From));
@@ -556,7 +556,7 @@ QString linesWithStrays(const QByteArray& bytes, const QByteArray& page)
 bool holdsUtf8Letters(const QByteArray& bytes)
 {
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (uchar(bytes.at(i)) >= 0x80 && RawPaths::utf8SequenceAt(bytes, i) > 1)
+        if (RawPaths::utf8SequenceAt(bytes, i) > 1)
             return true;
     }
     return false;
