@@ -78,7 +78,15 @@ int main(int argc, char** argv)
         std::printf("%d FILE lines: %.1f ms (split), %.1f ms (refused)\n", files, split, refused);
     }
     constexpr int kRussianTracks = 3000;
-    const double russian = timeOfRead(russianSheetOf(kRussianTracks), QStringLiteral("/music/Кино.flac"), true);
+    const QByteArray russianSheet = russianSheetOf(kRussianTracks);
+    const QString russianImage = QStringLiteral("/music/Кино.flac");
+    // Weighed on a spread of its lines, the sheet must still come out in Russian.
+    const QString lastTitle = CueSheet::read(russianSheet, russianImage, 600).tracks.value(kRussianTracks - 1).title;
+    if (lastTitle != QStringLiteral("Звезда по имени Солнце песня %1").arg(kRussianTracks)) {
+        std::fprintf(stderr, "misread: %s\n", qPrintable(lastTitle));
+        return 1;
+    }
+    const double russian = timeOfRead(russianSheet, russianImage, true);
     std::printf("%d tracks in Windows-1251: %.1f ms\n", kRussianTracks, russian);
     std::printf("cue: %d FILE lines in %.1f ms (split), %.1f ms (refused); growth from %d: %.2f; %d tracks in "
                 "Windows-1251 in %.1f ms\n",
