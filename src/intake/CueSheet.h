@@ -24,8 +24,9 @@ QString findSheet(const QString& mediaPath);
 //    European, Baltic, Turkish, Cyrillic, Greek, Japanese, Korean, Chinese) and the one the character-set detector
 //    names, each page read whole and, where the bytes hold UTF-8 sequences, with those read as UTF-8 and only the
 //    other bytes in the page (an East Asian page: with the lines it cannot hold in Windows-1252). A reading that
-//    holds characters no text holds (U+FFFD, control codes) is never taken while another has none. On a tie the detector's page wins where rippers write it, but for its Windows sibling
-//    (Windows-1250 before ISO-8859-2); then the Windows pages before their ISO siblings, Western first.
+//    holds characters no text holds (U+FFFD, control codes) is never taken while another has none. On a tie the
+//    detector's page wins where rippers write it, but for its Windows sibling (Windows-1250 before ISO-8859-2);
+//    then the Windows pages before their ISO siblings, Western first.
 // `encoding` names what was used ("UTF-8" for UTF-8 with bytes in a legacy page), and is empty when nothing reads
 // the bytes cleanly and the detector names no page (the text is empty then).
 struct Text {

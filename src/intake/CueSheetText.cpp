@@ -167,17 +167,26 @@ bool isBroken(char32_t c)
         return true;
     if (c < 0x20)
         return c != '\t' && c != '\n' && c != '\r';
-    if (c >= 0x7F && c < 0xA0)
+    if (c < 0x7F)
+        return false;
+    if (c < 0xA0)
         return true;
     const QChar::Category category = QChar::category(c);
     return category == QChar::Other_NotAssigned || category == QChar::Other_PrivateUse
            || category == QChar::Other_Surrogate;
 }
 
-bool holdsBroken(const QString& text)
+// How many characters of a text no text holds; counted in every reading of a whole sheet, so without a copy of it.
+qsizetype brokenIn(const QString& text)
 {
-    const QList<uint> ucs4 = text.toUcs4();
-    return std::any_of(ucs4.cbegin(), ucs4.cend(), [](uint c) { return isBroken(c); });
+    qsizetype broken = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        broken += isBroken(c);
+    }
+    return broken;
 }
 
 // Signs that Unicode counts as letters but no language spells a word with: the micro sign of "Spomaµ" and the
@@ -241,25 +250,26 @@ bool holdsDictionaryWord(icu::BreakIterator* words, const QList<char32_t>& lette
     return false;
 }
 
-// How far a reading is from text: the characters that no text holds (U+FFFD, control codes, unassigned code points)
-// apart, since a reading with them is never taken while another has none; and the marks of a wrong code page:
-// letters no one language writes together, or writes there ("Èerní", "Tìvynì"), signs inside words ("£ódŸ",
-// "Queensr˙che", "Wa³êsa", "¿e" with no question), words that mix scripts ("Cafй") or letter case ("йХМН"), Greek
-// words with two accents or none, words without a vowel, half-width katakana, Chinese or Japanese words that hold no
-// word of the dictionary, and letters of other scripts than those of the pages weighed, unless the detector named the
-// page for them.
+// How far a reading is from text: the characters that no text holds (U+FFFD, control codes, unassigned code points),
+// counted apart since a reading with them is never taken while another has none; and the marks of a wrong code page
+// (its strangeness): letters no one language writes together, or writes there ("Èerní", "Tìvynì"), signs inside
+// words ("£ódŸ", "Queensr˙che", "Wa³êsa", "¿e" with no question), words that mix scripts ("Cafй") or letter case
+// ("йХМН"), Greek words with two accents or none, words without a vowel, half-width katakana, Chinese or Japanese
+// words that hold no word of the dictionary, and letters of other scripts than those of the pages weighed, unless the
+// detector named the page for them.
 struct Weight {
     qsizetype broken = 0;
     qsizetype strange = 0;
     bool operator<(const Weight& o) const { return broken != o.broken ? broken < o.broken : strange < o.strange; }
 };
 
-Weight weigh(const QString& text, bool otherScriptsRead, icu::BreakIterator* words)
+// The strangeness of a reading; the characters no text holds are passed over.
+qsizetype strangeness(const QString& text, bool otherScriptsRead, icu::BreakIterator* words)
 {
     const QList<uint> ucs4 = text.toUcs4();
     const QList<char32_t> cs(ucs4.cbegin(), ucs4.cend());
     const qsizetype n = cs.size();
-    Weight w;
+    qsizetype strange = 0;
     Letters latin, cyrillic;
     const auto letterAt = [&](qsizetype i) { return i >= 0 && i < n && isLetter(cs[i]); };
     // Signs beyond ASCII: neither letters, nor marks, nor blanks.
@@ -280,11 +290,27 @@ Weight weigh(const QString& text, bool otherScriptsRead, icu::BreakIterator* wor
     static const QList<char32_t> quoting = {U'\u2018', U'\u2019', U'\u201A', U'\u201B', U'\u201C', U'\u201D',
                                             U'\u201E', U'\u201F', U'\u2039', U'\u203A', U'\u00AB', U'\u00BB',
                                             U'\u2026', U'\u2022', U'\u00B7', U'\u02BC'};
+    // Whether the line closes what a "¿" or "¡" at some place opens. Where a search for a closing sign stopped (at
+    // the sign, at the line's end) a search from any earlier place stops too, so a line of many "¿" is searched once.
+    struct Search {
+        qsizetype stop = -1;
+        bool found = false;
+    };
+    std::array<Search, 2> searches;
+    const auto closedAfter = [&](qsizetype at, char32_t close) {
+        Search& s = searches[close == U'?' ? 0 : 1];
+        if (at >= s.stop) {
+            s.stop = at + 1;
+            while (s.stop < n && cs[s.stop] != close && cs[s.stop] != '\n' && cs[s.stop] != '\r')
+                ++s.stop;
+            s.found = s.stop < n && cs[s.stop] == close;
+        }
+        return s.found;
+    };
     qsizetype i = 0;
     while (i < n) {
         const char32_t c = cs[i];
         if (isBroken(c)) {
-            ++w.broken;
             ++i;
             continue;
         }
@@ -292,23 +318,19 @@ Weight weigh(const QString& text, bool otherScriptsRead, icu::BreakIterator* wor
             if (signAt(i)) {
                 if (c == U'¿' || c == U'¡') {
                     // Spanish opens a question or exclamation that the line then closes.
-                    const char32_t close = c == U'¿' ? U'?' : U'!';
-                    bool closed = false;
-                    for (qsizetype j = i + 1; j < n && cs[j] != '\n' && cs[j] != '\r' && !closed; ++j)
-                        closed = cs[j] == close;
-                    w.strange += !closed;
+                    strange += !closedAfter(i, c == U'¿' ? U'?' : U'!');
                 } else if (QChar::isPunct(c)
                            && (QChar::category(c) == QChar::Punctuation_Dash || quoting.contains(c))) {
                     // Quotes and dashes stand beside words; apostrophes, middle dots and dashes join them.
                     if (alphabeticAt(i - 1) && alphabeticAt(i + 1) && QChar::category(c) != QChar::Punctuation_Dash
                         && !joining.contains(c))
-                        ++w.strange;
+                        ++strange;
                 } else if (!isEastAsianSign(c)
                                ? letterAt(i - 1) || letterAt(i + 1) || signAt(i - 1) || signAt(i + 1) || c == 0xAD
                                : alphabeticAt(i - 1) || alphabeticAt(i + 1)) {
                     // "§", "¶", a currency sign, a modifier, a superscript or a fraction touching a letter or another
                     // sign ("‚³‚­‚ç"), or a soft hyphen; the signs of East Asian writing stand beside its letters.
-                    ++w.strange;
+                    ++strange;
                 }
             }
             ++i;
@@ -337,16 +359,16 @@ Weight weigh(const QString& text, bool otherScriptsRead, icu::BreakIterator* wor
                 const QChar::Script script = QChar::script(l);
                 if (!otherScriptsRead && script != QChar::Script_Inherited && script != QChar::Script_Common
                     && scriptOf(l) == Script::Other)
-                    ++w.strange;
+                    ++strange;
                 continue;
             }
             ++letters;
             const Script s = scriptOf(l);
             ++scripts[size_t(s)];
             if (l >= 0xFF61 && l <= 0xFF9F)
-                ++w.strange; // half-width katakana
+                ++strange; // half-width katakana
             if (QChar::isUpper(l) && afterLower)
-                ++w.strange; // "йХМН"
+                ++strange; // "йХМН"
             afterLower = QChar::isLower(l);
             lower = lower || afterLower;
             const char32_t folded = QChar::toLower(l);
@@ -356,7 +378,7 @@ Weight weigh(const QString& text, bool otherScriptsRead, icu::BreakIterator* wor
             afterVowel = vowel;
             if (s == Script::Greek) {
                 tonos += holds(kGreekTonos, folded);
-                w.strange += !holds(kGreekLetters, folded);
+                strange += !holds(kGreekLetters, folded);
             }
             if (s == Script::Latin || s == Script::Cyrillic) {
                 Places& p = (s == Script::Latin ? wordLatin : cyrillic)[folded];
@@ -380,27 +402,27 @@ Weight weigh(const QString& text, bool otherScriptsRead, icu::BreakIterator* wor
         const auto most = Script(std::max_element(scripts.cbegin(), scripts.cend()) - scripts.cbegin());
         for (size_t s = 0; s < scripts.size(); ++s) {
             if (!mixable(Script(s), most))
-                w.strange += scripts[s];
+                strange += scripts[s];
         }
         if (!otherScriptsRead)
-            w.strange += scripts[size_t(Script::Other)];
+            strange += scripts[size_t(Script::Other)];
         if ((most == Script::Han || most == Script::Kana) && letters >= 2) {
             QList<char32_t> word;
             for (qsizetype k = from; k < i; ++k) {
                 if (isLetter(cs[k]))
                     word << cs[k];
             }
-            w.strange += !holdsDictionaryWord(words, word);
+            strange += !holdsDictionaryWord(words, word);
         }
         const bool alphabetic = most == Script::Latin || most == Script::Cyrillic || most == Script::Greek;
         if (alphabetic && vowels == 0 && (lower ? letters >= 3 : letters >= 4))
-            ++w.strange; // "Κθνξ", "ЦЬВЧ"
+            ++strange; // "Κθνξ", "ЦЬВЧ"
         if (most == Script::Greek && lower && (tonos > 1 || (tonos == 0 && vowelGroups > 1)))
-            ++w.strange;
+            ++strange;
     }
-    w.strange += foreignLetters(latin, kLatin, std::size(kLatin));
-    w.strange += foreignLetters(cyrillic, kCyrillic, std::size(kCyrillic));
-    return w;
+    strange += foreignLetters(latin, kLatin, std::size(kLatin));
+    strange += foreignLetters(cyrillic, kCyrillic, std::size(kCyrillic));
+    return strange;
 }
 
 // --- The readings ------------------------------------------------------------------------------------------------
@@ -458,8 +480,8 @@ QString utf8WithStrays(const QByteArray& bytes, const QByteArray& page)
     QString text;
     qsizetype utf8From = 0;
     for (qsizetype i = 0; i < bytes.size();) {
-        if (RawPaths::utf8SequenceAt(bytes, i) > 0) {
-            i += RawPaths::utf8SequenceAt(bytes, i);
+        if (const int n = RawPaths::utf8SequenceAt(bytes, i); n > 0) {
+            i += n;
             continue;
         }
         text += QString::fromUtf8(bytes.mid(utf8From, i - utf8From));
@@ -524,7 +546,7 @@ QString linesWithStrays(const QByteArray& bytes, const QByteArray& page)
         end = end < 0 ? bytes.size() : end + 1;
         const QByteArray line = bytes.mid(from, end - from);
         const QString read = decodeAs(line, page).value_or(QString());
-        text += read.isEmpty() != line.isEmpty() || holdsBroken(read) ? western.decode(line) : read;
+        text += read.isEmpty() != line.isEmpty() || brokenIn(read) > 0 ? western.decode(line) : read;
         from = end;
     }
     return text;
@@ -534,10 +556,41 @@ QString linesWithStrays(const QByteArray& bytes, const QByteArray& page)
 bool holdsUtf8Letters(const QByteArray& bytes)
 {
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (uchar(bytes.at(i)) >= 0x80 && RawPaths::utf8SequenceAt(bytes, i) > 1)
+        if (RawPaths::utf8SequenceAt(bytes, i) > 1)
             return true;
     }
     return false;
+}
+
+// Most bytes of a sheet that its readings are weighed on: a sheet of thousands of tracks tells its page no better than
+// a few hundred of its lines do, and each of some thirty readings is weighed.
+constexpr qsizetype kMostWeighed = 16 * 1024;
+
+// The lines of a sheet that its readings are weighed on: those with bytes beyond ASCII, since the others read alike
+// in every page; where these are many, an even spread of them of about kMostWeighed bytes, a longer line cut there.
+// A line ends at LF, as for linesWithStrays.
+QByteArray weighedLines(const QByteArray& bytes)
+{
+    QList<QByteArrayView> lines;
+    qsizetype total = 0;
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', from);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArrayView line = QByteArrayView(bytes).sliced(from, qMin(end - from, kMostWeighed));
+        if (std::any_of(line.cbegin(), line.cend(), [](char b) { return uchar(b) >= 0x80; })) {
+            lines << line;
+            total += line.size();
+        }
+        from = end;
+    }
+    const qsizetype every = qMax<qsizetype>(1, (total + kMostWeighed - 1) / kMostWeighed);
+    QByteArray weighed;
+    for (qsizetype k = 0; k < lines.size() && weighed.size() < kMostWeighed; k += every) {
+        weighed += lines[k];
+        if (!lines[k].endsWith('\n'))
+            weighed += '\n';
+    }
+    return weighed;
 }
 
 // Bytes that are not valid UTF-8: the reading, among the pages rippers write (and the one the detector names), that
@@ -561,14 +614,19 @@ Text legacyReading(const QByteArray& bytes)
         order << named;
 
     const bool utf8Letters = holdsUtf8Letters(bytes);
+    const QByteArray weighed = weighedLines(bytes);
     Text best;
     Weight least;
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::BreakIterator> words(
         icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-    const auto consider = [&](const QString& text, const QString& encoding, qsizetype added = 0) {
-        Weight w = weigh(text, encoding.toLatin1() == named, U_SUCCESS(status) ? words.get() : nullptr);
-        w.strange += added;
+    // A reading of the whole sheet, weighed on the same reading of its weighed lines; the characters no text holds
+    // are counted in the whole, so that none is missed.
+    const auto consider = [&](const QString& text, const QString& weighedText, const QString& encoding,
+                              qsizetype added) {
+        const Weight w{brokenIn(text),
+                       strangeness(weighedText, encoding.toLatin1() == named, U_SUCCESS(status) ? words.get() : nullptr)
+                           + added};
         if (best.encoding.isEmpty() || w < least) {
             best = {text, encoding};
             least = w;
@@ -576,13 +634,16 @@ Text legacyReading(const QByteArray& bytes)
     };
     for (const QByteArray& page : std::as_const(order)) {
         if (utf8Letters && isSingleByte(page))
-            consider(utf8WithStrays(bytes, page), QStringLiteral("UTF-8"));
+            consider(utf8WithStrays(bytes, page), utf8WithStrays(weighed, page), QStringLiteral("UTF-8"), 0);
         const std::optional<QString> whole = decodeAs(bytes, page);
-        if (whole)
-            consider(*whole, QString::fromLatin1(page), eastAsianWeight(bytes, *whole, page));
-        if (whole && !isSingleByte(page) && holdsBroken(*whole)) {
-            const QString lines = linesWithStrays(bytes, page);
-            consider(lines, QString::fromLatin1(page), eastAsianWeight(bytes, lines, page));
+        if (!whole)
+            continue;
+        const QString wholeWeighed = decodeAs(weighed, page).value_or(QString());
+        consider(*whole, wholeWeighed, QString::fromLatin1(page), eastAsianWeight(weighed, wholeWeighed, page));
+        if (!isSingleByte(page) && brokenIn(*whole) > 0) {
+            const QString lines = linesWithStrays(weighed, page);
+            consider(linesWithStrays(bytes, page), lines, QString::fromLatin1(page),
+                     eastAsianWeight(weighed, lines, page));
         }
     }
     // Nothing to go by: no page reads the bytes cleanly and the detector names none.

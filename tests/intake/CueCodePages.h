@@ -88,7 +88,7 @@ inline QByteArray sheetBytes(const Case& c)
     return bytes;
 }
 
-// A value as the sheet reader gives it back: without the "/" and "," that part names in tags.
+// A value as the sheet reader gives it back: trimmed, without the "/" and "," it takes out of titles and performers.
 inline QString asRead(const char* value)
 {
     QString v = QString::fromUtf8(value);
