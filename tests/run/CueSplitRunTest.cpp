@@ -110,7 +110,7 @@ TEST_P(CueSplitRun, TracksComeOutCutAndTagged)
     QSignalSpy taken(&services.intake, &Intake::finished);
     services.intake.take({image});
     ASSERT_TRUE(taken.wait(120000));
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
     ASSERT_EQ(model().count(), c.outputs.size());
 
     codec.page = 0; // MP3
