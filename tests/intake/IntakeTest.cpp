@@ -14,6 +14,7 @@
 #include <QStringEncoder>
 #include <sys/stat.h>
 
+#include "CaseName.h"
 #include "TestSupport.h"
 #include "app/globalProperties.h"
 #include "intake/Intake.h"
@@ -737,6 +738,14 @@ struct SheetCase {
     int messages;
     const char* firstTitle;
 };
+
+void PrintTo(const SheetCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.sheetFile << " answered " << c.answer << " gives " << c.rows << " rows"
+        << (c.split ? ", split" : ", whole") << ", " << c.messages << " messages";
+    if (*c.firstTitle)
+        *os << ", first title " << TestSupport::quoted(c.firstTitle);
+}
 
 class CueCases : public CueFlow, public ::testing::WithParamInterface<SheetCase> {};
 

@@ -1,5 +1,6 @@
 // An image and its CUE sheet through the intake and a real conversion: each track comes out cut from the image
 // and tagged with the sheet's values as they stood at the track.
+#include "CaseName.h"
 #include "RunTestSupport.h"
 
 #include <QStringEncoder>
@@ -86,6 +87,13 @@ struct SplitCase {
     QByteArray sheet;
     QList<Output> outputs;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << TestSupport::quoted(c.image) << " gives";
+    for (const Output& o : c.outputs)
+        *os << ' ' << TestSupport::quoted(o.title);
+}
 
 class CueSplitRun : public RunFixture, public ::testing::WithParamInterface<SplitCase> {
 protected:
