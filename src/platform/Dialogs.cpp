@@ -16,13 +16,13 @@ void Dialogs::askLater(QObject* context, const QString& text, const QString& inf
 
 void Dialogs::message(const QString& text, const QString& informative, Icon icon)
 {
-    if (!IoSignalScope::refuses(QStringLiteral("message"), text))
+    if (!IoSignalScope::refuses(kindName(Message), text))
         showMessage(text, informative, icon);
 }
 
 void Dialogs::messageWithDetails(const QString& text, const QString& informative, const QString& details, Icon icon)
 {
-    if (!IoSignalScope::refuses(QStringLiteral("message"), text))
+    if (!IoSignalScope::refuses(kindName(Message), text))
         showMessageWithDetails(text, informative, details, icon);
 }
 
@@ -34,14 +34,14 @@ void Dialogs::showMessageWithDetails(const QString& text, const QString& informa
 int Dialogs::ask(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
                  int escapeButton, Icon icon)
 {
-    if (IoSignalScope::refuses(QStringLiteral("ask"), text))
+    if (IoSignalScope::refuses(kindName(Ask), text))
         return escapeButton;
     return showQuestion(text, informative, buttons, defaultButton, escapeButton, icon);
 }
 
 QStringList Dialogs::openFiles(const QString& title, const QString& startFolder, const QString& filter)
 {
-    if (IoSignalScope::refuses(QStringLiteral("openFiles"), title))
+    if (IoSignalScope::refuses(kindName(OpenFiles), title))
         return {};
     return chooseFiles(title, startFolder, filter);
 }
@@ -49,7 +49,7 @@ QStringList Dialogs::openFiles(const QString& title, const QString& startFolder,
 QString Dialogs::selectFolder(const QString& title, const QString& startFolder, const QString& acceptCaption,
                               const QString& prompt)
 {
-    if (IoSignalScope::refuses(QStringLiteral("selectFolder"), title))
+    if (IoSignalScope::refuses(kindName(SelectFolder), title))
         return {};
     return chooseFolder(title, startFolder, acceptCaption, prompt);
 }
@@ -57,15 +57,34 @@ QString Dialogs::selectFolder(const QString& title, const QString& startFolder, 
 QString Dialogs::saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
                           const QString& startFolder)
 {
-    if (IoSignalScope::refuses(QStringLiteral("saveFile"), title))
+    if (IoSignalScope::refuses(kindName(SaveFile), title))
         return {};
     return chooseSaveFile(title, prompt, suggestedName, startFolder);
 }
 
 QString Dialogs::chooseSaveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
 
-void ScriptedDialogs::record(const Request& request)
+QString Dialogs::kindName(Kind kind)
 {
+    switch (kind) {
+    case Message:
+        return QStringLiteral("message");
+    case Ask:
+        return QStringLiteral("ask");
+    case OpenFiles:
+        return QStringLiteral("openFiles");
+    case SelectFolder:
+        return QStringLiteral("selectFolder");
+    case SaveFile:
+        return QStringLiteral("saveFile");
+    }
+    return {};
+}
+
+void ScriptedDialogs::record(Kind kind, const QString& text, const QString& informative, const QStringList& buttons,
+                             Icon icon, const QString& details)
+{
+    const Request request{kind, text, informative, buttons, icon, details};
     log.append(request);
     if (onRequest)
         onRequest(request);
@@ -73,19 +92,19 @@ void ScriptedDialogs::record(const Request& request)
 
 void ScriptedDialogs::showMessage(const QString& text, const QString& informative, Icon icon)
 {
-    record({QStringLiteral("message"), text, informative, {}, icon, {}});
+    record(Message, text, informative, {}, icon);
 }
 
 void ScriptedDialogs::showMessageWithDetails(const QString& text, const QString& informative, const QString& details,
                                              Icon icon)
 {
-    record({QStringLiteral("message"), text, informative, {}, icon, details});
+    record(Message, text, informative, {}, icon, details);
 }
 
 int ScriptedDialogs::showQuestion(const QString& text, const QString& informative, const QStringList& buttons,
                                   int defaultButton, int escapeButton, Icon icon)
 {
-    record({QStringLiteral("ask"), text, informative, buttons, icon, {}});
+    record(Ask, text, informative, buttons, icon);
     if (askAnswers.isEmpty())
         return defaultButton;
     const int a = askAnswers.takeFirst();
@@ -94,25 +113,25 @@ int ScriptedDialogs::showQuestion(const QString& text, const QString& informativ
 
 QStringList ScriptedDialogs::chooseFiles(const QString& title, const QString&, const QString&)
 {
-    record({QStringLiteral("openFiles"), title, {}, {}, Plain, {}});
+    record(OpenFiles, title);
     return openFilesAnswers.isEmpty() ? QStringList{} : openFilesAnswers.takeFirst();
 }
 
 QString ScriptedDialogs::chooseFolder(const QString& title, const QString&, const QString& acceptCaption,
                                       const QString& prompt)
 {
-    record({QStringLiteral("selectFolder"), title, prompt, {acceptCaption}, Plain, {}});
+    record(SelectFolder, title, prompt, {acceptCaption});
     return selectFolderAnswers.isEmpty() ? QString{} : selectFolderAnswers.takeFirst();
 }
 
 QString ScriptedDialogs::chooseSaveFile(const QString& title, const QString& prompt, const QString& suggestedName,
                                         const QString& startFolder)
 {
-    record({QStringLiteral("saveFile"), title, prompt, {suggestedName, startFolder}, Plain, {}});
+    record(SaveFile, title, prompt, {suggestedName, startFolder});
     return saveFileAnswers.isEmpty() ? QString{} : saveFileAnswers.takeFirst();
 }
 
-int ScriptedDialogs::countOf(const QString& kind) const
+int ScriptedDialogs::countOf(Kind kind) const
 {
     int n = 0;
     for (const auto& r : log)

@@ -13,13 +13,18 @@ public:
     // The icon of a message or question: none, or the caution sign for those that warn of a risk.
     enum Icon { Plain, Caution };
 
+    // Which dialog is asked for.
+    enum Kind { Message, Ask, OpenFiles, SelectFolder, SaveFile };
+    // The kind as a refusal names it: "message", "ask", "openFiles", "selectFolder", "saveFile".
+    static QString kindName(Kind kind);
+
     struct Request {
-        QString kind;        // "message", "ask", "openFiles", "selectFolder", "saveFile"
+        Kind kind = Message;
         QString text;        // main text
         QString informative; // second line
-        QStringList buttons; // for "ask"
-        Icon icon = Plain;   // for "message" and "ask"
-        QString details;     // for "message": the text behind the box's details button
+        QStringList buttons; // for Ask
+        Icon icon = Plain;   // for Message and Ask
+        QString details;     // for Message: the text behind the box's details button
     };
 
     virtual ~Dialogs() = default;
@@ -71,7 +76,7 @@ protected:
 // Answers from a script and records what was asked: for tests, and for running without a display.
 class ScriptedDialogs : public Dialogs {
 public:
-    // Answers to "ask", in order; when they run out the default button is taken. Use Escape for escape/close.
+    // Answers to Ask, in order; when they run out the default button is taken. Use Escape for escape/close.
     static constexpr int Escape = -1000;
     QList<int> askAnswers;
     QList<QStringList> openFilesAnswers;
@@ -79,7 +84,7 @@ public:
     QStringList saveFileAnswers; // when they run out the dialog counts as cancelled
     QList<Request> log;
 
-    int countOf(const QString& kind) const;
+    int countOf(Kind kind) const;
 
     // Called with each request as it is asked, before it is answered (none by default): a test acts there as a
     // user would while the dialog is open.
@@ -87,7 +92,7 @@ public:
 
 protected:
     void showMessage(const QString& text, const QString& informative, Icon icon) override;
-    // Logged as a "message" with its details.
+    // Logged as a Message with its details.
     void showMessageWithDetails(const QString& text, const QString& informative, const QString& details,
                                 Icon icon) override;
     int showQuestion(const QString& text, const QString& informative, const QStringList& buttons, int defaultButton,
@@ -101,5 +106,6 @@ protected:
                            const QString& startFolder) override;
 
 private:
-    void record(const Request& request);
+    void record(Kind kind, const QString& text, const QString& informative = {}, const QStringList& buttons = {},
+                Icon icon = Plain, const QString& details = {});
 };

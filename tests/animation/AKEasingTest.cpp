@@ -21,7 +21,11 @@ TEST_P(EveryCurve, StartsAtBAndEndsAtBPlusC)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AKEasing, EveryCurve, ::testing::Range(0, AKEasing::easingCount));
+// Each curve by its name ("EaseInQuad").
+INSTANTIATE_TEST_SUITE_P(AKEasing, EveryCurve, ::testing::Range(0, AKEasing::easingCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return AKEasing::names().value(info.param).toStdString();
+                         });
 
 TEST(AKEasing, ExpoAndElasticHitTheirEndsExactly)
 {

@@ -1,6 +1,7 @@
 // The CD track database's request and the reading of its replies, on canned replies.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "cdimport/CddbReply.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -73,6 +74,11 @@ struct ValueCase {
     QString value;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.key.toStdString() << " in " << TestSupport::quoted(c.reply);
+}
+
 class CddbValue : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(CddbValue, ReadsTheValueOfAKey)
@@ -103,6 +109,11 @@ struct EntryCase {
     QByteArray reply;
     bool isEntry;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os)
+{
+    *os << c.name << (c.isEntry ? ": an entry, " : ": no entry, ") << TestSupport::quoted(c.reply);
+}
 
 class CddbIsEntry : public ::testing::TestWithParam<EntryCase> {};
 

@@ -3,6 +3,8 @@
 
 #include "cdimport/DiscId.h"
 
+#include <ostream>
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
@@ -21,6 +23,14 @@ QList<quint32> repeated(quint32 block, int times)
     for (int i = 0; i < times; ++i)
         l << block;
     return l;
+}
+
+void PrintTo(const IdCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.lastTrack << " tracks starting at";
+    for (const quint32 s : c.starts)
+        *os << ' ' << s;
+    *os << ", lead-out " << c.leadout << " gives " << c.discId;
 }
 
 class DiscIdTable : public ::testing::TestWithParam<IdCase> {};

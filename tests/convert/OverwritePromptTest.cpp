@@ -56,9 +56,9 @@ protected:
                                       [&answered](const BranchResult& b) { answered = b; });
         if (now)
             return *now;
-        const int asked = dialogs.countOf("ask");
+        const int asked = dialogs.countOf(Dialogs::Ask);
         EXPECT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }, 10000));
-        EXPECT_EQ(dialogs.countOf("ask"), asked + 1);
+        EXPECT_EQ(dialogs.countOf(Dialogs::Ask), asked + 1);
         return answered.value_or(BranchResult{});
     }
 
@@ -95,7 +95,7 @@ TEST_F(OverwritePromptTest, AnswersForOneRow)
         const BranchResult res = prepare(tagged("Rain"), batch);
         EXPECT_EQ(res.outcome, c.outcome);
         EXPECT_EQ(batch->overwriteAll, c.overwriteAll);
-        ASSERT_EQ(dialogs.countOf("ask"), 1);
+        ASSERT_EQ(dialogs.countOf(Dialogs::Ask), 1);
         const Dialogs::Request& q = dialogs.log.first();
         EXPECT_EQ(q.text, "Nova/North/Rain.mp3 already exists.");
         EXPECT_EQ(q.informative, "Do you want to overwrite?");
@@ -132,13 +132,13 @@ TEST_F(OverwritePromptTest, OverwriteAllHoldsForTheRestOfTheRun)
     EXPECT_EQ(prepare(tagged("A"), batch).outcome, BranchResult::Ready);
     EXPECT_EQ(prepare(tagged("B", "AAC"), batch).outcome, BranchResult::Ready);
     EXPECT_EQ(prepare(tagged("C", "ALAC"), batch).outcome, BranchResult::Ready);
-    EXPECT_EQ(dialogs.countOf("ask"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 1);
 
     // A new run asks again.
     auto next = std::make_shared<ConvertBatch>();
     dialogs.askAnswers = {Overwrite};
     EXPECT_EQ(prepare(tagged("A"), next).outcome, BranchResult::Ready);
-    EXPECT_EQ(dialogs.countOf("ask"), 2);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 2);
 }
 
 TEST_F(OverwritePromptTest, DeclineTheSecondOfThree)
@@ -161,7 +161,7 @@ TEST_F(OverwritePromptTest, NoPromptWhenOverwritingIsOnOrNothingExists)
     touch(target + "/Nova/North/Snow.mp3");
     settings.pref.setChecked("Prefoverwritefiles", true);
     EXPECT_EQ(prepare(tagged("Snow"), batch).outcome, BranchResult::Ready);
-    EXPECT_EQ(dialogs.countOf("ask"), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 0);
 }
 
 TEST_F(OverwritePromptTest, PlainNameAsksOnlyWhenTheSuffixedNameExistsToo)
@@ -171,14 +171,14 @@ TEST_F(OverwritePromptTest, PlainNameAsksOnlyWhenTheSuffixedNameExistsToo)
     auto batch = std::make_shared<ConvertBatch>();
     BranchResult res = prepare(row("/music/source"), batch);
     EXPECT_EQ(res.job.outputName, "01 Rain-1.mp3");
-    EXPECT_EQ(dialogs.countOf("ask"), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 0);
 
     touch(target + "/01 Rain-1.mp3");
     dialogs.askAnswers = {Overwrite};
     auto second = std::make_shared<ConvertBatch>();
     res = prepare(row("/music/source"), second);
     EXPECT_EQ(res.job.outputName, "01 Rain-1.mp3");
-    ASSERT_EQ(dialogs.countOf("ask"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Ask), 1);
     EXPECT_EQ(dialogs.log.first().text, "01 Rain-1.mp3 already exists.");
 }
 
@@ -199,7 +199,7 @@ TEST_F(OverwritePromptTest, RowsOfOneRunNeverShareAnOutput)
     for (const char* f : {"Song.flac", "Song.wav", "Song.ogg"})
         names << prepare(row("/music/source", f), batch).job.outputName;
     EXPECT_EQ(names, (QStringList{"Song.mp3", "Song-1.mp3", "Song-2.mp3"}));
-    EXPECT_EQ(dialogs.countOf("ask"), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 0);
 }
 
 TEST_F(OverwritePromptTest, SameFolderMp3ToMp3NeverReplacesItsSource)
@@ -230,7 +230,7 @@ TEST_F(OverwritePromptTest, SameFolderMp3ToMp3NeverReplacesItsSource)
     withSources->protectSource(folder + "/song-1.mp3");
     res = prepare(r, withSources, folder);
     EXPECT_EQ(res.job.outputName, "song-2.mp3");
-    EXPECT_EQ(dialogs.countOf("ask"), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 0);
 }
 
 // The argument builder itself never asks: an existing output without an answer leaves the row waiting for one,
@@ -243,7 +243,7 @@ TEST_F(OverwritePromptTest, TheBuilderAsksNobody)
     EXPECT_EQ(res.outcome, BranchResult::NeedsAnswer);
     EXPECT_EQ(res.job.outputName, "Nova/North/Rain.mp3");
     EXPECT_TRUE(res.job.branchArguments.isEmpty());
-    EXPECT_EQ(dialogs.countOf("ask"), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 0);
     EXPECT_EQ(QDir(temp.path()).entryList({"*.jpg"}, QDir::Files), QStringList{});
     EXPECT_FALSE(batch.isReserved(target + "/Nova/North/Rain.mp3"));
 }

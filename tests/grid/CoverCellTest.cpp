@@ -31,6 +31,18 @@ struct FitCase {
     int width, height, x, y;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.coverWidth << 'x' << c.coverHeight << " cover: " << c.width << 'x' << c.height << " at " << c.x << ','
+        << c.y;
+}
+
+// "Cover600x400": the case by its cover's size.
+std::string fitCaseName(const ::testing::TestParamInfo<FitCase>& info)
+{
+    return "Cover" + std::to_string(info.param.coverWidth) + 'x' + std::to_string(info.param.coverHeight);
+}
+
 class CoverFitting : public ::testing::TestWithParam<FitCase> {};
 
 // A cell of 150: the cover area is the top 100 rows.
@@ -45,7 +57,8 @@ TEST_P(CoverFitting, LongerSideBecomesTheCoverArea)
 INSTANTIATE_TEST_SUITE_P(Covers, CoverFitting,
                          ::testing::Values(FitCase{600, 600, 100, 100, 25, 0}, FitCase{600, 400, 100, 66, 25, 17},
                                            FitCase{300, 600, 50, 100, 50, 0},
-                                           FitCase{40, 40, 100, 100, 25, 0})); // small covers are enlarged
+                                           FitCase{40, 40, 100, 100, 25, 0}), // small covers are enlarged
+                         fitCaseName);
 
 TEST(CoverCell, PictureWithoutSizeFitsToNothing)
 {

@@ -83,6 +83,20 @@ struct LayoutCase {
     int columns, rows, columnPadding, rowPadding, leftInset, topInset;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.width << 'x' << c.height << " with cells of " << c.cell << ": " << c.columns << " columns, " << c.rows
+        << " rows, gaps " << c.columnPadding << " and " << c.rowPadding << ", insets " << c.leftInset << " and "
+        << c.topInset;
+}
+
+// "Area800x400Cell160": the case by the area it lays out.
+std::string layoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info)
+{
+    const LayoutCase& c = info.param;
+    return "Area" + std::to_string(c.width) + 'x' + std::to_string(c.height) + "Cell" + std::to_string(c.cell);
+}
+
 class GridLayoutTable : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(GridLayoutTable, CentredRowsAndColumns)
@@ -105,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, GridLayoutTable,
                                            // a wide gap is capped at the maximum, odd half pixel dropped
                                            LayoutCase{500, 400, 160, 2, 2, 75, 60, 52, 10},
                                            // too small for one cell: nothing fits
-                                           LayoutCase{100, 100, 160, 0, 0, 10, 10, 55, 55}));
+                                           LayoutCase{100, 100, 160, 0, 0, 10, 10, 55, 55}),
+                         layoutCaseName);
 
 TEST(GridLayout, CellPositions)
 {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "CueCodePages.h"
+#include "CaseName.h"
 #include "intake/CueSheet.h"
 #include "intake/IntakeRows.h"
 
@@ -97,6 +98,14 @@ struct TimeCase {
     const char* text;
     double seconds;
 };
+void PrintTo(const TimeCase& c, std::ostream* os)
+{
+    *os << TestSupport::quoted(c.text);
+    if (c.seconds < 0)
+        *os << " is no time";
+    else
+        *os << " gives " << c.seconds << " s";
+}
 class CueTime : public ::testing::TestWithParam<TimeCase> {};
 TEST_P(CueTime, MinutesSecondsFrames)
 {
@@ -107,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Times, CueTime,
                                            TimeCase{"100:00:00", 6000}, TimeCase{"99:59:00", 5999},
                                            TimeCase{"0:2:74", 2 + 74 / 75.0}, TimeCase{"00:60:00", -1},
                                            TimeCase{"00:00:75", -1}, TimeCase{"1:2", -1}, TimeCase{"", -1},
-                                           TimeCase{"aa:bb:cc", -1}, TimeCase{"03:25.500", -1}));
+                                           TimeCase{"aa:bb:cc", -1}, TimeCase{"03:25.500", -1}),
+                         [](const ::testing::TestParamInfo<TimeCase>& info) {
+                             return TestSupport::caseName(info.param.text); // "03_25_47"
+                         });
 
 // --- Sheets as rippers write them, read into the rows the intake adds ---------------------------------------------
 
@@ -413,6 +425,16 @@ ProbeResult imageProbe()
     p.channels = QStringLiteral("Stereo");
     p.audioMapNumber = QStringLiteral("0");
     return p;
+}
+
+void PrintTo(const SheetCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.bytes.size() << " bytes for " << TestSupport::quoted(c.image) << " of " << c.seconds
+        << " s give ";
+    if (*c.problem)
+        *os << "the problem " << TestSupport::quoted(c.problem);
+    else
+        *os << c.rows.size() << " rows";
 }
 
 class CueSheets : public ::testing::TestWithParam<SheetCase> {};
@@ -721,6 +743,11 @@ struct LanguageCase {
     const char* album;
     const char* title;
 };
+void PrintTo(const LanguageCase& c, std::ostream* os)
+{
+    *os << c.name << " in " << c.encoding << ": " << TestSupport::quoted(c.performer) << ", "
+        << TestSupport::quoted(c.album) << ", " << TestSupport::quoted(c.title);
+}
 class CueLanguages : public ::testing::TestWithParam<LanguageCase> {};
 TEST_P(CueLanguages, ReadAsWritten)
 {
@@ -795,6 +822,21 @@ struct EncodingCase {
     const char* encoding;
     const char* named; // what the reading says it used
 };
+// The sheet of an encoding case by the name of its constant, without the k.
+std::string sheetName(const char* sheet)
+{
+    const std::pair<const char*, const char*> known[] = {
+        {kFrench, "French"}, {kFrenchWindows, "FrenchWindows"}, {kRussian, "Russian"}, {kJapanese, "Japanese"}};
+    for (const auto& [text, name] : known) {
+        if (sheet == text)
+            return name;
+    }
+    return "Sheet";
+}
+void PrintTo(const EncodingCase& c, std::ostream* os)
+{
+    *os << sheetName(c.sheet) << " in " << c.encoding << ", read as " << c.named;
+}
 class CueEncodings : public ::testing::TestWithParam<EncodingCase> {};
 
 // The text as written, and the encoding it was read in.
@@ -812,7 +854,10 @@ INSTANTIATE_TEST_SUITE_P(Encodings, CueEncodings,
                                            EncodingCase{kFrench, "UTF-16BE BOM", "UTF-16BE"},
                                            EncodingCase{kFrenchWindows, "windows-1252", "WINDOWS-1252"},
                                            EncodingCase{kRussian, "windows-1251", "WINDOWS-1251"},
-                                           EncodingCase{kJapanese, "Shift_JIS", "SHIFT_JIS"}));
+                                           EncodingCase{kJapanese, "Shift_JIS", "SHIFT_JIS"}),
+                         [](const ::testing::TestParamInfo<EncodingCase>& info) {
+                             return sheetName(info.param.sheet) + '_' + TestSupport::caseName(info.param.encoding);
+                         });
 
 // Latin-1 and Windows-1252 agree on every letter of this sheet, so either name reads it right; the letters are
 // checked in the table above. Never Mac OS Roman, whose bytes give other letters.
@@ -865,6 +910,14 @@ struct CandidateCase {
     const char* second;
     const char* prompt;
 };
+void PrintTo(const CandidateCase& c, std::ostream* os)
+{
+    *os << TestSupport::quoted(c.file);
+    if (c.first)
+        *os << ": " << TestSupport::quoted(c.first) << " then " << TestSupport::quoted(c.second);
+    else
+        *os << ": no sheet to look for";
+}
 class CueCandidates : public ::testing::TestWithParam<CandidateCase> {};
 TEST_P(CueCandidates, OrderByExtension)
 {
@@ -884,7 +937,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CandidateCase{"Album.wv", "Album.cue", "Album.wv.cue", "This .wv file has a .cue file."},
                       CandidateCase{"Album.ape", "Album.ape.cue", "Album.cue", "This .ape file has a .cue file."},
                       CandidateCase{"Song.mp3", nullptr, nullptr, nullptr},
-                      CandidateCase{"NoExtension", nullptr, nullptr, nullptr}));
+                      CandidateCase{"NoExtension", nullptr, nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<CandidateCase>& info) {
+        return TestSupport::caseName(info.param.file); // "Album_flac"
+    });
 
 TEST(CueSheet, FindSheetTakesTheFirstExistingCandidate)
 {

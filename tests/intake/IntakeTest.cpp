@@ -14,6 +14,7 @@
 #include <QStringEncoder>
 #include <sys/stat.h>
 
+#include "CaseName.h"
 #include "TestSupport.h"
 #include "app/globalProperties.h"
 #include "intake/Intake.h"
@@ -339,12 +340,12 @@ TEST_F(IntakeFlow, AddCommandTakesTheChosenFilesButNotWhileConverting)
     services.scheduler.setConverting(true);
     globalFunctions::AddFiles(services.intake);
     services.scheduler.setConverting(false);
-    EXPECT_EQ(dialogs.countOf("openFiles"), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::OpenFiles), 0);
 
     dialogs.openFilesAnswers = {QStringList{b, a}};
     QSignalSpy done(&services.intake, &Intake::finished);
     globalFunctions::AddFiles(services.intake);
-    EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::OpenFiles), 1);
     ASSERT_TRUE(done.wait(60000));
     ASSERT_EQ(services.queue.count(), 2);
     EXPECT_EQ(services.queue.row(0).sourcePath, b);
@@ -486,7 +487,7 @@ TEST_F(IntakeFlow, EveryFileNotAddedIsInTheDetails)
     EXPECT_EQ(services.queue.count(), 1);
     ASSERT_EQ(dialogs.log.size(), 1);
     const Dialogs::Request& box = dialogs.log[0];
-    EXPECT_EQ(box.kind, "message");
+    EXPECT_EQ(box.kind, Dialogs::Message);
     EXPECT_EQ(box.text, "20 files were not added.");
     const QStringList shown = box.informative.split('\n');
     ASSERT_EQ(shown.size(), Intake::kListedRefusals);
@@ -555,7 +556,7 @@ TEST_F(IntakeFlow, ProtectedFileIsRefused)
 
     runIntake({m4p});
     EXPECT_EQ(services.queue.count(), 0);
-    ASSERT_EQ(dialogs.countOf("message"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_EQ(dialogs.log[0].text, "song.m4p is a DRM protected file!");
     EXPECT_EQ(dialogs.log[0].informative, "Converting DRM protected files is not supported.");
 }
@@ -712,7 +713,7 @@ TEST_F(CueFlow, ExampleSheetGivesTwoTrackRows)
     dialogs.askAnswers = {0};
     runIntake({image});
 
-    ASSERT_EQ(dialogs.countOf("ask"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Ask), 1);
     EXPECT_EQ(dialogs.log[0].text, "This .flac file has a .cue file.");
     EXPECT_EQ(dialogs.log[0].informative, "Do you want to split all audio tracks?");
     EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"Split Audio Tracks", "Continue"}));
@@ -787,6 +788,14 @@ struct SheetCase {
     const char* firstTitle;
 };
 
+void PrintTo(const SheetCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.sheetFile << " answered " << c.answer << " gives " << c.rows << " rows"
+        << (c.split ? ", split" : ", whole") << ", " << c.messages << " messages";
+    if (*c.firstTitle)
+        *os << ", first title " << TestSupport::quoted(c.firstTitle);
+}
+
 class CueCases : public CueFlow, public ::testing::WithParamInterface<SheetCase> {};
 
 TEST_P(CueCases, SplitOrWholeFile)
@@ -795,8 +804,8 @@ TEST_P(CueCases, SplitOrWholeFile)
     writeSheet(c.sheetFile, c.bytes);
     dialogs.askAnswers = {c.answer};
     runIntake({image});
-    EXPECT_EQ(dialogs.countOf("ask"), 1);
-    EXPECT_EQ(dialogs.countOf("message"), c.messages);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), c.messages);
     ASSERT_EQ(services.queue.count(), c.rows);
     EXPECT_EQ(services.queue.row(0)[colTitle], QString::fromUtf8(c.firstTitle));
     if (!c.split) {
@@ -855,7 +864,7 @@ TEST_F(CueFlow, RefusalNamesTheLine)
                            "TRACK 02 AUDIO\r\nINDEX 01 03:25.500\r\n");
     dialogs.askAnswers = {0};
     runIntake({image});
-    ASSERT_EQ(dialogs.countOf("message"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     const auto& said = dialogs.log.last();
     EXPECT_EQ(said.text, "The tracks of \"Live.flac\" cannot be split.");
     EXPECT_TRUE(said.informative.startsWith("Line 5 of the .cue file (\"INDEX 01 03:25.500\") has no time of the form "
@@ -875,7 +884,7 @@ TEST_F(CueFlow, RefusalOfManyFileLinesListsThemInTheDetails)
     writeSheet("Live.cue", sheet);
     dialogs.askAnswers = {0};
     runIntake({image});
-    ASSERT_EQ(dialogs.countOf("message"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     const auto& said = dialogs.log.last();
     EXPECT_EQ(said.text, "The tracks of \"Live.flac\" cannot be split.");
     EXPECT_EQ(said.informative.count(QStringLiteral("FILE ")), 3) << said.informative.toStdString();
@@ -894,7 +903,7 @@ TEST_F(CueFlow, Mp3BesideASheetIsNotAsked)
     writeSheet("Live.cue", kExampleSheet);
     writeSheet("Live.mp3.cue", kExampleSheet);
     runIntake({mp3});
-    EXPECT_EQ(dialogs.countOf("ask"), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 0);
     EXPECT_EQ(services.queue.count(), 1);
 }
 
@@ -932,7 +941,7 @@ TEST_F(CueFlow, SheetAddedOnItsOwnNamesItsAudioFile)
     dialogs.log.clear();
     dialogs.askAnswers = {0};
     runIntake({image});
-    EXPECT_EQ(dialogs.countOf("ask"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 1);
     EXPECT_EQ(services.queue.count(), 2);
 }
 

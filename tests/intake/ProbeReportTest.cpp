@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "CaseName.h"
 #include "intake/ProbeReport.h"
 
 namespace {
@@ -33,6 +34,26 @@ struct Expected {
     const char* total;
     const char* comment;
 };
+
+void PrintTo(const Expected& e, std::ostream* os)
+{
+    *os << e.fixture << ": ";
+    if (!e.inputRead) {
+        *os << "not read";
+        return;
+    }
+    *os << e.codec << ' ' << e.channels << " in stream " << e.map << ", duration " << TestSupport::quoted(e.duration)
+        << ", " << e.bitrate << (e.cover ? ", a cover" : ", no cover");
+}
+
+// "mp3_cover_tags": the case by its report's file name.
+std::string reportCaseName(const ::testing::TestParamInfo<Expected>& info)
+{
+    std::string name = info.param.fixture;
+    if (name.ends_with(".txt"))
+        name.resize(name.size() - 4);
+    return TestSupport::caseName(name);
+}
 
 class ProbeReportTable : public ::testing::TestWithParam<Expected> {};
 
@@ -87,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "", ""},
         // the transcoder could not open the file
         Expected{"unreadable.txt", false, false, "", "", "", "", "", "", "", "", "", "", "", "", ""},
-        Expected{"missing.txt", false, false, "", "", "", "", "", "", "", "", "", "", "", "", ""}));
+        Expected{"missing.txt", false, false, "", "", "", "", "", "", "", "", "", "", "", "", ""}),
+    reportCaseName);
 
 TEST(ProbeReport, EmptyReportGivesResetValues)
 {

@@ -80,8 +80,8 @@ TEST_F(OpenDocumentsTest, AFolderHandedOverIsWalkedLikeADrop)
     QStringList names = fileNames();
     names.sort();
     EXPECT_EQ(names, (QStringList{"a.wav", "b.wav", kCafe + ".wav"}));
-    EXPECT_EQ(dialogs.countOf("ask"), 0);
-    EXPECT_EQ(dialogs.countOf("message"), 0) << (dialogs.log.isEmpty() ? "" : dialogs.log[0].text.toStdString());
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0) << (dialogs.log.isEmpty() ? "" : dialogs.log[0].text.toStdString());
 
     // A folder of 27 entries asks first, as a dropped one does; Cancel takes nothing from it.
     const QString big = dir.filePath("Big");
@@ -91,7 +91,7 @@ TEST_F(OpenDocumentsTest, AFolderHandedOverIsWalkedLikeADrop)
     dialogs.askAnswers = {1};
     model().clear();
     handOver({QFile::encodeName(big)});
-    ASSERT_EQ(dialogs.countOf("ask"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Ask), 1);
     EXPECT_EQ(dialogs.log.last().text, "The folder contains 27 files.");
     EXPECT_EQ(model().count(), 0);
 }
@@ -111,7 +111,7 @@ TEST_F(OpenDocumentsTest, EveryFileFromTheCommandLineThatIsNotTakenIsNamedInOneM
 
     handOver(items);
     EXPECT_EQ(fileNames(), QStringList{"good.wav"});
-    ASSERT_EQ(dialogs.countOf("message"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_EQ(dialogs.log.last().text, "7 files were not added.");
     const QStringList lines = dialogs.log.last().informative.split('\n');
     EXPECT_EQ(lines, (QStringList{"missing1.mp3: not found", "missing2.mp3: not found", "missing3.mp3: not found",
@@ -145,7 +145,7 @@ TEST_F(OpenDocumentsTest, Latin1NamesFromTheCommandLineAndAFolderAreConvertedBes
     EXPECT_EQ(fileNames(), (QStringList{kCafe + ".wav", QString::fromUtf8("\xC3\xA9t\xC3\xA9.wav")}));
 
     ASSERT_TRUE(convert());
-    EXPECT_EQ(dialogs.countOf("message"), 0) << run().lastReport().toStdString();
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0) << run().lastReport().toStdString();
 
     // The outputs lie beside the real sources, under names that are valid UTF-8.
     const QByteArray outputs[] = {base + "/caf\xC3\xA9-1.mp3", base

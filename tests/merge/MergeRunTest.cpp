@@ -106,7 +106,7 @@ protected:
         return paths;
     }
 
-    int messages() const { return dialogs.countOf(QStringLiteral("message")); }
+    int messages() const { return dialogs.countOf(Dialogs::Message); }
 };
 
 TEST_F(MergeRunTest, EmptyQueueDoesNothing)
@@ -148,7 +148,7 @@ TEST_F(MergeRunTest, CancelledSaveDialogKeepsTheRowsReset)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(model().row(i)[colDone].isEmpty());
 
-    ASSERT_EQ(dialogs.countOf(QStringLiteral("saveFile")), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::SaveFile), 1);
     const Dialogs::Request& asked = dialogs.log.first();
     EXPECT_EQ(asked.text, QStringLiteral("Merging Audio"));
     EXPECT_EQ(asked.informative, QStringLiteral("Choose a file name."));
@@ -191,7 +191,7 @@ TEST_F(MergeRunTest, SaveDialogStartsInAFolderThatExists)
             QDir().mkpath(music);
         dialogs.log.clear();
         ASSERT_TRUE(mergeNow()) << c.what; // no answer: the dialog is cancelled
-        ASSERT_EQ(dialogs.countOf(QStringLiteral("saveFile")), 1) << c.what;
+        ASSERT_EQ(dialogs.countOf(Dialogs::SaveFile), 1) << c.what;
         EXPECT_EQ(dialogs.log.first().buttons, (QStringList{QStringLiteral("Merged_File"), c.expected})) << c.what;
     }
     QDir(desktop).removeRecursively();
@@ -224,7 +224,7 @@ TEST_F(MergeRunTest, NoCheckedRowAsksForNoFile)
     addRow(placeholder(QStringLiteral("a.wav")), {}, 1, {{colChecked, QStringLiteral("0")}});
     answerSaveDialog(chosen);
     ASSERT_TRUE(mergeNow());
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("saveFile")), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::SaveFile), 0);
     EXPECT_FALSE(scheduler().isConverting());
     EXPECT_TRUE(QDir(output).isEmpty());
 }
@@ -521,7 +521,7 @@ TEST_F(MergeRunTest, ExistingOutputIsNotReplacedUnasked)
 
     ASSERT_TRUE(mergeNow());
 
-    ASSERT_EQ(dialogs.countOf(QStringLiteral("ask")), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Ask), 1);
     EXPECT_EQ(dialogs.log.last().text, QStringLiteral("Merged.mp3 already exists."));
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
     QFile f(existing);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "MetadataFixture.h"
 #include "metadata/MetadataEditor.h"
 
@@ -18,6 +19,12 @@ struct CommitCase {
     const char* edited;
     const char* readAfter; // nullptr: unchanged
 };
+
+void PrintTo(const CommitCase& c, std::ostream* os)
+{
+    *os << c.name << ": edit " << TestSupport::quoted(c.edited) << " in column " << c.editedColumn << " leaves column "
+        << c.readColumn << (c.readAfter ? " " + TestSupport::quoted(c.readAfter) : std::string(" unchanged"));
+}
 
 class CommitField : public QueueTest, public ::testing::WithParamInterface<CommitCase> {};
 
@@ -142,6 +149,14 @@ struct NavCase {
     int next;     // row Next leaves, -1 none
     int previous; // row Previous leaves, -1 none
 };
+
+void PrintTo(const NavCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.rows << " rows, selected {";
+    for (std::size_t i = 0; i < c.selected.size(); ++i)
+        *os << (i ? ", " : "") << c.selected[i];
+    *os << "}, Next leaves " << c.next << ", Previous leaves " << c.previous;
+}
 
 class Navigation : public QueueTest, public ::testing::WithParamInterface<NavCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "MetadataFixture.h"
 #include "metadata/MetadataEditor.h"
 
@@ -65,6 +66,12 @@ struct EditedCase {
     const char* edited;
     const char* shown;
 };
+
+void PrintTo(const EditedCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << tagFields()[c.field].control << " read " << TestSupport::quoted(c.read) << ", edited "
+        << TestSupport::quoted(c.edited) << ", shows " << TestSupport::quoted(c.shown);
+}
 
 class LoadOneRowEdits : public QueueTest, public ::testing::WithParamInterface<EditedCase> {};
 

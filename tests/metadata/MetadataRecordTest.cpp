@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "MetadataFixture.h"
 #include "metadata/MetadataEditor.h"
 
@@ -15,6 +16,12 @@ struct RecordCase {
     const char* editedBefore;
     const char* editedAfter;
 };
+
+void PrintTo(const RecordCase& c, std::ostream* os)
+{
+    *os << c.name << ": loaded " << TestSupport::quoted(c.loaded) << ", typed " << TestSupport::quoted(c.typed)
+        << ", edit " << TestSupport::quoted(c.editedBefore) << " becomes " << TestSupport::quoted(c.editedAfter);
+}
 
 class RecordChanges : public QueueTest, public ::testing::WithParamInterface<RecordCase> {};
 
@@ -107,6 +114,11 @@ struct IllegalCase {
     const char* in;
     const char* out;
 };
+
+void PrintTo(const IllegalCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << TestSupport::quoted(c.in) << " becomes " << TestSupport::quoted(c.out);
+}
 
 class IllegalChars : public ::testing::TestWithParam<IllegalCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "MetadataFixture.h"
 #include "metadata/ReleaseDatabase.h"
 
@@ -67,6 +68,15 @@ struct ScanCase {
     bool listed = true;   // the objects stand in "[{ ... }]"
     const char* accepted; // resource of the accepted object, nullptr for none
 };
+
+void PrintTo(const ScanCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << (c.kind == SearchKind::AlbumArt ? "album" : "track") << " search " << c.mode << " for "
+        << TestSupport::quoted(c.album) << " by " << TestSupport::quoted(c.artist) << " in";
+    for (const QString& t : c.objects)
+        *os << ' ' << TestSupport::quoted(t);
+    *os << (c.listed ? "" : " (no list)") << " accepts " << TestSupport::quoted(c.accepted);
+}
 
 class Scan : public ::testing::TestWithParam<ScanCase> {};
 

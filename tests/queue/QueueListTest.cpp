@@ -152,7 +152,7 @@ TEST(QueueList, BackspaceKeepsPlayingRowsWithOneMessageEach)
     const QStringList msgs = QueueList::removeSelectedKeepingPlaying(dialogs, m);
     ASSERT_EQ(msgs.size(), 1);
     EXPECT_EQ(msgs[0], QStringLiteral("\"r2\" cannot be removed!\rYou cannot remove a file while it is playing."));
-    EXPECT_EQ(dialogs.countOf("message"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_EQ(names(m), (QStringList{"r1", "r2", "r3"}));
     EXPECT_EQ(m.cell(1, colPlaying), "1");
     EXPECT_FALSE(m.isSelected(1));
@@ -290,7 +290,7 @@ TEST(DropWalk, LargeFolderAsksFirst)
     {
         ScriptedDialogs dialogs;
         EXPECT_EQ(DropWalk::filesForDrop(dialogs, {top}).size(), 26);
-        EXPECT_EQ(dialogs.countOf("ask"), 0);
+        EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 0);
     }
     touch(top + "/f26.mp3");
     {

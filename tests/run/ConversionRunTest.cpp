@@ -67,7 +67,7 @@ TEST_F(ConversionRunTest, Mp3WithTagsAndCoverEndToEnd)
     EXPECT_TRUE(statusLines.contains(QStringLiteral("Converting File 2 of 2")));
     EXPECT_EQ(runningStates, (QList<bool>{true, false}));
     EXPECT_EQ(attentionRequests, 1);
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
     EXPECT_FALSE(scheduler().isConverting());
     EXPECT_TRUE(scheduler().progresstext().isEmpty());
     EXPECT_EQ(scheduler().Threadteller(), 0);
@@ -131,7 +131,7 @@ TEST_F(ConversionRunTest, FlacGetsItsCoverFromMetaflac)
     model().updateRow(cached, [&](QueueRow& r) { r.coverArtFile = coverPicture(); });
 
     ASSERT_TRUE(convert());
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
     EXPECT_TRUE(hasCoverStream(probeReport(output + QStringLiteral("/plain.flac"))));
 
     const QString out = output + QStringLiteral("/a | b.flac");
@@ -150,7 +150,7 @@ TEST_F(ConversionRunTest, WavPackGetsItsCoverAfterTheRun)
     model().setCell(row, colCoverFile, coverPicture(QStringLiteral("wv cover.jpg")));
 
     ASSERT_TRUE(convert());
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
     const QString out = output + QStringLiteral("/packed.wv");
     const QString report = probeReport(out);
     EXPECT_TRUE(report.contains(QStringLiteral("codec_name=wavpack"))) << report.toStdString();
@@ -293,8 +293,8 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
 
     // The "When finished" action has not waited for the report: the report comes up without holding it back.
     EXPECT_EQ(actions.shutdowns, 1);
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.countOf(QStringLiteral("ask")) == 1; }, 5000));
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.countOf(Dialogs::Ask) == 1; }, 5000));
     // One report names both files and the tool's last error line.
     const Dialogs::Request& msg = dialogs.log.last();
     EXPECT_EQ(msg.buttons, QStringList{QStringLiteral("OK")});
@@ -344,11 +344,11 @@ TEST_F(ConversionRunTest, WhenFinishedDoesNotWaitForTheReport)
         EXPECT_EQ(actions.sleeps, c.sleeps);
         EXPECT_EQ(actions.shutdowns, c.shutdowns);
         if (c.whenFinished == 0) {
-            EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+            EXPECT_EQ(dialogs.countOf(Dialogs::Message), 1);
         } else {
             // No box that waits for a click: the report comes up after the action, with its one button.
-            EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.countOf(QStringLiteral("ask")) == 1; }, 5000));
+            EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.countOf(Dialogs::Ask) == 1; }, 5000));
             EXPECT_EQ(dialogs.log.last().buttons, QStringList{QStringLiteral("OK")});
             EXPECT_EQ(actionsDone, QList<int>{1});
             // The desktop's notification carries the report.
@@ -387,7 +387,7 @@ TEST_F(ConversionRunTest, UnwritableOutputFolderFailsEveryRowAndLosesNothing)
     EXPECT_TRUE(notices.isEmpty());
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(model().row(i)[colConverted], QStringLiteral("0"));
-    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     // The real transcoder's failure, in the user's words: what stands in the way, not the tool's name.
     const QString cause = QStringLiteral("Part of the path is a file where a folder should be.");
     EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("a.wav: ") + cause))
@@ -408,7 +408,7 @@ TEST_F(ConversionRunTest, MissingOutputFolderEndsTheBatchWithTheWriteMessage)
     ASSERT_TRUE(convert());
 
     EXPECT_EQ(started, 1); // no further row was handed out
-    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_EQ(dialogs.log.last().text,
               QStringLiteral("Error encoding!\r\rCould not write to folder. Make sure you have write permissions\r"
                              "If the error still persists, please send a mail to ")
@@ -430,7 +430,7 @@ TEST_F(ConversionRunTest, AMissingSourceIsAFailureOfItsRowOnly)
     ASSERT_TRUE(convert());
 
     EXPECT_EQ(model().row(good)[colConverted], QStringLiteral("1"));
-    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_EQ(dialogs.log.last().text, QStringLiteral("One file could not be converted."));
     EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("gone.wav: ")));
 }
@@ -666,7 +666,7 @@ TEST_F(ConversionRunTest, AFailedJobRemovesOnlyAnOutputItBeganToWrite)
 
     ASSERT_TRUE(convert());
 
-    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_EQ(dialogs.log.last().text, QStringLiteral("2 files could not be converted."));
     QFile kept(output + QStringLiteral("/unread.mp3"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -738,17 +738,17 @@ TEST_F(ConversionRunQuestionTest, StopWhileTheOverwriteQuestionIsOpen)
     ScriptedDialogs& stopper = dialogs;
     stopper.askAnswers = {0};
     stopper.onRequest = [this](const Dialogs::Request& r) {
-        if (r.kind == QLatin1String("ask"))
+        if (r.kind == Dialogs::Ask)
             run().startConverting();
     };
     QSignalSpy ended(&run(), &ConversionRun::batchFinished);
     run().startConverting();
     // The question does not wait inside the start: the first row's job runs while it is open.
-    EXPECT_EQ(stopper.countOf(QStringLiteral("ask")), 0);
+    EXPECT_EQ(stopper.countOf(Dialogs::Ask), 0);
     EXPECT_EQ(run().runningJobs().size(), 1);
     ASSERT_TRUE(ended.wait(30000));
 
-    ASSERT_EQ(stopper.countOf(QStringLiteral("ask")), 1);
+    ASSERT_EQ(stopper.countOf(Dialogs::Ask), 1);
     EXPECT_EQ(started, 1); // the row being asked about got no job
     EXPECT_EQ(run().state(), ConversionRun::State::Idle);
     EXPECT_TRUE(run().runningJobs().isEmpty());
@@ -807,7 +807,7 @@ TEST_F(ConversionRunToolsTest, MissingTranscoderFailsEachRowWithAReason)
 
     EXPECT_TRUE(QFile::exists(src));
     EXPECT_EQ(model().row(0)[colConverted], QStringLiteral("0"));
-    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_EQ(dialogs.log.last().text, QStringLiteral("2 files could not be converted."));
     EXPECT_TRUE(dialogs.log.last().informative.contains(QStringLiteral("is missing")));
 }
@@ -824,7 +824,7 @@ TEST_F(ConversionRunToolsTest, AMissingTagToolLeavesTheConversionDoneAndSaysSo)
     EXPECT_EQ(model().row(row)[colConverted], QStringLiteral("1"));
     EXPECT_EQ(TestSupport::probeValue(output + QStringLiteral("/song.m4a"), QStringLiteral("codec_name")),
               QStringLiteral("aac"));
-    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_EQ(dialogs.log.last().text, QStringLiteral("The conversion finished with problems."));
     EXPECT_TRUE(dialogs.log.last().informative.startsWith(QStringLiteral("The cover could not be added to song.m4a")));
 }
@@ -842,7 +842,7 @@ TEST_F(ConversionRunToolsTest, TwoRowsOfOneSourceTrashItOnlyAfterBoth)
     EXPECT_TRUE(QFile::exists(output + QStringLiteral("/both.mp3")));
     EXPECT_TRUE(QFile::exists(output + QStringLiteral("/both.m4a")));
     EXPECT_EQ(actions.trashed, QStringList{src});
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
 }
 
 } // namespace
@@ -893,7 +893,7 @@ TEST_F(ConversionRunStopTest, StopWithEightStubbornJobsDoesNotWaitForThem)
         EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
     EXPECT_FALSE(scheduler().isConverting());
     EXPECT_EQ(scheduler().Threadteller(), 0);
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
 }
 
 } // namespace

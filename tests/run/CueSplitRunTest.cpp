@@ -1,5 +1,6 @@
 // An image and its CUE sheet through the intake and a real conversion: each track comes out cut from the image
 // and tagged with the sheet's values as they stood at the track.
+#include "CaseName.h"
 #include "RunTestSupport.h"
 
 #include <QStringEncoder>
@@ -107,6 +108,13 @@ struct SplitCase {
     QList<Output> outputs;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << TestSupport::quoted(c.image) << " gives";
+    for (const Output& o : c.outputs)
+        *os << ' ' << TestSupport::quoted(o.title);
+}
+
 class CueSplitRun : public RunFixture, public ::testing::WithParamInterface<SplitCase> {
 protected:
     void TearDown() override
@@ -130,7 +138,7 @@ TEST_P(CueSplitRun, TracksComeOutCutAndTagged)
     QSignalSpy taken(&services.intake, &Intake::finished);
     services.intake.take({image});
     ASSERT_TRUE(taken.wait(120000));
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
     ASSERT_EQ(model().count(), c.outputs.size());
 
     codec.page = 0; // MP3

@@ -197,7 +197,7 @@ TEST_F(IntakeToOutputTest, GuessedLengthsAreCountedAndEveryCodecsOutputIsKept)
 
     ASSERT_TRUE(convert(300000));
 
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0) << run().lastReport().toStdString();
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0) << run().lastReport().toStdString();
     for (int i = 0; i < model().count(); ++i) {
         const QueueRow& r = model().row(i);
         SCOPED_TRACE(r[colFileName].toStdString());
@@ -222,7 +222,7 @@ TEST_F(IntakeToOutputTest, MergeOfGuessedLengthsIsKept)
     ASSERT_TRUE(!ended.isEmpty() || ended.wait(300000));
 
     EXPECT_EQ(services.merge.lastOutcome(), MergeRun::Outcome::Succeeded) << services.merge.lastReport().toStdString();
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
     EXPECT_GT(outputSeconds(services.merge.outputPath()), 8.0 * kGuessed - 0.1);
 }
 
@@ -539,7 +539,7 @@ TEST_F(IntakeToOutputTest, LongTagValuesComeOutWhole)
 
     ASSERT_TRUE(convert());
 
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0) << run().lastReport().toStdString();
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0) << run().lastReport().toStdString();
     for (int i = 0; i < codecs.size(); ++i) {
         SCOPED_TRACE(codecs[i].toStdString());
         const QString out = model().row(i)[colOutputPath];

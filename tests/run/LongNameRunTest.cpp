@@ -29,7 +29,7 @@ TEST_F(LongNameRun, TagsLongerThanTheFileSystemTakesStillGiveAnOutput)
     EXPECT_EQ(TestSupport::probeValue(out, QStringLiteral("codec_name")), QStringLiteral("mp3"));
     // The tags inside keep their full length.
     EXPECT_TRUE(probeReport(out).contains(QStringLiteral("TAG:title=") + longText));
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "CaseName.h"
+
 #include "convert/ConversionRun.h"
 #include "convert/JobCommand.h"
 #include "convert/Measurement.h"
@@ -24,6 +26,27 @@ struct TimeCase {
     const char* record;
     double seconds; // -1: no time
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os)
+{
+    *os << TestSupport::quoted(c.record) << " gives ";
+    if (c.seconds < 0)
+        *os << "no time";
+    else
+        *os << c.seconds << " s";
+}
+
+// "time_00_01_23_45": the case by its time field as written, "time_negative_…" for a negative one;
+// "NoTimeField" for a record without one.
+std::string timeCaseName(const ::testing::TestParamInfo<TimeCase>& info)
+{
+    const std::string record = info.param.record;
+    const std::size_t at = record.find("time=");
+    if (at == std::string::npos)
+        return "NoTimeField";
+    const std::string field = record.substr(at + 5, record.find(' ', at) - at - 5);
+    return "time_" + std::string(field.starts_with('-') ? "negative_" : "") + TestSupport::caseName(field);
+}
 
 class TimeOfTest : public ::testing::TestWithParam<TimeCase> {};
 
@@ -50,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{"size=N/A time=N/A bitrate=N/A speed=N/A", -1},     // unknown
                       TimeCase{"time=00:99:00.00", -1},                            // minutes out of range
                       TimeCase{"time=00:00", -1},                                  // cut short
-                      TimeCase{"Stream #0:0: Audio: pcm_s16le, 44100 Hz", -1}));
+                      TimeCase{"Stream #0:0: Audio: pcm_s16le, 44100 Hz", -1}),
+    timeCaseName);
 
 TEST(ProgressParserTest, WholeRecordsAcrossChunks)
 {
@@ -118,6 +142,33 @@ struct GainCase {
     const char* text;
 };
 
+const char* kindName(Measurement::Kind kind)
+{
+    switch (kind) {
+    case Measurement::Kind::None:
+        return "None";
+    case Measurement::Kind::Loudness:
+        return "Loudness";
+    case Measurement::Kind::Peak:
+        return "Peak";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const GainCase& c, std::ostream* os)
+{
+    *os << kindName(c.kind) << " measured " << c.measured << ", target " << c.target << ", normalize "
+        << c.normalizeValue << " gives " << TestSupport::quoted(c.text);
+}
+
+// "Loudness_minus18_5_target_minus23_normalize1": the case by what goes in.
+std::string gainCaseName(const ::testing::TestParamInfo<GainCase>& info)
+{
+    const GainCase& c = info.param;
+    return std::string(kindName(c.kind)) + '_' + TestSupport::caseName(c.measured) + "_target_"
+           + TestSupport::caseName(c.target) + "_normalize" + std::to_string(c.normalizeValue);
+}
+
 class GainTest : public ::testing::TestWithParam<GainCase> {};
 
 TEST_P(GainTest, GainAndItsText)
@@ -136,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GainTest,
                                            GainCase{Measurement::Kind::Peak, -3.2, -23, 1, "2.2"},
                                            GainCase{Measurement::Kind::Peak, 0.0, -23, 1, "-1"},
                                            GainCase{Measurement::Kind::Loudness, -23.001, -23, 1, "0"},
-                                           GainCase{Measurement::Kind::Loudness, -123.456, -23, 1, "100.46"}));
+                                           GainCase{Measurement::Kind::Loudness, -123.456, -23, 1, "100.46"}),
+                         gainCaseName);
 
 TEST(MeasurementTest, LoudnessWinsOverPeak)
 {
@@ -224,6 +276,20 @@ struct LimitCase {
     int limit;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << "threads index " << c.index << " on " << c.processors << " processors" << (c.cd ? " with a CD track" : "")
+        << " gives " << c.limit;
+}
+
+// "Automatic_8Processors", "Threads3_8Processors_CdTrack": the case by what goes in.
+std::string limitCaseName(const ::testing::TestParamInfo<LimitCase>& info)
+{
+    const LimitCase& c = info.param;
+    return (c.index == 0 ? std::string("Automatic") : "Threads" + std::to_string(c.index)) + '_'
+           + std::to_string(c.processors) + "Processors" + (c.cd ? "_CdTrack" : "");
+}
+
 class JobLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(JobLimitTest, Limit)
@@ -238,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JobLimitTest,
                                            LimitCase{0, 24, false, 12}, LimitCase{3, 8, false, 3},
                                            LimitCase{8, 2, false, 8}, LimitCase{1, 8, false, 1},
                                            LimitCase{8, 8, true, 1}, // a CD track anywhere in the queue
-                                           LimitCase{0, 16, true, 1}));
+                                           LimitCase{0, 16, true, 1}),
+                         limitCaseName);
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(TrustedResultsTest, ShortOrEmptyOutputsFailAndKeepTheirSources)
     EXPECT_EQ(actions.trashed, QStringList{sound});
     ASSERT_EQ(notices.size(), 1);
 
-    ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_EQ(dialogs.log.last().text, QStringLiteral("4 files could not be converted."));
     const QStringList lines = dialogs.log.last().informative.split(QLatin1Char('\n'));
     for (const Case& c : cases) {
@@ -151,7 +151,7 @@ TEST_F(TrustedResultsTest, EveryCodecsOutputOfAShortTonePasses)
 
     ASSERT_TRUE(convert());
 
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0) << run().lastReport().toStdString();
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0) << run().lastReport().toStdString();
     for (int i = 0; i < codecs.size(); ++i) {
         const QueueRow& r = model().row(i);
         EXPECT_EQ(r[colConverted], QStringLiteral("1")) << codecs[i].toStdString();
@@ -313,7 +313,7 @@ TEST_F(TrustedResultsTest, StopDuringAPostStepKeepsAVerifiedOutput)
         EXPECT_TRUE(QFile::exists(src));
         EXPECT_TRUE(actions.trashed.isEmpty());
         EXPECT_EQ(actions.shutdowns, 0);
-        ASSERT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+        ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
         EXPECT_EQ(dialogs.log.last().text, c.report);
         EXPECT_TRUE(dialogs.log.last().informative.contains(c.detail)) << dialogs.log.last().informative.toStdString();
         QFile::remove(out);
@@ -340,7 +340,7 @@ TEST_F(TrustedResultsTest, TheProgramsOwnTemporaryTrackIsDeletedNotTrashed)
     EXPECT_EQ(model().row(file)[colConverted], QStringLiteral("1"));
     EXPECT_EQ(actions.trashed, QStringList{own});
     EXPECT_FALSE(QFile::exists(track));
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0) << run().lastReport().toStdString();
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0) << run().lastReport().toStdString();
     QDir(copies).removeRecursively();
 }
 

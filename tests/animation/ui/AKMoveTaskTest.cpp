@@ -1,6 +1,7 @@
 #include <QWidget>
 
 #include "AKFakeClock.h"
+#include "animation/AKEasing.h"
 #include "animation/ui/AKWidgets.h"
 
 namespace {
@@ -88,7 +89,11 @@ TEST_P(FinalFrame, LandsExactlyOnTheTargetAtTheDuration)
     EXPECT_TRUE(AKCore::Tasks().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(AKMoveTask, FinalFrame, ::testing::Range(0, 31));
+// Each easing curve by its name ("EaseInQuad").
+INSTANTIATE_TEST_SUITE_P(AKMoveTask, FinalFrame, ::testing::Range(0, AKEasing::easingCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return AKEasing::names().value(info.param).toStdString();
+                         });
 
 TEST_F(AKMoveTaskTest, StartsFromWhereTheItemIsWhenTheTaskStarts)
 {

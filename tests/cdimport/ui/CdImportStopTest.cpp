@@ -321,7 +321,7 @@ TEST_F(CdImportStop, ClosingTheWindowAsksAndStopsOnlyWhenTold)
     ASSERT_TRUE(processRuns(reader));
 
     EXPECT_FALSE(window->close());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.countOf("ask") == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.countOf(Dialogs::Ask) == 1; }, 10000));
     const ScriptedDialogs::Request& question = dialogs.log.last();
     EXPECT_EQ(question.text, "An audio CD is being imported.");
     EXPECT_EQ(question.buttons, (QStringList{"Stop Import and Quit", "Keep Importing"}));
@@ -333,7 +333,7 @@ TEST_F(CdImportStop, ClosingTheWindowAsksAndStopsOnlyWhenTold)
 
     EXPECT_FALSE(window->close());
     ASSERT_TRUE(closed.wait(10000));
-    EXPECT_EQ(dialogs.countOf("ask"), 2);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 2);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(done.size(), 1);
     EXPECT_FALSE(processRuns(reader));

@@ -101,7 +101,7 @@ TEST(GridKeysInWindow, OnePlayingRowKeepsTheWholeSelection)
             f.select({1, 2, 3});
             f.key(k);
 
-            ASSERT_EQ(dialogs.countOf("message"), 1) << c.named;
+            ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1) << c.named;
             EXPECT_EQ(dialogs.log.first().text, QString("\"%1\" cannot be removed!\rYou cannot remove a file while it "
                                                         "is playing.")
                                                     .arg(c.named));

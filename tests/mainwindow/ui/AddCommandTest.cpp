@@ -78,7 +78,7 @@ TEST_F(AddCommandTest, TheQueueIsShownAfterAddAlsoWhenEveryChosenFileIsRefused)
     QWidget* add = window.MainToolbar()->BtAdd();
     QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
     QApplication::processEvents();
-    EXPECT_EQ(dialogs.countOf("openFiles"), 3);
+    EXPECT_EQ(dialogs.countOf(Dialogs::OpenFiles), 3);
     EXPECT_FALSE(app.services().intake.isRunning());
     EXPECT_EQ(window.CoverPanel()->currentIndex(), 0);
 
@@ -95,7 +95,7 @@ TEST_F(AddCommandTest, ANameTheOpenDialogCannotSpellIsNamedToTheUser)
     const QString lost = dir.filePath(QString::fromUtf8("caf\xEF\xBF\xBD.wav"));
     dialogs.openFilesAnswers = {QStringList{lost}};
     pressAdd();
-    ASSERT_EQ(dialogs.countOf("message"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     const auto& m = dialogs.log.last();
     EXPECT_TRUE(m.text.contains("not valid UTF-8")) << m.text.toStdString();
     EXPECT_TRUE(m.informative.contains(QString::fromUtf8("caf\xEF\xBF\xBD.wav"))) << m.informative.toStdString();

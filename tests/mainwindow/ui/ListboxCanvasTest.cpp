@@ -241,7 +241,7 @@ TEST(ListboxCanvas, BackspaceAndDeleteRemoveSelectedButPlayingRows)
         EXPECT_EQ(f.model.count(), 3);
         EXPECT_EQ(f.model.cell(1, colFileName), "f2.flac");
         EXPECT_FALSE(f.model.isSelected(1));
-        EXPECT_EQ(dialogs.countOf("message"), 1);
+        EXPECT_EQ(dialogs.countOf(Dialogs::Message), 1);
 
         f.scheduler.setConverting(true);
         f.model.selectAll();

@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, AnOutputFolderThatCannotBeMadeIsReported)
     ScriptedDialogs& dialogs = app.freshDialogs();
     MainWindow w(app.services());
     w.Event_Open();
-    ASSERT_EQ(dialogs.countOf("message"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_TRUE(dialogs.log.first().informative.contains(QDir::toNativeSeparators(impossible)));
 }
 
@@ -379,7 +379,7 @@ TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
     EXPECT_TRUE(savedWhenClosed.isEmpty());
     EXPECT_TRUE(QFile::exists(cover));
     // The user is told why.
-    EXPECT_EQ(dialogs.countOf("message"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 1);
 
     // The settings are saved before the window announces that it closed.
     app.services().scheduler.setConverting(false);
@@ -862,7 +862,7 @@ TEST_F(MainWindowTest, DropsThatGiveNoFilesLeaveNothingBehind)
         ScriptedDialogs& dialogs = app.freshDialogs();
         dialogs.askAnswers = {1};
         w.Event_DropObject({big});
-        ASSERT_EQ(dialogs.countOf("ask"), 1);
+        ASSERT_EQ(dialogs.countOf(Dialogs::Ask), 1);
         EXPECT_EQ(dialogs.log[0].text, "The folder contains 27 files.");
     }
     EXPECT_FALSE(w.spinner()->isVisible());

@@ -216,7 +216,7 @@ TEST_F(MenuTest, CommandsActWithoutABatch)
     EXPECT_TRUE(Prefwindow::instance()->isVisible());
 
     EXPECT_TRUE(app._FileAdd_Action());
-    EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::OpenFiles), 1);
 
     EXPECT_TRUE(app._ToolsImportCD_Action());
     WindowTimer* t = app.window().startCDProcessTimer();
@@ -231,7 +231,7 @@ TEST_F(MenuTest, EditMetadataWithNothingSelectedSaysSo)
     ScriptedDialogs& dialogs = app.freshDialogs();
     EXPECT_FALSE(app._ToolsEditMetadata_Action());
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].kind, "message");
+    EXPECT_EQ(dialogs.log[0].kind, Dialogs::Message);
     EXPECT_EQ(dialogs.log[0].text, "Please select at least one file.");
     EXPECT_FALSE(sheetShown());
 }
@@ -255,7 +255,7 @@ TEST_F(MenuTest, EditMetadataForSeveralRowsAsksFirst)
         dialogs.askAnswers = {1}; // Cancel
         EXPECT_FALSE(app._ToolsEditMetadata_Action());
         ASSERT_EQ(dialogs.log.size(), 1);
-        EXPECT_EQ(dialogs.log[0].kind, "ask");
+        EXPECT_EQ(dialogs.log[0].kind, Dialogs::Ask);
         EXPECT_EQ(dialogs.log[0].text, "You selected more then one item.");
         EXPECT_EQ(dialogs.log[0].informative, "Are you sure you want to edit metadata for multiple items?");
         EXPECT_EQ(dialogs.log[0].buttons, (QStringList{"OK", "Cancel"}));
@@ -280,10 +280,10 @@ TEST_F(MenuTest, MenuItemsReachTheApplicationsHandlers)
 {
     ScriptedDialogs& dialogs = app.freshDialogs();
     app.window().mainMenu()->item("FileAdd")->trigger();
-    EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::OpenFiles), 1);
     app.services().scheduler.setConverting(true);
     app.window().mainMenu()->item("FileAdd")->trigger();
-    EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::OpenFiles), 1);
 }
 
 TEST_F(MenuTest, EditSelectAllAndDeleteActOnTheQueueOutsideTextFields)
@@ -310,7 +310,7 @@ TEST_F(MenuTest, EditSelectAllAndDeleteActOnTheQueueOutsideTextFields)
     bar->item("EditDelete")->trigger();
     ASSERT_EQ(q.count(), 1);
     EXPECT_EQ(q.cell(0, colFileName), "f1.flac");
-    EXPECT_EQ(dialogs.countOf("message"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 1);
 
     // The grid: a playing row among the selection keeps it all.
     q.appendRow(QueueRow::blank());
@@ -318,7 +318,7 @@ TEST_F(MenuTest, EditSelectAllAndDeleteActOnTheQueueOutsideTextFields)
     bar->item("EditSelectAll")->trigger();
     bar->item("EditDelete")->trigger();
     EXPECT_EQ(q.count(), 2);
-    EXPECT_EQ(dialogs.countOf("message"), 2);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 2);
 
     // A text field with the focus gets the commands itself.
     q.clearSelection();

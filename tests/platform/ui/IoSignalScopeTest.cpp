@@ -225,7 +225,7 @@ TEST(IoSignalScope, AQuestionHandedOnFromTheEventLoopIsAsked)
         }));
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer != -1; }, 5000));
         EXPECT_EQ(answer, 0);
-        EXPECT_EQ(dialogs.countOf(QStringLiteral("ask")), 1);
+        EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 1);
     }
 }
 
@@ -273,5 +273,5 @@ TEST(IoSignalScope, ScopesNestAndEnd)
     EXPECT_EQ(IoSignalScope::current(), nullptr);
     ScriptedDialogs dialogs;
     dialogs.message(QStringLiteral("Done."));
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 1);
 }

@@ -169,12 +169,12 @@ TEST_F(SettingsWindows, OutputFolderIsStoredWithItsBackslashesAndSaved)
     dialogs.selectFolderAnswers = {folder + "/"};
 
     pref()->PushButton1()->click();
-    ASSERT_EQ(dialogs.countOf("selectFolder"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::SelectFolder), 1);
     EXPECT_EQ(dialogs.log.first().text, "Output Folder");
     EXPECT_EQ(dialogs.log.first().informative, "Choose destination folder");
     EXPECT_EQ(dialogs.log.first().buttons, QStringList{"Select"});
     EXPECT_EQ(pref()->OutputPath()->text(), folder + "/");
-    EXPECT_EQ(dialogs.countOf("message"), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
     // The whole file was written at once, with the new folder.
     const QByteArray file = readAll(Preferences::settingsFilePath());
     EXPECT_EQ(file.count("<key>"), 64);
@@ -231,21 +231,21 @@ TEST_F(SettingsWindows, UnwritableCancelledOrBusyFolderChoicesChangeNothing)
         ScriptedDialogs& dialogs = freshDialogs();
         dialogs.selectFolderAnswers = {notAFolder};
         pref()->PushButton1_Action();
-        ASSERT_EQ(dialogs.countOf("message"), 1);
+        ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
         EXPECT_EQ(dialogs.log.last().text, notAFolder + "/\r\rNo permission to write in this Folder!");
         EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     }
     {
         ScriptedDialogs& dialogs = freshDialogs(); // cancelled
         pref()->PushButton1_Action();
-        EXPECT_EQ(dialogs.countOf("selectFolder"), 1);
+        EXPECT_EQ(dialogs.countOf(Dialogs::SelectFolder), 1);
     }
     {
         ScriptedDialogs& dialogs = freshDialogs();
         dialogs.selectFolderAnswers = {dir.path()};
         batchRuns = true;
         pref()->PushButton1_Action();
-        EXPECT_EQ(dialogs.countOf("selectFolder"), 0);
+        EXPECT_EQ(dialogs.countOf(Dialogs::SelectFolder), 0);
         batchRuns = false;
     }
     EXPECT_EQ(pref()->OutputPath()->text(), "/old/");

@@ -128,7 +128,7 @@ TEST_F(ToolbarTest, AddImportCDAndAudioProcessingHandTheClickOn)
 {
     // Add: the open dialog (cancelled here, so nothing is added).
     toolbar->BtAdd()->click();
-    EXPECT_EQ(dialogs.countOf("openFiles"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::OpenFiles), 1);
     EXPECT_EQ(services.queue.count(), 0);
     dialogs.log.clear();
 
@@ -160,7 +160,7 @@ TEST_F(ToolbarTest, MetadataAsksAccordingToTheSelection)
     // Nothing selected: one message, no sheet, the cover flag untouched.
     toolbar->BtMetaData()->click();
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].kind, "message");
+    EXPECT_EQ(dialogs.log[0].kind, Dialogs::Message);
     EXPECT_EQ(dialogs.log[0].text, "Please select at least one file.");
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(globalProperties::coverartIsChanged);
@@ -179,7 +179,7 @@ TEST_F(ToolbarTest, MetadataAsksAccordingToTheSelection)
     dialogs.askAnswers = {1};
     toolbar->BtMetaData()->click();
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0].kind, "ask");
+    EXPECT_EQ(dialogs.log[0].kind, Dialogs::Ask);
     EXPECT_EQ(dialogs.log[0].text, "You selected more then one item.");
     EXPECT_EQ(dialogs.log[0].informative, "Are you sure you want to edit metadata for multiple items?");
     EXPECT_EQ(dialogs.log[0].buttons.value(0), "OK");

@@ -42,7 +42,7 @@ QStringList messages(const ScriptedDialogs& d)
 {
     QStringList m;
     for (const auto& r : d.log)
-        m << r.kind + ":" + r.text;
+        m << Dialogs::kindName(r.kind) + ":" + r.text;
     return m;
 }
 
@@ -333,7 +333,7 @@ TEST_F(SparkPlugFlow, FeedNotificationAtLaunchUntilDismissedForGood)
     // "Don't Show Again".
     dialogs.askAnswers = {1};
     run(false);
-    ASSERT_EQ(dialogs.countOf("ask"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Ask), 1);
     EXPECT_EQ(dialogs.log.first().text, "Maintenance tonight");
     EXPECT_EQ(dialogs.log.first().informative, "The server is down.");
     EXPECT_EQ(dialogs.log.first().buttons, (QStringList{"OK", "Don't Show Again", "More information"}));
@@ -344,7 +344,7 @@ TEST_F(SparkPlugFlow, FeedNotificationAtLaunchUntilDismissedForGood)
     dialogs.log.clear();
     run(false);
     run(true);
-    EXPECT_EQ(dialogs.countOf("ask"), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 0);
 
     // A changed message is shown again; "More information" opens its address and stores nothing.
     e.notificationMessage = "The server is down until 8.";
@@ -352,7 +352,7 @@ TEST_F(SparkPlugFlow, FeedNotificationAtLaunchUntilDismissedForGood)
     dialogs.log.clear();
     dialogs.askAnswers = {2};
     run(false);
-    EXPECT_EQ(dialogs.countOf("ask"), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 1);
     EXPECT_EQ(system.opened, QStringList{"https://quavero.example/news"});
     EXPECT_FALSE(preferences().contains("ignored_notification_signature"));
 
@@ -361,7 +361,7 @@ TEST_F(SparkPlugFlow, FeedNotificationAtLaunchUntilDismissedForGood)
     serveFeed(e);
     dialogs.log.clear();
     run(false);
-    ASSERT_EQ(dialogs.countOf("ask"), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Ask), 1);
     EXPECT_EQ(dialogs.log.first().buttons, (QStringList{"OK", "Don't Show Again"}));
 }
 
