@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program's own transcoder, Resources/coreaudiohelper: the ffmpeg of the installed Debian package's
-# version, from Debian's source package, configured for what the program and its tests run and linked statically
-# to its own libav*, so that a job's start costs milliseconds instead of loading some 200 shared libraries.
+# version, from Debian's source package, configured for what the program and its tests run and for everything
+# Debian's ffmpeg reads, and linked statically to its own libav*, so that a job's start costs milliseconds instead
+# of loading some 200 shared libraries.
 #
 # Prints the built program's path on stdout; prints nothing where it cannot be built (no network, no source
 # package, a failed build), and the build then uses Debian's ffmpeg. Never fails the set-up. Messages go to stderr.
@@ -19,10 +20,13 @@ fallback() {
   exit 0
 }
 
-# What the program runs: every demuxer, decoder, parser, filter and bitstream filter (all internal); the encoders
-# its argument lists name, with mjpeg and png for covers and wrapped_avframe for a measurement pass over a file
-# with a cover; the formats it writes (plus Matroska and ADTS, which the tests write); files and pipes; lavfi
-# input for generated tones.
+# What the program runs: every demuxer, decoder, parser, filter and bitstream filter; the encoders its argument
+# lists name, with mjpeg and png for covers and wrapped_avframe for a measurement pass over a file with a cover;
+# the formats it writes (plus Matroska and ADTS, which the tests write); files and pipes; lavfi input for generated
+# tones. The intake accepts what Debian's libavformat reads, so the outside libraries through which Debian's
+# ffmpeg reads files are here too: tracker modules (libopenmpt), game console music (libgme), DASH and IMF
+# manifests (libxml2), and the Codec2, GSM and Speex decoders of their libraries. Capture devices and network
+# input stay out.
 encoders=libmp3lame,aac,alac,flac,libvorbis,libopus,ac3,eac3,ac3_fixed,wmav2,mp2,wavpack,'pcm_*',mjpeg,png
 encoders+=,wrapped_avframe
 muxers=mp3,ipod,mp4,flac,ogg,opus,ac3,eac3,wav,asf,mp2,aiff,wv,pcm_s16le,null,image2,matroska,matroska_audio,adts
@@ -35,8 +39,20 @@ configuration=(
   --enable-encoder="$encoders" --enable-muxer="$muxers"
   --enable-protocol=file,pipe --enable-indev=lavfi
   --enable-libmp3lame --enable-libvorbis --enable-libopus --enable-zlib
+  --enable-libopenmpt --enable-libgme --enable-libxml2 --enable-libcodec2 --enable-libgsm --enable-libspeex
+  --pkg-config-flags=--static --extra-libs=-lstdc++
+  --extra-ldflags=-Wl,-z,pack-relative-relocs
 )
-build_packages=(build-essential dpkg-dev pkg-config nasm zlib1g-dev libmp3lame-dev libvorbis-dev libopus-dev)
+build_packages=(build-essential dpkg-dev pkg-config nasm zlib1g-dev libmp3lame-dev libvorbis-dev libopus-dev
+  libopenmpt-dev libgme-dev libxml2-dev libcodec2-dev libgsm1-dev libspeex-dev)
+# The outside libraries linked in from their static archives, so that the start loads fewer shared libraries:
+# libxml2 with what it needs (ICU, which is C++: hence the C++ library above, which libopenmpt and libgme load
+# anyway), LAME and GSM. libopenmpt, libgme and libcodec2 come as shared libraries only, and load zlib, Vorbis and
+# Ogg themselves, which therefore stay shared. libcodec2 carries functions of Opus and Speex under their own names,
+# which would stand in for those of a static Opus or Speex: those two stay shared too (their shared libraries keep
+# such functions to themselves). The program's own relocations are packed (the loader reads a few kilobytes of them
+# instead of a megabyte, which took a quarter of the start).
+static_libraries=(xml2 icuuc icui18n icudata lzma mp3lame gsm)
 
 [ "$(uname -m)" = x86_64 ] || fallback "builds are set up for amd64 only"
 version="$(dpkg-query -W -f='${Version}' ffmpeg 2>/dev/null)" || fallback "the ffmpeg package is not installed"
@@ -134,16 +150,30 @@ say "building ffmpeg $version from Debian's source package (a few minutes, once)
 src="$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'ffmpeg-*' | head -n1)"
 [ -n "$src" ] && [ -x "$src/configure" ] || fallback "the source package has no configure script"
 
+# A folder of the static archives alone, searched before the system's folders: the linker takes lib<name>.a
+# there before it would find lib<name>.so.
+mkdir -p "$work/static" || fallback "cannot create $work/static"
+for l in "${static_libraries[@]}"; do
+  archive="$(gcc -print-file-name="lib$l.a")"
+  [ "$archive" = "lib$l.a" ] || ln -sf "$archive" "$work/static/" || fallback "cannot link $archive"
+done
+
 jobs="${QUAVERO_TRANSCODER_JOBS:-$(nproc)}"
 (
   cd "$work/build" &&
-    "$src/configure" --extra-version="$revision" "${configuration[@]}" >"$work/configure.log" 2>&1 &&
+    "$src/configure" --extra-version="$revision" "${configuration[@]}" --extra-ldflags="-L$work/static" \
+      >"$work/configure.log" 2>&1 &&
     make -j"$jobs" >"$work/make.log" 2>&1
 ) || {
-  tail -n 20 "$work/build/ffbuild/config.log" "$work/make.log" 2>/dev/null >&2
+  tail -n 20 "$work/configure.log" "$work/build/ffbuild/config.log" "$work/make.log" >&2 2>/dev/null
   fallback "the build failed"
 }
 works "$work/build/ffmpeg" || fallback "the built program does not run"
+# A function that a static archive defines must come from that archive: where a shared library linked earlier
+# defines the same name, the linker leaves the archive's own out, and the program would run the other one.
+borrowed="$(comm -12 <(nm -D --undefined-only "$work/build/ffmpeg" | awk '{sub(/@.*/, "", $2); print $2}' | sort -u) \
+  <(nm --defined-only "$work"/static/*.a 2>/dev/null | awk '$2 ~ /^[TDBR]$/ {print $3}' | sort -u))"
+[ -z "$borrowed" ] || fallback "the build takes functions of its static libraries from shared ones: $(echo $borrowed)"
 
 mkdir -p "$dest" && cp "$work/build/ffmpeg" "$dest/ffmpeg.new" && mv -f "$dest/ffmpeg.new" "$helper" \
   || fallback "cannot store the build in $dest"

@@ -338,11 +338,14 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     av_dict_set(&options, "fpsprobesize", "0", 0);
     av_dict_set(&options, "max_probe_packets", "2500", 0);
     // The samples of a 16-bit WAV are searched for a compressed stream written as samples (a DTS or AC3 disc
-    // copied to WAV), up to 32 packets, with every format's test run again as the packets add up: most of a
-    // probe's work for a short WAV. Such a stream shows its frames from its first bytes on; four packets (16 kB)
-    // hold several of them.
-    if (wave)
-        av_dict_set(&options, "max_probe_packets", "4", 0);
+    // copied to WAV): every format's test runs on the packets gathered, again each time they have doubled, up to
+    // 32 packets of 4 kB; most of a probe's work for a short WAV. Such a stream shows its frames from its first
+    // bytes on, so the test runs once, on a first packet of 16 kB: the DTS test looks past the first 4 kB and
+    // wants several frames there.
+    if (wave) {
+        av_dict_set(&options, "max_probe_packets", "1", 0);
+        av_dict_set(&options, "max_size", "16384", 0);
+    }
     int rc = avformat_open_input(&input.context, name.constData(), nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) {

@@ -1,9 +1,11 @@
 // The program's own transcoder build (Resources/coreaudiohelper, made by scripts/build-transcoder.sh from Debian's
-// source package) against Debian's ffmpeg of the same version: the codec branches' lists give the same files.
+// source package) against Debian's ffmpeg of the same version: the codec branches' lists give the same files, and
+// it reads whatever Debian's reads.
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,6 +37,33 @@ QByteArray decodedAudio(const QString& path)
     const ToolProcess::Result r = TestSupport::runTool(
         TestSupport::debianTranscoder(), {"-nostdin", "-v", "error", "-i", path, "-map", "0:a", "-f", "md5", "-"});
     return r.ok() ? r.output.trimmed() : QByteArray();
+}
+
+// The names of one of the transcoder's listings (-demuxers, -decoders, -devices) whose flags (the column in front
+// of the name) begin with `flag`.
+QSet<QString> listed(const QString& program, const QString& listing, QChar flag)
+{
+    const ToolProcess::Result r = TestSupport::runTool(program, {QStringLiteral("-hide_banner"), listing});
+    QSet<QString> names;
+    bool entries = false; // past the legend, which ends in a line of dashes
+    for (const QString& line : QString::fromUtf8(r.output).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!entries) {
+            entries = fields.size() == 1 && fields[0].count(QLatin1Char('-')) == fields[0].size();
+            continue;
+        }
+        if (fields.size() >= 2 && fields[0].startsWith(flag))
+            names.insert(fields[1]);
+    }
+    return names;
+}
+
+// The names in order, as one text for a failure message.
+QString joined(QSet<QString> names)
+{
+    QStringList list(names.begin(), names.end());
+    list.sort();
+    return list.join(QStringLiteral(", "));
 }
 
 enum Page { MP3 = 0, AAC, FLAC, ALAC, OGG, AC3, WAV, WMA, MP2, AIFF, OPUS, WAVPACK };
@@ -136,4 +165,34 @@ TEST(OwnTranscoder, GivesDebiansOutputsForTheCodecLists)
             EXPECT_EQ(digestOf(outputs[0]), digestOf(outputs[1]));
         }
     }
+}
+
+// Every file format and audio codec that Debian's ffmpeg reads, the program's own build reads: the intake takes a
+// file by what Debian's libavformat reads, and the transcoder must then read it too (a tracker module, read through
+// an outside library, failed as damaged). Capture devices and network input are no files.
+TEST(OwnTranscoder, ReadsEveryFileFormatAndAudioCodecDebiansReads)
+{
+    const QString own = TestSupport::transcoder(), debian = TestSupport::debianTranscoder();
+    if (digestOf(own) == digestOf(debian))
+        GTEST_SKIP() << "Resources/coreaudiohelper is Debian's ffmpeg: the program's own build is absent";
+
+    // Demuxers: "D" in the first column; devices are listed as demuxers too.
+    const QChar demuxing(QLatin1Char('D'));
+    const QSet<QString> devices = listed(debian, QStringLiteral("-devices"), demuxing);
+    // What reads from the network only: RTP and RTSP sessions, SAP announcements, SDP descriptions of sessions.
+    const QSet<QString> network{QStringLiteral("rtp"), QStringLiteral("rtsp"), QStringLiteral("sap"),
+                                QStringLiteral("sdp")};
+    const QSet<QString> debiansDemuxers = listed(debian, QStringLiteral("-demuxers"), demuxing);
+    ASSERT_GT(debiansDemuxers.size(), 300);
+    ASSERT_TRUE(devices.contains(QStringLiteral("alsa"))) << joined(devices).toStdString();
+    const QSet<QString> files = debiansDemuxers - devices - network;
+    const QSet<QString> formatsMissing = files - listed(own, QStringLiteral("-demuxers"), demuxing);
+    EXPECT_TRUE(formatsMissing.isEmpty()) << "file formats it does not read: " << joined(formatsMissing).toStdString();
+
+    // Decoders: the first column gives the medium, "A" for audio.
+    const QChar audio(QLatin1Char('A'));
+    const QSet<QString> debiansDecoders = listed(debian, QStringLiteral("-decoders"), audio);
+    ASSERT_GT(debiansDecoders.size(), 150);
+    const QSet<QString> decodersMissing = debiansDecoders - listed(own, QStringLiteral("-decoders"), audio);
+    EXPECT_TRUE(decodersMissing.isEmpty()) << "audio decoders it lacks: " << joined(decodersMissing).toStdString();
 }

@@ -512,6 +512,60 @@ TEST_F(IntakeToOutputTest, FailedCueTrackIsNamedByNumberAndTitle)
         << dialogs.log.last().informative.toStdString();
 }
 
+namespace {
+
+// A ProTracker module of four channels ("M.K."): one pattern that plays a looped square wave on its first channel
+// for eight rows and then breaks off, which ends the song: 0.96 s at the default speed.
+QByteArray proTrackerModule()
+{
+    const auto bytes = [](std::initializer_list<int> values) {
+        QByteArray out;
+        for (int v : values)
+            out.append(char(v));
+        return out;
+    };
+    QByteArray module = QByteArray("Square").leftJustified(20, '\0'); // the song's name
+    // 31 sample headers: a name of 22 bytes; length, finetune, volume, loop start and loop length (lengths and
+    // starts in 16-bit words, big-endian)
+    module += QByteArray(22, '\0') + bytes({0, 32, 0, 64, 0, 0, 0, 32});
+    for (int i = 1; i < 31; ++i)
+        module += QByteArray(22, '\0') + bytes({0, 0, 0, 0, 0, 0, 0, 1});
+    module += bytes({1, 127});       // one position in the song; the restart position, unused
+    module += QByteArray(128, '\0'); // the order of positions: pattern 0
+    module += "M.K.";
+    // Pattern 0: 64 rows of four channels, four bytes a cell (sample and period, sample and effect, parameter).
+    QByteArray pattern(64 * 4 * 4, '\0');
+    pattern.replace(0, 4, bytes({0x01, 0xac, 0x10, 0x00}));      // row 1, channel 1: sample 1 at period 428 (a C)
+    pattern.replace(7 * 16, 4, bytes({0x00, 0x00, 0x0d, 0x00})); // row 8, channel 1: pattern break
+    module += pattern;
+    module += QByteArray(32, char(0x40)) + QByteArray(32, char(0xc0)); // sample 1: a period of a square wave
+    return module;
+}
+
+} // namespace
+
+// A tracker module, which the intake takes (Debian's libavformat reads it through an outside library), converts
+// with the shipped transcoder: it is not turned away as damaged.
+TEST_F(IntakeToOutputTest, TrackerModuleConverts)
+{
+    const QString path = sources + QStringLiteral("/Square.mod");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(proTrackerModule()), 2172);
+    file.close();
+    intake({path});
+    ASSERT_EQ(model().count(), 1) << (dialogs.log.isEmpty() ? QString() : dialogs.log.last().informative).toStdString();
+    EXPECT_NEAR(double(model().row(0).lengthMicros) / 1e6, 0.96, 0.01);
+    model().setCell(0, colCodecOverride, QStringLiteral("FLAC"));
+
+    ASSERT_TRUE(convert());
+
+    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0) << run().lastReport().toStdString();
+    const QueueRow& r = model().row(0);
+    EXPECT_EQ(r[colConverted], QStringLiteral("1"));
+    EXPECT_GT(outputSeconds(r[colOutputPath]), 0.95);
+}
+
 // Tag values are taken whole, however long: a title of 200 two-byte characters comes out of the intake and into
 // every output that keeps titles as it went in, not cut after 255 bytes inside a character.
 TEST_F(IntakeToOutputTest, LongTagValuesComeOutWhole)
