@@ -560,7 +560,7 @@ TEST_F(IntakeToOutputTest, TrackerModuleConverts)
 
     ASSERT_TRUE(convert());
 
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("message")), 0) << run().lastReport().toStdString();
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0) << run().lastReport().toStdString();
     const QueueRow& r = model().row(0);
     EXPECT_EQ(r[colConverted], QStringLiteral("1"));
     EXPECT_GT(outputSeconds(r[colOutputPath]), 0.95);

@@ -256,7 +256,7 @@ TEST(IoSignalScope, AHandedOnHandlerRunsAfterTheSignalWithItsArguments)
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer != -1; }, 10000));
     EXPECT_EQ(events, (QStringList{"inside 3 QProcess::finished", "handed on 3 normal outside"}));
     EXPECT_EQ(answer, 0);
-    EXPECT_EQ(dialogs.countOf(QStringLiteral("ask")), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 1);
 }
 
 TEST(IoSignalScope, ScopesNestAndEnd)
