@@ -2,6 +2,7 @@
 // CUE sheets of real records as rippers write them: each language family in the code pages its rippers use, in
 // three shapes (a long album, a two-track single, an English compilation with one foreign title), and UTF-8 sheets
 // with a few bytes typed in Windows-1252. The reading of each must give back the text as written.
+#include <ostream>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -35,6 +36,12 @@ struct Case {
     // Where the reading still gives other letters: the title it gives for the first song that is read wrong.
     const char* knownMisreading = nullptr;
 };
+
+// A case as failure messages and the test list print it: its name, family, shape and code page.
+inline void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name << ": a " << c.family << ' ' << c.shape << " sheet in " << c.page;
+}
 
 // The text of a sheet as a ripper writes it: a comment, the album lines, one FILE line and the tracks, each with
 // its title and performer, four minutes apart.
