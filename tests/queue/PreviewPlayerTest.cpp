@@ -24,9 +24,12 @@ struct FakePlayer {
     PreviewPlayer player{queue, BatchRunning([this] { return batchRuns; })};
     FakePlayer()
     {
-        ToolPaths::setToolOverride(
-            "mplayer", TestSupport::writeScript(dir.filePath("mplayer"),
-                                                "echo \"$@\" > \"$(dirname \"$0\")/args\"\nexec sleep 30\n"));
+        // The arguments appear whole or not at all (written aside, then renamed), so a test that waits for the
+        // file and then stops the player never reads it half written.
+        ToolPaths::setToolOverride("mplayer",
+                                   TestSupport::writeScript(dir.filePath("mplayer"),
+                                                            "d=\"$(dirname \"$0\")\"\necho \"$@\" > \"$d/args.part\"\n"
+                                                            "mv \"$d/args.part\" \"$d/args\"\nexec sleep 30\n"));
     }
     ~FakePlayer()
     {
