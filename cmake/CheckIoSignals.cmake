@@ -2,9 +2,10 @@
 # IoSignal::connect or IoSignal::handOn (src/platform/IoSignal.h), which run its handler under an IoSignalScope: no
 # question may be asked inside such a handler, and only a marked handler is refused one. Run as a test:
 #   cmake -DSOURCE_DIR=<src> -P CheckIoSignals.cmake
-# Every "&Class::signal" of the classes below is looked at: the call it is an argument of must be IoSignal::connect(
-# or IoSignal::handOn( (or a disconnect(), which connects nothing). Anything else, a plain connect() whatever its
-# connection type, or the signal taken outside a call, is named with its file and line.
+# Every "&Class::signal" of the classes below, or of a class of src/ derived from one, is looked at: the call it is an
+# argument of must be IoSignal::connect( or IoSignal::handOn( (or a disconnect(), which connects nothing). Anything
+# else, a plain connect() whatever its connection type, or the signal taken outside a call, is named with its file
+# and line.
 cmake_minimum_required(VERSION 3.25)
 
 set(QUAVERO_IO_CLASSES
@@ -22,13 +23,18 @@ if(NOT IS_DIRECTORY "${SOURCE_DIR}")
   message(FATAL_ERROR "CheckIoSignals: SOURCE_DIR must name the source folder")
 endif()
 
+file(GLOB_RECURSE _sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+
+# A class of src/ derived from one of them has their signals too ("&Download::finished").
+include("${CMAKE_CURRENT_LIST_DIR}/DerivedClasses.cmake")
+quavero_add_derived_classes(QUAVERO_IO_CLASSES "${SOURCE_DIR}" ${_sources})
+
 list(JOIN QUAVERO_IO_CLASSES "|" _classes)
 list(JOIN QUAVERO_IO_SIGNALS "|" _signals)
 set(_io_signal "&[ \t]*(${_classes})::(${_signals})([^A-Za-z0-9_]|$)")
 
 set(_problems "")
 set(_count 0)
-file(GLOB_RECURSE _sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 foreach(_file IN LISTS _sources)
   file(READ "${SOURCE_DIR}/${_file}" _content)
   set(_from 0)

@@ -218,34 +218,19 @@ if(DEFINED TESTS_DIR)
   endforeach()
 endif()
 
-# The seams and the classes derived from them (each name's seam in _seam_of_<name>), to a fixed point: a stand-in
-# derived from another stand-in counts too.
+# The seams and the classes derived from them (each name's seam in _seam_of_<name>): a stand-in derived from another
+# stand-in counts too.
 file(GLOB_RECURSE _sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(_seam_classes ${QUAVERO_SEAMS})
-foreach(_seam IN LISTS QUAVERO_SEAMS)
-  set(_seam_of_${_seam} ${_seam})
+include("${CMAKE_CURRENT_LIST_DIR}/DerivedClasses.cmake")
+quavero_add_derived_classes(_seam_classes "${SOURCE_DIR}" ${_sources})
+foreach(_class IN LISTS _seam_classes)
+  if(_class IN_LIST QUAVERO_SEAMS)
+    set(_seam_of_${_class} ${_class})
+  else()
+    set(_seam_of_${_class} ${_seam_of_${_base_of_${_class}}})
+  endif()
 endforeach()
-set(_grown TRUE)
-while(_grown)
-  set(_grown FALSE)
-  list(JOIN _seam_classes "|" _names)
-  foreach(_file IN LISTS _sources)
-    file(STRINGS "${SOURCE_DIR}/${_file}" _lines
-         REGEX "(class|struct)[ \t]+[A-Za-z0-9_]+[^;{]*:[^;{]*public[ \t]+(${_names})([ \t,{]|$)")
-    foreach(_l IN LISTS _lines)
-      if(NOT _l MATCHES "(class|struct)[ \t]+([A-Za-z0-9_]+)[^;{]*:[^;{]*public[ \t]+(${_names})([ \t,{]|$)")
-        continue() # the rest of a line cut at a ";"
-      endif()
-      set(_derived "${CMAKE_MATCH_2}")
-      set(_base "${CMAKE_MATCH_3}")
-      if(NOT _derived IN_LIST _seam_classes)
-        list(APPEND _seam_classes ${_derived})
-        set(_seam_of_${_derived} ${_seam_of_${_base}})
-        set(_grown TRUE)
-      endif()
-    endforeach()
-  endforeach()
-endwhile()
 
 # Every place in src/ that reaches one of them by a global accessor, as "src/file:line: what: ...".
 list(JOIN _seam_classes "|" _names)

@@ -68,6 +68,19 @@ void callWithLeading(Handler& handler, Arguments&... arguments)
     callFirst(handler, Tuple(arguments...), std::make_index_sequence<leadingCount<Handler, Tuple>()>{});
 }
 
+template <typename Tuple, std::size_t... I>
+constexpr bool pointerAmong(std::index_sequence<I...>)
+{
+    return (std::is_pointer_v<std::tuple_element_t<I, Tuple>> || ...);
+}
+
+// Whether any of the first Count of Arguments is a pointer.
+template <std::size_t Count, typename... Arguments>
+constexpr bool pointerAmongFirst()
+{
+    return pointerAmong<std::tuple<std::decay_t<Arguments>...>>(std::make_index_sequence<Count>{});
+}
+
 } // namespace Detail
 
 // Connects handler to signal of sender, in context, to run inside the signal under its scope.
@@ -82,12 +95,20 @@ QMetaObject::Connection connect(Sender* sender, Signal signal, const QObject* co
         });
 }
 
-// Connects handler to signal of sender, to run in context from the event loop once the signal has returned.
+// Connects handler to signal of sender, to run in context from the event loop once the signal has returned. The
+// handler cannot take an argument that is a pointer (QNetworkAccessManager::finished's reply, an authenticator): by
+// the time it runs, what it points to may be gone, or too late to fill in. Such a handler runs inside the signal
+// (connect), or takes what it needs there and hands that on.
 template <typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection handOn(Sender* sender, Signal signal, QObject* context, Handler handler)
 {
     auto shared = std::make_shared<Handler>(std::move(handler));
     return connect(sender, signal, context, [context, shared](auto&&... arguments) -> void {
+        constexpr std::size_t taken =
+            Detail::leadingCount<Handler, std::tuple<std::decay_t<decltype(arguments)>&...>>();
+        static_assert(!Detail::pointerAmongFirst<taken, decltype(arguments)...>(),
+                      "a handed-on handler cannot take a pointer the signal passes: it may be gone when the handler "
+                      "runs");
         QMetaObject::invokeMethod(
             context, [shared, ... copies = arguments]() mutable { Detail::callWithLeading(*shared, copies...); },
             Qt::QueuedConnection);

@@ -1,0 +1,26 @@
+# quavero_add_derived_classes(<classes_var> <source_dir> <files...>): adds to the list in <classes_var> every class of
+# the files (relative to <source_dir>) derived publicly from one in it, to a fixed point (a class derived from an added
+# one is added too), and sets _base_of_<class> to the class of the list it derives from. Each file is read as one line,
+# so that a declaration laid out on several lines ("class X\n    : public Base {") counts.
+function(quavero_add_derived_classes classes_var source_dir)
+  set(_classes ${${classes_var}})
+  set(_grown TRUE)
+  while(_grown)
+    set(_grown FALSE)
+    list(JOIN _classes "|" _names)
+    set(_derivation "(class|struct)[ \t]+([A-Za-z0-9_]+)[^;{]*:[^;{]*public[ \t]+(${_names})([ \t,{]|$)")
+    foreach(_file IN LISTS ARGN)
+      file(READ "${source_dir}/${_file}" _content)
+      string(REGEX REPLACE "[\r\n]" " " _content "${_content}")
+      string(REGEX MATCHALL "${_derivation}" _declarations "${_content}")
+      foreach(_declaration IN LISTS _declarations)
+        if(_declaration MATCHES "${_derivation}" AND NOT CMAKE_MATCH_2 IN_LIST _classes)
+          list(APPEND _classes ${CMAKE_MATCH_2})
+          set(_base_of_${CMAKE_MATCH_2} ${CMAKE_MATCH_3} PARENT_SCOPE)
+          set(_grown TRUE)
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${classes_var} ${_classes} PARENT_SCOPE)
+endfunction()
