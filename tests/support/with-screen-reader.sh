@@ -11,7 +11,7 @@ case " $* " in
 esac
 
 missing=""
-for tool in Xvfb dbus-run-session dbus-send; do
+for tool in Xvfb dbus-run-session dbus-send setsid; do
     command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 launcher=""
@@ -26,10 +26,21 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quavero-screen-reader-XXXXXX")
 xvfb=""
+session=""
+guard=""
 cleanup() {
+    # The test and its buses are one process group (the session's): they end together.
+    if [ -n "$session" ]; then
+        kill -TERM "-$session" 2>/dev/null || true
+        wait "$session" 2>/dev/null || true
+    fi
     if [ -n "$xvfb" ]; then
         kill "$xvfb" 2>/dev/null || true
         wait "$xvfb" 2>/dev/null || true
+    fi
+    if [ -n "$guard" ]; then
+        kill "$guard" 2>/dev/null || true
+        wait "$guard" 2>/dev/null || true
     fi
     rm -rf "$work"
 }
@@ -37,7 +48,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # The X server picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>"$work/xvfb.log" &
 xvfb=$!
 tries=0
 while [ ! -s "$work/display" ]; do
@@ -59,8 +70,22 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export DISPLAY XDG_RUNTIME_DIR QUAVERO_TEST_PRIVATE_BUS QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 
 # The accessibility bus is started on the private session bus before the program asks for it.
-status=0
-dbus-run-session -- sh -c '
+# The session runs in the background, in a process group of its own: a signal to this script ends all of it at once.
+setsid --wait dbus-run-session -- sh -c '
     dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null || exit 1
-    exec "$@"' with-screen-reader "$@" || status=$?
+    exec "$@"' with-screen-reader "$@" &
+session=$!
+# ctest ends a test that runs past its time with SIGKILL, which no trap sees: a guard ends the session, the display
+# and the folder once this script is gone.
+wrapper=$$
+(
+    while kill -0 "$wrapper" 2>/dev/null; do sleep 1; done
+    kill -TERM "-$session" "$xvfb" 2>/dev/null
+    sleep 1
+    rm -rf "$work"
+) </dev/null >/dev/null 2>&1 &
+guard=$!
+status=0
+wait "$session" || status=$?
+session=""
 exit "$status"
