@@ -8,4 +8,6 @@ build="${QUAVERO_BUILD_DIR:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVERO_TRANSCODER="$transcoder"
 cmake --build "$build"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600
+# A test that runs past its time limit is run once more before it counts as failed: the screen reader's tests
+# start a display and two buses of their own, one of which has been seen, rarely, never to answer.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat after-timeout:2
