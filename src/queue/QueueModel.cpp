@@ -207,11 +207,15 @@ void QueueModel::clearSelection()
     }
 }
 
-void QueueModel::selectOnly(int i)
+void QueueModel::selectOnly(int i) { selectRange(i, i); }
+
+void QueueModel::selectRange(int first, int last)
 {
+    if (first > last)
+        std::swap(first, last);
     bool changed = false;
     for (size_t k = 0; k < m_rows.size(); ++k) {
-        const bool want = int(k) == i;
+        const bool want = int(k) >= first && int(k) <= last;
         changed |= m_rows[k].selected != want;
         m_rows[k].selected = want;
     }

@@ -69,6 +69,8 @@ public:
     void selectAll();
     void clearSelection();
     void selectOnly(int i);
+    // Selects rows first ... last (either order, clamped to the queue) and deselects every other row, as one change.
+    void selectRange(int first, int last);
     QList<int> selectedRows() const;
     int selectedCount() const;
 

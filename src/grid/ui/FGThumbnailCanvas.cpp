@@ -242,9 +242,10 @@ void FGThumbnailCanvas::SelectRange(int first, int last)
         m_model->selectAll();
         return;
     }
-    m_model->clearSelection();
-    for (int i = first; i <= last; ++i)
-        m_model->setSelected(i, true);
+    if (first > last)
+        m_model->clearSelection();
+    else
+        m_model->selectRange(first, last);
 }
 
 void FGThumbnailCanvas::SelectAll()
@@ -320,9 +321,20 @@ void FGThumbnailCanvas::ScrollToRow(int row)
     Update(false);
 }
 
-void FGThumbnailCanvas::ScrollToSelectedIndex()
+void FGThumbnailCanvas::ScrollToSelectedIndex() { scrollToItem(SelectedIndex()); }
+
+void FGThumbnailCanvas::showItem(int index)
 {
-    const int index = SelectedIndex();
+    // The page as it stands now, not as last painted: keys may come faster than paints.
+    const GridLayout::Range page = GridLayout::visibleRange(ThumbnailCount(), m_scroll.FirstVisibleRow, m_layout);
+    if (!page.isEmpty() && index >= page.first && index <= page.last)
+        update();
+    else
+        scrollToItem(index);
+}
+
+void FGThumbnailCanvas::scrollToItem(int index)
+{
     if (index < 0)
         return;
     ScrollToRow(GridLayout::ThumbnailRow(index, m_layout.Columns));
@@ -442,6 +454,8 @@ bool FGThumbnailCanvas::onMouseDown(int x, int y, QMouseEvent* event)
     const int h = hitTest(x, y);
     if (h >= 0) {
         m_announcer->setCurrentRow(h);
+        if (!shift)
+            m_announcer->setAnchorRow(h);
         if (!m_model->isSelected(h) && !command && !shift)
             m_model->clearSelection();
         if (shift) {
@@ -623,15 +637,12 @@ bool FGThumbnailCanvas::moveKey(int code)
     // The selection stops at the first and the last item.
     target = std::clamp(target, 0, ThumbnailCount() - 1);
     m_model->selectOnly(target);
-
-    PhotoThumbnailCell& cell = cellAt(target);
-    if (cell.Visible())
-        update();
-    else
-        ScrollToSelectedIndex();
+    showItem(target);
+    m_announcer->setAnchorRow(target);
     m_announcer->setCurrentRow(target);
     Q_EMIT SelectionChanged();
     // A key is no click on the cell's buttons, whatever the pointer last hovered.
+    PhotoThumbnailCell& cell = cellAt(target);
     cell.overbutton = false;
     cell.overbutton2 = false;
     if (onClickedThumbnail)
@@ -641,6 +652,19 @@ bool FGThumbnailCanvas::moveKey(int code)
 
 void FGThumbnailCanvas::keyPressEvent(QKeyEvent* event)
 {
+    // Beside the plain arrows, the keys of an item view: Home, End, Page Up and Page Down, Shift to extend the
+    // selection from its anchor, Ctrl to move without it, Ctrl+Space to select or deselect the current item.
+    const bool plain = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
+    const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Up
+                       || event->key() == Qt::Key_Down;
+    if (!(plain && arrow)) {
+        const QueueKeys::Shape shape{ThumbnailCount(), m_layout.Columns, m_layout.Rows};
+        if (const std::optional<int> reached = m_announcer->pressKey(*event, shape)) {
+            showItem(*reached);
+            Q_EMIT SelectionChanged();
+            return;
+        }
+    }
     const QString key = keyText(*event);
     const int code = key.isEmpty() ? -1 : key.at(0).unicode();
     const bool isMoveKey =

@@ -137,6 +137,10 @@ private:
     void UpdateVisibles(bool force);
     void DrawThumbnail(int index, QPainter& g, int row, int column);
     void ScrollToSelectedIndex();
+    // Scrolls the row of item index to the top of the page, as far as the scroll range allows.
+    void scrollToItem(int index);
+    // Repaints when item index is on the page, else scrolls to it.
+    void showItem(int index);
     void setSelectedIndex(int v);
     // The cell of item index, made on first use and filled with the row's current item.
     PhotoThumbnailCell& cellAt(int index);

@@ -350,14 +350,22 @@ void ListboxCanvas::chooseCodec(int row, const QPoint& globalPos)
     viewport()->update();
 }
 
+void ListboxCanvas::showRow(int row)
+{
+    const int lines = std::max(1, viewport()->height() / QueueList::kRowHeight);
+    if (row < m_firstRow)
+        setFirstVisibleRow(row);
+    else if (row >= m_firstRow + lines)
+        setFirstVisibleRow(row - lines + 1);
+}
+
 void ListboxCanvas::showCodecMenuOfCurrentRow()
 {
     const int row = currentRow();
     if (row < 0)
         return;
     // The row comes into view first, so the menu opens beside its mark.
-    if (row < m_firstRow || row >= m_firstRow + std::max(1, viewport()->height() / QueueList::kRowHeight))
-        setFirstVisibleRow(row);
+    showRow(row);
     const int width = m_realX > 0 ? m_realX : viewport()->width();
     const QPoint mark(width - 25, (row - m_firstRow) * QueueList::kRowHeight + 19);
     chooseCodec(row, viewport()->mapToGlobal(mark));
@@ -401,14 +409,12 @@ void ListboxCanvas::mousePressEvent(QMouseEvent* event)
 
     if (event->modifiers() & Qt::ControlModifier) {
         m_model->setSelected(row, !m_model->isSelected(row));
-        m_anchorRow = row;
-    } else if ((event->modifiers() & Qt::ShiftModifier) && m_model->isValidRow(m_anchorRow)) {
-        m_model->clearSelection();
-        for (int i = std::min(row, m_anchorRow); i <= std::max(row, m_anchorRow); ++i)
-            m_model->setSelected(i, true);
+        m_announcer->setAnchorRow(row);
+    } else if ((event->modifiers() & Qt::ShiftModifier) && m_announcer->anchorRow() >= 0) {
+        m_model->selectRange(m_announcer->anchorRow(), row);
     } else {
         m_model->selectOnly(row);
-        m_anchorRow = row;
+        m_announcer->setAnchorRow(row);
     }
     Q_EMIT ListboxCanvas_Change();
 }
@@ -485,18 +491,12 @@ void ListboxCanvas::keyPressEvent(QKeyEvent* event)
         showCodecMenuOfCurrentRow();
         return;
     }
-    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
-        const QList<int> sel = m_model->selectedRows();
-        int row = sel.isEmpty() ? 0 : (event->key() == Qt::Key_Down ? sel.last() + 1 : sel.first() - 1);
-        if (m_model->isValidRow(row)) {
-            m_model->selectOnly(row);
-            if (row < m_firstRow)
-                setFirstVisibleRow(row);
-            else if (row >= m_firstRow + viewport()->height() / QueueList::kRowHeight)
-                setFirstVisibleRow(row - viewport()->height() / QueueList::kRowHeight + 1);
-            m_announcer->setCurrentRow(row);
-            Q_EMIT ListboxCanvas_Change();
-        }
+    // The keys of an item view: Up, Down, Home, End, Page Up and Page Down, with Shift to extend the selection and
+    // Ctrl to move without it; Ctrl+Space selects or deselects the current row.
+    const QueueKeys::Shape shape{m_model->count(), 1, std::max(1, viewport()->height() / QueueList::kRowHeight)};
+    if (const std::optional<int> reached = m_announcer->pressKey(*event, shape)) {
+        showRow(*reached);
+        Q_EMIT ListboxCanvas_Change();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);

@@ -83,6 +83,8 @@ private:
     // The row's play button: the preview starts and the row shows it playing.
     void previewRow(int row);
     void updateScrollRange();
+    // Scrolls the least that brings row onto the page.
+    void showRow(int row);
     int visibleRowCount() const;
 
     QueueModel* m_model;
@@ -95,7 +97,6 @@ private:
     bool m_standardScrollBar = false;
     int m_realX = 0;
     int m_firstRow = 0;
-    int m_anchorRow = -1;
     QueueViewAnnouncer* m_announcer = nullptr;
     std::function<int(int)> m_codecChooser;
 };

@@ -909,8 +909,36 @@ UserNotification MainWindow::Create(const QString& subtitle, const QString& info
 
 void MainWindow::ClearFocusTimer_Action()
 {
-    if (QWidget* f = focusWidget())
+    // The keyboard starts on the queue: the list or the grid that shows it, or, while it is empty, the toolbar's
+    // first command (Add, where the toolbar has it), never on whichever control happens to come first in the
+    // window.
+    if (QWidget* target = firstFocus())
+        target->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* f = focusWidget())
         f->clearFocus();
+}
+
+QWidget* MainWindow::firstFocus() const
+{
+    if (m_CoverPanel->currentIndex() == PageListIndex)
+        return m_ListboxCanvas;
+    if (m_CoverPanel->currentIndex() == PageGridIndex)
+        return m_MyCanvas;
+    if (!m_MainToolbar)
+        return nullptr;
+    const auto takesTab = [this](QWidget* w) {
+        return w && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this);
+    };
+    if (QWidget* add = m_MainToolbar->BtAdd(); takesTab(add))
+        return add;
+    // Else the leftmost control of the toolbar that takes the keyboard.
+    const auto left = [this](QWidget* w) { return w->mapTo(m_MainToolbar, QPoint()).x(); };
+    QWidget* first = nullptr;
+    for (QWidget* w : m_MainToolbar->findChildren<QWidget*>()) {
+        if (takesTab(w) && (!first || left(w) < left(first)))
+            first = w;
+    }
+    return first;
 }
 
 void MainWindow::CanvasProgressTimer_Action()

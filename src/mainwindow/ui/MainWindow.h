@@ -143,6 +143,9 @@ public:
 
     // Control handlers.
     void ClearFocusTimer_Action();
+    // Where the keyboard starts when the window opens: the queue's view that shows, else the toolbar's first
+    // command; none when the toolbar has no control that takes the keyboard.
+    QWidget* firstFocus() const;
     void CanvasProgressTimer_Action();
     // Starts or stops a conversion or a merge; while an audio CD is imported, stops the import.
     void startconvertTimer_Action();

@@ -1,5 +1,6 @@
 #include "queue/ui/QueueViewAccessible.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -284,11 +285,14 @@ void QueueViewAnnouncer::rowsChanged(int first, int last, const QList<int>& role
         event.setChild(row);
         QAccessible::updateAccessibility(&event);
     };
+    QList<int> added;
+    QList<int> removed;
     for (int i = std::max(0, first); i <= last && m_model.isValidRow(i); ++i) {
         const QueueRow& r = m_model.row(i);
         Seen& seen = m_seen[r.id];
         if (selection && seen.selected != r.selected) {
             seen.selected = r.selected;
+            (r.selected ? added : removed) << i;
             if (speaking)
                 stateChanged(i, [](QAccessible::State& s) { s.selected = true; });
         }
@@ -309,6 +313,29 @@ void QueueViewAnnouncer::rowsChanged(int first, int last, const QList<int>& role
             }
         }
     }
+    if (speaking)
+        announceSelection(added, removed);
+}
+
+void QueueViewAnnouncer::announceSelection(const QList<int>& added, const QList<int>& removed)
+{
+    if (added.isEmpty() && removed.isEmpty())
+        return;
+    // One event of the view for the whole change, naming the row when one row tells it all: the row now selected
+    // alone, or the one row added or removed.
+    QAccessible::Event type = QAccessible::SelectionWithin;
+    int row = -1;
+    if (const QList<int> selected = m_model.selectedRows(); selected.size() == 1) {
+        type = QAccessible::Selection;
+        row = selected.first();
+    } else if (added.size() + removed.size() == 1) {
+        type = added.isEmpty() ? QAccessible::SelectionRemove : QAccessible::SelectionAdd;
+        row = added.isEmpty() ? removed.first() : added.first();
+    }
+    QAccessibleEvent event(m_view, type);
+    if (row >= 0)
+        event.setChild(row);
+    QAccessible::updateAccessibility(&event);
 }
 
 int QueueViewAnnouncer::currentRow() const
@@ -344,4 +371,41 @@ void QueueViewAnnouncer::focusEntered()
     // row, not on the view.
     QMetaObject::invokeMethod(
         this, [this] { announceFocus(currentRow()); }, Qt::QueuedConnection);
+}
+
+int QueueViewAnnouncer::anchorRow() const
+{
+    const int row = m_model.indexOfId(m_anchorId);
+    return row >= 0 ? row : currentRow();
+}
+
+void QueueViewAnnouncer::setAnchorRow(int row) { m_anchorId = m_model.idAt(row); }
+
+std::optional<int> QueueViewAnnouncer::pressKey(const QKeyEvent& event, const QueueKeys::Shape& shape)
+{
+    const std::optional<QueueKeys::Move> move = QueueKeys::move(event.key(), event.modifiers(), currentRow(), shape);
+    if (!move)
+        return std::nullopt;
+    const int row = move->row;
+    switch (move->selecting) {
+    case QueueKeys::Selecting::Only:
+        m_model.selectOnly(row);
+        setAnchorRow(row);
+        break;
+    case QueueKeys::Selecting::Extend: {
+        const int anchor = anchorRow();
+        if (anchor < 0)
+            setAnchorRow(row);
+        m_model.selectRange(anchor < 0 ? row : anchor, row);
+        break;
+    }
+    case QueueKeys::Selecting::Keep:
+        break;
+    case QueueKeys::Selecting::Toggle:
+        m_model.setSelected(row, !m_model.isSelected(row));
+        setAnchorRow(row);
+        break;
+    }
+    setCurrentRow(row);
+    return row;
 }

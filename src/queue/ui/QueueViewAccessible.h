@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <functional>
 
+#include "queue/QueueKeys.h"
+
+class QKeyEvent;
 class QueueModel;
 
 // What screen readers meet of a view of the queue (the list, the cover grid): a list whose items are the queued
@@ -44,10 +47,12 @@ private:
     mutable QHash<quint64, QAccessible::Id> m_rows;
 };
 
-// A view's current row, and what screen readers are told of what happens in the view: the row that becomes
-// current (a focus event on its item), a row selected or deselected, a check box ticked or cleared (state changes
-// of the item), and a row's progress (a value change of its bar). Only the view that is shown speaks, and only
-// while a reader listens.
+// A view's current row and the anchor of its selection, the keys that move them, and what screen readers are told
+// of what happens in the view: the row that becomes current (a focus event on its item), a row selected or
+// deselected (a state change of the item, then a selection event of the view: Selection when one row is now
+// selected alone, else SelectionAdd or SelectionRemove for one row, SelectionWithin for more), a check box ticked or cleared
+// (a state change of the item), and a row's progress (a value change of its bar). Only the view that is shown
+// speaks, and only while a reader listens.
 class QueueViewAnnouncer : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +65,14 @@ public:
     void setCurrentRow(int row);
     // The view took the keyboard: its current row is focused with it.
     void focusEntered();
+    // Where a Shift-click or a Shift-key extends the selection from: the row last reached by a plain or a Ctrl
+    // click or key while it is queued, else the current row; -1 for none.
+    int anchorRow() const;
+    void setAnchorRow(int row);
+
+    // The item-view keys (QueueKeys::move) in a view of shape: the selection changes as the key says and the row
+    // reached becomes current. Returns the row reached, or nothing when the key is not one of them.
+    std::optional<int> pressKey(const QKeyEvent& event, const QueueKeys::Shape& shape);
 
 private:
     struct Seen {
@@ -69,6 +82,7 @@ private:
     };
     void rowsChanged(int first, int last, const QList<int>& roles);
     void announceFocus(int row);
+    void announceSelection(const QList<int>& added, const QList<int>& removed);
     void remember(int first, int last);
     void forgetAll();
     bool speaks() const;
@@ -76,6 +90,7 @@ private:
     QWidget* m_view;
     QueueModel& m_model;
     quint64 m_currentId = 0;
+    quint64 m_anchorId = 0;
     // What each row last showed, by row id: a change is told only when it changes what was seen.
     QHash<quint64, Seen> m_seen;
 };

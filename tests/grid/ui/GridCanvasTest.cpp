@@ -7,6 +7,7 @@
 #include "platform/SystemActions.h"
 #include "queue/PreviewPlayer.h"
 #include "mainwindow/ui/ListboxCanvas.h"
+#include "ui/ViewPresses.h"
 
 namespace {
 QList<int> range(int first, int last)
@@ -359,4 +360,50 @@ TEST(GridRemoval, ClearByIndex)
     EXPECT_EQ(f.grid.SelectionCount(), 0);
     EXPECT_EQ(f.model.cell(1, colFileName), "f2.flac");
     EXPECT_FALSE(f.grid.Visibles().contains(2));
+}
+
+// The keys of an item view beside the plain arrows, each from a fresh grid of 10 items in 4 columns and 2 rows
+// a page (nothing selected, no current item), made by real keys and clicks: the item each reaches, the
+// selection it leaves, the first row on the page; each one raises SelectionChanged once.
+TEST(GridKeys, ItemViewKeysMoveInTwoDimensions)
+{
+    using namespace ViewPresses;
+    const auto at = [](int item) { return times(item + 1, Qt::Key_Right); }; // plain Right from nothing: item 0 first
+    const struct {
+        std::vector<Press> presses;
+        int current;
+        QList<int> selected;
+        int firstRow;
+    } cases[] = {
+        {at(6) + std::vector{key(Qt::Key_Home)}, 0, {0}, 0},
+        {at(2) + std::vector{key(Qt::Key_End)}, 9, {9}, 1},
+        {at(0) + std::vector{key(Qt::Key_PageDown)}, 8, {8}, 1},
+        {at(1) + std::vector{key(Qt::Key_PageDown)}, 9, {9}, 1},
+        {at(9) + std::vector{key(Qt::Key_PageUp)}, 1, {1}, 0},
+        // Shift extends from the anchor, along a row or by whole rows.
+        {at(1) + times(2, Qt::Key_Right, shift), 3, {1, 2, 3}, 0},
+        {at(1) + std::vector{key(Qt::Key_Down, shift)}, 5, {1, 2, 3, 4, 5}, 0},
+        {at(5) + std::vector{key(Qt::Key_Up, shift)}, 1, {1, 2, 3, 4, 5}, 0},
+        {at(6) + std::vector{key(Qt::Key_End, shift)}, 9, {6, 7, 8, 9}, 1},
+        {at(0) + std::vector{key(Qt::Key_Left, shift)}, 0, {0}, 0},
+        {std::vector{click(2), key(Qt::Key_Right, shift)}, 3, {2, 3}, 0},
+        // Ctrl moves the current item alone; Ctrl+Space selects it as well.
+        {at(1) + times(2, Qt::Key_Right, ctrl), 3, {1}, 0},
+        {at(1) + std::vector{key(Qt::Key_Down, ctrl)}, 5, {1}, 0},
+        {at(1) + times(2, Qt::Key_Right, ctrl) + std::vector{key(Qt::Key_Space, ctrl)}, 3, {1, 3}, 0},
+    };
+    for (const auto& c : cases) {
+        GridFixture f(10);
+        ASSERT_EQ(f.grid.layout().Columns, 4);
+        ASSERT_EQ(f.grid.layout().Rows, 2);
+        const std::string steps = describe(c.presses).toStdString();
+        const std::vector<Press> setup(c.presses.begin(), c.presses.end() - 1);
+        perform(&f.grid, setup, [&](int item, Qt::KeyboardModifiers m) { f.click(f.centre(item), m); });
+        QSignalSpy changed(&f.grid, &FGThumbnailCanvas::SelectionChanged);
+        perform(&f.grid, {c.presses.back()}, {});
+        EXPECT_EQ(f.grid.CurrentIndex(), c.current) << steps;
+        EXPECT_EQ(f.model.selectedRows(), c.selected) << steps;
+        EXPECT_EQ(f.grid.FirstVisibleRow(), c.firstRow) << steps;
+        EXPECT_EQ(changed.count(), 1) << steps;
+    }
 }

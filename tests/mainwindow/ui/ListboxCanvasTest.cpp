@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QHelpEvent>
+#include <QSignalSpy>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "platform/ToolPaths.h"
 #include "convert/JobScheduler.h"
 #include "queue/PreviewPlayer.h"
+#include "ui/ViewPresses.h"
 
 namespace {
 struct ListFixture {
@@ -359,4 +361,65 @@ TEST(ListboxCanvas, SpaceTogglesTheSelectedChecksAndReturnPlaysTheRow)
     EXPECT_TRUE(args.readAll().contains("f1.flac"));
     preview.stop();
     ToolPaths::clearToolOverrides();
+}
+
+// The keys of an item view in the list, each from a fresh list of 10 rows with 4 on a page (nothing selected,
+// no current row), made by real keys and clicks: the row each reaches, the selection it leaves, where the page
+// then starts; every one of them tells the window the selection may have changed.
+TEST(ListboxCanvas, ItemViewKeysMoveTheCurrentRowAndTheSelection)
+{
+    using namespace ViewPresses;
+    const auto at = [](int row) { return times(row + 1, Qt::Key_Down); }; // plain Down from nothing: row 0 first
+    const struct {
+        std::vector<Press> presses;
+        int current;
+        QList<int> selected;
+        int firstVisible;
+    } cases[] = {
+        {{key(Qt::Key_Down)}, 0, {0}, 0},
+        {at(5) + std::vector{key(Qt::Key_Home)}, 0, {0}, 0},
+        {at(2) + std::vector{key(Qt::Key_End)}, 9, {9}, 6},
+        {at(1) + std::vector{key(Qt::Key_PageDown)}, 5, {5}, 2},
+        {at(8) + std::vector{key(Qt::Key_PageDown)}, 9, {9}, 6},
+        {at(6) + std::vector{key(Qt::Key_PageUp)}, 2, {2}, 2},
+        {at(2) + std::vector{key(Qt::Key_PageUp)}, 0, {0}, 0},
+        {at(0) + std::vector{key(Qt::Key_Up)}, 0, {0}, 0},
+        {at(9) + std::vector{key(Qt::Key_Down)}, 9, {9}, 6},
+        // Shift extends from the anchor, and back over it.
+        {at(2) + times(2, Qt::Key_Down, shift), 4, {2, 3, 4}, 1},
+        {at(2) + std::vector{key(Qt::Key_Down, shift)} + times(2, Qt::Key_Up, shift), 1, {1, 2}, 0},
+        {at(7) + std::vector{key(Qt::Key_End, shift)}, 9, {7, 8, 9}, 6},
+        {at(2) + std::vector{key(Qt::Key_Home, shift)}, 0, {0, 1, 2}, 0},
+        {at(1) + std::vector{key(Qt::Key_PageDown, shift)}, 5, {1, 2, 3, 4, 5}, 2},
+        {std::vector{click(1), click(3, shift), key(Qt::Key_Down, shift)}, 4, {1, 2, 3, 4}, 1},
+        // Ctrl moves the current row alone; Ctrl+Space selects and deselects it, and anchors Shift there.
+        {at(2) + times(2, Qt::Key_Down, ctrl), 4, {2}, 1},
+        {at(2) + times(2, Qt::Key_Down, ctrl) + std::vector{key(Qt::Key_Space, ctrl)}, 4, {2, 4}, 1},
+        {at(2) + std::vector{key(Qt::Key_Space, ctrl), key(Qt::Key_Space, ctrl)}, 2, {2}, 0},
+        {at(2) + std::vector{key(Qt::Key_Down, ctrl), key(Qt::Key_Space, ctrl), key(Qt::Key_Down, shift)},
+         4,
+         {3, 4},
+         1},
+        {at(6) + std::vector{key(Qt::Key_Home, ctrl)}, 0, {6}, 0},
+        // After Select All the arrows go on from the current row and select it alone.
+        {at(3) + std::vector{key(Qt::Key_A, ctrl), key(Qt::Key_Down)}, 4, {4}, 1},
+        {at(3) + std::vector{key(Qt::Key_A, ctrl), key(Qt::Key_Up)}, 2, {2}, 0},
+        // With nothing selected, Down goes on from the current row.
+        {std::vector{click(2), click(2, ctrl), key(Qt::Key_Down)}, 3, {3}, 0},
+    };
+    for (const auto& c : cases) {
+        ListFixture f(10);
+        ASSERT_EQ(f.list.viewport()->height() / 83, 4);
+        const QString steps = describe(c.presses);
+        const std::vector<Press> setup(c.presses.begin(), c.presses.end() - 1);
+        perform(&f.list, setup, [&](int row, Qt::KeyboardModifiers m) {
+            QTest::mouseClick(f.list.viewport(), Qt::LeftButton, m, f.inRow(row, 300, 40));
+        });
+        QSignalSpy changed(&f.list, &ListboxCanvas::ListboxCanvas_Change);
+        perform(&f.list, {c.presses.back()}, {});
+        EXPECT_EQ(f.list.currentRow(), c.current) << steps.toStdString();
+        EXPECT_EQ(f.model.selectedRows(), c.selected) << steps.toStdString();
+        EXPECT_EQ(f.list.firstVisibleRow(), c.firstVisible) << steps.toStdString();
+        EXPECT_EQ(changed.count(), 1) << steps.toStdString();
+    }
 }

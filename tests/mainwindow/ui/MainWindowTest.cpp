@@ -906,3 +906,39 @@ TEST_F(MainWindowTest, EveryControlHasANameForScreenReaders)
               "Show or Hide Codec Panel");
     w.hide();
 }
+
+// When the window opens the keyboard is on the queue: the view that shows it, or, while the queue is empty and
+// the drop view shows, the toolbar's Add; never on the Cover Size slider of the bottom bar. A key then acts there.
+TEST_F(MainWindowTest, TheKeyboardStartsOnTheQueue)
+{
+    for (const int page : {int(MainWindow::PageDropIndex), int(MainWindow::PageListIndex)}) {
+        TestQuavero opened;
+        MainWindow& w = opened.window(); // opens it: the focus timer is set, not yet run
+        QueueModel& q = opened.services().queue;
+        if (page == MainWindow::PageListIndex) {
+            for (int i = 0; i < 3; ++i) {
+                QueueRow r = QueueRow::blank();
+                r[colFileName] = QString("file%1.mp3").arg(i);
+                q.appendRow(r);
+            }
+            w.CoverPanel()->setCurrentIndex(page);
+        }
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << page;
+        QTest::qWait(20);
+        QWidget* expected = page == MainWindow::PageListIndex ? static_cast<QWidget*>(w.ListboxCanvas())
+                                                              : static_cast<QWidget*>(w.MainToolbar()->BtAdd());
+        EXPECT_EQ(QApplication::focusWidget(), expected) << page;
+        EXPECT_NE(QApplication::focusWidget(), w.ZoomSlider()) << page;
+        if (page == MainWindow::PageListIndex) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            EXPECT_EQ(q.selectedRows(), QList<int>{0});
+        } else {
+            opened.dialogs.openFilesAnswers = {QStringList{}}; // the open dialog, cancelled
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            EXPECT_EQ(opened.dialogs.countOf(Dialogs::OpenFiles), 1);
+        }
+        w.close();
+    }
+}

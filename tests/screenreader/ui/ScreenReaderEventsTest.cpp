@@ -34,6 +34,7 @@
 #include "toolbar/ui/NSToolbarSegments.h"
 #include "ui/KeyboardMenus.h"
 #include "ui/TestQuavero.h"
+#include "ui/ViewPresses.h"
 
 namespace {
 
@@ -129,6 +130,14 @@ protected:
     {
         window.CoverPanel()->setCurrentIndex(page);
         QApplication::processEvents();
+    }
+    // n rows in the view of page, which has the keyboard.
+    void showWithRows(int page, QWidget* view, int n)
+    {
+        addRows(n);
+        showPage(page);
+        view->setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
     }
     QString rowName(int row) { return QueueList::rowDescription(app.services().queue.row(row)); }
 
@@ -369,4 +378,162 @@ TEST_F(ScreenReaderEvents, TheSheetsSayWhatTheyAre)
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(choice)->text(QAccessible::Name), "Choose CD Entry");
     choice->close();
+}
+
+namespace {
+
+// What a key in a view of the queue should be heard as.
+struct HeardKey {
+    std::vector<ViewPresses::Press> presses; // from a fresh view; the last one is listened to
+    int focused;                             // the row focused by it; -1: the focus stays where it was
+    QList<int> selected;                     // the selection it leaves
+    QAccessible::Event selection;            // the view's selection event; InvalidEvent: none
+    int selectionChild;                      // the row that event names; -1: none
+};
+
+// Makes each case's steps in view, from nothing selected and the first row current, and checks what the last step is heard as: the focus
+// on the row it reaches, a selected-state change of exactly the rows whose selection changed (each told as it
+// now is), one selection event of the view after them, and the focus last.
+void expectHeard(QWidget* view, QueueModel& queue, const std::vector<HeardKey>& cases,
+                 const std::function<void(int row, Qt::KeyboardModifiers)>& clickRow)
+{
+    for (const HeardKey& c : cases) {
+        queue.clearSelection();
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        const std::string steps = ViewPresses::describe(c.presses).toStdString();
+        const std::vector<ViewPresses::Press> setup(c.presses.begin(), c.presses.end() - 1);
+        ViewPresses::perform(view, setup, clickRow);
+        const QList<int> before = queue.selectedRows();
+        heard().clear();
+        ViewPresses::perform(view, {c.presses.back()}, clickRow);
+        EXPECT_EQ(queue.selectedRows(), c.selected) << steps;
+
+        QList<int> expectedChanges;
+        for (int row = 0; row < queue.count(); ++row)
+            if (before.contains(row) != c.selected.contains(row))
+                expectedChanges << row;
+        QList<int> changes;
+        for (const Heard& h : heardOf(QAccessible::StateChanged, view)) {
+            if (!h.changed.selected)
+                continue;
+            EXPECT_EQ(h.role, QAccessible::ListItem) << steps;
+            EXPECT_EQ(h.state.selected, c.selected.contains(h.child)) << steps << " row " << h.child;
+            changes << h.child;
+        }
+        EXPECT_EQ(changes, expectedChanges) << steps;
+
+        QList<Heard> selectionEvents;
+        for (const Heard& h : std::as_const(heard()))
+            if (h.object == view
+                && (h.type == QAccessible::Selection || h.type == QAccessible::SelectionAdd
+                    || h.type == QAccessible::SelectionRemove || h.type == QAccessible::SelectionWithin))
+                selectionEvents << h;
+        if (c.selection == QAccessible::InvalidEvent) {
+            EXPECT_TRUE(selectionEvents.isEmpty()) << steps;
+        } else {
+            ASSERT_EQ(selectionEvents.size(), 1) << steps;
+            EXPECT_EQ(selectionEvents[0].type, c.selection) << steps;
+            EXPECT_EQ(selectionEvents[0].child, c.selectionChild) << steps;
+            if (c.selectionChild >= 0) {
+                EXPECT_EQ(selectionEvents[0].role, QAccessible::ListItem) << steps;
+                EXPECT_EQ(selectionEvents[0].state.selected, c.selected.contains(c.selectionChild)) << steps;
+            } else {
+                EXPECT_EQ(selectionEvents[0].role, QAccessible::List) << steps;
+            }
+        }
+
+        const QList<Heard> focus = heardOf(QAccessible::Focus, view);
+        if (c.focused < 0) {
+            EXPECT_TRUE(focus.isEmpty()) << steps;
+            continue;
+        }
+        ASSERT_EQ(focus.size(), 1) << steps;
+        EXPECT_EQ(focus[0].child, c.focused) << steps;
+        EXPECT_EQ(focus[0].role, QAccessible::ListItem) << steps;
+        EXPECT_TRUE(focus[0].state.focused) << steps;
+        EXPECT_EQ(focus[0].state.selected, c.selected.contains(c.focused)) << steps;
+        // The view's last word is the row's focus: the reader speaks the row as the key left it.
+        const QList<Heard> ofView = [&] {
+            QList<Heard> out;
+            for (const Heard& h : std::as_const(heard()))
+                if (h.object == view)
+                    out << h;
+            return out;
+        }();
+        EXPECT_EQ(ofView.last().type, QAccessible::Focus) << steps << ": the reader ends on the row";
+    }
+}
+
+} // namespace
+
+// Each key of the list as a reader hears it, in a queue of 6 rows with 4 on a page.
+TEST_F(ScreenReaderEvents, EveryListKeyIsHeard)
+{
+    using namespace ViewPresses;
+    ListboxCanvas* list = window.ListboxCanvas();
+    showWithRows(MainWindow::PageListIndex, list, 6);
+    const auto at = [](int n) { return fromHome(n, Qt::Key_Down); };
+    const std::vector<HeardKey> cases = {
+        // Nothing selected, on row 0: Down goes on from there.
+        {{key(Qt::Key_Down)}, 1, {1}, QAccessible::Selection, 1},
+        {then(at(2), Qt::Key_Down), 3, {3}, QAccessible::Selection, 3},
+        {then(at(2), Qt::Key_Up), 1, {1}, QAccessible::Selection, 1},
+        {then(at(3), Qt::Key_Home), 0, {0}, QAccessible::Selection, 0},
+        {then(at(0), Qt::Key_End), 5, {5}, QAccessible::Selection, 5},
+        {then(at(0), Qt::Key_PageDown), 4, {4}, QAccessible::Selection, 4},
+        {then(at(5), Qt::Key_PageUp), 1, {1}, QAccessible::Selection, 1},
+        {then(at(1), Qt::Key_Down, shift), 2, {1, 2}, QAccessible::SelectionAdd, 2},
+        {then(then(at(1), Qt::Key_Down, shift), Qt::Key_Up, shift), 1, {1}, QAccessible::Selection, 1},
+        {then(then(at(1), Qt::Key_Down, shift), Qt::Key_Down, shift), 3, {1, 2, 3}, QAccessible::SelectionAdd, 3},
+        {then(then(at(1), Qt::Key_PageDown, shift), Qt::Key_Up, shift),
+         4,
+         {1, 2, 3, 4},
+         QAccessible::SelectionRemove,
+         5},
+        {then(at(1), Qt::Key_End, shift), 5, {1, 2, 3, 4, 5}, QAccessible::SelectionWithin, -1},
+        {then(at(3), Qt::Key_Home, shift), 0, {0, 1, 2, 3}, QAccessible::SelectionWithin, -1},
+        {then(at(1), Qt::Key_PageDown, shift), 5, {1, 2, 3, 4, 5}, QAccessible::SelectionWithin, -1},
+        {then(at(1), Qt::Key_Down, ctrl), 2, {1}, QAccessible::InvalidEvent, -1},
+        {then(then(at(1), Qt::Key_Down, ctrl), Qt::Key_Space, ctrl), -1, {1, 2}, QAccessible::SelectionAdd, 2},
+        {then(then(at(1), Qt::Key_Space, ctrl), Qt::Key_Space, ctrl), -1, {1}, QAccessible::Selection, 1},
+        {then(at(1), Qt::Key_Space, ctrl), -1, {}, QAccessible::SelectionRemove, 1},
+        {then(at(1), Qt::Key_A, ctrl), -1, {0, 1, 2, 3, 4, 5}, QAccessible::SelectionWithin, -1},
+        {then(then(at(1), Qt::Key_A, ctrl), Qt::Key_Down), 2, {2}, QAccessible::Selection, 2},
+        {{click(1), click(3, shift), key(Qt::Key_Down, shift)}, 4, {1, 2, 3, 4}, QAccessible::SelectionAdd, 4},
+    };
+    QueueModel& queue = app.services().queue;
+    expectHeard(list, queue, cases, [&](int row, Qt::KeyboardModifiers m) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, m, QPoint(300, row * QueueList::kRowHeight + 40));
+    });
+}
+
+// Each key of the cover grid beside the plain arrows as a reader hears it, in a grid of 6 cells.
+TEST_F(ScreenReaderEvents, EveryGridKeyIsHeard)
+{
+    using namespace ViewPresses;
+    FGThumbnailCanvas* grid = window.MyCanvas();
+    showWithRows(MainWindow::PageGridIndex, grid, 6);
+    const int columns = grid->layout().Columns;
+    ASSERT_GE(columns, 2);
+    ASSERT_LT(columns, 5);
+    const auto at = [](int n) { return fromHome(n, Qt::Key_Right); };
+    const std::vector<HeardKey> cases = {
+        {then(at(0), Qt::Key_Right), 1, {1}, QAccessible::Selection, 1},
+        {then(at(1), Qt::Key_Left), 0, {0}, QAccessible::Selection, 0},
+        {then(at(0), Qt::Key_Down), columns, {columns}, QAccessible::Selection, columns},
+        {then(at(3), Qt::Key_Home), 0, {0}, QAccessible::Selection, 0},
+        {then(at(0), Qt::Key_End), 5, {5}, QAccessible::Selection, 5},
+        {then(at(0), Qt::Key_Right, shift), 1, {0, 1}, QAccessible::SelectionAdd, 1},
+        {then(then(at(0), Qt::Key_Right, shift), Qt::Key_Left, shift), 0, {0}, QAccessible::Selection, 0},
+        {then(at(1), Qt::Key_End, shift), 5, {1, 2, 3, 4, 5}, QAccessible::SelectionWithin, -1},
+        {then(at(0), Qt::Key_Right, ctrl), 1, {0}, QAccessible::InvalidEvent, -1},
+        {then(at(0), Qt::Key_Down, ctrl), columns, {0}, QAccessible::InvalidEvent, -1},
+        {then(then(at(0), Qt::Key_Right, ctrl), Qt::Key_Space, ctrl), -1, {0, 1}, QAccessible::SelectionAdd, 1},
+        {then(at(1), Qt::Key_A, ctrl), -1, {0, 1, 2, 3, 4, 5}, QAccessible::SelectionWithin, -1},
+        {{click(2), key(Qt::Key_Right, shift)}, 3, {2, 3}, QAccessible::SelectionAdd, 3},
+    };
+    QueueModel& queue = app.services().queue;
+    expectHeard(grid, queue, cases, [&](int item, Qt::KeyboardModifiers m) {
+        QTest::mouseClick(grid, Qt::LeftButton, m, grid->cellRect(item).center());
+    });
 }
