@@ -319,23 +319,25 @@ void QueueViewAnnouncer::rowsChanged(int first, int last, const QList<int>& role
 
 void QueueViewAnnouncer::announceSelection(const QList<int>& added, const QList<int>& removed)
 {
+    const auto tell = [this](QAccessible::Event type, int row) {
+        QAccessibleEvent event(m_view, type);
+        if (row >= 0)
+            event.setChild(row);
+        QAccessible::updateAccessibility(&event);
+    };
     if (added.isEmpty() && removed.isEmpty())
         return;
-    // One event of the view for the whole change, naming the row when one row tells it all: the row now selected
-    // alone, or the one row added or removed.
-    QAccessible::Event type = QAccessible::SelectionWithin;
-    int row = -1;
-    if (const QList<int> selected = m_model.selectedRows(); selected.size() == 1) {
-        type = QAccessible::Selection;
-        row = selected.first();
-    } else if (added.size() + removed.size() == 1) {
-        type = added.isEmpty() ? QAccessible::SelectionRemove : QAccessible::SelectionAdd;
-        row = added.isEmpty() ? removed.first() : added.first();
+    // Many rows at once (Select All, Shift+End in a long queue) are one change within the view, which the reader
+    // can ask about; a handful are told row by row, each with its selected state.
+    if (added.size() + removed.size() > kRowsToldOneByOne) {
+        tell(QAccessible::SelectionWithin, -1);
+        return;
     }
-    QAccessibleEvent event(m_view, type);
-    if (row >= 0)
-        event.setChild(row);
-    QAccessible::updateAccessibility(&event);
+    for (const int row : removed)
+        tell(QAccessible::SelectionRemove, row);
+    const bool alone = added.size() == 1 && m_model.selectedCount() == 1;
+    for (const int row : added)
+        tell(alone ? QAccessible::Selection : QAccessible::SelectionAdd, row);
 }
 
 int QueueViewAnnouncer::currentRow() const

@@ -48,14 +48,17 @@ private:
 };
 
 // A view's current row and the anchor of its selection, the keys that move them, and what screen readers are told
-// of what happens in the view: the row that becomes current (a focus event on its item), a row selected or
-// deselected (a state change of the item, then a selection event of the view: Selection when one row is now
-// selected alone, else SelectionAdd or SelectionRemove for one row, SelectionWithin for more), a check box ticked or cleared
-// (a state change of the item), and a row's progress (a value change of its bar). Only the view that is shown
-// speaks, and only while a reader listens.
+// of what happens in the view: the row that becomes current (a focus event on its item); a row selected or
+// deselected (a state change of the item, and a selection event of the view naming it: SelectionRemove for a row
+// deselected, SelectionAdd for a row selected, Selection for the row now selected alone), or one SelectionWithin of
+// the view when more rows than kRowsToldOneByOne change at once; a check box ticked or cleared (a state change of
+// the item), and a row's progress (a value change of its bar). Only the view that is shown speaks, and only while
+// a reader listens.
 class QueueViewAnnouncer : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kRowsToldOneByOne = 20;
+
     QueueViewAnnouncer(QWidget* view, QueueModel& model);
 
     // The row the keyboard is on: the row last made current while it is queued, else the first selected row; -1

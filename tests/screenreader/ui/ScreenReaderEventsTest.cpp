@@ -28,6 +28,7 @@
 #include "platform/ToolPaths.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
+#include "queue/ui/QueueViewAccessible.h"
 #include "settings/ui/sheetFilter.h"
 #include "toolbar/ui/NSToolbarItem.h"
 #include "toolbar/ui/NSToolbarMain.h"
@@ -382,18 +383,33 @@ TEST_F(ScreenReaderEvents, TheSheetsSayWhatTheyAre)
 
 namespace {
 
+// A selection event of a view: its type and the row it names (-1: the view itself).
+struct Told {
+    QAccessible::Event type;
+    int row;
+    friend bool operator==(const Told&, const Told&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Told& t)
+    {
+        return out << "0x" << std::hex << int(t.type) << std::dec << " row " << t.row;
+    }
+};
+Told added(int row) { return {QAccessible::SelectionAdd, row}; }
+Told removed(int row) { return {QAccessible::SelectionRemove, row}; }
+Told alone(int row) { return {QAccessible::Selection, row}; }
+const Told within{QAccessible::SelectionWithin, -1};
+
 // What a key in a view of the queue should be heard as.
 struct HeardKey {
-    std::vector<ViewPresses::Press> presses; // from a fresh view; the last one is listened to
+    std::vector<ViewPresses::Press> presses; // from nothing selected on the first row; the last one is listened to
     int focused;                             // the row focused by it; -1: the focus stays where it was
     QList<int> selected;                     // the selection it leaves
-    QAccessible::Event selection;            // the view's selection event; InvalidEvent: none
-    int selectionChild;                      // the row that event names; -1: none
+    QList<Told> told;                        // the view's selection events, in order
 };
 
-// Makes each case's steps in view, from nothing selected and the first row current, and checks what the last step is heard as: the focus
-// on the row it reaches, a selected-state change of exactly the rows whose selection changed (each told as it
-// now is), one selection event of the view after them, and the focus last.
+// Makes each case's steps in view, from nothing selected and the first row current, and checks what the last step
+// is heard as: a selected-state change of exactly the rows whose selection changed (each told as it now is), the
+// view's selection events naming the rows (which are what the AT-SPI bridge passes on: the row's selected state
+// and the view's selection-changed), and the focus on the row it reaches, last.
 void expectHeard(QWidget* view, QueueModel& queue, const std::vector<HeardKey>& cases,
                  const std::function<void(int row, Qt::KeyboardModifiers)>& clickRow)
 {
@@ -422,25 +438,23 @@ void expectHeard(QWidget* view, QueueModel& queue, const std::vector<HeardKey>& 
         }
         EXPECT_EQ(changes, expectedChanges) << steps;
 
-        QList<Heard> selectionEvents;
-        for (const Heard& h : std::as_const(heard()))
-            if (h.object == view
-                && (h.type == QAccessible::Selection || h.type == QAccessible::SelectionAdd
-                    || h.type == QAccessible::SelectionRemove || h.type == QAccessible::SelectionWithin))
-                selectionEvents << h;
-        if (c.selection == QAccessible::InvalidEvent) {
-            EXPECT_TRUE(selectionEvents.isEmpty()) << steps;
-        } else {
-            ASSERT_EQ(selectionEvents.size(), 1) << steps;
-            EXPECT_EQ(selectionEvents[0].type, c.selection) << steps;
-            EXPECT_EQ(selectionEvents[0].child, c.selectionChild) << steps;
-            if (c.selectionChild >= 0) {
-                EXPECT_EQ(selectionEvents[0].role, QAccessible::ListItem) << steps;
-                EXPECT_EQ(selectionEvents[0].state.selected, c.selected.contains(c.selectionChild)) << steps;
+        QList<Told> told;
+        for (const Heard& h : std::as_const(heard())) {
+            if (h.object != view
+                || (h.type != QAccessible::Selection && h.type != QAccessible::SelectionAdd
+                    && h.type != QAccessible::SelectionRemove && h.type != QAccessible::SelectionWithin))
+                continue;
+            told << Told{h.type, h.child};
+            // What the bridge reads of the row it passes on: an item of the view, selected as the selection is.
+            if (h.child >= 0) {
+                EXPECT_EQ(h.role, QAccessible::ListItem) << steps;
+                EXPECT_EQ(h.parentRole, QAccessible::List) << steps;
+                EXPECT_EQ(h.state.selected, c.selected.contains(h.child)) << steps << " row " << h.child;
             } else {
-                EXPECT_EQ(selectionEvents[0].role, QAccessible::List) << steps;
+                EXPECT_EQ(h.role, QAccessible::List) << steps;
             }
         }
+        EXPECT_EQ(told, c.told) << steps;
 
         const QList<Heard> focus = heardOf(QAccessible::Focus, view);
         if (c.focused < 0) {
@@ -450,17 +464,16 @@ void expectHeard(QWidget* view, QueueModel& queue, const std::vector<HeardKey>& 
         ASSERT_EQ(focus.size(), 1) << steps;
         EXPECT_EQ(focus[0].child, c.focused) << steps;
         EXPECT_EQ(focus[0].role, QAccessible::ListItem) << steps;
+        EXPECT_EQ(focus[0].name, QueueList::rowDescription(queue.row(c.focused))) << steps;
         EXPECT_TRUE(focus[0].state.focused) << steps;
         EXPECT_EQ(focus[0].state.selected, c.selected.contains(c.focused)) << steps;
         // The view's last word is the row's focus: the reader speaks the row as the key left it.
-        const QList<Heard> ofView = [&] {
-            QList<Heard> out;
-            for (const Heard& h : std::as_const(heard()))
-                if (h.object == view)
-                    out << h;
-            return out;
-        }();
-        EXPECT_EQ(ofView.last().type, QAccessible::Focus) << steps << ": the reader ends on the row";
+        const Heard* last = nullptr;
+        for (const Heard& h : std::as_const(heard()))
+            if (h.object == view)
+                last = &h;
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->type, QAccessible::Focus) << steps << ": the reader ends on the row";
     }
 }
 
@@ -475,36 +488,46 @@ TEST_F(ScreenReaderEvents, EveryListKeyIsHeard)
     const auto at = [](int n) { return fromHome(n, Qt::Key_Down); };
     const std::vector<HeardKey> cases = {
         // Nothing selected, on row 0: Down goes on from there.
-        {{key(Qt::Key_Down)}, 1, {1}, QAccessible::Selection, 1},
-        {then(at(2), Qt::Key_Down), 3, {3}, QAccessible::Selection, 3},
-        {then(at(2), Qt::Key_Up), 1, {1}, QAccessible::Selection, 1},
-        {then(at(3), Qt::Key_Home), 0, {0}, QAccessible::Selection, 0},
-        {then(at(0), Qt::Key_End), 5, {5}, QAccessible::Selection, 5},
-        {then(at(0), Qt::Key_PageDown), 4, {4}, QAccessible::Selection, 4},
-        {then(at(5), Qt::Key_PageUp), 1, {1}, QAccessible::Selection, 1},
-        {then(at(1), Qt::Key_Down, shift), 2, {1, 2}, QAccessible::SelectionAdd, 2},
-        {then(then(at(1), Qt::Key_Down, shift), Qt::Key_Up, shift), 1, {1}, QAccessible::Selection, 1},
-        {then(then(at(1), Qt::Key_Down, shift), Qt::Key_Down, shift), 3, {1, 2, 3}, QAccessible::SelectionAdd, 3},
-        {then(then(at(1), Qt::Key_PageDown, shift), Qt::Key_Up, shift),
-         4,
-         {1, 2, 3, 4},
-         QAccessible::SelectionRemove,
-         5},
-        {then(at(1), Qt::Key_End, shift), 5, {1, 2, 3, 4, 5}, QAccessible::SelectionWithin, -1},
-        {then(at(3), Qt::Key_Home, shift), 0, {0, 1, 2, 3}, QAccessible::SelectionWithin, -1},
-        {then(at(1), Qt::Key_PageDown, shift), 5, {1, 2, 3, 4, 5}, QAccessible::SelectionWithin, -1},
-        {then(at(1), Qt::Key_Down, ctrl), 2, {1}, QAccessible::InvalidEvent, -1},
-        {then(then(at(1), Qt::Key_Down, ctrl), Qt::Key_Space, ctrl), -1, {1, 2}, QAccessible::SelectionAdd, 2},
-        {then(then(at(1), Qt::Key_Space, ctrl), Qt::Key_Space, ctrl), -1, {1}, QAccessible::Selection, 1},
-        {then(at(1), Qt::Key_Space, ctrl), -1, {}, QAccessible::SelectionRemove, 1},
-        {then(at(1), Qt::Key_A, ctrl), -1, {0, 1, 2, 3, 4, 5}, QAccessible::SelectionWithin, -1},
-        {then(then(at(1), Qt::Key_A, ctrl), Qt::Key_Down), 2, {2}, QAccessible::Selection, 2},
-        {{click(1), click(3, shift), key(Qt::Key_Down, shift)}, 4, {1, 2, 3, 4}, QAccessible::SelectionAdd, 4},
+        {{key(Qt::Key_Down)}, 1, {1}, {alone(1)}},
+        {then(at(2), Qt::Key_Down), 3, {3}, {removed(2), alone(3)}},
+        {then(at(2), Qt::Key_Up), 1, {1}, {removed(2), alone(1)}},
+        {then(at(3), Qt::Key_Home), 0, {0}, {removed(3), alone(0)}},
+        {then(at(0), Qt::Key_End), 5, {5}, {removed(0), alone(5)}},
+        {then(at(0), Qt::Key_PageDown), 4, {4}, {removed(0), alone(4)}},
+        {then(at(5), Qt::Key_PageUp), 1, {1}, {removed(5), alone(1)}},
+        {then(at(1), Qt::Key_Down, shift), 2, {1, 2}, {added(2)}},
+        {then(then(at(1), Qt::Key_Down, shift), Qt::Key_Up, shift), 1, {1}, {removed(2)}},
+        {then(then(at(1), Qt::Key_Down, shift), Qt::Key_Down, shift), 3, {1, 2, 3}, {added(3)}},
+        {then(then(at(1), Qt::Key_PageDown, shift), Qt::Key_Up, shift), 4, {1, 2, 3, 4}, {removed(5)}},
+        {then(at(1), Qt::Key_End, shift), 5, {1, 2, 3, 4, 5}, {added(2), added(3), added(4), added(5)}},
+        {then(at(3), Qt::Key_Home, shift), 0, {0, 1, 2, 3}, {added(0), added(1), added(2)}},
+        {then(at(1), Qt::Key_PageDown, shift), 5, {1, 2, 3, 4, 5}, {added(2), added(3), added(4), added(5)}},
+        {then(at(1), Qt::Key_Down, ctrl), 2, {1}, {}},
+        {then(then(at(1), Qt::Key_Down, ctrl), Qt::Key_Space, ctrl), -1, {1, 2}, {added(2)}},
+        {then(then(at(1), Qt::Key_Space, ctrl), Qt::Key_Space, ctrl), -1, {1}, {alone(1)}},
+        {then(at(1), Qt::Key_Space, ctrl), -1, {}, {removed(1)}},
+        {then(at(1), Qt::Key_A, ctrl), -1, {0, 1, 2, 3, 4, 5}, {added(0), added(2), added(3), added(4), added(5)}},
+        {then(then(at(1), Qt::Key_A, ctrl), Qt::Key_Down),
+         2,
+         {2},
+         {removed(0), removed(1), removed(3), removed(4), removed(5)}},
+        {{click(1), click(3, shift), key(Qt::Key_Down, shift)}, 4, {1, 2, 3, 4}, {added(4)}},
     };
     QueueModel& queue = app.services().queue;
-    expectHeard(list, queue, cases, [&](int row, Qt::KeyboardModifiers m) {
+    const auto clickRow = [&](int row, Qt::KeyboardModifiers m) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, m, QPoint(300, row * QueueList::kRowHeight + 40));
-    });
+    };
+    expectHeard(list, queue, cases, clickRow);
+
+    // Select All in a long queue is one change within the list.
+    addRows(QueueViewAnnouncer::kRowsToldOneByOne);
+    const QList<int> all = [&] {
+        QList<int> rows;
+        for (int i = 0; i < queue.count(); ++i)
+            rows << i;
+        return rows;
+    }();
+    expectHeard(list, queue, {{{key(Qt::Key_A, ctrl)}, -1, all, {within}}}, clickRow);
 }
 
 // Each key of the cover grid beside the plain arrows as a reader hears it, in a grid of 6 cells.
@@ -518,22 +541,21 @@ TEST_F(ScreenReaderEvents, EveryGridKeyIsHeard)
     ASSERT_LT(columns, 5);
     const auto at = [](int n) { return fromHome(n, Qt::Key_Right); };
     const std::vector<HeardKey> cases = {
-        {then(at(0), Qt::Key_Right), 1, {1}, QAccessible::Selection, 1},
-        {then(at(1), Qt::Key_Left), 0, {0}, QAccessible::Selection, 0},
-        {then(at(0), Qt::Key_Down), columns, {columns}, QAccessible::Selection, columns},
-        {then(at(3), Qt::Key_Home), 0, {0}, QAccessible::Selection, 0},
-        {then(at(0), Qt::Key_End), 5, {5}, QAccessible::Selection, 5},
-        {then(at(0), Qt::Key_Right, shift), 1, {0, 1}, QAccessible::SelectionAdd, 1},
-        {then(then(at(0), Qt::Key_Right, shift), Qt::Key_Left, shift), 0, {0}, QAccessible::Selection, 0},
-        {then(at(1), Qt::Key_End, shift), 5, {1, 2, 3, 4, 5}, QAccessible::SelectionWithin, -1},
-        {then(at(0), Qt::Key_Right, ctrl), 1, {0}, QAccessible::InvalidEvent, -1},
-        {then(at(0), Qt::Key_Down, ctrl), columns, {0}, QAccessible::InvalidEvent, -1},
-        {then(then(at(0), Qt::Key_Right, ctrl), Qt::Key_Space, ctrl), -1, {0, 1}, QAccessible::SelectionAdd, 1},
-        {then(at(1), Qt::Key_A, ctrl), -1, {0, 1, 2, 3, 4, 5}, QAccessible::SelectionWithin, -1},
-        {{click(2), key(Qt::Key_Right, shift)}, 3, {2, 3}, QAccessible::SelectionAdd, 3},
+        {then(at(0), Qt::Key_Right), 1, {1}, {removed(0), alone(1)}},
+        {then(at(1), Qt::Key_Left), 0, {0}, {removed(1), alone(0)}},
+        {then(at(0), Qt::Key_Down), columns, {columns}, {removed(0), alone(columns)}},
+        {then(at(3), Qt::Key_Home), 0, {0}, {removed(3), alone(0)}},
+        {then(at(0), Qt::Key_End), 5, {5}, {removed(0), alone(5)}},
+        {then(at(0), Qt::Key_Right, shift), 1, {0, 1}, {added(1)}},
+        {then(then(at(0), Qt::Key_Right, shift), Qt::Key_Left, shift), 0, {0}, {removed(1)}},
+        {then(at(1), Qt::Key_End, shift), 5, {1, 2, 3, 4, 5}, {added(2), added(3), added(4), added(5)}},
+        {then(at(0), Qt::Key_Right, ctrl), 1, {0}, {}},
+        {then(at(0), Qt::Key_Down, ctrl), columns, {0}, {}},
+        {then(then(at(0), Qt::Key_Right, ctrl), Qt::Key_Space, ctrl), -1, {0, 1}, {added(1)}},
+        {then(at(1), Qt::Key_A, ctrl), -1, {0, 1, 2, 3, 4, 5}, {added(0), added(2), added(3), added(4), added(5)}},
+        {{click(2), key(Qt::Key_Right, shift)}, 3, {2, 3}, {added(3)}},
     };
-    QueueModel& queue = app.services().queue;
-    expectHeard(grid, queue, cases, [&](int item, Qt::KeyboardModifiers m) {
+    expectHeard(grid, app.services().queue, cases, [&](int item, Qt::KeyboardModifiers m) {
         QTest::mouseClick(grid, Qt::LeftButton, m, grid->cellRect(item).center());
     });
 }
