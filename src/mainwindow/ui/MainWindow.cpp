@@ -894,7 +894,14 @@ void MainWindow::ChangeMainPanel(int page)
 void MainWindow::fadeToPage(int page, double seconds)
 {
     auto* fade = new FadeTransition(this);
+    // The keyboard that was on the page going away stays with the queue: its view on the new page, or the
+    // toolbar's Add when the queue has emptied, not the page itself or the first control it happens to hold.
+    QWidget* focus = QApplication::focusWidget();
+    const bool keyboardOnPage = focus && m_CoverPanel->isAncestorOf(focus);
     m_CoverPanel->setCurrentIndex(page);
+    if (keyboardOnPage)
+        if (QWidget* target = firstFocus())
+            target->setFocus(Qt::OtherFocusReason);
     fade->Perform(seconds);
 }
 

@@ -942,3 +942,30 @@ TEST_F(MainWindowTest, TheKeyboardStartsOnTheQueue)
         w.close();
     }
 }
+
+// Removing every row from the keyboard in the list or the grid returns to the drop view with the keyboard on the
+// toolbar's Add, where the next file comes from, not on the page that went or the first control of the window.
+TEST_F(MainWindowTest, EmptyingTheQueueFromTheKeyboardLeavesTheKeyboardOnAdd)
+{
+    MainWindow& w = app.window();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QueueModel& q = app.services().queue;
+    for (const int page : {int(MainWindow::PageListIndex), int(MainWindow::PageGridIndex)}) {
+        for (int i = 0; i < 2; ++i) {
+            QueueRow r = QueueRow::blank();
+            r[colFileName] = QString("file%1.mp3").arg(i);
+            q.appendRow(r);
+        }
+        w.ChangeMainPanel(page);
+        QWidget* view = page == MainWindow::PageListIndex ? static_cast<QWidget*>(w.ListboxCanvas())
+                                                          : static_cast<QWidget*>(w.MyCanvas());
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Backspace);
+        ASSERT_EQ(q.count(), 0) << page;
+        EXPECT_EQ(w.CoverPanel()->currentIndex(), MainWindow::PageDropIndex) << page;
+        EXPECT_EQ(QApplication::focusWidget(), w.MainToolbar()->BtAdd()) << page;
+    }
+}
