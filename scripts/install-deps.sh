@@ -4,7 +4,8 @@
 # than that question.
 #
 # Every name below is a package of its own, never a name that only another package provides (a virtual package):
-# dpkg never reports such a name installed, so every start would run apt-get again. After an install, each name
+# dpkg never reports such a name installed, so every start would run apt-get again. Nor is any a transitional
+# package that only pulls in others (libgl1-mesa-dev): the list names those others (libgl-dev, libglvnd-dev). After an install, each name
 # must be reported installed; one that is not fails the set-up, naming it. `ctest -R setup_second_run` runs this
 # script a second time with apt-get, apt and sudo replaced by stand-ins that fail when called.
 set -euo pipefail
@@ -12,7 +13,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
-  libgl1-mesa-dev zlib1g-dev libtag1-dev libuchardet-dev libicu-dev
+  libgl-dev libglvnd-dev zlib1g-dev libtag1-dev libuchardet-dev libicu-dev
   libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev googletest
   ffmpeg flac mplayer unzip eject cd-discid cdparanoia
