@@ -16,7 +16,7 @@
 # given its place here.
 #
 # It also checks that the platform seams (QUAVERO_SEAMS below) are handed down by constructor, never reached by a
-# global accessor.
+# global accessor, and that no process is started outside ToolProcess.
 cmake_minimum_required(VERSION 3.25)
 
 set(QUAVERO_LAYERS
@@ -335,13 +335,48 @@ foreach(_file IN LISTS _sources)
   endforeach()
 endforeach()
 
-if(_problems OR _seam_problems)
+# ToolProcess is the one class that starts processes (argument lists only, and none outlives the program unless
+# it is started detached on purpose): QProcess appears nowhere else in src/.
+set(QUAVERO_PROCESS_STARTERS platform/ToolProcess.h platform/ToolProcess.cpp)
+set(_process_problems "")
+foreach(_file IN LISTS _sources)
+  if(_file IN_LIST QUAVERO_PROCESS_STARTERS)
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${_file}" _lines REGEX "QProcess([^A-Za-z0-9_]|$)")
+  if(NOT _lines)
+    continue()
+  endif()
+  file(READ "${SOURCE_DIR}/${_file}" _content)
+  set(_from 0)
+  foreach(_l IN LISTS _lines)
+    string(SUBSTRING "${_content}" ${_from} -1 _rest)
+    string(FIND "${_rest}" "${_l}" _at)
+    math(EXPR _from "${_from} + ${_at} + 1")
+    string(SUBSTRING "${_content}" 0 ${_from} _before)
+    string(REGEX MATCHALL "\n" _breaks "${_before}")
+    list(LENGTH _breaks _line)
+    math(EXPR _line "${_line} + 1")
+    string(REGEX REPLACE "//.*$" "" _l "${_l}")
+    string(STRIP "${_l}" _l)
+    if(_l STREQUAL "")
+      continue() # a comment
+    endif()
+    string(APPEND _process_problems "  src/${_file}:${_line}: ${_l}: only ToolProcess starts processes\n")
+  endforeach()
+endforeach()
+
+if(_problems OR _seam_problems OR _process_problems)
   set(_report "")
   if(_problems)
     string(APPEND _report "Includes against the layer order:\n${_problems}")
   endif()
   if(_seam_problems)
     string(APPEND _report "Platform seams must be handed down by constructor:\n${_seam_problems}")
+  endif()
+  if(_process_problems)
+    string(APPEND _report "Processes started outside ToolProcess (ToolProcess::start, ToolProcess::startDetached):\n"
+                          "${_process_problems}")
   endif()
   message(FATAL_ERROR "${_report}")
 endif()
