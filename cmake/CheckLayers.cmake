@@ -16,7 +16,7 @@
 # given its place here.
 #
 # It also checks that the platform seams (QUAVERO_SEAMS below) are handed down by constructor, never reached by a
-# global accessor.
+# global accessor, and that no process is started outside ToolProcess.
 cmake_minimum_required(VERSION 3.25)
 
 set(QUAVERO_LAYERS
@@ -41,11 +41,15 @@ set(QUAVERO_TOP shell)
 # The platform seams: what the program asks of the desktop, each an interface the application object makes the
 # desktop's implementation of and hands down by constructor (ARCHITECTURE.md, "Seams"). None of them, nor a class
 # derived from one, may be reached by a global accessor: no X::instance() or X::install(), no Installed<X> slot, no
-# static of X (static X, X&, X*, or a smart pointer of X).
+# static that holds one however its type is written (static X, X&, X*, auto* = new X, a smart pointer of X, a
+# std::function that returns X&), and no variable at namespace level that holds one, static or not (X* g_x).
 set(QUAVERO_SEAMS Dialogs SystemActions UpdaterSystem CdDrive DriveCommands SettingsLoader NetworkState)
-# The one file that keeps seams beyond a constructor: the settings windows are made on first use, so install()
-# keeps what the main window hands it for them, with stand-ins that ask nobody and do nothing before.
-set(QUAVERO_SEAM_KEEPERS settings/ui/SettingsWindows.cpp)
+# The one place that keeps seams beyond a constructor: the settings windows are made on first use, so install()
+# keeps what the main window hands it for them, with stand-ins that ask nobody and do nothing before. What it keeps
+# is reached by its private SettingsWindows::dialogs() and systemActions(), which only the Preferences window, made
+# on first use, may call.
+set(QUAVERO_SEAM_KEEPERS settings/ui/SettingsWindows.cpp settings/ui/SettingsWindows.h)
+set(QUAVERO_SEAM_KEEPER_USERS settings/ui/Prefwindow.cpp)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${SOURCE_DIR}")
@@ -232,61 +236,147 @@ foreach(_class IN LISTS _seam_classes)
   endif()
 endforeach()
 
-# Every place in src/ that reaches one of them by a global accessor, as "src/file:line: what: ...".
+# Every place in src/ that reaches one of them by a global accessor, as "src/file:line: what: ...". A line is looked
+# at with its comment, its parenthesised groups (a function's parameters, a constructor's arguments) and a group
+# left open at its end taken out, so that a static function handed a seam (static bool f(Dialogs& d)) passes while
+# a static that holds one passes not, whatever its type is written as (static auto* d = new WidgetDialogs,
+# static std::function<Dialogs&()> f). A name qualified by the class (Dialogs::Caution) names a member, not it.
 list(JOIN _seam_classes "|" _names)
+set(_word "(^|[^A-Za-z0-9_])(${_names})([^A-Za-z0-9_:]|::[^A-Za-z0-9_]|$)")
 set(_accessor "(^|[^A-Za-z0-9_])(${_names})::(instance|install)[ \t]*\\(")
 set(_slot "Installed[ \t]*<[ \t]*(${_names})[ \t]*>")
-set(_static "(^|[^A-Za-z0-9_])static[ \t]+(const[ \t]+|inline[ \t]+|thread_local[ \t]+)*([A-Za-z0-9_:]+[ \t]*<[ \t]*)?(${_names})[ \t]*>?[ \t&*]*[A-Za-z_]")
+set(_static "(^|[^A-Za-z0-9_])static[ \t]")
+# A declaration at namespace level (the line starts in the first column) of a variable: a type, a name and then
+# "=", ";", "{" or "[", once template arguments are taken out; a function has "(" after its name.
+set(_not_a_variable "^(static|return|class|struct|enum|union|namespace|using|typedef|template|friend|public|private|protected|case|default|else|if|for|while|do|switch|delete|throw)([^A-Za-z0-9_]|$)")
+set(_variable "^([A-Za-z_][A-Za-z0-9_:]*[ \t]+)*[A-Za-z_][A-Za-z0-9_:]*[ \t&*]+(const[ \t&*]+)?[A-Za-z_][A-Za-z0-9_]*[ \t]*([=;{[]|$)")
+# The kept seams' own accessors: only the keepers and the windows they keep them for may call them.
+set(_kept_accessor "(^|[^A-Za-z0-9_])(SettingsWindows::(dialogs|systemActions))[ \t]*\\(")
+set(_seam_of_dialogs Dialogs)
+set(_seam_of_systemActions SystemActions)
+
+# The text of a line without its comment and its parenthesised groups (an open one at the end included).
+function(_outside_parentheses line out)
+  string(REGEX REPLACE "//.*$" "" _t "${line}")
+  set(_before "")
+  while(NOT _t STREQUAL _before)
+    set(_before "${_t}")
+    string(REGEX REPLACE "\\([^()]*\\)" "" _t "${_t}")
+  endwhile()
+  string(REGEX REPLACE "\\([^()]*$" "" _t "${_t}")
+  set(${out} "${_t}" PARENT_SCOPE)
+endfunction()
+
+# Sets _line to the number of the line _l of _content, looked for from _from on (0 for a file's first line), and
+# moves _from past it: the lines file(STRINGS) gave, in order, are numbered so.
+macro(_number_line)
+  string(SUBSTRING "${_content}" ${_from} -1 _rest)
+  string(FIND "${_rest}" "${_l}" _at)
+  math(EXPR _from "${_from} + ${_at} + 1")
+  string(SUBSTRING "${_content}" 0 ${_from} _before)
+  string(REGEX MATCHALL "\n" _breaks "${_before}")
+  list(LENGTH _breaks _line)
+  math(EXPR _line "${_line} + 1")
+endmacro()
+
 set(_seam_problems "")
 foreach(_file IN LISTS _sources)
+  set(_keeper FALSE)
   if(_file IN_LIST QUAVERO_SEAM_KEEPERS)
-    continue()
+    set(_keeper TRUE)
   endif()
-  file(STRINGS "${SOURCE_DIR}/${_file}" _lines REGEX "${_accessor}|${_slot}|${_static}")
+  file(STRINGS "${SOURCE_DIR}/${_file}" _lines REGEX "(${_names})|SettingsWindows::")
   if(NOT _lines)
     continue()
   endif()
   file(READ "${SOURCE_DIR}/${_file}" _content)
-  set(_from 0) # where the next line is looked for, to number it
+  set(_from 0)
   foreach(_l IN LISTS _lines)
-    string(SUBSTRING "${_content}" ${_from} -1 _rest)
-    string(FIND "${_rest}" "${_l}" _at)
-    math(EXPR _from "${_from} + ${_at} + 1")
-    string(SUBSTRING "${_content}" 0 ${_from} _before)
-    string(REGEX MATCHALL "\n" _breaks "${_before}")
-    list(LENGTH _breaks _line)
-    math(EXPR _line "${_line} + 1")
-    string(STRIP "${_l}" _l)
-    if(_l MATCHES "^//")
-      continue() # a comment
+    _number_line()
+    set(_first_column FALSE)
+    if(_l MATCHES "^[A-Za-z_]")
+      set(_first_column TRUE)
     endif()
+    string(STRIP "${_l}" _l)
+    if(_l MATCHES "^//" OR _keeper)
+      continue() # a comment, or the keeper
+    endif()
+    _outside_parentheses("${_l}" _outside)
     # What the line reaches the seam by, and the class it reaches.
+    set(_by "")
     if(_l MATCHES "${_accessor}")
       set(_class "${CMAKE_MATCH_2}")
       set(_by "${CMAKE_MATCH_2}::${CMAKE_MATCH_3}()")
     elseif(_l MATCHES "${_slot}")
       set(_class "${CMAKE_MATCH_1}")
       set(_by "Installed<${_class}>")
-    else()
-      string(REGEX MATCH "${_static}" _m "${_l}")
-      set(_class "${CMAKE_MATCH_4}")
-      set(_by "static ${CMAKE_MATCH_3}${_class}")
-      if(CMAKE_MATCH_3)
-        set(_by "${_by}>")
+    elseif(_l MATCHES "${_kept_accessor}")
+      if(NOT _file IN_LIST QUAVERO_SEAM_KEEPER_USERS)
+        set(_class "${_seam_of_${CMAKE_MATCH_3}}")
+        set(_by "${CMAKE_MATCH_2}()")
+      endif()
+    elseif(_outside MATCHES "${_word}")
+      set(_class "${CMAKE_MATCH_2}")
+      string(REGEX REPLACE "[ \t]*//.*$" "" _declaration "${_l}")
+      string(REGEX REPLACE "[ \t]*[;{][ \t]*$" "" _declaration "${_declaration}")
+      if(_outside MATCHES "${_static}")
+        string(REGEX REPLACE "^.*(^|[^A-Za-z0-9_])(static[ \t])" "\\2" _by "${_declaration}")
+      elseif(_first_column AND NOT _l MATCHES "${_not_a_variable}")
+        # A variable at namespace level, static or not.
+        set(_shape "${_declaration};")
+        set(_before "")
+        while(NOT _shape STREQUAL _before)
+          set(_before "${_shape}")
+          string(REGEX REPLACE "<[^<>]*>" "" _shape "${_shape}")
+        endwhile()
+        if(_shape MATCHES "${_variable}")
+          set(_by "global ${_declaration}")
+        endif()
       endif()
     endif()
-    string(APPEND _seam_problems
-           "  src/${_file}:${_line}: ${_by}: the seam ${_seam_of_${_class}} is reached by a global accessor\n")
+    if(_by)
+      string(APPEND _seam_problems
+             "  src/${_file}:${_line}: ${_by}: the seam ${_seam_of_${_class}} is reached by a global accessor\n")
+    endif()
   endforeach()
 endforeach()
 
-if(_problems OR _seam_problems)
+# ToolProcess is the one class that starts processes (argument lists only, and none outlives the program unless
+# it is started detached on purpose): QProcess appears nowhere else in src/.
+set(QUAVERO_PROCESS_STARTERS platform/ToolProcess.h platform/ToolProcess.cpp)
+set(_process_problems "")
+foreach(_file IN LISTS _sources)
+  if(_file IN_LIST QUAVERO_PROCESS_STARTERS)
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${_file}" _lines REGEX "QProcess([^A-Za-z0-9_]|$)")
+  if(NOT _lines)
+    continue()
+  endif()
+  file(READ "${SOURCE_DIR}/${_file}" _content)
+  set(_from 0)
+  foreach(_l IN LISTS _lines)
+    _number_line()
+    string(REGEX REPLACE "//.*$" "" _l "${_l}")
+    string(STRIP "${_l}" _l)
+    if(_l STREQUAL "")
+      continue() # a comment
+    endif()
+    string(APPEND _process_problems "  src/${_file}:${_line}: ${_l}: only ToolProcess starts processes\n")
+  endforeach()
+endforeach()
+
+if(_problems OR _seam_problems OR _process_problems)
   set(_report "")
   if(_problems)
     string(APPEND _report "Includes against the layer order:\n${_problems}")
   endif()
   if(_seam_problems)
     string(APPEND _report "Platform seams must be handed down by constructor:\n${_seam_problems}")
+  endif()
+  if(_process_problems)
+    string(APPEND _report "Processes started outside ToolProcess (ToolProcess::start, ToolProcess::startDetached):\n"
+                          "${_process_problems}")
   endif()
   message(FATAL_ERROR "${_report}")
 endif()

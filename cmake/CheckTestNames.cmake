@@ -13,11 +13,14 @@ set(_bad "")
 set(_count 0)
 set(_names "")
 
-# One line of a listing: its name, and what it prints for its case (empty when nothing).
-function(_check_case where name printed)
+# One line of a listing: its name, what it prints for its case (empty when nothing), and its position among the
+# cases of its test (or the instances of its typed suite), counted from 0. A case is named by its bare index when
+# its last part is that position: gtest's own names are 0, 1, 2 … in order, while a name generator may well give a
+# name made of digits ("44100" for a sample rate) that is no index.
+function(_check_case where name printed position)
   set(_reasons "")
   string(REGEX MATCH "/([^/]*)$" _last "${name}")
-  if(_last MATCHES "^/[0-9]+$")
+  if(_last MATCHES "^/([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL "${position}")
     list(APPEND _reasons "the case has no name, only its index (give the suite a name generator)")
   endif()
   if(printed MATCHES "[0-9]+-byte object <")
@@ -32,6 +35,18 @@ function(_check_case where name printed)
   endforeach()
   set(_bad "${_bad}" PARENT_SCOPE)
 endfunction()
+
+# The position of a case among those whose names differ only in their last part (name up to its last "/"),
+# counted from 0 in the order listed.
+macro(_next_position name out)
+  string(REGEX REPLACE "/[^/]*$" "" _group "${name}")
+  string(MAKE_C_IDENTIFIER "${_group}" _group)
+  if(NOT DEFINED _position_of_${_group})
+    set(_position_of_${_group} 0)
+  endif()
+  set(${out} ${_position_of_${_group}})
+  math(EXPR _position_of_${_group} "${_position_of_${_group}} + 1")
+endmacro()
 
 # Runs a command (ARGN) and sets lines to the lines of its output, with the output's brackets and semicolons out
 # of the way of CMake's lists; when the command fails, says so in _bad and sets no lines.
@@ -78,12 +93,16 @@ foreach(_program IN LISTS _programs)
     endif()
     if(_line MATCHES "^([A-Za-z0-9_/]+)\\.(  # TypeParam = (.*))?$")
       set(_suite "${CMAKE_MATCH_1}")
-      _check_case("${_where}: " "${_suite}" "${CMAKE_MATCH_3}")
+      set(_printed "${CMAKE_MATCH_3}")
+      _next_position("${_where}:${_suite}" _position)
+      _check_case("${_where}: " "${_suite}" "${_printed}" "${_position}")
     elseif(_line MATCHES "^  ([A-Za-z0-9_/]+)(  # GetParam\\(\\) = (.*))?$" AND _suite)
       set(_name "${_suite}.${CMAKE_MATCH_1}")
+      set(_printed "${CMAKE_MATCH_3}")
       math(EXPR _count "${_count} + 1")
       list(APPEND _names "${_name}")
-      _check_case("${_where}: " "${_name}" "${CMAKE_MATCH_3}")
+      _next_position("${_where}:${_name}" _position)
+      _check_case("${_where}: " "${_name}" "${_printed}" "${_position}")
     else()
       string(APPEND _bad "  ${_where}: a line of its list that is no test name (a case printed over several "
                          "lines?): ${_line}\n")

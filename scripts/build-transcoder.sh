@@ -7,13 +7,16 @@
 # Prints the built program's path on stdout; prints nothing where it cannot be built (no network, no source
 # package, a failed build), and the build then uses Debian's ffmpeg. Never fails the set-up. Messages go to stderr.
 #
-# The build is kept outside the checkout, by version and by this script's contents (which hold the configuration):
+# The build is kept outside the checkout, under a key made of what changes the program built: the source version,
+# the configure flags, the libraries linked statically, the installed versions of the libraries' packages and the
+# compiler's version (not this script's text, so a changed comment or message rebuilds nothing):
 #   ${XDG_CACHE_HOME:-~/.cache}/quavero/coreaudiohelper/<version>-<hash>/ffmpeg
-# so later set-ups, other checkouts and CI reuse it. QUAVERO_TRANSCODER_JOBS sets the build's parallel jobs
-# (all cores unless set).
+# so later set-ups, other checkouts and CI reuse it. On a machine that has the build for the key, the script calls
+# no package manager. QUAVERO_TRANSCODER_JOBS sets the build's parallel jobs (all cores unless set).
+#
+#   scripts/build-transcoder.sh --print-key   prints the key (<version>-<hash>) and does nothing else
 set -uo pipefail
 
-self="$(readlink -f "${BASH_SOURCE[0]}")"
 say() { echo "coreaudiohelper: $*" >&2; }
 fallback() {
   say "$* - using Debian's ffmpeg instead"
@@ -43,8 +46,10 @@ configuration=(
   --pkg-config-flags=--static --extra-libs=-lstdc++
   --extra-ldflags=-Wl,-z,pack-relative-relocs
 )
-build_packages=(build-essential dpkg-dev pkg-config nasm zlib1g-dev libmp3lame-dev libvorbis-dev libopus-dev
-  libopenmpt-dev libgme-dev libxml2-dev libcodec2-dev libgsm1-dev libspeex-dev)
+# The libraries' packages (headers, static archives, what pkg-config says): their versions are part of the key.
+library_packages=(zlib1g-dev libmp3lame-dev libvorbis-dev libopus-dev libopenmpt-dev libgme-dev libxml2-dev
+  libcodec2-dev libgsm1-dev libspeex-dev libicu-dev liblzma-dev)
+build_packages=(build-essential dpkg-dev pkg-config nasm "${library_packages[@]}")
 # The outside libraries linked in from their static archives, so that the start loads fewer shared libraries:
 # libxml2 with what it needs (ICU, which is C++: hence the C++ library above, which libopenmpt and libgme load
 # anyway), LAME and GSM. libopenmpt, libgme and libcodec2 come as shared libraries only, and load zlib, Vorbis and
@@ -59,28 +64,45 @@ version="$(dpkg-query -W -f='${Version}' ffmpeg 2>/dev/null)" || fallback "the f
 [ -n "$version" ] || fallback "the ffmpeg package is not installed"
 plain_version="${version#*:}"                  # 5.1.9-0+deb12u1
 revision="${plain_version#*-}"                 # 0+deb12u1
-hash="$(sha256sum "$self" | cut -c1-12)"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/quavero/coreaudiohelper"
-dest="$cache/$plain_version-$hash"
-helper="$dest/ffmpeg"
 
-works() { [ -x "$1" ] && "$1" -hide_banner -nostdin -v error -f lavfi -i sine=d=0.1 -c:a libmp3lame -f null - 2>/dev/null; }
-
-if works "$helper"; then
-  say "using the cached build $helper"
-  echo "$helper"
+# What changes the program built, one item a line; its hash names the build's folder.
+build_inputs() {
+  echo "source ffmpeg $version"
+  printf 'configure %s\n' --extra-version="$revision" "${configuration[@]}"
+  printf 'static %s\n' "${static_libraries[@]}"
+  dpkg-query -W -f='package ${Package} ${Version}\n' nasm "${library_packages[@]}" 2>/dev/null | sort
+  echo "compiler $(gcc -dumpfullversion 2>/dev/null)"
+}
+# Sets key, dest and helper from the installed packages as they are now.
+compute_key() {
+  key="$plain_version-$(build_inputs | sha256sum | cut -c1-12)"
+  dest="$cache/$key"
+  helper="$dest/ffmpeg"
+}
+compute_key
+if [ "${1:-}" = --print-key ]; then
+  echo "$key"
   exit 0
 fi
+
+works() { [ -x "$1" ] && "$1" -hide_banner -nostdin -v error -f lavfi -i sine=d=0.1 -c:a libmp3lame -f null - 2>/dev/null; }
+# Ends the script with the build kept under the current key, when there is one that runs.
+use_cached() {
+  if works "$helper"; then
+    say "using the cached build $helper"
+    echo "$helper"
+    exit 0
+  fi
+}
+
+use_cached
 
 mkdir -p "$cache" || fallback "cannot create $cache"
 # One build at a time: a second set-up waits for the first and then takes its result.
 exec 9>"$cache/.lock"
 flock 9 || fallback "cannot lock $cache"
-if works "$helper"; then
-  say "using the cached build $helper"
-  echo "$helper"
-  exit 0
-fi
+use_cached
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo -n"; fi
@@ -95,6 +117,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >&2 \
     || { "${apt[@]}" update >&2 && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends \
            "${missing[@]}" >&2; } || fallback "cannot install ${missing[*]}"
+  # The libraries' versions are part of the key: the build is kept under the key of what it is built with.
+  compute_key
+  use_cached
 fi
 
 has_source() { grep -qx "Version: $version" <<<"$(apt-cache showsrc ffmpeg 2>/dev/null)"; }
@@ -139,7 +164,7 @@ if ! has_source; then
   has_source || fallback "the archive has no source package ffmpeg $version"
 fi
 
-work="$cache/build-$plain_version-$hash"
+work="$cache/build-$key"
 rm -rf "$cache"/build-*   # left by an interrupted build
 mkdir -p "$work/source" "$work/build" || fallback "cannot create $work"
 trap 'rm -rf "$work"' EXIT
@@ -178,5 +203,6 @@ borrowed="$(comm -12 <(nm -D --undefined-only "$work/build/ffmpeg" | awk '{sub(/
 mkdir -p "$dest" && cp "$work/build/ffmpeg" "$dest/ffmpeg.new" && mv -f "$dest/ffmpeg.new" "$helper" \
   || fallback "cannot store the build in $dest"
 printf '%s\n' "${configuration[@]}" >"$dest/configuration.txt"
+build_inputs >"$dest/build-inputs.txt"
 say "built $helper in $((SECONDS - started)) s"
 echo "$helper"

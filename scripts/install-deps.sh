@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs what the program and its tests need on Debian 12. Safe to run twice:
-# packages that are already there are left alone.
+# Installs what the program and its tests need on Debian 12. Safe to run twice: on a machine that has all of it,
+# it asks dpkg once and calls no package manager (no apt-get, no sudo, no password prompt), so a start costs no more
+# than that question.
+#
+# Every name below is a package of its own, never a name that only another package provides (a virtual package):
+# dpkg never reports such a name installed, so every start would run apt-get again. Nor is any a transitional
+# package that only pulls in others (libgl1-mesa-dev): the list names those others (libgl-dev, libglvnd-dev). After an install, each name
+# must be reported installed; one that is not fails the set-up, naming it. `ctest -R setup_second_run` runs this
+# script a second time with apt-get, apt and sudo replaced by stand-ins that fail when called.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins
-  libgl1-mesa-dev zlib1g-dev libtag1-dev libuchardet-dev libicu-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
+  libgl-dev libglvnd-dev zlib1g-dev libtag1-dev libuchardet-dev libicu-dev
   libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev googletest
   ffmpeg flac mplayer unzip eject cd-discid cdparanoia
@@ -15,19 +22,34 @@ packages=(
   desktop-file-utils libglib2.0-bin
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
+say() { echo "install-deps: $*" >&2; }
 
+# The names of packages that dpkg reports installed, one question for the whole list.
+missing_packages() {
+  local installed p
+  installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+    awk '$2 == "install" && $3 == "ok" && $4 == "installed" { print $1 }')" || true
+  for p in "${packages[@]}"; do
+    grep -qxF -- "$p" <<<"$installed" || echo "$p"
+  done
+}
+
+mapfile -t missing < <(missing_packages)
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+say "installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+mapfile -t still < <(missing_packages)
+if [ ${#still[@]} -gt 0 ]; then
+  say "dpkg does not report ${still[*]} installed: each is a name that another package provides, or could not be" \
+    "installed. Name the package that provides it in scripts/install-deps.sh (apt-cache showpkg <name> lists it" \
+    "under Reverse Provides); until then every start runs apt-get again."
+  exit 1
+fi

@@ -64,6 +64,14 @@ QString Dialogs::saveFile(const QString& title, const QString& prompt, const QSt
 
 QString Dialogs::chooseSaveFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
 
+void Dialogs::about(const QString& title, const QString& text, const QString& informative, const QImage& picture)
+{
+    if (!IoSignalScope::refuses(kindName(About), title))
+        showAbout(title, text, informative, picture);
+}
+
+void Dialogs::showAbout(const QString&, const QString&, const QString&, const QImage&) {}
+
 QString Dialogs::kindName(Kind kind)
 {
     switch (kind) {
@@ -77,6 +85,8 @@ QString Dialogs::kindName(Kind kind)
         return QStringLiteral("selectFolder");
     case SaveFile:
         return QStringLiteral("saveFile");
+    case About:
+        return QStringLiteral("about");
     }
     return {};
 }
@@ -129,6 +139,11 @@ QString ScriptedDialogs::chooseSaveFile(const QString& title, const QString& pro
 {
     record(SaveFile, title, prompt, {suggestedName, startFolder});
     return saveFileAnswers.isEmpty() ? QString{} : saveFileAnswers.takeFirst();
+}
+
+void ScriptedDialogs::showAbout(const QString& title, const QString&, const QString& informative, const QImage&)
+{
+    record(About, title, informative);
 }
 
 int ScriptedDialogs::countOf(Kind kind) const

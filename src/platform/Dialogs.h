@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,8 @@ public:
     enum Icon { Plain, Caution };
 
     // Which dialog is asked for.
-    enum Kind { Message, Ask, OpenFiles, SelectFolder, SaveFile };
-    // The kind as a refusal names it: "message", "ask", "openFiles", "selectFolder", "saveFile".
+    enum Kind { Message, Ask, OpenFiles, SelectFolder, SaveFile, About };
+    // The kind as a refusal names it: "message", "ask", "openFiles", "selectFolder", "saveFile", "about".
     static QString kindName(Kind kind);
 
     struct Request {
@@ -56,6 +57,9 @@ public:
     // name field. Returns the chosen path as typed (no suffix is added), or empty when cancelled.
     QString saveFile(const QString& title, const QString& prompt, const QString& suggestedName,
                      const QString& startFolder);
+    // The program's About box: its title, its text, a second text (rich text) and a picture. It waits for nobody:
+    // it is shown and this returns at once, and it stays until the user closes it.
+    void about(const QString& title, const QString& text, const QString& informative, const QImage& picture);
 
 protected:
     // What each kind shows, once it may be shown.
@@ -71,6 +75,9 @@ protected:
     // None by default: cancelled.
     virtual QString chooseSaveFile(const QString& title, const QString& prompt, const QString& suggestedName,
                                    const QString& startFolder);
+    // None by default: nothing is shown.
+    virtual void showAbout(const QString& title, const QString& text, const QString& informative,
+                           const QImage& picture);
 };
 
 // Answers from a script and records what was asked: for tests, and for running without a display.
@@ -104,6 +111,9 @@ protected:
     // Logged with the title as text, the prompt as informative and {suggestedName, startFolder} as buttons.
     QString chooseSaveFile(const QString& title, const QString& prompt, const QString& suggestedName,
                            const QString& startFolder) override;
+    // Logged with the title as text and the second text as informative.
+    void showAbout(const QString& title, const QString& text, const QString& informative,
+                   const QImage& picture) override;
 
 private:
     void record(Kind kind, const QString& text, const QString& informative = {}, const QStringList& buttons = {},

@@ -115,6 +115,14 @@ void ToolProcess::endAll(int graceMs)
     }
 }
 
+bool ToolProcess::startDetached(const QString& program, const QStringList& arguments, LogCategory log)
+{
+    // Not one of the program's tools: nothing ends it with the program, and its output is not read.
+    const bool started = QProcess::startDetached(program, arguments);
+    qCDebug(log).noquote() << (started ? "started detached:" : "not started:") << render(program, arguments);
+    return started;
+}
+
 bool ToolProcess::isRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
 
 qint64 ToolProcess::processId() const { return m_process ? m_process->processId() : 0; }

@@ -44,6 +44,11 @@ public:
     QByteArray output() const { return m_output; }
     Result result() const { return m_result; }
 
+    // Starts program with arguments (no shell) as a process of its own that outlives this one and is never waited
+    // for: the updater's relaunch of the newly installed program. Its start is logged in log's category. Returns
+    // whether it started.
+    static bool startDetached(const QString& program, const QStringList& arguments, LogCategory log = lcPlatform);
+
     // Ends every tool of this program that still runs (at quit, so none outlives the program): each is asked to
     // terminate, and killed when it has not ended after graceMs. Returns once all have ended. Main thread only.
     static void endAll(int graceMs = 1000);

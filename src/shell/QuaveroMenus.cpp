@@ -1,6 +1,5 @@
 // The application's menu commands.
 #include <QAction>
-#include <QMessageBox>
 
 #include "app/Resources.h"
 #include "app/globalProperties.h"
@@ -15,26 +14,18 @@
 #include "metadata/ui/sheetMetaData.h"
 #include "settings/ui/SettingsWindows.h"
 #include "app/globalFunctions.h"
+#include "platform/Dialogs.h"
 #include "updater/UpdaterSystem.h"
 
 bool Quavero::_Preferences_Action() { return SettingsWindows::showPreferences(&window()); }
 
 bool Quavero::_About_Action()
 {
-    auto* box = new QMessageBox(&window());
-    box->setObjectName(QStringLiteral("AboutPanel"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(QStringLiteral("About Quavero"));
-    const QImage icon = Resources::NewOndrel();
-    if (!icon.isNull())
-        box->setIconPixmap(QPixmap::fromImage(icon).scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    box->setText(QStringLiteral("<b>Quavero</b>"));
-    box->setInformativeText(
+    m_core.seams.dialogs.about(
+        QStringLiteral("About Quavero"), QStringLiteral("<b>Quavero</b>"),
         QStringLiteral("An audio converter for the desktop.<br><br>"
-                       "This program uses libraries of the libavcodec project under the LGPL version 2.1."));
-    box->setStandardButtons(QMessageBox::Ok);
-    box->setModal(false);
-    box->show();
+                       "This program uses libraries of the libavcodec project under the LGPL version 2.1."),
+        Resources::NewOndrel());
     return false;
 }
 

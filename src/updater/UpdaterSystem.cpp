@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QProcess>
 #include <QUrl>
 
 #include "platform/Logging.h"
+#include "platform/ToolProcess.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ void startPendingRelaunch()
     pendingRelaunch().clear();
     if (program.isEmpty())
         return;
-    const bool started = QProcess::startDetached(program, QStringList{});
-    qCDebug(lcUpdater).noquote() << (started ? "relaunched:" : "relaunch not started:") << program;
+    ToolProcess::startDetached(program, QStringList{}, lcUpdater);
 }
 
 } // namespace

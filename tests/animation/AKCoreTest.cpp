@@ -72,6 +72,7 @@ TEST_F(AKCoreTest, OrdinaryFramesAreRationedPerTask)
     }
     EXPECT_EQ(slow->starts, 1);
     EXPECT_EQ(slow->frames, 30);
+    ASSERT_GE(AKCore::Tasks().size(), 2u);
     auto late = std::static_pointer_cast<RecordingTask>(AKCore::Tasks()[1]);
     EXPECT_EQ(late->frames, 15); // its own rate, whatever else runs
 }

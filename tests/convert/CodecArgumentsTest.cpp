@@ -368,6 +368,7 @@ TEST_F(CodecArgumentsTest, PathsWithShellCharactersStayOneArgument)
     r[colTitle] = "x\\y";
     const BranchResult res = build(0);
     EXPECT_EQ(res.job.outputPath, target + "/A \"b\" $c `d`/3-x\\y.mp3");
+    ASSERT_FALSE(res.job.branchArguments.isEmpty());
     EXPECT_EQ(res.job.branchArguments.last(), res.job.outputPath);
     EXPECT_TRUE(res.job.branchArguments.contains("artist=A \"b\" $c `d`"));
 }

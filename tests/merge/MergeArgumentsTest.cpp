@@ -247,6 +247,7 @@ TEST(MergeFinalEncodeTest, OutputNameIsOneArgument)
 {
     const QString odd = QStringLiteral("/tmp/x/-i; rm -rf ~ `a` $(b) 'c' \"d\"");
     const MergeArguments::FinalEncode e = MergeArguments::finalEncode(QueueRow{}, page(2), {}, odd);
+    ASSERT_FALSE(e.arguments.isEmpty());
     EXPECT_EQ(e.arguments.last(), odd + QStringLiteral(".flac"));
     EXPECT_EQ(e.arguments.count(QStringLiteral("-i")), 0);
 }

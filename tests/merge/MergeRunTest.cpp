@@ -215,6 +215,7 @@ TEST_F(MergeRunTest, ChoiceInAMissingFolderIsReportedAndNothingRuns)
     EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     EXPECT_EQ(merge().lastOutcome(), MergeRun::Outcome::Cancelled);
     EXPECT_FALSE(scheduler().isConverting());
+    ASSERT_FALSE(runningStates.isEmpty());
     EXPECT_EQ(runningStates.last(), false);
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/tool-ran")));
 }
@@ -320,6 +321,7 @@ TEST_F(MergeRunTest, MergesThreeTonesWithGaps)
         EXPECT_FALSE(scheduler().isConverting());
         EXPECT_FALSE(scheduler().CancelConverting());
         EXPECT_TRUE(scheduler().progresstext().isEmpty());
+        ASSERT_FALSE(runningStates.isEmpty());
         EXPECT_EQ(runningStates.last(), false);
         EXPECT_EQ(actions.sleeps, 1); // a merged file was made: "When finished" follows
     }

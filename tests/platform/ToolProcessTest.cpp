@@ -54,6 +54,27 @@ TEST(ToolProcess, ArgumentsReachTheToolUnchanged)
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("pwned")));
 }
 
+// The updater's relaunch: a program started on its own, with its argument list as given, not waited for; one that
+// is not there is reported as not started.
+TEST(ToolProcess, StartDetachedPassesTheArgumentsAndReportsAMissingProgram)
+{
+    QTemporaryDir dir;
+    const QString written = dir.filePath("arguments");
+    const QString script = TestSupport::writeScript(
+        dir.filePath("relaunched"), QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done >'%1.part'\n"
+                                                   "mv '%1.part' '%1'\n")
+                                        .arg(written));
+    const QStringList hostile{"a b", "$(touch pwned)", "`id`"};
+    ASSERT_TRUE(ToolProcess::startDetached(script, hostile));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(written); }, 10000));
+    QFile f(written);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), hostile.join('\n') + '\n');
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath("pwned")));
+
+    EXPECT_FALSE(ToolProcess::startDetached(dir.filePath("no-such-program"), {}));
+}
+
 TEST(ToolProcess, ReportsFailureWithLastLine)
 {
     QTemporaryDir dir;

@@ -63,6 +63,7 @@ TEST_F(ConversionRunTest, Mp3WithTagsAndCoverEndToEnd)
     EXPECT_EQ(notices.size(), 2);
     for (const Notice& n : notices)
         EXPECT_EQ(n.text, QStringLiteral("Converted to MP3"));
+    ASSERT_FALSE(statusLines.isEmpty());
     EXPECT_EQ(statusLines.first(), QStringLiteral("Converting File 1 of 2"));
     EXPECT_TRUE(statusLines.contains(QStringLiteral("Converting File 2 of 2")));
     EXPECT_EQ(runningStates, (QList<bool>{true, false}));

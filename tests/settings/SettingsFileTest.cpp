@@ -516,6 +516,7 @@ TEST(SettingsFile, CodecKeysMatchTheCodecPanel)
         const CodecDefaults::Control* c = CodecDefaults::find(k.control);
         ASSERT_NE(c, nullptr);
         if (k.kind == SettingsFile::Kind::Choice) {
+            ASSERT_FALSE(c->items.isEmpty());
             const bool emptyLast = c->items.last().isEmpty();
             EXPECT_EQ(k.maxValue, c->items.size() - (emptyLast ? 2 : 1));
             EXPECT_EQ(SettingsFile::defaults().codec.text(k.control), c->defaultText());

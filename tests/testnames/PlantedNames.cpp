@@ -47,4 +47,10 @@ TEST_P(Named, Runs) { EXPECT_GT(GetParam().hertz, 0); }
 INSTANTIATE_TEST_SUITE_P(Planted, Named, ::testing::Values(Tone{"Low", 110}, Tone{"High", 880}),
                          [](const ::testing::TestParamInfo<Tone>& info) { return std::string(info.param.name); });
 
+// Cases named by a number of their own, a sample rate: accepted, though the names are made of digits.
+class SampleRate : public ::testing::TestWithParam<int> {};
+TEST_P(SampleRate, Runs) { EXPECT_GT(GetParam(), 0); }
+INSTANTIATE_TEST_SUITE_P(Planted, SampleRate, ::testing::Values(44100, 48000),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 
@@ -133,4 +134,20 @@ QString WidgetDialogs::chooseSaveFile(const QString& title, const QString& promp
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+void WidgetDialogs::showAbout(const QString& title, const QString& text, const QString& informative,
+                              const QImage& picture)
+{
+    auto* box = new QMessageBox(m_mainWindow ? m_mainWindow() : owner());
+    box->setObjectName(QStringLiteral("AboutPanel"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(title);
+    if (!picture.isNull())
+        box->setIconPixmap(QPixmap::fromImage(picture).scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    box->setText(text);
+    box->setInformativeText(informative);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setModal(false);
+    box->show();
 }

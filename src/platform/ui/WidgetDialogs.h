@@ -30,6 +30,9 @@ protected:
                          const QString& prompt) override;
     QString chooseSaveFile(const QString& title, const QString& prompt, const QString& suggestedName,
                            const QString& startFolder) override;
+    // A box of its own beside the main window ("AboutPanel"), not modal; it goes when it is closed.
+    void showAbout(const QString& title, const QString& text, const QString& informative,
+                   const QImage& picture) override;
 
 private:
     std::function<QWidget*()> m_mainWindow;

@@ -9,8 +9,6 @@
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/sheetFilter.h"
 
-namespace SettingsWindows {
-
 namespace {
 BatchRunning& runningCheck()
 {
@@ -29,7 +27,8 @@ Handed& handed()
 }
 } // namespace
 
-void install(BatchRunning batchRunning, Dialogs& dialogs, SystemActions& actions, SettingsLoader& loader)
+void SettingsWindows::install(BatchRunning batchRunning, Dialogs& dialogs, SystemActions& actions,
+                              SettingsLoader& loader)
 {
     runningCheck() = std::move(batchRunning);
     handed() = {&dialogs, &actions};
@@ -37,21 +36,21 @@ void install(BatchRunning batchRunning, Dialogs& dialogs, SystemActions& actions
     sheetFilter::registerSettings(loader);
 }
 
-Dialogs& dialogs()
+Dialogs& SettingsWindows::dialogs()
 {
     static ScriptedDialogs none;
     return handed().dialogs ? *handed().dialogs : none;
 }
 
-SystemActions& systemActions()
+SystemActions& SettingsWindows::systemActions()
 {
     static RecordingSystemActions none;
     return handed().actions ? *handed().actions : none;
 }
 
-bool batchRuns() { return runningCheck()(); }
+bool SettingsWindows::batchRuns() { return runningCheck()(); }
 
-bool showPreferences(QWidget* over)
+bool SettingsWindows::showPreferences(QWidget* over)
 {
     if (batchRuns())
         return false;
@@ -68,5 +67,3 @@ bool showPreferences(QWidget* over)
     w->show();
     return true;
 }
-
-} // namespace SettingsWindows

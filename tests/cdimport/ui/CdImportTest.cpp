@@ -487,6 +487,7 @@ TEST_F(CdImportFlow, ImportCdGivenAgainWithdrawsTheChooserAndEndsTheImport)
     EXPECT_FALSE(services.scheduler.isConverting());
     EXPECT_EQ(drive.log, driveLog);
     EXPECT_EQ(queueFileNames(services.queue), QStringList{"a.mp3"});
+    ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events.last(), "hide");
     QTest::qWait(50);
     EXPECT_FALSE(services.cdImport.isRunning());
@@ -593,6 +594,7 @@ TEST_F(CdImportFlow, ATrackThatCannotBeReadEndsTheImport)
     EXPECT_EQ(dialogs.log.first().icon, Dialogs::Caution);
     EXPECT_TRUE(dialogs.log.first().informative.contains("Uncorrectable error"));
     // Tracks 4 and 5 are not read; the disc's rows go, the rows queued before stay.
+    ASSERT_FALSE(drive.log.isEmpty());
     EXPECT_EQ(drive.log.last(), "extract /dev/sr0 3 Track 03.wav");
     EXPECT_EQ(queueFileNames(services.queue), (QStringList{"a.mp3", "b.mp3"}));
     EXPECT_FALSE(QDir(CdImportRun::trackFolder(1)).exists() && !QDir(CdImportRun::trackFolder(1)).isEmpty());
@@ -618,6 +620,7 @@ TEST_F(CdImportFlow, ATrackWhoseProbeIsGivenUpEndsTheImport)
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log.first().text, "Could not read cd.\rMaybe a corrupted Audio CD");
     // The first track's probe failed: the second is never read.
+    ASSERT_FALSE(drive.log.isEmpty());
     EXPECT_EQ(drive.log.last(), "extract /dev/sr0 1 Track 01.wav");
     EXPECT_EQ(queueFileNames(services.queue), QStringList{"a.mp3"});
 }

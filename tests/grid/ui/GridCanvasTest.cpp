@@ -29,6 +29,7 @@ TEST(GridSelection, PressesSelectInTheQueueModel)
 
     f.click(f.centre(5), Qt::ControlModifier);
     EXPECT_EQ(f.model.selectedRows(), (QList<int>{2, 5}));
+    ASSERT_FALSE(f.clicked.isEmpty());
     EXPECT_EQ(f.clicked.last(), 5); // several selected: the last of them is reported
 
     f.click(f.centre(2)); // a plain press inside the selection keeps it
@@ -41,6 +42,7 @@ TEST(GridSelection, PressesSelectInTheQueueModel)
     f.clickAnswer = false;
     f.press(f.centre(6), Qt::ControlModifier);
     EXPECT_EQ(f.grid.SelectionCount(), 0);
+    ASSERT_FALSE(f.clicked.isEmpty());
     EXPECT_EQ(f.clicked.last(), -1);
     EXPECT_TRUE(f.grid.Selecting());
     f.release(f.centre(6));
@@ -323,6 +325,7 @@ TEST(GridRemoval, ClearSelectionKeepsEveryStoreInStep)
     f.grid.ClearSelection();
     const QList<int> remaining{0, 1, 3, 4, 6, 8, 9};
     ASSERT_EQ(f.grid.ThumbnailCount(), remaining.size());
+    ASSERT_FALSE(counts.isEmpty());
     EXPECT_EQ(counts.last().at(0).toInt(), 7);
     EXPECT_EQ(f.grid.SelectionCount(), 0);
     f.paint();

@@ -281,6 +281,7 @@ TEST(GridClickMenu, PlayEntryStartsAndStopsThePreview)
 
         menu.answer = "Stop Playing";
         f.click(f.menuButton(2));
+        ASSERT_EQ(menu.offered.size(), 2);
         EXPECT_EQ(menu.offered[1].entries[1], "Stop Playing");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !page.preview.isPlaying(); }, 30000));
         EXPECT_FALSE(page.preview.isPlaying());

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -45,8 +44,6 @@ protected:
     void TearDown() override
     {
         reset();
-        if (auto* about = app.window().findChild<QMessageBox*>("AboutPanel"))
-            about->close();
         // A check for updates a test started ends with the test: its windows close and go.
         SparkPlugDialog::closeIfOpen();
         SparkPlugProgress::closeIfOpen();
@@ -160,9 +157,11 @@ TEST_F(MenuTest, CommandsRefuseWhileABatchRuns)
     EXPECT_FALSE(sheetShown());
     EXPECT_TRUE(dialogs.log.isEmpty()); // refused without a word, no open dialog either
 
-    // About and Check for update still act.
+    // About and Check for update still act. The About box is shown through the dialogs and waits for nobody.
     app._About_Action();
-    EXPECT_NE(app.window().findChild<QMessageBox*>("AboutPanel"), nullptr);
+    ASSERT_EQ(dialogs.countOf(Dialogs::About), 1);
+    EXPECT_EQ(dialogs.log.constLast().text, QStringLiteral("About Quavero"));
+    EXPECT_TRUE(dialogs.log.constLast().informative.contains(QStringLiteral("LGPL")));
     EXPECT_TRUE(app._CheckUpdate_Action());
 }
 

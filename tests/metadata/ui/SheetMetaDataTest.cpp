@@ -293,7 +293,7 @@ TEST_F(SheetTest, AFileThatIsNoJpegIsRefusedWithAMessage)
     s->sheetmetadataCover_DropObject(text);
     ASSERT_TRUE(loaded.wait(10000));
     EXPECT_FALSE(loaded.first().first().toBool());
-    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 1);
+    ASSERT_EQ(dialogs.countOf(Dialogs::Message), 1);
     EXPECT_EQ(dialogs.log.last().text, "\"notes.jpg\" could not be read as a JPEG picture.");
     EXPECT_EQ(dialogs.log.last().icon, Dialogs::Caution);
     EXPECT_TRUE(s->coverHolder.isNull());

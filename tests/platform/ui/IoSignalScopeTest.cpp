@@ -201,8 +201,13 @@ TEST(IoSignalScope, TheRealDialogsRefuseToo)
                                 std::string("message \"The file was converted.\" asked inside ") + c.signal);
         EXPECT_NONFATAL_FAILURE(c.inside([&] { EXPECT_TRUE(real.openFiles(QStringLiteral("Add"), {}, {}).isEmpty()); }),
                                 std::string("openFiles \"Add\" asked inside ") + c.signal);
+        // The About box waits for nobody, but is not shown there either.
+        EXPECT_NONFATAL_FAILURE(c.inside([&] { real.about(QStringLiteral("About Quavero"), {}, {}, {}); }),
+                                std::string("about \"About Quavero\" asked inside ") + c.signal);
     }
     EXPECT_EQ(opened, 0);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), QStringLiteral("AboutPanel"));
 }
 
 TEST(IoSignalScope, AQuestionHandedOnFromTheEventLoopIsAsked)

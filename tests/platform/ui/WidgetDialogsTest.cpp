@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <functional>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -88,4 +89,32 @@ TEST(WidgetDialogs, LongDetailsKeepTheBoxSmall)
                                               "line 3: FILE \"Disc 1.wav\" WAVE and 1999 more."),
                                lines.join(QLatin1Char('\n')));
     EXPECT_TRUE(seen);
+}
+
+// The About box is the program's one box that waits for nobody: it is shown beside the main window, the call returns
+// at once, and it goes when the user closes it.
+TEST(WidgetDialogs, AboutBoxIsShownWithoutWaitingAndGoesWhenClosed)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    WidgetDialogs dialogs([&] { return &mainWindow; });
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+
+    dialogs.about(QStringLiteral("About Quavero"), QStringLiteral("<b>Quavero</b>"), QStringLiteral("Second text."),
+                  picture);
+
+    QPointer<QMessageBox> box = mainWindow.findChild<QMessageBox*>(QStringLiteral("AboutPanel"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("About Quavero"));
+    EXPECT_EQ(box->text(), QStringLiteral("<b>Quavero</b>"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("Second text."));
+    EXPECT_EQ(box->iconPixmap().size(), QSize(128, 128));
+
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
 }

@@ -18,9 +18,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 
 #include "app/globalProperties.h"
 #include "app/LiveSettings.h"
+#include "codecs/ui/CodecPanel.h"
+#include "codecs/CodecKeyList.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 #include "StandInSeams.h"
@@ -96,8 +99,6 @@ void expectNothingClipped(QWidget* window, QWidget* page)
         EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
     }
 }
-
-} // namespace
 
 TEST_F(SettingsWindows, PreferencesStartHiddenWithTheDefaults)
 {
@@ -517,10 +518,6 @@ TEST_F(SettingsWindows, ShowingThePreferencesIsRefusedDuringABatch)
     pref()->hide();
 }
 
-#include <memory>
-
-#include "codecs/ui/CodecPanel.h"
-
 // The codec pages with the real codec panel: what is stored comes back after a restart, the rest starts anew.
 TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
 {
@@ -560,8 +557,6 @@ TEST_F(SettingsWindows, CodecPanelSettingsSurviveARestart)
     EXPECT_TRUE(p->MP3JointStereo()->isChecked());
     EXPECT_EQ(p->audioFLACCompressionLevel()->currentIndex(), 0);
 }
-
-#include "codecs/CodecKeyList.h"
 
 // A first start (no settings file): the codec panel shows every control at its descriptor's initial value, on
 // the descriptor's page and as its kind, and the snapshot the command builders get reads each as that value.
@@ -628,3 +623,5 @@ TEST(SettingsWindowsNames, EveryPopUpMenuIsNamedByItsLabel)
     for (QComboBox* menu : all)
         EXPECT_FALSE(menu->accessibleName().isEmpty()) << menu->objectName().toStdString();
 }
+
+} // namespace

@@ -185,6 +185,7 @@ TEST_F(SparkPlugFlow, ANewerVersionOpensTheUpdateWindow)
     QSharedPointer<SparkPlug> c = check(false);
     QSignalSpy completed(c.data(), &SparkPlug::CheckCompleted), failed(c.data(), &SparkPlug::CheckFailed);
     ASSERT_TRUE(answered(c, completed, failed));
+    ASSERT_EQ(completed.size(), 1);
     EXPECT_EQ(completed.first(), (QVariantList{true, "1.0.0", "2.1.0", false}));
 
     SparkPlugDialog* d = SparkPlugDialog::current();
@@ -296,6 +297,7 @@ TEST_F(SparkPlugFlow, FailedChecksSpeakOnlyWhenTheUserAsked)
                                                          + "An error occurred while checking for updates.\r"
                                                            "Please contact the developer. Thank you."})
                     << k.label;
+                ASSERT_EQ(dialogs.log.size(), 1) << k.label;
                 EXPECT_EQ(dialogs.log.first().icon, Dialogs::Caution) << k.label;
                 // Below the error text, what went wrong.
                 EXPECT_FALSE(dialogs.log.first().informative.isEmpty()) << k.label;
@@ -402,7 +404,7 @@ TEST_F(SparkPlugFlow, InstallUpdateDownloadsVerifiesAndInstalls)
 
     // "Install and Relaunch".
     p->pbCancel()->click();
-    EXPECT_EQ(installed.size(), 1);
+    ASSERT_EQ(installed.size(), 1);
     EXPECT_EQ(installed.first().first().toString(), "2.1.0");
     EXPECT_EQ(SparkPlugProgress::current(), nullptr);
     EXPECT_EQ(system.relaunched, QStringList{folder + "/quavero"});
@@ -435,6 +437,7 @@ TEST_F(SparkPlugFlow, AProgramFolderThatCannotBeReplacedLeavesTheUpdateWithTheUs
     EXPECT_EQ(messages(dialogs), QStringList{"message:Installation cancelled\r\r"
                                              + SparkPlug::kInstallManuallyOtherNameMessage().arg(
                                                  folder, keep.filePath("Quavero 2.1.0"), "Quavero")});
+    ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_TRUE(dialogs.log.first().text.contains("not named \"Quavero\""));
     EXPECT_FALSE(dialogs.log.first().text.contains("rights"));
     EXPECT_TRUE(QFileInfo(keep.filePath("Quavero 2.1.0/quavero")).isExecutable());

@@ -6,6 +6,7 @@ class Trash {
 public:
     explicit Trash(SystemActions& actions) : m_actions(actions) {}
     static bool usable(const SystemActions& actions);
+    SystemActions& actions();
 
 private:
     SystemActions& m_actions;

@@ -2,6 +2,8 @@
 
 class SystemActions {
 public:
+    enum Kind { None, Desktop };
     virtual ~SystemActions() = default;
     virtual bool moveToTrash(const char* path);
+    virtual Kind kind() const;
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void message(const char* text) = 0;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+class NetworkState {
+public:
+    virtual ~NetworkState() = default;
+    virtual bool isOnline();
+};
