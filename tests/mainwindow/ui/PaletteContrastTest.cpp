@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -60,9 +61,29 @@ QColor inkIn(const QImage& image, const QRect& area, const std::function<QColor(
     return ink;
 }
 
+// The dark desktop theme's style as far as the captions go: it draws the captions of check boxes and radio buttons
+// in the button text colour, as desktop styles of that family do.
+class ButtonTextCaptions : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (button && (element == CE_CheckBoxLabel || element == CE_RadioButtonLabel)) {
+            QStyleOptionButton caption(*button);
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                caption.palette.setColor(group, QPalette::WindowText, caption.palette.color(group, QPalette::ButtonText));
+            QProxyStyle::drawControl(element, &caption, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
 struct Theme {
     const char* name;
-    const char* style; // empty: the style the program starts with
+    std::function<QStyle*()> style; // none: the style the program starts with
     std::function<QPalette()> palette;
 };
 void PrintTo(const Theme& t, std::ostream* os) { *os << t.name; }
@@ -84,14 +105,14 @@ QPalette darkPalette(QColor window, QColor base, QColor text, QColor button, QCo
 }
 
 const Theme kThemes[] = {
-    {"Light", "", [] { return QApplication::style()->standardPalette(); }},
+    {"Light", {}, [] { return QApplication::style()->standardPalette(); }},
     // The dark desktop theme's colours: window, base, text, buttons, selection.
-    {"AdwaitaDark", "",
+    {"AdwaitaDark", [] { return new ButtonTextCaptions(QStyleFactory::create(QStringLiteral("Fusion"))); },
      [] {
          return darkPalette(QColor(0x35, 0x35, 0x35), QColor(0x2d, 0x2d, 0x2d), QColor(0xee, 0xee, 0xec),
                             QColor(0x3a, 0x3a, 0x3a), QColor(0x15, 0x53, 0x9e), Qt::white, QColor(0x91, 0x91, 0x90));
      }},
-    {"FusionDark", "Fusion",
+    {"FusionDark", [] { return QStyleFactory::create(QStringLiteral("Fusion")); },
      [] {
          return darkPalette(QColor(0x35, 0x35, 0x35), QColor(0x19, 0x19, 0x19), Qt::white, QColor(0x35, 0x35, 0x35),
                             QColor(0x2a, 0x82, 0xda), Qt::black, QColor(0x7f, 0x7f, 0x7f));
@@ -115,8 +136,8 @@ protected:
         QApplication::setActiveWindow(&window);
         QApplication::processEvents();
         // The theme changes while the window is open.
-        if (*GetParam().style)
-            QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(GetParam().style)));
+        if (GetParam().style)
+            QApplication::setStyle(GetParam().style());
         QApplication::setPalette(GetParam().palette());
         QApplication::processEvents();
     }
