@@ -45,7 +45,8 @@ QColor withContrast(const QColor& colour, const QColor& against, double ratio)
     const QColor white(Qt::white), black(Qt::black);
     const bool lighter = luminance(colour) >= luminance(against);
     // Towards the side the colour lies on, unless even its end cannot give the ratio.
-    const QColor& end = (lighter ? contrast(white, against) >= ratio : contrast(black, against) < ratio) ? white : black;
+    const QColor& end =
+        (lighter ? contrast(white, against) >= ratio : contrast(black, against) < ratio) ? white : black;
     for (int step = 1; step <= 64; ++step) {
         const QColor c = mix(colour, end, step / 64.0);
         if (contrast(c, against) >= ratio)

@@ -30,8 +30,8 @@ struct Scheme {
     QColor surface; // behind the rows, the drop view, the grid, the strip beside the grid
     RowLook row;
     RowLook selectedRow;
-    QColor dropText;     // "Drop Media Here"
-    QColor dropTextCopy; // its copy one point below
+    QColor dropText;      // "Drop Media Here"
+    QColor dropTextCopy;  // its copy one point below
     QColor gridSelection; // the frame round a selected cover of the grid
     QColor countText;     // the count label on the top bar
 };

@@ -236,7 +236,7 @@ void SparkPlug::CompareVersionsAndDisplayResult()
     }
     if (!SilentMode) {
         m_seams.dialogs.message(kNoUpdateAvailableDialogTitle() + kCR + kCR
-                                + ApplicationInfo.value(QStringLiteral("Name")) + QLatin1Char(' ') + current
+                                    + ApplicationInfo.value(QStringLiteral("Name")) + QLatin1Char(' ') + current
                                     + QLatin1Char(' ') + kNoUpdateAvailableDialogMessage(),
                                 {}, Dialogs::Information);
     }

@@ -9,10 +9,10 @@
 namespace {
 
 struct FailureCase {
-    int failed;          // sources the transcoder fails on
-    int listedLines;     // lines the box lists
-    QString lastListed;  // the last of them when the rest are behind the details
-    bool hasDetails;     // every file behind the details button
+    int failed;         // sources the transcoder fails on
+    int listedLines;    // lines the box lists
+    QString lastListed; // the last of them when the rest are behind the details
+    bool hasDetails;    // every file behind the details button
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.failed << " failed files"; }
@@ -70,11 +70,10 @@ TEST_P(FailureReport, ListsTheFirstFilesAndTheRestBehindItsDetails)
     EXPECT_EQ(every.size(), c.failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Batches, FailureReport,
-    ::testing::Values(FailureCase{3, 3, QString(), false}, FailureCase{12, 12, QString(), false},
-                      FailureCase{13, 12, QStringLiteral("and 2 more"), true},
-                      FailureCase{79, 12, QStringLiteral("and 68 more"), true}),
-    failureCaseName);
+INSTANTIATE_TEST_SUITE_P(Batches, FailureReport,
+                         ::testing::Values(FailureCase{3, 3, QString(), false}, FailureCase{12, 12, QString(), false},
+                                           FailureCase{13, 12, QStringLiteral("and 2 more"), true},
+                                           FailureCase{79, 12, QStringLiteral("and 68 more"), true}),
+                         failureCaseName);
 
 } // namespace

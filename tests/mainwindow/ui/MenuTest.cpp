@@ -395,7 +395,9 @@ TEST_F(MenuTest, OneQuitDuringABatchShowsOneRefusal)
     const auto press = [&w](bool repeat) {
         QTest::simulateEvent(&w, true, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"), repeat);
     };
-    const auto release = [&w] { QTest::simulateEvent(&w, false, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"), false); };
+    const auto release = [&w] {
+        QTest::simulateEvent(&w, false, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"), false);
+    };
 
     press(false);
     EXPECT_EQ(refusals(), 1);

@@ -73,7 +73,8 @@ public:
         if (button && (element == CE_CheckBoxLabel || element == CE_RadioButtonLabel)) {
             QStyleOptionButton caption(*button);
             for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-                caption.palette.setColor(group, QPalette::WindowText, caption.palette.color(group, QPalette::ButtonText));
+                caption.palette.setColor(group, QPalette::WindowText,
+                                         caption.palette.color(group, QPalette::ButtonText));
             QProxyStyle::drawControl(element, &caption, painter, widget);
             return;
         }
@@ -107,7 +108,7 @@ QPalette darkPalette(QColor window, QColor base, QColor text, QColor button, QCo
 const Theme kThemes[] = {
     {"Light", {}, [] { return QApplication::style()->standardPalette(); }},
     // The dark desktop theme's colours: window, base, text, buttons, selection.
-    {"AdwaitaDark", [] { return new ButtonTextCaptions(QStyleFactory::create(QStringLiteral("Fusion"))); },
+    {"DesktopDark", [] { return new ButtonTextCaptions(QStyleFactory::create(QStringLiteral("Fusion"))); },
      [] {
          return darkPalette(QColor(0x35, 0x35, 0x35), QColor(0x2d, 0x2d, 0x2d), QColor(0xee, 0xee, 0xec),
                             QColor(0x3a, 0x3a, 0x3a), QColor(0x15, 0x53, 0x9e), Qt::white, QColor(0x91, 0x91, 0x90));
@@ -280,9 +281,9 @@ TEST_P(PaletteContrast, CodecPanelCaptions)
         for (QWidget* w : canvas->findChildren<QWidget*>()) {
             auto* label = qobject_cast<QLabel*>(w);
             auto* button = qobject_cast<QAbstractButton*>(w);
-            const bool caption = (label && !label->text().isEmpty() && label->isVisibleTo(canvas))
-                                 || ((qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
-                                     && !button->text().isEmpty());
+            const bool caption =
+                (label && !label->text().isEmpty() && label->isVisibleTo(canvas))
+                || ((qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) && !button->text().isEmpty());
             if (!caption || !w->isEnabled())
                 continue;
             QRect text = w->rect();
@@ -298,8 +299,8 @@ TEST_P(PaletteContrast, CodecPanelCaptions)
             const QColor ink = inkIn(shot, text, surface);
             const int middle = text.center().y();
             EXPECT_GE(contrast(ink, surface(middle)), 4.5)
-                << "page " << page << " " << w->objectName().toStdString() << ": " << ink.name().toStdString()
-                << " on " << surface(middle).name().toStdString();
+                << "page " << page << " " << w->objectName().toStdString() << ": " << ink.name().toStdString() << " on "
+                << surface(middle).name().toStdString();
             ++read;
         }
     }
