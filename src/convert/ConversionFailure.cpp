@@ -89,4 +89,24 @@ QString reason(const QString& program, const ToolProcess::Result& r)
     return step.isEmpty() ? QStringLiteral("The conversion failed: %1").arg(line) : step;
 }
 
+Report report(const QStringList& failures, const QStringList& warnings)
+{
+    bool cut = false;
+    const auto listed = [&cut](const QStringList& lines) {
+        if (lines.size() <= kListedLines)
+            return lines.join(QLatin1Char('\n'));
+        cut = true;
+        const int shown = kListedLines - 1;
+        return (lines.mid(0, shown) << QStringLiteral("and %1 more").arg(lines.size() - shown)).join(QLatin1Char('\n'));
+    };
+    const auto joined = [](const QString& a, const QString& b) {
+        return a.isEmpty() || b.isEmpty() ? a + b : a + QStringLiteral("\n\n") + b;
+    };
+    Report r;
+    r.informative = joined(listed(failures), listed(warnings));
+    if (cut)
+        r.details = joined(failures.join(QLatin1Char('\n')), warnings.join(QLatin1Char('\n')));
+    return r;
+}
+
 } // namespace ConversionFailure

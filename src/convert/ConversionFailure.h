@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "platform/ToolProcess.h"
 
@@ -9,5 +10,15 @@
 namespace ConversionFailure {
 
 QString reason(const QString& program, const ToolProcess::Result& result);
+
+// A batch's report box as it lists what went wrong: the failed files ("name: reason"), then after a blank line
+// the other problems. Each list shows at most kListedLines lines, a longer one its first lines and "and N more" as
+// the last, so the box and its OK button stay on the screen; details then holds every line, else it is empty.
+constexpr int kListedLines = 12;
+struct Report {
+    QString informative;
+    QString details;
+};
+Report report(const QStringList& failures, const QStringList& warnings);
 
 } // namespace ConversionFailure

@@ -9,6 +9,7 @@
 
 #include "app/LiveSettings.h"
 #include "convert/CodecArguments.h"
+#include "convert/ConversionFailure.h"
 #include "convert/ConvertBatch.h"
 #include "convert/ProgressParser.h"
 #include "convert/SchedulerJob.h"
@@ -307,7 +308,11 @@ void JobScheduler::setStatus(const QString& text)
 
 void JobScheduler::showOverlay(const QString& text) { Q_EMIT overlayShown(text); }
 
-void JobScheduler::setTotalProgress(int total) { Q_EMIT totalProgressChanged(total); }
+void JobScheduler::setTotalProgress(int total)
+{
+    m_totalProgress = total;
+    Q_EMIT totalProgressChanged(total);
+}
 
 void JobScheduler::setOverallProgress(int value)
 {
@@ -375,17 +380,20 @@ void JobScheduler::endBatch()
         text = writeErrorText();
     else
         text = run->reportText(int(m_failures.size()), !m_warnings.isEmpty());
-    QStringList details;
-    if (!m_failures.isEmpty())
-        details << m_failures.join(QLatin1Char('\n'));
-    if (!m_warnings.isEmpty())
-        details << m_warnings.join(QLatin1Char('\n'));
-    const QString informative = details.join(QStringLiteral("\n\n"));
-    m_lastReport = text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + informative;
+    // However many files failed, the box keeps to the screen: the first lines, and every one behind its details.
+    const ConversionFailure::Report report = ConversionFailure::report(m_failures, m_warnings);
+    const QString informative = report.informative;
+    m_lastReport = text.isEmpty() ? QString()
+                                  : text + QStringLiteral("\n\n")
+                                        + (report.details.isEmpty() ? report.informative : report.details);
 
     m_cancelConverting = false;
     m_threadteller = 0;
     if (m_kind == Kind::UserBatch) {
+        // Every job of a batch that ended by itself has had its turn: the bar shows all of the work done before
+        // it goes, rather than the last value the display's timer happened to read.
+        if (!m_stopping && m_totalProgress > 0)
+            setOverallProgress(m_totalProgress);
         Q_EMIT progressDisplayRunning(false);
         Q_EMIT overlayHidden();
         m_converting = false;
@@ -403,7 +411,7 @@ void JobScheduler::endBatch()
         // Before "When finished" nobody may be there to answer it: it is shown without holding the action back,
         // and the desktop's notification carries it too.
         if (!text.isEmpty() && whenFinished == 0) {
-            m_dialogs.message(text, informative, Dialogs::Caution);
+            m_dialogs.messageWithDetails(text, informative, report.details, Dialogs::Caution);
         } else if (!text.isEmpty()) {
             notify(text, informative);
             m_dialogs.askLater(this, text, informative, {QStringLiteral("OK")}, 0, 0, Dialogs::Caution, [](int) {});

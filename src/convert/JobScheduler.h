@@ -199,6 +199,7 @@ private:
     bool m_converting = false;
     QString m_status;
     int m_canvasFileProgress = 0;
+    int m_totalProgress = 0; // the batch's whole work, as last announced
     QString m_targetFolder;
     QTimer m_progressFlush;
     QTimer m_killTimer;

@@ -11,8 +11,9 @@ class QObject;
 // scripted answers in tests. The application object owns the real ones and hands them to those that ask and tell.
 class Dialogs {
 public:
-    // The icon of a message or question: none, or the caution sign for those that warn of a risk.
-    enum Icon { Plain, Caution };
+    // The icon of a message or question: none, the caution sign for those that warn of a risk, or the information
+    // sign for those that tell how something came out.
+    enum Icon { Plain, Caution, Information };
 
     // Which dialog is asked for.
     enum Kind { Message, Ask, OpenFiles, SelectFolder, SaveFile, About };

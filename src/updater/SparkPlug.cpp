@@ -236,8 +236,9 @@ void SparkPlug::CompareVersionsAndDisplayResult()
     }
     if (!SilentMode) {
         m_seams.dialogs.message(kNoUpdateAvailableDialogTitle() + kCR + kCR
-                                + ApplicationInfo.value(QStringLiteral("Name")) + QLatin1Char(' ') + current
-                                + QLatin1Char(' ') + kNoUpdateAvailableDialogMessage());
+                                    + ApplicationInfo.value(QStringLiteral("Name")) + QLatin1Char(' ') + current
+                                    + QLatin1Char(' ') + kNoUpdateAvailableDialogMessage(),
+                                {}, Dialogs::Information);
     }
     Q_EMIT CheckCompleted(false, current, newestVersion, false);
 }

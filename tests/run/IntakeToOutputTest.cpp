@@ -440,7 +440,9 @@ TEST_F(IntakeToOutputTest, EveryAcceptedKindCutShortFailsByTheLengthItStates)
     ASSERT_TRUE(convert(600000));
 
     ASSERT_GT(dialogs.log.size(), messagesBefore);
-    const QStringList report = dialogs.log.last().informative.split(QLatin1Char('\n'));
+    // Every failed file is named in the report: in its box, or behind its details once the list is long.
+    const Dialogs::Request& box = dialogs.log.last();
+    const QStringList report = (box.details.isEmpty() ? box.informative : box.details).split(QLatin1Char('\n'));
     QStringList trashed;
     static const QRegularExpression shortfall(QStringLiteral("^Only (\\d+\\.\\d) s of 10\\.0 s could be read\\.$"));
     for (const Kind& k : kinds) {

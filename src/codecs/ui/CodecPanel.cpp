@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLinearGradient>
 #include <utility>
 #include <QPainter>
 #include <QPointer>
@@ -32,8 +33,8 @@ QImage (*const pageLogos[CodecDefaults::pageCount])() = {
     Resources::mp2logo,  Resources::AIFFlogo, Resources::OpusLogo, Resources::wavpacklogo,
 };
 
-// A page's background: the top-left 9 × 564 pixels of the bar picture drawn at twice the page's size, so its
-// upper-left quarter fills the page, and a black rule down the page's last column.
+// A page's background: a light shade of the theme's window colour at the top to a darker one at the bottom, and a
+// black rule down the page's last column.
 class CodecPageCanvas : public QWidget {
 public:
     using QWidget::QWidget;
@@ -41,10 +42,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // Shades of the theme's window colour: the texts and the controls on the page keep the theme's colours,
+        // so they read on it under a light or a dark theme alike.
         QPainter p(this);
-        const QImage bar = Resources::graybar();
-        if (!bar.isNull())
-            p.drawImage(QRectF(0, 0, 2.0 * width(), 2.0 * height()), bar, QRectF(0, 0, 9, 564));
+        const QColor window = palette().color(QPalette::Window);
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(0.0, window.lighter(104));
+        shade.setColorAt(1.0, window.darker(106));
+        p.fillRect(rect(), shade);
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(width() - 1, 0, width() - 1, height());
     }
@@ -101,9 +106,6 @@ QLabel* makeLabel(const CodecDefaults::Control& c, int pointSize, QWidget* buddy
     label->setObjectName(c.labelName);
     setPointSize(label, pointSize);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(pal);
     label->setBuddy(buddy);
     return label;
 }
@@ -129,13 +131,6 @@ CodecPanel::CodecPanel(QWidget* parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("CodecPanel"));
     setFixedWidth(PanelWidth);
-    // The pages paint their own light grey surface: the texts on it keep dark colours whatever the desktop's
-    // theme, or a dark theme's light text would vanish on it. The controls' own faces keep the theme's colours.
-    QPalette onLightSurface = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        onLightSurface.setColor(group, QPalette::WindowText, Qt::black);
-    onLightSurface.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x6e, 0x6e, 0x6e));
-    setPalette(onLightSurface);
     for (int page = 0; page < CodecDefaults::pageCount; ++page)
         buildPage(page);
     nameMenusForScreenReaders();

@@ -77,8 +77,9 @@ void NSToolbarOptionPopup::Event_Action(int entry)
     const int page = CodecPullDown::pageForEntry(entry);
     if (page >= 0) {
         if (globalProperties::showCodecPanel) {
-            // The old page fades out over the new one.
-            auto* fade = new FadeTransition(m_panel->window());
+            // The old page fades out over the new one. Only the panel fades: the toolbar beside it names the new
+            // codec at once.
+            auto* fade = new FadeTransition(m_panel);
             m_panel->setCurrentIndex(page);
             fade->Perform(fadeSeconds);
         } else {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/ViewColours.h"
 #include "queue/QueueModel.h"
 #include "queue/ui/QueueViewAccessible.h"
 
@@ -402,7 +403,7 @@ void FGThumbnailCanvas::DrawThumbnail(int index, QPainter& g, int row, int colum
         g.drawImage(at, picture);
     if (selected) {
         g.setBrush(Qt::NoBrush);
-        g.setPen(QPen(SelectedBorderColor, SelectedBorderThickness));
+        g.setPen(QPen(ViewColours::forPalette(palette()).gridSelection, SelectedBorderThickness));
         g.drawRect(QRectF(at.x(), at.y(), mCellSize, mCellSize));
     }
 }

@@ -32,7 +32,7 @@ public:
     void setCellSize(int size); // zoom: keeps the first visible item in the top row
     GridLayout::Paddings paddings;
     QColor BackgroundColor = QColor::fromRgb(0x545454);
-    QColor SelectedBorderColor = QColor::fromRgb(0x878787);
+    // The frame of a selected cover takes the theme's highlight, made light enough to stand out from the grid.
     int SelectedBorderThickness = 3;
     bool AllowMouseWheelScrolling = true;
     bool InvertMouseWheelScrollDirection = false;

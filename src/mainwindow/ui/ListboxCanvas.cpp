@@ -18,22 +18,13 @@
 #include "convert/JobScheduler.h"
 #include "queue/PreviewPlayer.h"
 #include "app/Resources.h"
+#include "app/ViewColours.h"
 #include "app/globalProperties.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
 #include "queue/ui/QueueViewAccessible.h"
 
 namespace {
-const QColor kBackground(84, 84, 84);
-const QColor kRowBody(127, 127, 127);
-const QColor kRowSelected(137, 137, 137);
-const QColor kTopLine(155, 155, 155);
-const QColor kBottomLine(117, 117, 117);
-const QColor kShadow(75, 75, 75);
-const QColor kText(255, 255, 255);
-const QColor kRouteLower(169, 169, 169);
-const QColor kRoute(58, 58, 58);
-
 void drawImage(QPainter& p, int x, int y, const QImage& img)
 {
     if (!img.isNull())
@@ -197,7 +188,8 @@ void ListboxCanvas::scrollContentsBy(int, int)
 void ListboxCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(viewport());
-    p.fillRect(event->rect(), kBackground);
+    const ViewColours::Scheme colours = ViewColours::forPalette(palette());
+    p.fillRect(event->rect(), colours.surface);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setFont(font());
     const int w = viewport()->width();
@@ -210,22 +202,23 @@ void ListboxCanvas::paintEvent(QPaintEvent* event)
         p.save();
         p.setClipRect(cell);
         p.translate(cell.topLeft());
-        paintRow(p, r, QRect(0, 0, w, QueueList::kRowHeight));
+        paintRow(p, r, QRect(0, 0, w, QueueList::kRowHeight), colours);
         p.restore();
     }
 }
 
-void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
+void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell, const ViewColours::Scheme& colours)
 {
     const QueueRow& r = m_model->row(row);
     const int W = cell.width();
     const int H = cell.height();
     m_realX = W;
 
-    p.fillRect(0, 0, W, H, r.selected ? kRowSelected : kRowBody);
-    p.setPen(kBottomLine);
+    const ViewColours::RowLook& look = r.selected ? colours.selectedRow : colours.row;
+    p.fillRect(0, 0, W, H, look.body);
+    p.setPen(look.bottomLine);
     p.drawLine(0, H - 1, W, H - 1);
-    p.setPen(kTopLine);
+    p.setPen(look.topLine);
     p.drawLine(0, 0, W, 0);
 
     if (!r.thumbnail.isNull())
@@ -253,16 +246,16 @@ void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
         const int width = !t.second ? room.first : besideRoute ? room.secondBesideRoute : room.second;
         const QString s = metrics.elidedText(QLatin1String(t.label) + r[t.col], Qt::ElideRight, std::max(0, width));
         const int x = t.second ? room.secondX : room.firstX;
-        p.setPen(kShadow);
+        p.setPen(look.textCopy);
         p.drawText(x, t.base + 1, s);
-        p.setPen(kText);
+        p.setPen(look.text);
         p.drawText(x, t.base, s);
     }
 
     const QString route = metrics.elidedText(QueueList::codecRoute(r), Qt::ElideRight, std::max(0, room.route));
-    p.setPen(kRouteLower);
+    p.setPen(look.textCopy);
     p.drawText(room.routeX, 16, route);
-    p.setPen(kRoute);
+    p.setPen(look.text);
     p.drawText(room.routeX, 15, route);
 
     // The pictures at the scale of the pixels painted (the window's backing store, or an image the list is
@@ -287,6 +280,13 @@ void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell)
         if (fill > 0 && !mid.isNull())
             p.drawImage(QRectF(W - 51, 59, fill, 7), mid, QRectF(0, 0, mid.width(), mid.height()));
         drawImage(p, W - 52 + fill, 59, Resources::smallprogressbarrightx(dpr));
+    }
+
+    // The row the keyboard is on, while the list has the keyboard: an outline inside the row's edges.
+    if (hasFocus() && row == currentRow()) {
+        p.setPen(QPen(look.focus, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(2, 2, W - 4, H - 4));
     }
 }
 
@@ -386,6 +386,13 @@ void ListboxCanvas::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     m_announcer->focusEntered();
+    viewport()->update(); // the current row's outline
+}
+
+void ListboxCanvas::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void ListboxCanvas::mousePressEvent(QMouseEvent* event)
@@ -403,6 +410,7 @@ void ListboxCanvas::mousePressEvent(QMouseEvent* event)
     }
     const int localY = y - (row - m_firstRow) * QueueList::kRowHeight;
     m_announcer->setCurrentRow(row);
+    viewport()->update();
     if (event->button() == Qt::LeftButton
         && ListboxCanvas_CellClick(row, 0, x, localY, event->globalPosition().toPoint()))
         return;

@@ -11,6 +11,9 @@ class QScrollBar;
 class QTimer;
 class NSScrollerCanvas;
 class QueueViewAnnouncer;
+namespace ViewColours {
+struct Scheme;
+}
 
 // The queue list: one owner-drawn row of 83 points per queued source, painted from the queue model. Only the
 // visible rows are painted. Hot zones in each row act on that row; other clicks select.
@@ -75,9 +78,10 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void paintRow(QPainter& p, int row, const QRect& cell);
+    void paintRow(QPainter& p, int row, const QRect& cell, const ViewColours::Scheme& colours);
     // The row's codec pop-up at globalPos; the choice becomes the row's codec override.
     void chooseCodec(int row, const QPoint& globalPos);
     // The row's play button: the preview starts and the row shows it playing.

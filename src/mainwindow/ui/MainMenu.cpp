@@ -97,6 +97,8 @@ void MainMenu::Untitled0()
     };
     QAction* quit = makeItem(file, QStringLiteral("FileQuit"), QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"));
     quit->setMenuRole(QAction::QuitRole);
+    // A held Ctrl+Q is one request to quit, not one for each repeat of the key.
+    quit->setAutoRepeat(false);
     put(quit);
     QAction* about = makeItem(file, QStringLiteral("About"), QStringLiteral("About Quavero"), {});
     about->setMenuRole(QAction::AboutRole);

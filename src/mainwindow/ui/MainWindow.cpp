@@ -26,10 +26,12 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/Resources.h"
 #include "app/Translations.h"
+#include "app/ViewColours.h"
 #include "app/globalProperties.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "cdimport/CdImport.h"
@@ -74,7 +76,6 @@ namespace {
 constexpr int kContentWidth = 898;
 constexpr int kContentHeight = 445;
 constexpr int kBottomBarHeight = 27;
-const QColor kDark(84, 84, 84);
 
 using L = Anchors::Lock;
 
@@ -104,13 +105,18 @@ protected:
         p.fillRect(rect(), palette().window());
         const QRect bar(0, height() - kBottomBarHeight, width(), kBottomBarHeight);
         QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-        g.setColorAt(0.0, QColor(0xdc, 0xdc, 0xdc));
-        g.setColorAt(1.0, QColor(0xbd, 0xbd, 0xbd));
+        // Shades of the theme's window colour, so the bar sits with the window under a light or a dark theme.
+        const QColor window = palette().color(QPalette::Window);
+        g.setColorAt(0.0, window.lighter(104));
+        g.setColorAt(1.0, window.darker(112));
         p.fillRect(bar, g);
-        p.setPen(QColor(0x9a, 0x9a, 0x9a));
+        p.setPen(window.darker(135));
         p.drawLine(bar.topLeft(), bar.topRight());
     }
 };
+
+// How long the progress overlay shows its full bar after a batch has done all its work.
+constexpr int kFullBarShownMs = 700;
 
 } // namespace
 
@@ -254,7 +260,7 @@ void MainWindow::_CreateControls0()
     m_filecountLabel->setObjectName(QStringLiteral("filecountLabel"));
     m_filecountLabel->setAlignment(Qt::AlignCenter);
     QPalette labelPalette = m_filecountLabel->palette();
-    labelPalette.setColor(QPalette::WindowText, QColor(0xA3, 0xA3, 0xA3));
+    labelPalette.setColor(QPalette::WindowText, ViewColours::forPalette(labelPalette).countText);
     m_filecountLabel->setPalette(labelPalette);
     m_anchors->place(m_filecountLabel, QRect(13, 7, 688, 20), L::Top | L::Right, QSize(729, 37));
 
@@ -400,14 +406,25 @@ void MainWindow::connectConversionRun()
     });
     connect(&scheduler, &JobScheduler::progressDisplayRunning, this,
             [this](bool on) { m_CanvasProgressTimer->setMode(on ? WindowTimer::ModeMultiple : WindowTimer::ModeOff); });
+    m_progressCanvasHold = new QTimer(this);
+    m_progressCanvasHold->setSingleShot(true);
+    m_progressCanvasHold->setInterval(kFullBarShownMs);
+    connect(m_progressCanvasHold, &QTimer::timeout, m_ProgressCanvas, &QWidget::hide);
     connect(&scheduler, &JobScheduler::overlayShown, this, [this](const QString& text) {
+        m_progressCanvasHold->stop();
         ProgressCanvasText = text;
         m_ProgressCanvas->setText(text);
         centreProgressCanvas();
         m_ProgressCanvas->show();
         m_ProgressCanvas->raise();
     });
-    connect(&scheduler, &JobScheduler::overlayHidden, this, [this] { m_ProgressCanvas->hide(); });
+    // A batch that has done all its work leaves the full bar in sight for a moment; a stopped one goes at once.
+    connect(&scheduler, &JobScheduler::overlayHidden, this, [this] {
+        if (m_ProgressCanvas->isVisible() && m_ProgressCanvas->percent() >= 100)
+            m_progressCanvasHold->start();
+        else
+            m_ProgressCanvas->hide();
+    });
     connect(&scheduler, &JobScheduler::attentionRequested, this, [this] { QApplication::alert(this); });
     // The merge moves the overall progress itself: the overlay and the list repaint with it.
     connect(&scheduler, &JobScheduler::overallProgressChanged, this, [this](int value) {
@@ -1064,8 +1081,8 @@ void MainWindow::TopBar_Paint(QPainter& g)
         return;
     }
     QLinearGradient grad(0, 0, 0, 36);
-    grad.setColorAt(0.0, QColor(0x4e, 0x4e, 0x4e));
-    grad.setColorAt(1.0, QColor(0x3f, 0x3f, 0x3f));
+    grad.setColorAt(0.0, ViewColours::kTopBarTop);
+    grad.setColorAt(1.0, ViewColours::kTopBarBottom);
     g.fillRect(QRect(0, 0, w, 36), grad);
     g.setPen(QColor(0x5d, 0x5d, 0x5d));
     g.drawLine(0, 0, w, 0);
@@ -1077,7 +1094,8 @@ void MainWindow::DragCanvas_Paint(QPainter& g)
 {
     const int w = m_DragCanvas->width();
     const int h = m_DragCanvas->height();
-    g.fillRect(QRect(0, 0, w, h), kDark);
+    const ViewColours::Scheme colours = ViewColours::forPalette(m_DragCanvas->palette());
+    g.fillRect(QRect(0, 0, w, h), colours.surface);
     const QImage logo = Resources::dragdroplogo();
     if (!logo.isNull())
         g.drawImage(QPoint(w / 2 - 80, h / 2 - 115), logo);
@@ -1086,10 +1104,13 @@ void MainWindow::DragCanvas_Paint(QPainter& g)
     g.setFont(f);
     const QString text = Translations::_dropmediahere();
     const int x = int(w / 2.0 - g.fontMetrics().horizontalAdvance(text) / 2.0);
-    g.setPen(QColor(50, 50, 50));
+    g.setPen(colours.dropTextCopy);
     g.drawText(x, h / 2 + 92, text);
-    g.setPen(QColor(130, 130, 130));
+    g.setPen(colours.dropText);
     g.drawText(x, h / 2 + 91, text);
 }
 
-void MainWindow::RightBackgroundFix_Paint(QPainter& g) { g.fillRect(m_RightBackgroundFix->rect(), kDark); }
+void MainWindow::RightBackgroundFix_Paint(QPainter& g)
+{
+    g.fillRect(m_RightBackgroundFix->rect(), ViewColours::forPalette(m_RightBackgroundFix->palette()).surface);
+}

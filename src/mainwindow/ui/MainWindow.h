@@ -251,6 +251,7 @@ private:
     WindowCanvas* m_DragCanvas = nullptr;
     ::ListboxCanvas* m_ListboxCanvas = nullptr;
     ProgressOverlay* m_ProgressCanvas = nullptr;
+    QTimer* m_progressCanvasHold = nullptr; // keeps a full bar in sight for a moment before it goes
     WindowTimer* m_CanvasProgressTimer = nullptr;
     WindowCanvas* m_TopBar = nullptr;
     QLabel* m_filecountLabel = nullptr;

@@ -248,8 +248,13 @@ void sheetMetaData::_CreateControls0()
     m_CoverLabel = label(m_form, "CoverLabel", Translations::_CoverLabel(), 14, 67, 104, 22);
 
     m_MetaCoverButton1 = button(m_form, "MetaCoverButton1", Translations::_buttonDownloadPicture(), 270, 87, 161, 21);
+    // Never shown: a screen reader does not meet it either, and a press that reaches it while hidden does nothing.
     m_MetaCoverButton1->setVisible(false);
-    connect(m_MetaCoverButton1, &QPushButton::clicked, this, [this] { MetaCoverButton1_Action(); });
+    AccessibleNames::hideFromScreenReaders(m_MetaCoverButton1);
+    connect(m_MetaCoverButton1, &QPushButton::clicked, this, [this] {
+        if (m_MetaCoverButton1->isVisible())
+            MetaCoverButton1_Action();
+    });
 
     m_sheetmetadataCopyright = field(m_form, "sheetmetadataCopyright", 130, 389, 301, 23);
     m_CopyrightLabel = label(m_form, "CopyrightLabel", QStringLiteral("Copyright:"), 14, 388, 104, 22);
@@ -651,7 +656,7 @@ void sheetMetaData::endCoverSearch(bool found, const QString& artist, const QStr
     m_ProgressWheel1->setVisible(false);
     m_ProgressWheel1->setEnabled(false);
     if (!found)
-        m_dialogs.message(coverNotFoundMessage(artist, term));
+        m_dialogs.message(coverNotFoundMessage(artist, term), {}, Dialogs::Information);
     m_MetaCoverButton1->setText(Translations::_buttonDownloadPicture());
     Q_EMIT coverSearchFinished(found);
 }

@@ -22,7 +22,9 @@ void prepare(QMessageBox& box, const QString& text, const QString& informative, 
 {
     box.setWindowTitle(QStringLiteral("Quavero"));
     box.setWindowModality(Qt::ApplicationModal);
-    box.setIcon(icon == Dialogs::Caution ? QMessageBox::Warning : QMessageBox::NoIcon);
+    box.setIcon(icon == Dialogs::Caution       ? QMessageBox::Warning
+                : icon == Dialogs::Information ? QMessageBox::Information
+                                               : QMessageBox::NoIcon);
     box.setText(displayText(text));
     box.setInformativeText(displayText(informative));
 }

@@ -302,12 +302,22 @@ void QueueViewAnnouncer::rowsChanged(int first, int last, const QList<int>& role
                 stateChanged(i, [](QAccessible::State& s) { s.checked = true; });
         }
         if (const int percent = QueueList::progressPercent(r[colProgress]); progress && seen.percent != percent) {
+            const bool appears = seen.percent < 0;
             seen.percent = percent;
             if (!speaking || percent < 0)
                 continue;
             QAccessibleInterface* view = QAccessible::queryAccessibleInterface(m_view);
             QAccessibleInterface* item = view ? view->child(i) : nullptr;
             if (QAccessibleInterface* bar = item ? item->child(0) : nullptr) {
+                // A bar that comes with the row's first progress joins the row, showing where its row shows.
+                if (appears) {
+                    QAccessibleEvent created(bar, QAccessible::ObjectCreated);
+                    QAccessible::updateAccessibility(&created);
+                    if (!bar->state().invisible) {
+                        QAccessibleEvent shown(bar, QAccessible::ObjectShow);
+                        QAccessible::updateAccessibility(&shown);
+                    }
+                }
                 QAccessibleValueChangeEvent event(bar, percent);
                 QAccessible::updateAccessibility(&event);
             }

@@ -1,8 +1,10 @@
 #include "updater/ui/SparkPlugProgress.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/Translations.h"
 #include "updater/SparkPlug.h"
@@ -74,7 +76,7 @@ SparkPlugProgress::SparkPlugProgress() : UpdaterWindow({})
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setGeometry(108, 67, 161, 20);
     QFont plain = m_status->font();
-    plain.setPointSize(13);
+    plain.setPointSizeF(kStatusPointSize);
     m_status->setFont(plain);
 
     makeInstaller();
@@ -86,7 +88,7 @@ void SparkPlugProgress::makeInstaller()
     delete m_installer; // stops whatever it was doing and removes its archive
     m_installer = new UpdateInstaller(this);
     connect(m_installer, &UpdateInstaller::downloadProgress, this, [this](qint64 received, qint64 total) {
-        m_status->setText(UpdateInstaller::progressText(received, total, kMBSeparator()));
+        showStatus(UpdateInstaller::progressText(received, total, kMBSeparator()));
         // The bar counts in kilobytes so that archives beyond 2 GB still fit its range.
         m_progress->setRange(0, int(total / 1024));
         m_progress->setValue(int(received / 1024));
@@ -114,6 +116,21 @@ void SparkPlugProgress::makeInstaller()
         if (const QSharedPointer<SparkPlug> c = m_calledFrom)
             ShowWithMode(SparkPlug::UpdaterModeReady, c);
     });
+}
+
+void SparkPlugProgress::showStatus(const QString& text)
+{
+    // The byte counts take the room left of the Cancel button, in a smaller type where the full size would not
+    // show them whole.
+    const int left = m_status->x();
+    m_status->setGeometry(left, m_status->y(), std::max(0, m_cancel->x() - kStatusGap - left), m_status->height());
+    QFont font = m_status->font();
+    font.setPointSizeF(kStatusPointSize);
+    while (font.pointSizeF() > kStatusLeastPointSize
+           && QFontMetrics(font).horizontalAdvance(text) > m_status->contentsRect().width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    m_status->setFont(font);
+    m_status->setText(text);
 }
 
 void SparkPlugProgress::ShowWithMode(int mode, const QSharedPointer<SparkPlug>& checker)

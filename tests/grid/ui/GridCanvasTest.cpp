@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GridFixture.h"
+#include "app/ViewColours.h"
 #include "convert/JobScheduler.h"
 #include "platform/Dialogs.h"
 #include "platform/SystemActions.h"
@@ -106,8 +107,10 @@ TEST(GridSelection, TheListAndTheGridShowOneSelection)
     const QImage shown = f.paint();
     const QPoint edge1 = f.origin(1) + QPoint(0, 80);
     const QPoint edge0 = f.origin(0) + QPoint(0, 80);
-    EXPECT_EQ(shown.pixel(edge1) & 0xFFFFFF, 0x878787u);
-    EXPECT_NE(shown.pixel(edge0) & 0xFFFFFF, 0x878787u);
+    // The frame in the selection colour of the grid's theme.
+    const QRgb frame = ViewColours::forPalette(f.grid.palette()).gridSelection.rgb() & 0xFFFFFF;
+    EXPECT_EQ(shown.pixel(edge1) & 0xFFFFFF, frame);
+    EXPECT_NE(shown.pixel(edge0) & 0xFFFFFF, frame);
 
     // Grid to list: what the grid selects is the list's selection.
     f.click(f.centre(4));

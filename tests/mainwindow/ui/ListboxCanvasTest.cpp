@@ -423,3 +423,38 @@ TEST(ListboxCanvas, ItemViewKeysMoveTheCurrentRowAndTheSelection)
         EXPECT_EQ(changed.count(), 1) << steps.toStdString();
     }
 }
+
+// A row's progress bar is a part of the row a reader finds where the row is: showing while its row is on the
+// list's page, and left out as the row is when it is scrolled away.
+TEST(ListboxCanvas, ARowsProgressBarShowsWhereItsRowDoes)
+{
+    ListFixture f(12);
+    for (int i = 0; i < 12; ++i)
+        f.model.setCell(i, colProgress, QStringLiteral("40.0"));
+    QAccessibleInterface* queue = QAccessible::queryAccessibleInterface(&f.list);
+    ASSERT_NE(queue, nullptr);
+    const auto bar = [queue](int row) {
+        QAccessibleInterface* item = queue->child(row);
+        return item && item->childCount() == 1 ? item->child(0) : nullptr;
+    };
+    const int lastOnPage = f.list.viewport()->height() / 83 - 1;
+    const struct {
+        int row;
+        bool showing;
+    } cases[] = {{0, true}, {lastOnPage, true}, {11, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        QAccessibleInterface* item = queue->child(c.row);
+        QAccessibleInterface* progress = bar(c.row);
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(progress->role(), QAccessible::ProgressBar);
+        EXPECT_EQ(progress->parent(), item);
+        const QAccessible::State s = progress->state();
+        EXPECT_EQ(!s.invisible && !s.offscreen, c.showing);
+        EXPECT_EQ(item->state().invisible, s.invisible);
+        if (c.showing) {
+            EXPECT_FALSE(progress->rect().isEmpty());
+            EXPECT_TRUE(item->rect().contains(progress->rect()));
+        }
+    }
+}

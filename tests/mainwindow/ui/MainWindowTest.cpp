@@ -13,6 +13,8 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -20,6 +22,8 @@
 #include "app/globalProperties.h"
 #include "app/LiveSettings.h"
 #include "codecs/ui/CodecPanel.h"
+#include "TestSupport.h"
+#include "convert/ConversionRun.h"
 #include "convert/JobScheduler.h"
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "queue/QueueModel.h"
@@ -968,4 +972,90 @@ TEST_F(MainWindowTest, EmptyingTheQueueFromTheKeyboardLeavesTheKeyboardOnAdd)
         EXPECT_EQ(w.CoverPanel()->currentIndex(), MainWindow::PageDropIndex) << page;
         EXPECT_EQ(QApplication::focusWidget(), w.MainToolbar()->BtAdd()) << page;
     }
+}
+
+// A batch that converts all its files shows the whole bar before the overlay goes, however the display's timer fell:
+// the overlay is seen at 100 % and hidden a moment later, not at the last value the timer read.
+TEST_F(MainWindowTest, TheProgressOverlayShowsAFullBarBeforeItGoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MainWindow& w = app.window();
+    w.Event_Open();
+    w.show();
+    QApplication::processEvents();
+    JobScheduler& scheduler = app.services().scheduler;
+    scheduler.setTargetFolder(dir.filePath("out"));
+    QDir().mkpath(dir.filePath("out"));
+    for (const char* name : {"one.wav", "two.wav"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(TestSupport::makeTone(path, 0.3));
+        QueueRow r = QueueRow::blank();
+        r.sourcePath = path;
+        r[colFileName] = QString::fromLatin1(name);
+        r[colSourcePath] = path;
+        r[colSourceFolder] = dir.path();
+        r[colSourceCodec] = QStringLiteral("PCM_S16LE");
+        r[colDurationSeconds] = QStringLiteral("0.3");
+        r[colCodecOverride] = QStringLiteral("MP3");
+        r[colDefaultCodec] = QStringLiteral("MP3");
+        r[colAudioStream] = QStringLiteral("0");
+        app.services().queue.appendRow(r);
+    }
+
+    // What the overlay shows as it is hidden.
+    struct HideWatch : QObject {
+        int percentAtHide = -1;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide && percentAtHide < 0)
+                percentAtHide = static_cast<ProgressOverlay*>(o)->percent();
+            return false;
+        }
+    } watch;
+    w.ProgressCanvas()->installEventFilter(&watch);
+
+    QSignalSpy ended(&scheduler, &JobScheduler::batchFinished);
+    globalFunctions::startConverting(app.services().conversion);
+    ASSERT_TRUE(ended.wait(60000));
+    ASSERT_EQ(app.services().queue.cell(1, colConverted), "1") << scheduler.lastReport().toStdString();
+    // The batch has ended: the full bar is still in sight, and goes a moment later.
+    EXPECT_TRUE(w.ProgressCanvas()->isVisible());
+    EXPECT_EQ(w.ProgressCanvas()->percent(), 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.ProgressCanvas()->isVisible(); }, 5000));
+    EXPECT_EQ(watch.percentAtHide, 100);
+}
+
+// A codec chosen from the pull-down while the codec panel shows: the panel's old page fades out, but the toolbar
+// shows the new "Convert To" name at once; what the window shows there does not change as the fade ends.
+TEST_F(MainWindowTest, ACodecChoiceNamesTheCodecOnTheToolbarAtOnce)
+{
+    MainWindow& w = app.window();
+    w.Event_Open();
+    w.show();
+    QApplication::processEvents();
+    const bool shown = gp::showCodecPanel;
+    gp::showCodecPanel = true;
+    NSToolbarMain* bar = w.MainToolbar();
+    ASSERT_NE(bar, nullptr);
+    QWidget* item = bar->widgetForAction(bar->BtOptionItem());
+    auto* popup = qobject_cast<QToolButton*>(bar->BtOption());
+    ASSERT_TRUE(item && popup && popup->menu());
+    const QRect place(item->mapTo(&w, QPoint(0, 0)), item->size());
+    const QList<QAction*> codecs = popup->menu()->actions();
+    ASSERT_GT(codecs.size(), 4);
+    const QString before = bar->BtOptionItem()->label();
+    codecs[before.endsWith("OGG") ? 2 : 4]->trigger();
+    const QString chosen = bar->BtOptionItem()->label();
+    EXPECT_NE(chosen, before);
+
+    // A moment later (the toolbar has laid the new name out), while the panel's fade has most of its way to go.
+    QTest::qWait(60);
+    ASSERT_NE(w.findChild<QWidget*>("FadeTransitionWindow"), nullptr);
+    const QImage seenAtOnce = w.grab(place).toImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.findChild<QWidget*>("FadeTransitionWindow"); }, 5000));
+    QApplication::processEvents();
+    const QImage seenAfterTheFade = w.grab(place).toImage();
+    EXPECT_EQ(seenAtOnce, seenAfterTheFade) << chosen.toStdString();
+    gp::showCodecPanel = shown;
 }

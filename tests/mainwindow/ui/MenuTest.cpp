@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStackedWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <functional>
@@ -372,4 +373,41 @@ TEST_F(MenuTest, EditCommandsActOnTheQueueOfTheMenusOwnWindow)
     EXPECT_EQ(q.count(), 0);
     EXPECT_EQ(newerServices.queue.count(), 1);
     older.hide();
+}
+
+// Ctrl+Q during a batch shows the box that says the window cannot close once: the repeats of the held key that
+// reach the window after the box was answered ask nothing more. A new press of the keys asks again.
+TEST_F(MenuTest, OneQuitDuringABatchShowsOneRefusal)
+{
+    MainWindow& w = app.window();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    app.services().scheduler.setConverting(true);
+    ScriptedDialogs& dialogs = app.freshDialogs();
+    const auto refusals = [&dialogs] {
+        int n = 0;
+        for (const Dialogs::Request& r : dialogs.log)
+            n += r.text.startsWith(QStringLiteral("Quavero cannot close"));
+        return n;
+    };
+    const auto press = [&w](bool repeat) {
+        QTest::simulateEvent(&w, true, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"), repeat);
+    };
+    const auto release = [&w] {
+        QTest::simulateEvent(&w, false, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"), false);
+    };
+
+    press(false);
+    EXPECT_EQ(refusals(), 1);
+    for (int i = 0; i < 3; ++i)
+        press(true); // the key is still held
+    release();
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_TRUE(w.isVisible());
+
+    press(false);
+    release();
+    EXPECT_EQ(refusals(), 2);
+    EXPECT_TRUE(w.isVisible());
 }

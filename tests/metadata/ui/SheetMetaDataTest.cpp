@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 #include "metadata/MetadataFixture.h"
@@ -427,6 +429,7 @@ TEST_F(SheetTest, DownloadPictureNotFoundSaysSo)
     ASSERT_TRUE(done.wait(20000));
     ASSERT_EQ(dialogs.log.size(), 1);
     EXPECT_EQ(dialogs.log[0].text, QStringLiteral("No cover art was found for artist \"Nobody\" and album \"Song\"."));
+    EXPECT_EQ(dialogs.log[0].icon, Dialogs::Information); // it tells how the search came out
     EXPECT_FALSE(globalProperties::coverartIsChanged);
     EXPECT_EQ(queue().cell(0, colCoverFile), QString());
     EXPECT_EQ(server.requests().size(), 4);
@@ -590,5 +593,50 @@ TEST_F(SheetTest, ALargeFoundCoverIsDecodedSavedAndScaledOffTheMainThread)
     EXPECT_EQ(queue().cell(0, colCoverFile), foundFile());
     EXPECT_EQ(QImageReader(foundFile()).size(), QSize(5000, 5000));
     EXPECT_TRUE(globalProperties::coverartIsChanged);
+    EXPECT_EQ(dialogs.log.size(), 0);
+}
+
+// The "Download Picture" button is never shown: a screen reader does not meet it in the sheet, and a press that
+// reaches it all the same starts no search.
+TEST_F(SheetTest, TheHiddenDownloadButtonIsNotInTheAccessibleTree)
+{
+    LocalHttpServer server; // a search that did start would ask this server, never the internet
+    searchOnline(server, 20000);
+    fill(1);
+    select({0});
+    sheetMetaData* s = open();
+    QPushButton* hidden = s->MetaCoverButton1();
+    ASSERT_FALSE(hidden->isVisible());
+
+    // Every control a reader can reach from the sheet, and the ones it could press.
+    QList<QObject*> reached;
+    QStringList pressableHidden;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
+        if (!node || depth > 30)
+            return;
+        if (QObject* o = node->object()) {
+            reached << o;
+            auto* w = qobject_cast<QWidget*>(o);
+            QAccessibleActionInterface* actions = node->actionInterface();
+            if (w && !w->isVisible() && actions
+                && actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                pressableHidden << w->objectName();
+        }
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(s), 0);
+    EXPECT_TRUE(reached.contains(s->MetaCoverButton())); // the shown cover button is there
+    EXPECT_FALSE(reached.contains(hidden));
+    EXPECT_TRUE(pressableHidden.isEmpty()) << pressableHidden.join(", ").toStdString();
+
+    // A press through the button's own interface does nothing: not even the message that asks for an artist.
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(hidden);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(300);
+    EXPECT_EQ(hidden->text(), QStringLiteral("Download Picture"));
+    EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(dialogs.log.size(), 0);
 }

@@ -16,6 +16,8 @@ namespace {
 struct Shown {
     QString text, informative, details;
     bool detailsButton = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool iconShown = false; // the box draws a picture for its icon
 };
 
 // Shows the message through the real dialogs and reads the box as the user sees it, then presses OK.
@@ -34,6 +36,8 @@ Shown show(const std::function<void(WidgetDialogs&)>& message)
         shown.text = box->text();
         shown.informative = box->informativeText();
         shown.details = box->detailedText();
+        shown.icon = box->icon();
+        shown.iconShown = !box->iconPixmap().isNull();
         for (QAbstractButton* b : box->buttons())
             shown.detailsButton = shown.detailsButton || box->buttonRole(b) == QMessageBox::ActionRole;
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -117,4 +121,24 @@ TEST(WidgetDialogs, AboutBoxIsShownWithoutWaitingAndGoesWhenClosed)
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull());
+}
+
+// Each kind of message shows its sign: none for a plain one, the caution sign for a warning, the information sign
+// for one that tells how something came out.
+TEST(WidgetDialogs, EachMessageShowsItsSign)
+{
+    const struct {
+        Dialogs::Icon asked;
+        QMessageBox::Icon shown;
+    } cases[] = {
+        {Dialogs::Plain, QMessageBox::NoIcon},
+        {Dialogs::Caution, QMessageBox::Warning},
+        {Dialogs::Information, QMessageBox::Information},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.asked));
+        const Shown box = show([&c](WidgetDialogs& d) { d.message(QStringLiteral("Done."), {}, c.asked); });
+        EXPECT_EQ(box.icon, c.shown);
+        EXPECT_EQ(box.iconShown, c.shown != QMessageBox::NoIcon);
+    }
 }

@@ -344,6 +344,22 @@ TEST_F(ScreenReaderEvents, DuringARunConvertSaysStopAndTheProgressIsHeard)
         EXPECT_GE(v, 0);
         EXPECT_LE(v, 100);
     }
+    // The row's bar joins its row showing, before its first value is heard.
+    int barShown = -1, firstBarValue = -1;
+    for (int i = 0; i < heard().size(); ++i) {
+        const Heard& h = heard().at(i);
+        if (h.object || h.role != QAccessible::ProgressBar)
+            continue;
+        if (h.type == QAccessible::ObjectShow && barShown < 0) {
+            barShown = i;
+            EXPECT_FALSE(h.state.invisible || h.state.offscreen);
+            EXPECT_EQ(h.parentRole, QAccessible::ListItem);
+        }
+        if (h.type == QAccessible::ValueChanged && firstBarValue < 0)
+            firstBarValue = i;
+    }
+    EXPECT_GE(barShown, 0);
+    EXPECT_LT(barShown, firstBarValue);
     // The row's bar is a part of its item, with the percent the row shows.
     for (const Heard& h : heardOf(QAccessible::ValueChanged))
         if (h.object == nullptr) {

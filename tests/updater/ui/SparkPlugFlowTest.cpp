@@ -176,6 +176,7 @@ TEST_F(SparkPlugFlow, UserCheckShowsCheckingAndThenUpToDate)
     EXPECT_EQ(SparkPlugProgress::current(), nullptr);
     EXPECT_EQ(messages(dialogs),
               QStringList{"message:You're up-to-date!\r\rQuavero 1.0.0 is currently the newest version available."});
+    EXPECT_EQ(dialogs.log.last().icon, Dialogs::Information); // it tells how the check came out
 }
 
 TEST_F(SparkPlugFlow, ANewerVersionOpensTheUpdateWindow)
@@ -746,5 +747,38 @@ TEST_F(SparkPlugFlow, QuitClosesTheUpdaterAndLeavesNothingBehind)
         EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty()) << st.what;
         EXPECT_TRUE(dialogs.log.isEmpty()) << st.what;
         EXPECT_TRUE(system.relaunched.isEmpty()) << st.what;
+    }
+}
+
+// The download's byte counts show whole in the progress window, beside the Cancel button and clear of it, for
+// downloads of every size.
+TEST_F(SparkPlugFlow, TheDownloadsByteCountsShowWhole)
+{
+    const QByteArray zip = programArchive();
+    offerUpdate(zip, md5(zip));
+    QSharedPointer<SparkPlug> c = startInstall();
+    ASSERT_TRUE(c);
+    SparkPlugProgress* p = SparkPlugProgress::current();
+    ASSERT_NE(p, nullptr);
+    QLabel* status = p->lblStatus();
+    const qint64 mb = 1024 * 1024;
+    const struct {
+        qint64 received, total;
+        const char* text;
+    } cases[] = {
+        {512 * 1024, 47 * mb + mb / 100, "0.5 MB of 47.0 MB"},
+        {47 * mb + mb / 100, 47 * mb + mb / 100, "47.0 MB of 47.0 MB"},
+        {999 * mb, 999 * mb, "999.0 MB of 999.0 MB"},
+        {1536 * mb, 3000 * mb, "1536.0 MB of 3000.0 MB"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        Q_EMIT p->installer()->downloadProgress(k.received, k.total);
+        EXPECT_EQ(status->text(), k.text);
+        const int needed = status->fontMetrics().horizontalAdvance(status->text());
+        EXPECT_LE(needed, status->contentsRect().width());
+        EXPECT_GE(status->font().pointSizeF(), 8.0);
+        EXPECT_LE(status->geometry().right(), p->pbCancel()->geometry().left());
+        EXPECT_TRUE(p->rect().contains(status->geometry()));
     }
 }
