@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "CaseName.h"
 #include "app/globalFunctions.h"
 #include "cdimport/ui/sheetSelectingCD.h"
+#include "codecs/ui/CodecPanel.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "metadata/ui/sheetMetaData.h"
 #include "queue/QueueModel.h"
@@ -277,6 +279,23 @@ TEST_F(LargeFont, EveryToolbarCaptionShowsWhole)
     EXPECT_TRUE(captions.contains("Add")) << captions.join(", ").toStdString();
     EXPECT_TRUE(captions.contains("Remove All")) << captions.join(", ").toStdString();
     EXPECT_GE(captions.size(), 7) << captions.join(", ").toStdString();
+}
+
+// Every page of the codec panel shows its texts whole at the large font.
+TEST_F(LargeFont, EveryCodecPageShowsItsTextsWhole)
+{
+    TestQuavero app;
+    MainWindow& main = app.window();
+    main.show();
+    expectFramedWithinScreen(&main, "main window", 4);
+    QStackedWidget* panel = main.CodecPanel();
+    for (int page = 0; page < panel->count(); ++page) {
+        panel->setCurrentIndex(page);
+        QApplication::processEvents();
+        const std::string what = "codec page " + std::to_string(page);
+        expectTextsWhole(panel->currentWidget(), what.c_str());
+    }
+    panel->setCurrentIndex(0);
 }
 
 TEST_P(LargeFont, EveryTextShowsWhole)
