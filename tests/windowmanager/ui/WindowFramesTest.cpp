@@ -96,6 +96,15 @@ void expectFramedWithinScreen(QWidget* w, const char* what, int atLeast)
     expectPartsWithinWindow(w, what);
 }
 
+// Opens the main window as the program does, and checks it.
+MainWindow& showMainWindow(TestQuavero& app)
+{
+    MainWindow& main = app.window();
+    main.show();
+    expectFramedWithinScreen(&main, "main window", 4);
+    return main;
+}
+
 // The stored window frame of an earlier run, on a larger screen: 1200 x 730 at 40, 30.
 void storeLargerFrame()
 {
@@ -208,9 +217,7 @@ protected:
     // Opens the main window as the program does, then the window of the case over it; checks both.
     void openAndCheck()
     {
-        MainWindow& main = app.window();
-        main.show();
-        expectFramedWithinScreen(&main, "main window", 4);
+        MainWindow& main = showMainWindow(app);
         QSharedPointer<SparkPlug> checker;
         QWidget* w = GetParam().open(app, checker);
         ASSERT_NE(w, nullptr) << GetParam().name;
@@ -259,9 +266,7 @@ protected:
 TEST_F(LargeFont, EveryToolbarCaptionShowsWhole)
 {
     TestQuavero app;
-    MainWindow& main = app.window();
-    main.show();
-    expectFramedWithinScreen(&main, "main window", 4);
+    MainWindow& main = showMainWindow(app);
     NSToolbarMain* toolbar = main.MainToolbar();
     ASSERT_NE(toolbar, nullptr);
     QStringList captions;
@@ -285,9 +290,7 @@ TEST_F(LargeFont, EveryToolbarCaptionShowsWhole)
 TEST_F(LargeFont, EveryCodecPageShowsItsTextsWhole)
 {
     TestQuavero app;
-    MainWindow& main = app.window();
-    main.show();
-    expectFramedWithinScreen(&main, "main window", 4);
+    MainWindow& main = showMainWindow(app);
     QStackedWidget* panel = main.CodecPanel();
     for (int page = 0; page < panel->count(); ++page) {
         panel->setCurrentIndex(page);
@@ -301,9 +304,7 @@ TEST_F(LargeFont, EveryCodecPageShowsItsTextsWhole)
 TEST_P(LargeFont, EveryTextShowsWhole)
 {
     TestQuavero app;
-    MainWindow& main = app.window();
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 5000));
+    showMainWindow(app);
     QSharedPointer<SparkPlug> checker;
     QWidget* w = GetParam().open(app, checker);
     ASSERT_NE(w, nullptr) << GetParam().name;
