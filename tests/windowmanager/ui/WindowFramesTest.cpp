@@ -45,6 +45,16 @@ using namespace ScreenChecks;
 
 namespace {
 
+// The X server's atom for a name.
+xcb_atom_t atomNamed(xcb_connection_t* c, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
 // The frame the window manager drew around a window, as the window manager itself tells it (the window's
 // _NET_FRAME_EXTENTS, in the display's pixels), around the window's own area; null until it has framed the window.
 QRect managedFrame(const QWidget* w)
@@ -53,13 +63,7 @@ QRect managedFrame(const QWidget* w)
     if (!x11 || !w->isVisible() || !w->windowHandle())
         return {};
     xcb_connection_t* c = x11->connection();
-    static const QByteArray name = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, quint16(name.size()), name.constData()), nullptr);
-    if (!atom)
-        return {};
-    const xcb_atom_t extents = atom->atom;
-    free(atom);
+    const xcb_atom_t extents = atomNamed(c, "_NET_FRAME_EXTENTS");
     if (extents == XCB_ATOM_NONE)
         return {};
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -242,6 +246,50 @@ TEST_P(Frames, OpenWithinTheScreenAfterALargerStoredFrame)
 
 INSTANTIATE_TEST_SUITE_P(Windows, Frames, ::testing::ValuesIn(kWindows),
                          [](const auto& info) { return TestSupport::caseName(info.param.name); });
+
+namespace {
+
+// A panel along the bottom of the screen, `height` display pixels high, as a desktop's task bar is: the window
+// manager takes its room from the screen's free area.
+void showBottomPanel(QWidget& panel, int height)
+{
+    xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const QRect screen = panel.screen()->geometry();
+    const qreal ratio = panel.devicePixelRatioF();
+    panel.setGeometry(screen.left(), screen.bottom() - int(height / ratio), screen.width(), int(height / ratio));
+    const auto window = xcb_window_t(panel.winId());
+    const xcb_atom_t dock = atomNamed(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atomNamed(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &dock);
+    const auto width = quint32(std::lround(screen.width() * ratio));
+    const quint32 strut[12] = {0, 0, 0, quint32(height), 0, 0, 0, 0, 0, 0, 0, width - 1};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atomNamed(c, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32,
+                        12, strut);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atomNamed(c, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
+                        strut);
+    xcb_flush(c);
+    panel.show();
+}
+
+} // namespace
+
+// A panel appears along the bottom of the screen while the main window is open: the window moves and shrinks to
+// stay within the free area that is left.
+TEST(ScreenChange, TheMainWindowKeepsToTheAreaAPanelLeaves)
+{
+    TestQuavero app;
+    MainWindow& main = showMainWindow(app);
+    const QRect before = main.screen()->availableGeometry();
+    QWidget panel;
+    panel.setWindowTitle(QStringLiteral("Panel"));
+    showBottomPanel(panel, int(before.height() * main.devicePixelRatioF() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.screen()->availableGeometry().height() < before.height(); }, 5000))
+        << "the free area stayed " << describe(main.screen()->availableGeometry());
+    const QRect area = main.screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(managedFrame(&main)); }, 3000))
+        << "frame " << describe(managedFrame(&main)) << " on " << describe(area);
+    expectWithinScreen(&main, "main window over a panel");
+}
 
 // A desktop font of 16 points: every caption of the main toolbar shows whole, and so does every text of every
 // window, with fields as tall as their text.
