@@ -17,7 +17,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev googletest
   ffmpeg flac mplayer unzip eject cd-discid cdparanoia
-  xvfb xauth dbus-x11 dbus-daemon dbus-bin at-spi2-core fonts-dejavu-core
+  xvfb xauth openbox dbus-x11 dbus-daemon dbus-bin at-spi2-core fonts-dejavu-core
   clang-format
   desktop-file-utils libglib2.0-bin
 )

@@ -7,18 +7,20 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "app/Translations.h"
 #include "app/globalProperties.h"
+#include "platform/ui/ScreenFit.h"
 
 namespace {
 
 QPointer<sheetSelectingCD> s_sheet;
 
 constexpr int kWidth = 485;
-constexpr int kHeight = 425;
-// Tops of the ten rows; two gaps are one point wider.
-constexpr int kRowTops[10] = {69, 99, 129, 159, 189, 220, 250, 280, 310, 341};
+// The room between two rows of titles.
+constexpr int kRowGap = 12;
 
 // A caption shows a disc title literally: an ampersand is no shortcut mark.
 QString literalCaption(const QString& title) { return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")); }
@@ -40,6 +42,7 @@ sheetSelectingCD::sheetSelectingCD(QWidget* parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    ScreenFit::keepWithin(this);
 }
 
 void sheetSelectingCD::Layout()
@@ -49,7 +52,6 @@ void sheetSelectingCD::Layout()
     setWindowFlags(Qt::Sheet | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    resize(kWidth, kHeight);
 }
 
 void sheetSelectingCD::CreateControls() { _CreateControls0(); }
@@ -62,7 +64,6 @@ void sheetSelectingCD::_CreateControls0()
         auto* b = new QRadioButton(this);
         b->setObjectName(QStringLiteral("RadioButton1"));
         b->setProperty("index", index);
-        b->setGeometry(45, kRowTops[index], 420, 18);
         m_group->addButton(b, index);
         m_RadioButton1 << b;
         return b;
@@ -90,31 +91,64 @@ void sheetSelectingCD::_CreateControls0()
     m_Label1->setTextFormat(Qt::PlainText);
     m_Label1->setWordWrap(true);
     m_Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_Label1->setGeometry(17, 25, 383, 37);
     m_PushButton2 = pushButton(Translations::_buttonNone(), "PushButton2");
     connect(m_PushButton2, &QPushButton::clicked, this, &sheetSelectingCD::PushButton2_Action);
-    placeButtons();
+    arrangeControls();
+}
+
+// The question at the top, the titles one under the other below it (they scroll where the screen is too low for
+// them all), None and Select at the bottom right; every text takes the room it needs at the window's font.
+void sheetSelectingCD::arrangeControls()
+{
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("Titles"));
+    auto* titles = new QVBoxLayout(rows);
+    titles->setContentsMargins(28, 0, 0, 0);
+    titles->setSpacing(kRowGap);
+    for (QRadioButton* b : std::as_const(m_RadioButton1))
+        titles->addWidget(b);
+    titles->addStretch(1);
+    m_titles = new QScrollArea(this);
+    m_titles->setObjectName(QStringLiteral("TitlesScroll"));
+    m_titles->setFrameShape(QFrame::NoFrame);
+    m_titles->setWidgetResizable(true);
+    m_titles->setFocusPolicy(Qt::NoFocus);
+    m_titles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_titles->setWidget(rows);
+    ScreenFit::nameScrollBars(m_titles);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {m_PushButton2, m_PushButton1}) {
+        b->setMinimumWidth(95);
+        buttons->addWidget(b);
+    }
+    buttons->setSpacing(19);
+
+    auto* sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(17, 25, 31, 20);
+    sheet->setSpacing(kRowGap);
+    sheet->addWidget(m_Label1);
+    sheet->addWidget(m_titles, 1);
+    sheet->addLayout(buttons);
+}
+
+QSize sheetSelectingCD::sizeHint() const
+{
+    // Wide enough for the longest title, and as tall as all the titles shown, where the screen has the room.
+    QSize hint = QDialog::sizeHint();
+    if (m_titles && m_titles->widget()) {
+        const QSize all = m_titles->widget()->sizeHint();
+        hint.setHeight(hint.height() - m_titles->sizeHint().height() + all.height());
+        hint.setWidth(std::max(hint.width() - m_titles->sizeHint().width() + all.width(), kWidth));
+    }
+    const QRect room = ScreenFit::room(this);
+    return room.isEmpty() ? hint : hint.boundedTo(room.size());
 }
 
 QRadioButton* sheetSelectingCD::RadioButton1(int index) const
 {
     return index >= 0 && index < m_RadioButton1.size() ? m_RadioButton1.at(index) : nullptr;
-}
-
-// The push buttons keep their distance to the right (31) and bottom (20) edges.
-void sheetSelectingCD::placeButtons()
-{
-    if (!m_PushButton1 || !m_PushButton2)
-        return;
-    const int top = height() - 40;
-    m_PushButton1->setGeometry(width() - 126, top, 95, 20);
-    m_PushButton2->setGeometry(width() - 240, top, 95, 20);
-}
-
-void sheetSelectingCD::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    placeButtons();
 }
 
 // Neither button is the default or the cancel button: Return and Escape choose nothing.
@@ -164,7 +198,8 @@ void sheetSelectingCD::chooseAmong(QWidget* parent, const QStringList& titles, s
         if (sheet->RadioButton1(k)->text().isEmpty())
             sheet->RadioButton1(k)->hide();
     }
-    sheet->resize(sheet->width(), 30 * count + 119);
+    // As large as the titles shown need, within the screen.
+    sheet->adjustSize();
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)](int) {
         if (closed)

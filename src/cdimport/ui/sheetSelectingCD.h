@@ -8,6 +8,7 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 // The match chooser: when the CD track database knows the disc under several titles, the user picks one of them
 // (Select) or none (None). The choice goes to globalProperties::userchoose (the index, or -1 for none) and the
@@ -20,8 +21,8 @@ public:
     // The sheet if one exists.
     static sheetSelectingCD* existing();
 
-    // Fills the sheet with the disc titles (2 to 10), hides the unused rows, fits the height to them
-    // (30 x count + 119) and shows it window-modal within parent. closed runs once the sheet has closed.
+    // Fills the sheet with the disc titles (2 to 10), hides the unused rows, fits the size to them (within the
+    // screen) and shows it window-modal within parent. closed runs once the sheet has closed.
     static void chooseAmong(QWidget* parent, const QStringList& titles, std::function<void()> closed);
 
     QRadioButton* RadioButton1(int index) const;
@@ -33,8 +34,9 @@ public:
     void PushButton1_Action();
     void PushButton2_Action();
 
+    QSize sizeHint() const override;
+
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -43,12 +45,13 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
-    void placeButtons();
+    void arrangeControls();
 
     QList<QRadioButton*> m_RadioButton1;
     QButtonGroup* m_group = nullptr;
     QPushButton* m_PushButton1 = nullptr;
     QLabel* m_Label1 = nullptr;
     QPushButton* m_PushButton2 = nullptr;
+    QScrollArea* m_titles = nullptr;
     bool m_answered = false;
 };

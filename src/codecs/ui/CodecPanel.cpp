@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QImage>
@@ -82,6 +83,20 @@ void setPointSize(QWidget* w, int points)
     QFont f = w->font();
     f.setPixelSize(points);
     w->setFont(f);
+}
+
+// A control at the desktop's text size, as large as the panel's width lets its caption show whole: with a large
+// desktop font it takes the largest size that fits, never one below the panel's own.
+void fitToPanel(QWidget* w, int width)
+{
+    QFont f = w->font();
+    while (w->sizeHint().width() > width && f.pixelSize() != CodecDefaults::textPointSize) {
+        const int pixels = QFontInfo(f).pixelSize() - 1;
+        if (pixels < CodecDefaults::textPointSize)
+            break;
+        f.setPixelSize(pixels);
+        w->setFont(f);
+    }
 }
 
 QComboBox* makePopupMenu(const CodecDefaults::Control& c, QWidget* parent)
@@ -197,6 +212,8 @@ void CodecPanel::buildPage(int pageIndex)
             auto* box = new QCheckBox(c.caption, page);
             if (!c.keepsDefaultTextSize)
                 setPointSize(box, CodecDefaults::textPointSize);
+            else
+                fitToPanel(box, PanelWidth - 13);
             box->setChecked(c.defaultChecked);
             w = box;
             break;

@@ -170,6 +170,9 @@ MainWindow::MainWindow(const CoreServices& services) : m_services(services)
     connectCdImport();
 
     resize(kContentWidth, kContentHeight + (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
+    // Once shown and framed by the window manager (only then is its frame known), the window is checked against
+    // the screen again, and whenever it moves to another screen or the screen's free area changes.
+    ScreenFit::keepWithin(this, [this] { keepWithinScreen(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -262,7 +265,10 @@ void MainWindow::_CreateControls0()
     QPalette labelPalette = m_filecountLabel->palette();
     labelPalette.setColor(QPalette::WindowText, ViewColours::forPalette(labelPalette).countText);
     m_filecountLabel->setPalette(labelPalette);
-    m_anchors->place(m_filecountLabel, QRect(13, 7, 688, 20), L::Top | L::Right, QSize(729, 37));
+    // As tall as its text at the desktop's font, in the middle of the bar.
+    const int countHeight = std::min(37, std::max(20, m_filecountLabel->sizeHint().height()));
+    m_anchors->place(m_filecountLabel, QRect(13, std::min(7, (37 - countHeight) / 2), 688, countHeight),
+                     L::Top | L::Right, QSize(729, 37));
 
     // The codec panel's toggle: its picture and its release are the panel slide's.
     auto* sider = new QToolButton(c);
@@ -601,19 +607,6 @@ void MainWindow::keepWithinScreen()
     placeWithinScreen(here, screen);
 }
 
-void MainWindow::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (std::exchange(m_shownOnce, true))
-        return;
-    // Once shown, the window manager's frame is known: the window is checked against the screen again, and
-    // whenever it moves to another screen.
-    QTimer::singleShot(0, this, &MainWindow::keepWithinScreen);
-    if (QWindow* handle = windowHandle())
-        connect(handle, &QWindow::screenChanged, this,
-                [this] { QTimer::singleShot(0, this, &MainWindow::keepWithinScreen); });
-}
-
 NSScrollerCanvas* MainWindow::scrollercanvas1() const { return m_ListboxCanvas->scrollercanvas1(); }
 
 QTimer* MainWindow::TimerScrollbar() const { return m_ListboxCanvas->TimerScrollbar(); }
@@ -671,9 +664,14 @@ void MainWindow::Event_Open()
     connectToolbar();
     addToolBar(Qt::TopToolBarArea, m_MainToolbar);
     m_MainToolbar->setVisible(true);
-    // The toolbar sits above the content area, which keeps its size as far as the screen allows.
-    if (!m_MainToolbar->isHidden())
-        resize(width(), height() + m_MainToolbar->sizeHint().height());
+    // The toolbar sits above the content area, which keeps its size as far as the screen allows; the window is
+    // wide enough for every caption of the toolbar at the desktop's font, where the screen has the room.
+    if (!m_MainToolbar->isHidden()) {
+        const int captions = m_MainToolbar->sizeHint().width();
+        if (!isVisible() && captions > m_content->width())
+            m_content->resize(captions, m_content->height());
+        resize(std::max(width(), captions), height() + m_MainToolbar->sizeHint().height());
+    }
     keepWithinScreen();
 
     // Defaults the settings file may override.

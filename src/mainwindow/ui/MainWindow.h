@@ -193,7 +193,6 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -228,7 +227,6 @@ private:
     Anchors* m_anchors = nullptr;
     QWidget* m_content = nullptr;
     QScrollArea* m_contentScroll = nullptr;
-    bool m_shownOnce = false;
     bool m_opened = false;
     bool m_showQueueAfterIntake = false; // the Add command fed the running intake pass
     // While the question on closing during an import is open: what it is asked for. The end of the import

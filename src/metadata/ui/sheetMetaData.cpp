@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <utility>
 #include <QPushButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "app/Resources.h"
@@ -52,42 +54,40 @@ QWidget* mainWindow()
 }
 
 template <typename W>
-W* place(W* w, QWidget* parent, const char* name, int left, int top, int width, int height)
+W* place(W* w, QWidget* parent, const char* name)
 {
     w->setParent(parent);
     w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
     return w;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height,
+QLabel* label(QWidget* parent, const char* name, const QString& text,
               Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
 {
-    auto* l = place(new QLabel(text), parent, name, left, top, width, height);
+    auto* l = place(new QLabel(text), parent, name);
     l->setAlignment(align);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     return l;
 }
 
-QLineEdit* field(QWidget* parent, const char* name, int left, int top, int width, int height)
+QLineEdit* field(QWidget* parent, const char* name)
 {
-    auto* f = place(new QLineEdit, parent, name, left, top, width, height);
-    f->setAlignment(Qt::AlignLeft | (height > 30 ? Qt::AlignTop : Qt::AlignVCenter));
+    auto* f = place(new QLineEdit, parent, name);
+    f->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return f;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = place(new QPushButton(caption), parent, name, left, top, width, height);
+    auto* b = place(new QPushButton(caption), parent, name);
     b->setAutoDefault(false);
     return b;
 }
 
 constexpr int kCoverSize = 128;
-constexpr int kFormWidth = 460;
-constexpr int kFormHeight = 544;
-// The fields, the cover and most buttons start right of this; the labels end left of it.
-constexpr int kFieldColumn = 120;
+// The fields' width at the usual font, in lines of text: they grow with the font.
+constexpr int kFieldWidth = 301;
+constexpr double kUsualLineHeight = 15.0;
 
 } // namespace
 
@@ -146,8 +146,13 @@ sheetMetaData::sheetMetaData(QueueModel& queue, Dialogs& dialogs, NetworkState& 
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
-    fitLabelsToFont();
+    arrangeControls();
     fitToScreen();
+    // Once framed by the window manager, the sheet is fitted to the screen's room within its frame.
+    ScreenFit::keepWithin(this, [this] {
+        fitToScreen();
+        ScreenFit::moveWithin(this);
+    });
 }
 
 void sheetMetaData::Layout()
@@ -156,7 +161,6 @@ void sheetMetaData::Layout()
     setSizeGripEnabled(false);
     m_form = new QWidget;
     m_form->setObjectName(QStringLiteral("sheetmetadataForm"));
-    m_form->resize(kFormWidth, kFormHeight);
     m_scroll = new FittingScrollArea(m_form, this);
     m_scroll->setObjectName(QStringLiteral("sheetmetadataScroll"));
     auto* layout = new QVBoxLayout(this);
@@ -164,38 +168,85 @@ void sheetMetaData::Layout()
     layout->addWidget(m_scroll);
 }
 
-void sheetMetaData::fitLabelsToFont()
+void sheetMetaData::arrangeControls()
 {
-    const QList<QLabel*> column = {m_ArtistLabel,    m_AlbumLabel,   m_TitleLabel, m_AlbumPerformerLabel,
-                                   m_ComposerLabel,  m_YearLabel,    m_GenreLabel, m_TracknumberLabel,
-                                   m_CopyrightLabel, m_CommentLabel, m_CoverLabel};
-    int wider = 0;
-    for (QLabel* l : column)
-        wider = std::max(wider, l->sizeHint().width() - l->width());
-    // "of" between the two number fields.
-    const int ofWider = std::max(0, m_OfLabel->sizeHint().width() - m_OfLabel->width());
-    for (QWidget* w : m_form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w->x() >= kFieldColumn)
-            w->move(w->x() + wider, w->y());
+    // Labels right-aligned in the left column, the cover and the fields in the right one, the buttons along the
+    // bottom: every row as tall as its text needs, the fields as wide as about 50 characters of the font.
+    auto* grid = new QGridLayout(m_form);
+    grid->setContentsMargins(14, 14, 29, 20);
+    grid->setHorizontalSpacing(12);
+    grid->setColumnStretch(1, 1);
+    const double lines = fontMetrics().height() / kUsualLineHeight;
+    grid->setColumnMinimumWidth(1, int(kFieldWidth * std::max(1.0, lines)));
+    int row = 0;
+
+    auto* cover = new QHBoxLayout;
+    cover->addWidget(m_sheetmetadataCover, 0, Qt::AlignTop);
+    cover->addStretch(1);
+    auto* coverButtons = new QVBoxLayout;
+    coverButtons->addStretch(1);
+    coverButtons->addWidget(m_MetaCoverButton);
+    coverButtons->addWidget(m_MetaCoverButton1);
+    coverButtons->addWidget(m_ProgressWheel1, 0, Qt::AlignHCenter);
+    coverButtons->addStretch(1);
+    cover->addLayout(coverButtons);
+    grid->addWidget(m_CoverLabel, row, 0);
+    grid->addLayout(cover, row++, 1);
+
+    // The track number and the total, each wide enough for four digits, "of" between them.
+    const int digits = m_sheetmetadataNumber->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16;
+    for (QLineEdit* f : {m_sheetmetadataNumber, m_sheetmetadataNumberTotal})
+        f->setFixedWidth(std::max(40, digits));
+    auto* number = new QHBoxLayout;
+    number->addWidget(m_sheetmetadataNumber);
+    number->addWidget(m_OfLabel);
+    number->addWidget(m_sheetmetadataNumberTotal);
+    number->addStretch(1);
+
+    // The comment field is drawn taller: about three lines, its text from the top.
+    m_sheetmetadataComments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_sheetmetadataComments->setMinimumHeight(
+        std::max(64, 3 * m_sheetmetadataComments->fontMetrics().lineSpacing() + 16));
+    m_CommentLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    struct Row {
+        QLabel* label;
+        QWidget* field;
+        QLayout* fields = nullptr;
+    };
+    const Row rows[] = {
+        {m_ArtistLabel, m_sheetmetadataArtist},       {m_AlbumLabel, m_sheetmetadataAlbum},
+        {m_TitleLabel, m_sheetmetadataTitle},         {m_AlbumPerformerLabel, m_sheetmetadataAlbumPerformer},
+        {m_ComposerLabel, m_sheetmetadataComposer},   {m_TracknumberLabel, nullptr, number},
+        {m_YearLabel, m_sheetmetadataYear},           {m_GenreLabel, m_sheetmetadataGenre},
+        {m_CopyrightLabel, m_sheetmetadataCopyright}, {m_CommentLabel, m_sheetmetadataComments},
+    };
+    for (const Row& r : rows) {
+        grid->addWidget(r.label, row, 0);
+        if (r.field)
+            grid->addWidget(r.field, row, 1);
+        else
+            grid->addLayout(r.fields, row, 1);
+        ++row;
     }
-    if (ofWider > 0) {
-        m_OfLabel->resize(m_OfLabel->width() + ofWider, m_OfLabel->height());
-        m_sheetmetadataNumberTotal->move(m_sheetmetadataNumberTotal->x() + ofWider, m_sheetmetadataNumberTotal->y());
+
+    grid->setRowMinimumHeight(row++, 6);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {m_pushbuttonPrev, m_pushbuttonnext, m_PushButton3, m_PushButton1}) {
+        b->setMinimumWidth(88);
+        buttons->addWidget(b);
+        if (b == m_pushbuttonnext)
+            buttons->addStretch(1);
     }
-    // Each label as wide and as tall as its text, about its own middle line.
-    for (QLabel* l : column + QList<QLabel*>{m_OfLabel}) {
-        QRect r = l->geometry();
-        if (l != m_OfLabel)
-            r.setWidth(r.width() + wider);
-        const int height = std::max(r.height(), l->sizeHint().height());
-        r = QRect(r.x(), r.center().y() - height / 2, r.width(), height);
-        l->setGeometry(r);
-    }
-    m_form->resize(kFormWidth + wider, kFormHeight);
+    grid->addLayout(buttons, row++, 0, 1, 2);
+    // The form is always as large as its layout wants; the scroll area around it shows what the screen allows.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void sheetMetaData::fitToScreen()
 {
+    // The form takes the size its rows need at the font it has now.
+    m_form->layout()->activate();
     m_scroll->setRoom(ScreenFit::room(this).size());
     setFixedSize(m_scroll->sizeHint());
 }
@@ -208,46 +259,47 @@ void sheetMetaData::CreateControls()
 
 void sheetMetaData::_CreateControls0()
 {
-    m_sheetmetadataCover = place(new CoverWell, m_form, "sheetmetadataCover", 130, 14, kCoverSize, kCoverSize);
+    m_sheetmetadataCover = place(new CoverWell, m_form, "sheetmetadataCover");
+    m_sheetmetadataCover->setFixedSize(kCoverSize, kCoverSize);
     sheetmetadataCover_Open();
     connect(m_sheetmetadataCover, &CoverWell::DropObject, this,
             [this](const QString& file) { sheetmetadataCover_DropObject(file); });
 
-    m_PushButton1 = button(m_form, "PushButton1", QStringLiteral("OK"), 343, 503, 88, 21);
+    m_PushButton1 = button(m_form, "PushButton1", QStringLiteral("OK"));
     m_PushButton1->setAutoDefault(true);
     m_PushButton1->setDefault(true);
     connect(m_PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
-    m_sheetmetadataArtist = field(m_form, "sheetmetadataArtist", 130, 151, 301, 23);
-    m_sheetmetadataAlbum = field(m_form, "sheetmetadataAlbum", 130, 180, 301, 23);
-    m_sheetmetadataTitle = field(m_form, "sheetmetadataTitle", 130, 210, 301, 23);
-    m_sheetmetadataYear = field(m_form, "sheetmetadataYear", 130, 329, 301, 23);
-    m_ArtistLabel = label(m_form, "ArtistLabel", Translations::_ArtistLabel(), 16, 152, 102, 22);
-    m_AlbumLabel = label(m_form, "AlbumLabel", Translations::_AlbumLabel(), 14, 179, 104, 22);
-    m_TitleLabel = label(m_form, "TitleLabel", Translations::_TitleLabel(), 14, 209, 104, 22);
-    m_YearLabel = label(m_form, "YearLabel", Translations::_YearLabel(), 14, 327, 104, 22);
-    m_GenreLabel = label(m_form, "GenreLabel", Translations::_GenreLabel(), 14, 356, 104, 22);
+    m_sheetmetadataArtist = field(m_form, "sheetmetadataArtist");
+    m_sheetmetadataAlbum = field(m_form, "sheetmetadataAlbum");
+    m_sheetmetadataTitle = field(m_form, "sheetmetadataTitle");
+    m_sheetmetadataYear = field(m_form, "sheetmetadataYear");
+    m_ArtistLabel = label(m_form, "ArtistLabel", Translations::_ArtistLabel());
+    m_AlbumLabel = label(m_form, "AlbumLabel", Translations::_AlbumLabel());
+    m_TitleLabel = label(m_form, "TitleLabel", Translations::_TitleLabel());
+    m_YearLabel = label(m_form, "YearLabel", Translations::_YearLabel());
+    m_GenreLabel = label(m_form, "GenreLabel", Translations::_GenreLabel());
 
-    m_MetaCoverButton = button(m_form, "MetaCoverButton", Translations::_buttonLoadPicture(), 270, 65, 161, 21);
+    m_MetaCoverButton = button(m_form, "MetaCoverButton", Translations::_buttonLoadPicture());
     connect(m_MetaCoverButton, &QPushButton::clicked, this, [this] { MetaCoverButton_Action(); });
 
-    m_sheetmetadataNumber = field(m_form, "sheetmetadataNumber", 130, 299, 40, 23);
-    m_sheetmetadataNumberTotal = field(m_form, "sheetmetadataNumberTotal", 200, 299, 40, 23);
-    m_TracknumberLabel = label(m_form, "TracknumberLabel", Translations::_TracknumberLabel(), 16, 297, 104, 22);
-    m_OfLabel = label(m_form, "OfLabel", Translations::_OfLabel(), 169, 299, 26, 22, Qt::AlignCenter);
+    m_sheetmetadataNumber = field(m_form, "sheetmetadataNumber");
+    m_sheetmetadataNumberTotal = field(m_form, "sheetmetadataNumberTotal");
+    m_TracknumberLabel = label(m_form, "TracknumberLabel", Translations::_TracknumberLabel());
+    m_OfLabel = label(m_form, "OfLabel", Translations::_OfLabel(), Qt::AlignCenter);
 
-    m_PushButton3 = button(m_form, "PushButton3", Translations::_buttonCancel(), 236, 503, 88, 21);
+    m_PushButton3 = button(m_form, "PushButton3", Translations::_buttonCancel());
     connect(m_PushButton3, &QPushButton::clicked, this, [this] { PushButton3_Action(); });
 
-    m_sheetmetadataComposer = field(m_form, "sheetmetadataComposer", 130, 270, 301, 23);
-    m_sheetmetadataComments = field(m_form, "sheetmetadataComments", 130, 421, 301, 64);
-    m_sheetmetadataAlbumPerformer = field(m_form, "sheetmetadataAlbumPerformer", 130, 240, 301, 23);
-    m_AlbumPerformerLabel = label(m_form, "AlbumPerformerLabel", Translations::_AlbumPerformerLabel(), 0, 239, 118, 22);
-    m_ComposerLabel = label(m_form, "ComposerLabel", Translations::_ComposerLabel(), 14, 270, 104, 22);
-    m_CommentLabel = label(m_form, "CommentLabel", Translations::_CommentLabel(), 16, 419, 102, 22);
-    m_CoverLabel = label(m_form, "CoverLabel", Translations::_CoverLabel(), 14, 67, 104, 22);
+    m_sheetmetadataComposer = field(m_form, "sheetmetadataComposer");
+    m_sheetmetadataComments = field(m_form, "sheetmetadataComments");
+    m_sheetmetadataAlbumPerformer = field(m_form, "sheetmetadataAlbumPerformer");
+    m_AlbumPerformerLabel = label(m_form, "AlbumPerformerLabel", Translations::_AlbumPerformerLabel());
+    m_ComposerLabel = label(m_form, "ComposerLabel", Translations::_ComposerLabel());
+    m_CommentLabel = label(m_form, "CommentLabel", Translations::_CommentLabel());
+    m_CoverLabel = label(m_form, "CoverLabel", Translations::_CoverLabel());
 
-    m_MetaCoverButton1 = button(m_form, "MetaCoverButton1", Translations::_buttonDownloadPicture(), 270, 87, 161, 21);
+    m_MetaCoverButton1 = button(m_form, "MetaCoverButton1", Translations::_buttonDownloadPicture());
     // Never shown: a screen reader does not meet it either, and a press that reaches it while hidden does nothing.
     m_MetaCoverButton1->setVisible(false);
     AccessibleNames::hideFromScreenReaders(m_MetaCoverButton1);
@@ -256,10 +308,10 @@ void sheetMetaData::_CreateControls0()
             MetaCoverButton1_Action();
     });
 
-    m_sheetmetadataCopyright = field(m_form, "sheetmetadataCopyright", 130, 389, 301, 23);
-    m_CopyrightLabel = label(m_form, "CopyrightLabel", QStringLiteral("Copyright:"), 14, 388, 104, 22);
+    m_sheetmetadataCopyright = field(m_form, "sheetmetadataCopyright");
+    m_CopyrightLabel = label(m_form, "CopyrightLabel", QStringLiteral("Copyright:"));
 
-    m_sheetmetadataGenre = place(new QComboBox, m_form, "sheetmetadataGenre", 130, 360, 299, 19);
+    m_sheetmetadataGenre = place(new QComboBox, m_form, "sheetmetadataGenre");
     m_sheetmetadataGenre->setEditable(true);
     m_sheetmetadataGenre->setInsertPolicy(QComboBox::NoInsert);
     m_sheetmetadataGenre->setCompleter(nullptr);
@@ -278,16 +330,17 @@ void sheetMetaData::_CreateControls0()
         label->setBuddy(field);
     AccessibleNames::nameControlsAfterTheirLabels(this);
 
-    m_pushbuttonnext = button(m_form, "pushbuttonnext", Translations::_buttonnext(), 130, 503, 88, 20);
+    m_pushbuttonnext = button(m_form, "pushbuttonnext", Translations::_buttonnext());
     m_pushbuttonnext->setFocusPolicy(Qt::ClickFocus);
     connect(m_pushbuttonnext, &QPushButton::clicked, this, [this] { pushbuttonnext_Action(); });
-    m_pushbuttonPrev = button(m_form, "pushbuttonPrev", Translations::_buttonPrev(), 24, 503, 88, 20);
+    m_pushbuttonPrev = button(m_form, "pushbuttonPrev", Translations::_buttonPrev());
     connect(m_pushbuttonPrev, &QPushButton::clicked, this, [this] { pushbuttonPrev_Action(); });
 }
 
 void sheetMetaData::_CreateControls1()
 {
-    m_ProgressWheel1 = place(new ProgressWheel, m_form, "ProgressWheel1", 342, 120, 16, 16);
+    m_ProgressWheel1 = place(new ProgressWheel, m_form, "ProgressWheel1");
+    m_ProgressWheel1->setFixedSize(16, 16);
     m_ProgressWheel1->setVisible(false);
 
     // The keyboard order: the fields from the top, then the buttons; Next is reached by the mouse only.

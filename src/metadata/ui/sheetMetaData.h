@@ -135,8 +135,8 @@ private:
     Dialogs& m_dialogs;
     NetworkState& m_network;
     void Layout();
-    // A larger font widens the labels' column, so no label is cut, and moves the fields and buttons with it.
-    void fitLabelsToFont();
+    // Lays the controls out in rows, so that labels, fields and buttons take the room their texts need at any font.
+    void arrangeControls();
     // No larger than the screen's room: on a small screen the form scrolls.
     void fitToScreen();
     void CreateControls();

@@ -1,11 +1,14 @@
 #include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 namespace ScreenFit {
@@ -33,7 +36,8 @@ QScreen* screenOf(const QWidget* window)
 
 QMargins frameOf(const QWidget* window)
 {
-    if (window && window->isVisible())
+    // A window shown but not yet framed by the window manager will get the frame the others have.
+    if (window && window->isVisible() && !marginsOf(window).isNull())
         return marginsOf(window);
     for (const QWidget* other : QApplication::topLevelWidgets())
         if (other != window && other->isVisible() && other->isWindow() && other->windowType() != Qt::Popup
@@ -67,6 +71,124 @@ void moveWithin(QWidget* window)
     outer.moveTop(std::max(outer.top(), area.top()));
     if (outer.topLeft() != window->pos())
         window->move(outer.topLeft());
+}
+
+void fitWithin(QWidget* window)
+{
+    if (!window)
+        return;
+    const QRect inside = room(window);
+    if (!inside.isEmpty()) {
+        const QSize fitted = window->size().boundedTo(inside.size()).expandedTo(window->minimumSize());
+        if (fitted != window->size())
+            window->resize(fitted);
+    }
+    moveWithin(window);
+}
+
+namespace {
+
+// Watches a window for the moments it must be fitted to its screen again: its first showing, the window manager
+// framing it (or framing it anew), and a change of its screen or of that screen's available area.
+class FitWatcher : public QObject {
+public:
+    FitWatcher(QWidget* window, std::function<void()> fit) : QObject(window), m_window(window), m_fit(std::move(fit))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            watchScreen();
+            m_frame = marginsOf(m_window);
+            fitSoon();
+            break;
+        case QEvent::Hide:
+            // A window shown again is framed anew.
+            m_frame = {};
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (!m_window->isVisible())
+                break;
+            if (marginsOf(m_window) != m_frame) {
+                m_frame = marginsOf(m_window);
+                fitSoon();
+            } else if (m_sinceFit.isValid() && m_sinceFit.elapsed() < kSettleMs && !withinArea()) {
+                // The window manager carried out a request made before it framed the window.
+                fitSoon();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void fitSoon()
+    {
+        // After the event that told of the change has been handled, so the window's geometry is its new one.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_window->isVisible())
+                return;
+            m_fit();
+            m_sinceFit.start();
+        });
+    }
+
+    bool withinArea() const
+    {
+        const QScreen* screen = screenOf(m_window);
+        return !screen || screen->availableGeometry().contains(m_window->frameGeometry());
+    }
+
+    // How long after a fit the window manager may still move or resize the window as asked before.
+    static constexpr qint64 kSettleMs = 1000;
+    QElapsedTimer m_sinceFit;
+
+    void watchScreen()
+    {
+        QWindow* handle = m_window->windowHandle();
+        if (!handle || handle == m_handle)
+            return;
+        m_handle = handle;
+        connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
+            followScreen(screen);
+            fitSoon();
+        });
+        followScreen(handle->screen());
+    }
+
+    void followScreen(QScreen* screen)
+    {
+        disconnect(m_screenArea);
+        if (screen)
+            m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this, [this] { fitSoon(); });
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_fit;
+    QMargins m_frame;
+    QPointer<QWindow> m_handle;
+    QMetaObject::Connection m_screenArea;
+};
+
+} // namespace
+
+void keepWithin(QWidget* window, std::function<void()> fit)
+{
+    if (!window)
+        return;
+    if (!fit)
+        fit = [window] { fitWithin(window); };
+    new FitWatcher(window, std::move(fit));
 }
 
 void nameScrollBars(QAbstractScrollArea* area)

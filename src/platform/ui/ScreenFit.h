@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QScrollArea>
 
+#include <functional>
+
 class QAbstractScrollArea;
 class QScreen;
 class QWidget;
@@ -21,6 +23,15 @@ QMargins frameOf(const QWidget* window);
 QRect room(const QWidget* window);
 // Moves a window, at the size it has, so that its frame lies within the available area as far as its size allows.
 void moveWithin(QWidget* window);
+// Makes a window, at most as large as the room allows (its least size permitting), and moves it within the
+// available area.
+void fitWithin(QWidget* window);
+// Keeps a window within its screen's available area from now on: `fit` (fitWithin without one) runs after the
+// window shows, once the window manager has framed it (its frame is known only then, and may differ from the
+// frame guessed before), and whenever the window moves to another screen or the screen's available area changes.
+// The window manager may still carry out, after framing, what was asked before: for a second after each fit the
+// window is brought back within the area. After that, a window the user moves or resizes stays where it is put.
+void keepWithin(QWidget* window, std::function<void()> fit = {});
 // Names the scroll bars with which a window's content scrolls on a small screen, for screen readers.
 void nameScrollBars(QAbstractScrollArea* area);
 

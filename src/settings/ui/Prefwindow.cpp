@@ -127,6 +127,12 @@ Prefwindow::Prefwindow(Dialogs& dialogs, SystemActions& actions)
     // The window follows its content's fixed size: the user cannot resize it, the page switch does.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_PagePanel1->setFixedSize(sizeForPage(-1));
+    // Once framed by the window manager, the window takes the screen's room within its frame.
+    ScreenFit::keepWithin(this, [this] {
+        fitToScreen();
+        layout()->activate();
+        ScreenFit::moveWithin(this);
+    });
     LiveSettings::setPrefProvider([] { return instance()->snapshot(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_quitting = true; });
 

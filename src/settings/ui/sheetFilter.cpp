@@ -1,6 +1,7 @@
 #include "settings/ui/sheetFilter.h"
 
 #include "platform/ui/AccessibleNames.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -64,6 +65,7 @@ sheetFilter::sheetFilter() : QDialog(nullptr)
     CreateControls();
     const QSize needed = minimumSizeHint();
     setFixedSize(std::max(sheetWidth, needed.width()), std::max(sheetHeight, needed.height()));
+    ScreenFit::keepWithin(this);
     LiveSettings::setFilterProvider([] { return instance()->snapshot(); });
 }
 

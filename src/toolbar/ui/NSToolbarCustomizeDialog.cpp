@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/ScreenFit.h"
 #include "toolbar/ToolbarArrangement.h"
 #include "toolbar/ui/NSToolbarMain.h"
 
@@ -62,6 +63,7 @@ NSToolbarCustomizeDialog::NSToolbarCustomizeDialog(const NSToolbarMain& toolbar,
     grid->addWidget(m_allowed, 1, 2);
     grid->addWidget(buttons, 2, 0, 1, 3);
     updateButtons();
+    ScreenFit::keepWithin(this);
 }
 
 QString NSToolbarCustomizeDialog::textFor(const QString& identifier) const

@@ -2,11 +2,14 @@
 
 #include <QFrame>
 #include <algorithm>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/Translations.h"
 #include "platform/IoSignal.h"
@@ -69,34 +72,35 @@ SparkPlugDialog::SparkPlugDialog()
     : UpdaterWindow(Qt::WindowMinMaxButtonsHint), m_network(new QNetworkAccessManager(this))
 {
     setWindowTitle(kTitle());
-    setMinimumSize(kWidth, kHeight);
     resize(kWidth, kHeight);
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("cvApplicationIcon"));
     m_icon->setFocusPolicy(Qt::NoFocus);
+    m_icon->setFixedSize(64, 64);
+    m_icon->setScaledContents(true);
 
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("lblSubtitle"));
-    // The layout's points are logical pixels here, for places and text sizes alike, so the texts fit their places.
-    QFont bold13 = m_subtitle->font();
-    bold13.setBold(true);
-    bold13.setPixelSize(13);
-    m_subtitle->setFont(bold13);
+    // The texts follow the desktop's font: the subtitle in bold, the description and the notes' title smaller.
+    QFont bold = m_subtitle->font();
+    bold.setBold(true);
+    m_subtitle->setFont(bold);
+    m_subtitle->setWordWrap(true);
 
     m_description = new QLabel(this);
     m_description->setObjectName(QStringLiteral("lblDescription"));
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont plain11 = m_description->font();
-    plain11.setPixelSize(11);
-    m_description->setFont(plain11);
+    QFont small = m_description->font();
+    small.setPointSizeF(small.pointSizeF() * 11 / 13);
+    m_description->setFont(small);
 
     m_releaseNotesLabel = new QLabel(kReleaseNotes(), this);
     m_releaseNotesLabel->setObjectName(QStringLiteral("lblReleasenotes"));
-    QFont bold11 = plain11;
-    bold11.setBold(true);
-    m_releaseNotesLabel->setFont(bold11);
+    QFont smallBold = small;
+    smallBold.setBold(true);
+    m_releaseNotesLabel->setFont(smallBold);
 
     m_viewer = new ReleaseNotesViewer(this);
     m_viewer->setObjectName(QStringLiteral("hvReleasenotes"));
@@ -129,41 +133,49 @@ SparkPlugDialog::SparkPlugDialog()
     setTabOrder(m_viewer, m_install);
     setTabOrder(m_install, m_remind);
     setTabOrder(m_remind, m_skip);
+    arrangeControls();
     centre();
 }
 
-void SparkPlugDialog::resizeEvent(QResizeEvent* event)
+// The icon at the left; at its right the subtitle, the description (as many lines as its text needs), the release
+// notes in a thin box that takes whatever height is left, and the buttons under it: Skip This Version at the left,
+// Remind Me Later and Install Update at the right.
+void SparkPlugDialog::arrangeControls()
 {
-    QDialog::resizeEvent(event);
-    relayout();
-}
+    auto* notes = new QGridLayout;
+    notes->setSpacing(0);
+    notes->addWidget(m_sepTop, 0, 0, 1, 3);
+    notes->addWidget(m_sepLeft, 1, 0);
+    notes->addWidget(m_viewer, 1, 1);
+    notes->addWidget(m_sepRight, 1, 2);
+    notes->addWidget(m_sepBottom, 2, 0, 1, 3);
+    m_viewer->setMinimumHeight(3 * m_viewer->fontMetrics().lineSpacing());
 
-void SparkPlugDialog::relayout()
-{
-    // Positions of the 586 x 369 layout; each control keeps its distance to the edges it is locked to.
-    const int w = width();
-    const int h = height();
-    const int right = kWidth - 565;   // margin right of the labels and the viewer
-    const int bottom = kHeight - 312; // margin below the viewer
-    m_icon->setGeometry(21, 20, 64, 64);
-    m_subtitle->setGeometry(108, 14, w - 108 - right, 20);
-    // The description takes the lines its text needs (a longer version name or another language may need a
-    // third); what lies below it moves down by as much.
-    const int textWidth = w - 108 - right;
-    const int descriptionHeight = std::max(29, m_description->heightForWidth(textWidth));
-    const int down = descriptionHeight - 29;
-    m_description->setGeometry(108, 40, textWidth, descriptionHeight);
-    m_releaseNotesLabel->setGeometry(108, 80 + down, textWidth, 17);
-    const int viewerTop = 102 + down;
-    const int viewerHeight = std::max(0, h - viewerTop - bottom);
-    m_viewer->setGeometry(109, viewerTop, w - 109 - right, viewerHeight);
-    m_sepLeft->setGeometry(108, viewerTop, 1, viewerHeight);
-    m_sepBottom->setGeometry(108, h - bottom, w - 108 - (kWidth - 566), 1);
-    m_sepRight->setGeometry(w - right, viewerTop, 1, viewerHeight);
-    m_sepTop->setGeometry(108, viewerTop - 1, w - 108 - (kWidth - 566), 1);
-    m_install->setGeometry(w - (kWidth - 439), h - (kHeight - 329), 127, 20);
-    m_remind->setGeometry(w - (kWidth - 281), h - (kHeight - 329), 146, 20);
-    m_skip->setGeometry(108, h - (kHeight - 329), 146, 20);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_skip);
+    buttons->addStretch(1);
+    buttons->addWidget(m_remind);
+    buttons->addWidget(m_install);
+    buttons->setSpacing(12);
+    for (QPushButton* b : {m_skip, m_remind})
+        b->setMinimumWidth(146);
+    m_install->setMinimumWidth(127);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(6);
+    right->addWidget(m_subtitle);
+    right->addWidget(m_description);
+    right->addSpacing(8);
+    right->addWidget(m_releaseNotesLabel);
+    right->addLayout(notes, 1);
+    right->addSpacing(10);
+    right->addLayout(buttons);
+
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(21, 14, 20, 20);
+    window->setSpacing(23);
+    window->addWidget(m_icon, 0, Qt::AlignTop);
+    window->addLayout(right, 1);
 }
 
 void SparkPlugDialog::ShowFromObject(const QSharedPointer<SparkPlug>& checker)
@@ -178,7 +190,6 @@ void SparkPlugDialog::ShowFromObject(const QSharedPointer<SparkPlug>& checker)
     m_description->setText(name + QLatin1Char(' ') + info.value(QStringLiteral("NewestVersion")) + QLatin1Char(' ')
                            + kDescriptionPart1() + QLatin1Char(' ') + info.value(QStringLiteral("CurrentVersion"))
                            + QStringLiteral(". ") + kDescriptionPart2());
-    relayout();
     m_releaseNotesAddress = QUrl(info.value(QStringLiteral("ReleasenotesURL")));
     load(m_releaseNotesAddress);
     m_skip->setVisible(checker->AllowVersionSkip);

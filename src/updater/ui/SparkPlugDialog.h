@@ -71,14 +71,13 @@ public:
     static QString kSkipThisVersionCaption();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void aboutToClose() override;
 
 private:
     SparkPlugDialog();
     void load(const QUrl& address);
-    // Places the controls for the window's size and the description's length.
-    void relayout();
+    // Lays the controls out, so that every text takes the room it needs at the window's font.
+    void arrangeControls();
 
     QLabel* m_icon = nullptr;
     QLabel* m_subtitle = nullptr;

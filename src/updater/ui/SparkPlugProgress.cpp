@@ -1,10 +1,11 @@
 #include "updater/ui/SparkPlugProgress.h"
 
-#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <algorithm>
+#include <QVBoxLayout>
 
 #include "app/Translations.h"
 #include "updater/SparkPlug.h"
@@ -45,39 +46,49 @@ bool SparkPlugProgress::showUpdateUnderWay()
 
 SparkPlugProgress::SparkPlugProgress() : UpdaterWindow({})
 {
-    setFixedSize(384, 107);
-
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("cvApplicationIcon"));
-    m_icon->setGeometry(21, 14, 64, 64);
+    m_icon->setFixedSize(64, 64);
+    m_icon->setScaledContents(true);
     m_icon->setFocusPolicy(Qt::NoFocus);
 
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("lblSubtitle"));
-    m_subtitle->setGeometry(108, 14, 256, 20);
     QFont bold = m_subtitle->font();
     bold.setBold(true);
-    bold.setPointSize(13);
     m_subtitle->setFont(bold);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("pbProgress"));
-    m_progress->setGeometry(108, 39, 256, 20);
+    m_progress->setMinimumWidth(256);
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 0);
 
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("pbCancel"));
-    m_cancel->setGeometry(281, 67, 83, 20);
+    m_cancel->setMinimumWidth(83);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &SparkPlugProgress::pbCancel_Action);
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
-    m_status->setGeometry(108, 67, 161, 20);
-    QFont plain = m_status->font();
-    plain.setPointSizeF(kStatusPointSize);
-    m_status->setFont(plain);
+
+    // The icon at the left; at its right the stage, the bar, and under the bar the progress in words with the
+    // button at the right edge. The window is as large as its texts need, and no larger.
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_subtitle);
+    right->addWidget(m_progress);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(m_cancel);
+    right->addLayout(bottom);
+    right->addStretch(1);
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(21, 14, 20, 20);
+    window->setSpacing(23);
+    window->addWidget(m_icon, 0, Qt::AlignTop);
+    window->addLayout(right, 1);
+    window->setSizeConstraint(QLayout::SetFixedSize);
 
     makeInstaller();
     centre();
@@ -88,7 +99,7 @@ void SparkPlugProgress::makeInstaller()
     delete m_installer; // stops whatever it was doing and removes its archive
     m_installer = new UpdateInstaller(this);
     connect(m_installer, &UpdateInstaller::downloadProgress, this, [this](qint64 received, qint64 total) {
-        showStatus(UpdateInstaller::progressText(received, total, kMBSeparator()));
+        m_status->setText(UpdateInstaller::progressText(received, total, kMBSeparator()));
         // The bar counts in kilobytes so that archives beyond 2 GB still fit its range.
         m_progress->setRange(0, int(total / 1024));
         m_progress->setValue(int(received / 1024));
@@ -118,21 +129,6 @@ void SparkPlugProgress::makeInstaller()
     });
 }
 
-void SparkPlugProgress::showStatus(const QString& text)
-{
-    // The byte counts take the room left of the Cancel button, in a smaller type where the full size would not
-    // show them whole.
-    const int left = m_status->x();
-    m_status->setGeometry(left, m_status->y(), std::max(0, m_cancel->x() - kStatusGap - left), m_status->height());
-    QFont font = m_status->font();
-    font.setPointSizeF(kStatusPointSize);
-    while (font.pointSizeF() > kStatusLeastPointSize
-           && QFontMetrics(font).horizontalAdvance(text) > m_status->contentsRect().width())
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    m_status->setFont(font);
-    m_status->setText(text);
-}
-
 void SparkPlugProgress::ShowWithMode(int mode, const QSharedPointer<SparkPlug>& checker)
 {
     if (!checker)
@@ -150,14 +146,12 @@ void SparkPlugProgress::ShowWithMode(int mode, const QSharedPointer<SparkPlug>& 
         m_progress->setRange(0, 1);
         m_progress->setValue(1);
         m_cancel->setText(kInstallAndRelaunchCaption());
-        m_cancel->setGeometry(214, 67, 150, 20);
         m_cancel->setEnabled(true);
         m_cancel->setDefault(true);
     } else {
         m_progress->setRange(0, 0);
         m_progress->setValue(0);
         m_cancel->setText(kCancelCaption());
-        m_cancel->setGeometry(281, 67, 83, 20);
         m_cancel->setEnabled(true);
         m_cancel->setDefault(false);
     }
@@ -191,6 +185,8 @@ void SparkPlugProgress::ShowWithMode(int mode, const QSharedPointer<SparkPlug>& 
         break;
     }
 
+    // The window takes the size its new texts need at once.
+    layout()->activate();
     // A stage that failed at once has closed the window behind its message: it stays closed.
     if (!isClosed())
         showInFront();

@@ -59,11 +59,6 @@ protected:
 private:
     SparkPlugProgress();
     void makeInstaller();
-    // The download's byte counts in the status line, whole.
-    void showStatus(const QString& text);
-    static constexpr double kStatusPointSize = 13;
-    static constexpr double kStatusLeastPointSize = 8;
-    static constexpr int kStatusGap = 6; // between the status line and the Cancel button
     void StartDownload();
     void StartExtract();
     void StartInstall();

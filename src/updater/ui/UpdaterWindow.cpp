@@ -2,10 +2,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QList>
 #include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include "platform/ui/ScreenFit.h"
 
 namespace {
 
@@ -46,6 +49,7 @@ UpdaterWindow::UpdaterWindow(Qt::WindowFlags buttons) : QDialog(nullptr)
     setModal(false);
     openWindows().append(this);
     watchForQuit();
+    ScreenFit::keepWithin(this);
 }
 
 UpdaterWindow::~UpdaterWindow() { openWindows().removeAll(this); }
@@ -88,6 +92,9 @@ void UpdaterWindow::closeEvent(QCloseEvent* event)
 
 void UpdaterWindow::centre()
 {
+    // At the size its layout gives it.
+    if (layout())
+        layout()->activate();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

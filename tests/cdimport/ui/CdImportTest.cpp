@@ -446,7 +446,8 @@ TEST_F(CdImportFlow, NoneInTheSheetImportsUntitledTracks)
         [] { return sheetSelectingCD::existing() && sheetSelectingCD::existing()->isVisible(); }, 30000));
     sheetSelectingCD* sheet = sheetSelectingCD::existing();
     EXPECT_EQ(sheet->RadioButton1(1)->text(), "Second / Disc");
-    EXPECT_EQ(sheet->height(), 179);
+    EXPECT_TRUE(sheet->RadioButton1(1)->isVisible());
+    EXPECT_FALSE(sheet->RadioButton1(2)->isVisibleTo(sheet));
 
     QTest::mouseClick(sheet->PushButton2(), Qt::LeftButton);
     ASSERT_TRUE(done.wait(60000));

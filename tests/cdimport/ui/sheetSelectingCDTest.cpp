@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/globalProperties.h"
@@ -52,22 +53,43 @@ protected:
         return QTest::qWaitFor([] { return sheetSelectingCD::existing() == nullptr; }, 5000);
     }
 
+    // The first `count` rows show whole, one under the other, without scrolling, above None and Select, which sit
+    // side by side at the bottom right.
+    static void expectRowsShownWhole(sheetSelectingCD* sheet, int count)
+    {
+        const auto inSheet = [sheet](const QWidget* w) { return QRect(w->mapTo(sheet, QPoint()), w->size()); };
+        for (int k = 0; k < count; ++k) {
+            const QRect row = inSheet(sheet->RadioButton1(k));
+            EXPECT_TRUE(sheet->rect().contains(row)) << k;
+            EXPECT_GE(row.width(), sheet->RadioButton1(k)->sizeHint().width()) << k;
+            EXPECT_LT(row.bottom(), inSheet(sheet->PushButton1()).top()) << k;
+            if (k > 0) {
+                EXPECT_LT(inSheet(sheet->RadioButton1(k - 1)).bottom(), row.top()) << k;
+            }
+        }
+        for (const QScrollBar* bar : sheet->findChildren<QScrollBar*>())
+            EXPECT_EQ(bar->maximum(), 0) << "nothing scrolls";
+        const QRect select = inSheet(sheet->PushButton1());
+        const QRect none = inSheet(sheet->PushButton2());
+        EXPECT_EQ(select.right(), sheet->width() - 32);
+        EXPECT_EQ(select.bottom(), sheet->height() - 21);
+        EXPECT_EQ(none.top(), select.top());
+        EXPECT_LT(none.right(), select.left());
+    }
+
     int closedCalls = 0;
 };
 
 TEST_F(ChooserSheet, TwoMatches)
 {
     sheetSelectingCD* sheet = show(titles(2));
-    EXPECT_EQ(sheet->height(), 179);
     EXPECT_EQ(sheet->width(), 485);
-    EXPECT_EQ(sheet->PushButton1()->geometry(), QRect(359, 139, 95, 20));
-    EXPECT_EQ(sheet->PushButton2()->geometry(), QRect(245, 139, 95, 20));
+    expectRowsShownWhole(sheet, 2);
     EXPECT_EQ(sheet->PushButton1()->text(), "Select");
     EXPECT_EQ(sheet->PushButton2()->text(), "None");
     EXPECT_EQ(sheet->Label1()->text(), "The CD DISC-ID reveals more then one entry.\nPlease choose the correct one.");
     EXPECT_EQ(sheet->RadioButton1(0)->text(), "Artist 0 / Album 0");
     EXPECT_EQ(sheet->RadioButton1(1)->text(), "Artist 1 / Album 1");
-    EXPECT_EQ(sheet->RadioButton1(1)->geometry(), QRect(45, 99, 420, 18));
     EXPECT_TRUE(sheet->RadioButton1(0)->isChecked());
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(sheet->RadioButton1(k)->isVisible(), k < 2) << k;
@@ -93,12 +115,12 @@ TEST_F(ChooserSheet, SelectingTheSecondTitle)
 TEST_F(ChooserSheet, TenMatches)
 {
     sheetSelectingCD* sheet = show(titles(10));
-    EXPECT_EQ(sheet->height(), 419);
-    EXPECT_EQ(sheet->PushButton1()->y(), 379);
+    // Ten rows make the sheet taller than two do.
+    EXPECT_GT(sheet->height(), 240);
     for (int k = 0; k < 10; ++k)
         EXPECT_TRUE(sheet->RadioButton1(k)->isVisible()) << k;
     EXPECT_EQ(sheet->RadioButton1(9)->text(), "Artist 9 / Album 9");
-    EXPECT_EQ(sheet->RadioButton1(9)->y(), 341);
+    expectRowsShownWhole(sheet, 10);
     clickRow(sheet, 9);
     QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
     EXPECT_EQ(globalProperties::userchoose, 9);

@@ -20,64 +20,12 @@
 #include "queue/QueueModel.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
+#include "ui/ScreenChecks.h"
 #include "ui/TestQuavero.h"
 
 namespace {
 
-std::string describe(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
-
-QRect onScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-
-// The controls of a window that a user presses, chooses or drags, as far as they show.
-QList<QWidget*> controlsOf(QWidget* window)
-{
-    QList<QWidget*> controls;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->size().isEmpty() || qobject_cast<QScrollBar*>(w))
-            continue;
-        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w)
-            || w->objectName() == QLatin1String("ToolbarButtonUtils"))
-            controls << w;
-    }
-    return controls;
-}
-
-// The window's frame lies within the screen's available area, and each of its controls does, scrolled into view
-// where the window scrolls; a control is also wholly inside its window and inside the area it scrolls in.
-void expectWithinScreen(QWidget* window, const char* what)
-{
-    const QRect area = window->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(window->frameGeometry()))
-        << what << ": window " << describe(window->frameGeometry()) << " on " << describe(area);
-    const QList<QWidget*> controls = controlsOf(window);
-    EXPECT_GT(controls.size(), 3) << what;
-    for (QWidget* c : controls) {
-        QScrollArea* scroll = nullptr;
-        for (QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget())
-            if (auto* s = qobject_cast<QScrollArea*>(p))
-                scroll = s;
-        if (scroll) {
-            scroll->ensureWidgetVisible(c, 0, 0);
-            QApplication::processEvents();
-        }
-        const QRect r = onScreen(c);
-        const std::string name = c->metaObject()->className() + std::string(" ") + c->objectName().toStdString();
-        EXPECT_TRUE(area.contains(r)) << what << ": " << name << " at " << describe(r) << " on " << describe(area);
-        EXPECT_TRUE(onScreen(window).contains(r)) << what << ": " << name << " at " << describe(r);
-        if (scroll) {
-            EXPECT_TRUE(onScreen(scroll->viewport()).contains(r)) << what << ": " << name << " at " << describe(r);
-        }
-        for (QWidget* p = c->parentWidget(); p && p != window && !qobject_cast<QScrollArea*>(p);
-             p = p->parentWidget()) {
-            if (p->objectName() == QLatin1String("CodecPanel")) {
-                EXPECT_TRUE(onScreen(p).contains(r)) << what << ": " << name << " cut by the codec panel";
-            }
-        }
-    }
-}
+using ScreenChecks::expectWithinScreen;
 
 class SmallScreen : public ::testing::Test {
 protected:

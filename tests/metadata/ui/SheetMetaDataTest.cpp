@@ -98,8 +98,30 @@ TEST_F(SheetTest, ANewSheetBeforeAnyLoad)
 {
     sheetMetaData* s = sheetMetaData::instance(queue(), dialogs, network);
     EXPECT_EQ(sheetMetaData::instance(queue(), dialogs, network), s); // one sheet
-    EXPECT_EQ(s->size(), QSize(460, 544));
+    // At the usual font about 460 x 544, laid out in rows: the cover at the top, then the fields from Artist down
+    // to Comment, their left edges in one column right of their labels, and the buttons along the bottom.
+    EXPECT_NEAR(s->width(), 460, 46);
+    EXPECT_NEAR(s->height(), 544, 54);
     EXPECT_EQ(s->minimumSize(), s->maximumSize());
+    const QList<QWidget*> rows = {
+        s->sheetmetadataCover(),     s->sheetmetadataArtist(),         s->sheetmetadataAlbum(),
+        s->sheetmetadataTitle(),     s->sheetmetadataAlbumPerformer(), s->sheetmetadataComposer(),
+        s->sheetmetadataNumber(),    s->sheetmetadataYear(),           s->sheetmetadataGenre(),
+        s->sheetmetadataCopyright(), s->sheetmetadataComments(),       s->PushButton1()};
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        EXPECT_LE(rows[i - 1]->geometry().bottom(), rows[i]->geometry().top()) << rows[i]->objectName().toStdString();
+        if (i < rows.size() - 1) {
+            EXPECT_EQ(rows[i]->x(), s->sheetmetadataArtist()->x()) << rows[i]->objectName().toStdString();
+        }
+    }
+    EXPECT_LT(s->ArtistLabel()->geometry().right(), s->sheetmetadataArtist()->x());
+    EXPECT_LT(s->sheetmetadataNumber()->geometry().right(), s->OfLabel()->x());
+    EXPECT_LT(s->OfLabel()->geometry().right(), s->sheetmetadataNumberTotal()->x());
+    const QList<QPushButton*> buttons = {s->pushbuttonPrev(), s->pushbuttonnext(), s->PushButton3(), s->PushButton1()};
+    for (qsizetype i = 1; i < buttons.size(); ++i) {
+        EXPECT_LT(buttons[i - 1]->geometry().right(), buttons[i]->x());
+        EXPECT_EQ(buttons[i - 1]->y(), buttons[i]->y());
+    }
     EXPECT_EQ(s->windowTitle(), QStringLiteral("Metadata"));
     for (const auto& f : MetadataEditor::tagFields()) {
         QWidget* w = s->findChild<QWidget*>(QString::fromLatin1(f.control));
@@ -118,7 +140,7 @@ TEST_F(SheetTest, ANewSheetBeforeAnyLoad)
     EXPECT_EQ(s->PushButton3()->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(s->MetaCoverButton()->text(), QStringLiteral("Load Picture"));
     EXPECT_EQ(s->CopyrightLabel()->text(), QStringLiteral("Copyright:"));
-    EXPECT_EQ(s->sheetmetadataCover()->geometry(), QRect(130, 14, 128, 128));
+    EXPECT_EQ(s->sheetmetadataCover()->size(), QSize(128, 128));
     s->Show();
     EXPECT_FALSE(s->MetaCoverButton1()->isVisible());
     EXPECT_FALSE(s->ProgressWheel1()->isVisible());

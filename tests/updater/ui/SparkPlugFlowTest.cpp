@@ -46,6 +46,16 @@ QStringList messages(const ScriptedDialogs& d)
     return m;
 }
 
+// The progress window's button sits under the bar, at its right end, wide enough for its caption.
+void expectButtonUnderTheBar(const SparkPlugProgress* p)
+{
+    const QRect button = p->pbCancel()->geometry();
+    const QRect bar = p->pbProgress()->geometry();
+    EXPECT_EQ(button.right(), bar.right());
+    EXPECT_LT(bar.bottom(), button.top());
+    EXPECT_GE(button.width(), p->pbCancel()->sizeHint().width());
+}
+
 class SparkPlugFlow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -168,7 +178,7 @@ TEST_F(SparkPlugFlow, UserCheckShowsCheckingAndThenUpToDate)
     EXPECT_EQ(p->lblStatus()->text(), "");
     EXPECT_EQ(p->pbProgress()->maximum(), 0);
     EXPECT_EQ(p->pbCancel()->text(), "Cancel");
-    EXPECT_EQ(p->pbCancel()->geometry(), QRect(281, 67, 83, 20));
+    expectButtonUnderTheBar(p);
     EXPECT_TRUE(p->pbCancel()->isEnabled());
     EXPECT_FALSE(p->pbCancel()->isDefault());
 
@@ -208,9 +218,14 @@ TEST_F(SparkPlugFlow, ANewerVersionOpensTheUpdateWindow)
     // This program's checks: "Quit" and "Install Update", no skipping.
     EXPECT_FALSE(d->pbSkipThisVersion()->isVisibleTo(d));
     EXPECT_EQ(d->pbRemindMeLater()->text(), "Quit");
-    EXPECT_EQ(d->pbRemindMeLater()->geometry().left(), 281);
     EXPECT_EQ(d->pbInstallUpdate()->text(), "Install Update");
-    EXPECT_EQ(d->pbInstallUpdate()->geometry().left(), 439);
+    // Quit and Install Update side by side at the bottom right, under the release notes.
+    const QRect quit = d->pbRemindMeLater()->geometry();
+    const QRect install = d->pbInstallUpdate()->geometry();
+    EXPECT_EQ(install.right(), d->lblReleasenotes()->geometry().right());
+    EXPECT_LT(quit.right(), install.left());
+    EXPECT_EQ(quit.top(), install.top());
+    EXPECT_LT(d->hvReleasenotes()->geometry().bottom(), install.top());
     EXPECT_TRUE(d->pbInstallUpdate()->isDefault());
     // A skipped version is forgotten; the other entries stay.
     EXPECT_FALSE(preferences().contains("skipped_version"));
@@ -399,7 +414,7 @@ TEST_F(SparkPlugFlow, InstallUpdateDownloadsVerifiesAndInstalls)
     EXPECT_EQ(p->pbProgress()->maximum(), 1);
     EXPECT_EQ(p->pbProgress()->value(), 1);
     EXPECT_EQ(p->pbCancel()->text(), "Install and Relaunch");
-    EXPECT_EQ(p->pbCancel()->geometry(), QRect(214, 67, 150, 20));
+    expectButtonUnderTheBar(p);
     EXPECT_TRUE(p->pbCancel()->isDefault());
     EXPECT_TRUE(temporaryFiles("update*.zip").isEmpty());
 
