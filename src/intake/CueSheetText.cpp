@@ -690,6 +690,19 @@ Text legacyReading(const QByteArray& bytes)
     return best;
 }
 
+// Whether a text holds a combining mark that marks no letter: no text holds one, and legacy bytes that happen to be
+// valid UTF-8 often give one ("夢" in EUC-JP as U+0334).
+bool holdsLoneMark(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar::Category category = text.at(i).category();
+        if ((category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing)
+            && (i == 0 || !(text.at(i - 1).isLetterOrNumber() || text.at(i - 1).isMark())))
+            return true;
+    }
+    return false;
+}
+
 // UTF-16 written without a byte-order mark: the keywords, blanks and times of a sheet are ASCII, so every other
 // byte of them is zero, the odd ones in little-endian order, the even ones in big-endian order.
 std::optional<QStringConverter::Encoding> utf16WithoutMark(const QByteArray& bytes)
@@ -736,7 +749,7 @@ Text decode(const QByteArray& bytes)
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
+    if (!utf8.hasError() && !holdsLoneMark(text))
         return {text, QStringLiteral("UTF-8")};
     return legacyReading(bytes);
 }

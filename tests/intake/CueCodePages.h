@@ -788,6 +788,7 @@ inline QList<Case> cases()
         {"Baltic_Single_Utf8Stray_EestiLaul", "Baltic", "Single", mixed, kEestiLaul, -1, "Café"},
         // One kanji, and a sheet written on an old Mac
         {"Japanese_Compilation_ShiftJis_Yume", "Japanese", "Compilation", sjis, kYume},
+        {"Japanese_Compilation_EucJp_Yume", "Japanese", "Compilation", eucjp, kYume},
         {"Western_Album_MacRoman_Stromae", "Western", "Album", "macintosh", kStromae},
     };
 }

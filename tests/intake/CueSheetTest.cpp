@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -820,6 +822,34 @@ TEST(CueSheet, WesternLineInAShiftJisSheet)
         << t.text.toStdString();
 }
 
+// Where a legacy sheet comes out in a page, the intake's debug log says why: one line that names every reading tried
+// with its weight, so that a wrong pick can be explained from the log.
+QStringList debugLines;
+void keepDebugLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg && qstrcmp(context.category, "quavero.intake") == 0)
+        debugLines << message;
+}
+
+TEST(CueSheet, LogNamesEveryReadingWithItsWeight)
+{
+    debugLines.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("quavero.intake.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(keepDebugLine);
+    const CueSheet::Text t = CueSheet::decode(encoded(kRussian, "windows-1251"));
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(t.encoding, "WINDOWS-1251");
+    ASSERT_EQ(debugLines.size(), 1) << debugLines.join('\n').toStdString();
+    const QString& line = debugLines.first();
+    EXPECT_TRUE(line.contains(QStringLiteral("read as WINDOWS-1251"))) << line.toStdString();
+    // The pick first, with its weight and language, then the others, among them the Western reading.
+    const QRegularExpression reading(QStringLiteral("readings by weight: WINDOWS-1251 \\d+ \\((ru|uk|be|bg|sr)\\), "));
+    EXPECT_TRUE(reading.match(line).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("WINDOWS-1252 \\d+ \\(")))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("KOI8-U"))) << line.toStdString();
+}
+
 struct EncodingCase {
     const char* sheet;
     const char* encoding;
@@ -871,10 +901,13 @@ TEST(CueSheet, LatinLettersAreNotReadAsMacRoman)
     EXPECT_TRUE(t.text.contains(u("Édith Piaf")));
 }
 
-// A sheet written on an old Mac: the detector names no Mac OS Roman for it, so its accented letters come out as
-// the code page it names; the tracks, times and the plain letters are still right, one letter per byte.
-TEST(CueSheet, MacRomanSheetKeepsItsTracks)
+// A sheet written on an old Mac, CR line ends: the detector names no Mac OS Roman for it, and its letters weigh it
+// right all the same; the tracks, times and text come out as written.
+TEST(CueSheet, MacRomanSheetReadsAsWritten)
 {
+    const CueSheet::Text t = CueSheet::decode(encoded(kFrench, "macintosh", "\r"));
+    EXPECT_EQ(t.encoding, "MACINTOSH");
+    EXPECT_EQ(CueSheet::splitLines(t.text), CueSheet::splitLines(u(kFrench)));
     const CueSheet::Sheet mac = CueSheet::read(encoded(kFrench, "macintosh", "\r"), kImage, 600);
     const CueSheet::Sheet utf8 = CueSheet::read(encoded(kFrench, "UTF-8"), kImage, 600);
     ASSERT_TRUE(mac.usable()) << mac.problem.toStdString();
@@ -883,10 +916,8 @@ TEST(CueSheet, MacRomanSheetKeepsItsTracks)
     for (int i = 0; i < mac.tracks.size(); ++i) {
         EXPECT_DOUBLE_EQ(mac.tracks[i].start, utf8.tracks[i].start);
         EXPECT_DOUBLE_EQ(mac.tracks[i].length, utf8.tracks[i].length);
-        EXPECT_EQ(mac.tracks[i].title.size(), utf8.tracks[i].title.size());
-        EXPECT_FALSE(mac.tracks[i].title.contains(QChar::ReplacementCharacter));
+        EXPECT_EQ(mac.tracks[i].title, utf8.tracks[i].title);
     }
-    EXPECT_EQ(mac.tracks[0].title, "Non je ne regrette rien");
 }
 
 // The file a sheet lists, as the split reads its FILE lines: the first one counts.
