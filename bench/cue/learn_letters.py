@@ -122,7 +122,7 @@ def learn(language):
         # A character of the language's common set that the texts held too rarely to be kept: just beyond the
         # rarest kept one of its kind.
         unlisted = max(cost(p_within[c]) for c in kept_singles if kind(c) in (2, 3, 4)) + 1
-        return unknown, unlisted, mixed_case, singles_text, step_costs, ""
+        return unknown, unlisted, mixed_case, singles_text, step_costs, "", ""
     after = Counter()
     for (a, b), n in pairs.items():
         after[a] += n
@@ -144,7 +144,11 @@ def learn(language):
         elif beyond:
             entries.append((HIGHEST + 1, a + b))
     escape = round(-math.log2(max(beyond_distinct, 1) / (beyond_tokens + beyond_distinct)))
-    return unknown, escape, mixed_case, singles_text, step_costs, grouped(entries)
+    # After a character beyond ASCII, the escape of its own: how seldom it was followed by something new.
+    followers = Counter(a for (a, b) in pairs)
+    escapes = [(round(-math.log2(followers[a] / (after[a] + followers[a]))), a) for a in kept_singles
+               if ord(a) > 127 and after[a] > 0]
+    return unknown, escape, mixed_case, singles_text, step_costs, grouped(entries), grouped(escapes)
 
 
 def main():
@@ -155,9 +159,9 @@ def main():
     out.write('#include "intake/CueLetterTable.h"\n\nnamespace CueSheet::Letters {\n\n')
     out.write("const Language kLanguages[] = {\n")
     for language, (family, _) in cue_texts.LANGUAGES.items():
-        unknown, escape, mixed_case, singles, steps, pairs = learn(language)
+        unknown, escape, mixed_case, singles, steps, pairs, escapes = learn(language)
         out.write(f'    {{"{language}", {unknown}, {escape}, {mixed_case}, "{steps}",\n     {literal(singles)},\n'
-                  f'     {literal(pairs)}}},\n')
+                  f'     {literal(pairs)},\n     {literal(escapes)}}},\n')
     out.write("};\n\nconst int kLanguageCount = int(sizeof kLanguages / sizeof kLanguages[0]);\n\n")
     out.write("} // namespace CueSheet::Letters\n")
 

@@ -20,6 +20,9 @@ struct Language {
     // Alphabetic languages: two characters each, the cost of the second after the first, where that tells more than
     // the step of their kinds and the second's cost in its kind; Z: a pair seen that costs just that.
     const char* pairs;
+    // Alphabetic languages: the escape after each of their characters beyond ASCII that has one of its own (how
+    // seldom the texts followed it with a character they had not followed it with before), as the singles.
+    const char* escapes;
 };
 
 // The kinds of characters whose succession every language weighs.

@@ -166,6 +166,7 @@ private:
         QList<qint16> local;     // by character number: the language's own number, -1 where it has none
         QList<quint8> single;    // by own number
         QList<bool> beyondAscii; // by own number
+        QList<quint8> escapeAfter; // by own number
         QList<quint8> pair;      // own number × own number; kNoPair where the pair has no cost of its own
         int size = 0;
         QSet<char32_t> common;   // East Asian languages: their standard's first level
@@ -219,7 +220,7 @@ private:
         for (int k = 0; k < Letters::kLanguageCount; ++k) {
             const Letters::Language& from = Letters::kLanguages[k];
             Language l{from.name, from.unknown, from.escape, from.mixedCase, {}, QList<qint16>(m_ids.size(), -1),
-                       {}, {}, {}, 0, commonSet(from.name)};
+                       {}, {}, {}, {}, 0, commonSet(from.name)};
             for (const char* step = from.kindSteps; *step; ++step)
                 l.kindSteps << quint8(*step - 'A');
             l.kindSteps.resize(Letters::KindCount * Letters::KindCount);
@@ -227,6 +228,14 @@ private:
                 l.local[m_ids.value(c)] = qint16(l.size++);
                 l.single << quint8(cost);
                 l.beyondAscii << (c >= 0x80);
+                l.escapeAfter << quint8(from.escape);
+            }
+            int escape = from.escape;
+            for (const char32_t c : QString::fromUtf8(from.escapes).toUcs4()) {
+                if (c >= 'A' && c <= 'Z')
+                    escape = int(c - 'A');
+                else if (const int own = l.local.value(m_ids.value(c, -1), -1); own >= 0)
+                    l.escapeAfter[own] = quint8(escape);
             }
             if (!parsed[k].pairs.isEmpty()) {
                 l.pair = QList<quint8>(qsizetype(l.size) * l.size, kNoPair);
@@ -311,7 +320,8 @@ private:
             } else if (const quint8 p = l.pair[previous * l.size + own]; p != kNoPair) {
                 cost += p;
             } else {
-                cost += step + l.single[own] + (l.beyondAscii[previous] || l.beyondAscii[own] ? l.escape : 0);
+                cost += step + l.single[own]
+                        + (l.beyondAscii[previous] ? l.escapeAfter[previous] : l.beyondAscii[own] ? l.escape : 0);
             }
             previous = own;
             previousKind = kind;
