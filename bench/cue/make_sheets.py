@@ -67,7 +67,7 @@ def fits(text, page):
         return False
 
 
-def sheet(performer, album, titles, lang_titles=None):
+def sheet(performer, album, titles):
     lines = ['REM GENRE Pop', 'REM DATE 2004', f'PERFORMER "{performer}"', f'TITLE "{album}"',
              'FILE "CD1.flac" WAVE']
     for i, title in enumerate(titles, 1):
