@@ -1,20 +1,21 @@
 // The text of a CUE sheet from its bytes: byte-order marks, UTF-16 and UTF-8, and the legacy code pages that rippers
-// write, weighed on how much the text each one gives looks like text in some language.
+// write, weighed on letter statistics learned from real texts (CueLetterTable).
 #include "intake/CueSheet.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <iconv.h>
 #include <iterator>
+#include <limits>
 #include <optional>
-#include <memory>
 #include <uchardet/uchardet.h>
-#include <unicode/brkiter.h>
-#include <unicode/unistr.h>
 
+#include "intake/CueLetterTable.h"
+#include "platform/Logging.h"
 #include "platform/RawPaths.h"
 
 namespace CueSheet {
@@ -59,107 +60,284 @@ std::optional<QString> decodeWithIconv(const QByteArray& bytes, const QByteArray
 }
 
 // Bytes in a named encoding: the framework's converter, else the C library's. Bytes the page does not define come
-// out as U+FFFD.
+// out as U+FFFD. Windows' Korean and Japanese pages are read with their Windows tables, which keep "\\" where the
+// ISO tables put "₩" and add the Windows characters.
 std::optional<QString> decodeAs(const QByteArray& bytes, const QByteArray& encoding)
 {
-    QStringDecoder named(encoding.constData(), QStringDecoder::Flag::Stateless);
+    const QByteArray table = encoding == "CP949" ? QByteArray("windows-949")
+                             : encoding == "SHIFT_JIS" ? QByteArray("windows-31j")
+                                                       : encoding;
+    QStringDecoder named(table.constData(), QStringDecoder::Flag::Stateless);
     if (named.isValid())
         return named.decode(bytes);
     return decodeWithIconv(bytes, encoding);
 }
 
-// --- How much a reading looks like text -------------------------------------------------------------------------
+// --- How much a reading looks like text ---------------------------------------------------------------------------
 
-// The letters of a language, lower case: for the Latin script those beyond ASCII; with the letters that stand only
-// at a word's end ("città", "perché") and those that never begin one (Polish "ą", Czech "ů", Turkish "ğ").
-struct Alphabet {
-    const char16_t* letters;
-    const char16_t* finalOnly = u"";
-    const char16_t* notInitial = u"";
-    const char16_t* lacks = u"";      // ASCII letters it does not write
-    const char16_t* afterVowel = u""; // letters that stand only first or after a vowel (Ukrainian "ї")
-};
-
-const Alphabet kLatin[] = {
-    {u"àâæçéèêëîïôœùûüÿ"},                    // French
-    {u"áéíñóúü"},                             // Spanish
-    {u"áâãàçéêíóôõú", u"", u"ãõç"},           // Portuguese
-    {u"àèéìíîòóùú", u"àèéìíîòóùú"},           // Italian
-    {u"äöüß", u"", u"ß"},                     // German
-    {u"áàéèëíïóöúü"},                         // Dutch
-    {u"àçéèíïóòúü"},                          // Catalan
-    {u"æøåéó"},                               // Danish, Norwegian
-    {u"åäöé"},                                // Swedish
-    {u"åäöšž"},                               // Finnish
-    {u"áéíóúýðþæö", u"", u"ð", u"cqwz"},      // Icelandic
-    {u"áčďéěíňóřšťúůýž", u"", u"ěů", u"qw"},  // Czech
-    {u"áäčďéíĺľňóôŕšťúýž", u"", u"ä", u"qw"}, // Slovak
-    {u"ąćęłńóśźż", u"", u"ąęń", u"qvx"},      // Polish
-    {u"áéíóöőúüű", u"", u"", u"qwx"},         // Hungarian
-    {u"čćđšž", u"", u"", u"qwxy"},            // Slovene, Croatian, Bosnian
-    {u"ăâîșțşţ", u"", u"â", u"qwy"},          // Romanian
-    {u"çë", u"", u"", u"w"},                  // Albanian
-    {u"äöõüšž", u"", u"", u"cqwxyz"},         // Estonian
-    {u"āčēģīķļņšūž", u"", u"", u"qwxy"},      // Latvian
-    {u"ąčęėįšųūž", u"", u"ų", u"qwx"},        // Lithuanian
-    {u"çğıöşüâîûİ", u"", u"ğ", u"qwx"},       // Turkish (İ has no one-letter lower case)
-    {u"ĉĝĥĵŝŭ", u"", u"", u"qwxy"},           // Esperanto
-    {u"ċġħżàèìòù", u"àèìòù", u"", u"cy"},     // Maltese
-};
-
-// Cyrillic alphabets are given whole.
-const Alphabet kCyrillic[] = {
-    {u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя", u"", u"ъыь"},          // Russian
-    {u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", u"", u"ь", u"", u"ї"}, // Ukrainian
-    {u"абвгдеёжзійклмнопрстуўфхцчшыьэюя", u"", u"ыьў"},           // Belarusian
-    {u"абвгдежзийклмнопрстуфхцчшщъьюя", u"", u"ъь"},              // Bulgarian
-    {u"абвгдђежзијклљмнњопрстћуфхцчџш"},                          // Serbian
-    {u"абвгдѓежзѕијклљмнњопрстќуфхцчџш"},                         // Macedonian
-};
-
-const QStringView kGreekLetters = u"αβγδεζηθικλμνξοπρσςτυφχψωάέήίόύώϊϋΐΰ";
-const QStringView kGreekTonos = u"άέήίόύώΐΰ";
-const QStringView kVowels = u"aeiouyàáâãäåæèéêëìíîïòóôõöøùúûüýÿāăąēėęěīįıōőœūůűųаеёиоуыэюяіїєўαεηιουωάέήίόύώϊϋΐΰ";
-
-// Whether a set of letters holds c.
-bool holds(QStringView set, char32_t c) { return c <= 0xFFFF && set.contains(QChar(char16_t(c))); }
-
-// Where each letter of one script stood: how often, how often not at a word's end, how often at its start.
-struct Places {
-    qsizetype all = 0, notFinal = 0, initial = 0, afterConsonant = 0;
-};
-using Letters = QHash<char32_t, Places>;
-
-// The letters that the language fitting them best does not write, or writes elsewhere in a word. ASCII letters count
-// where they stand in words with letters beyond ASCII: "Dąvąja" is no Polish word.
-qsizetype foreignLetters(const Letters& letters, const Alphabet* alphabets, qsizetype count)
-{
-    qsizetype fewest = -1;
-    for (qsizetype a = 0; a < count; ++a) {
-        const QStringView known(alphabets[a].letters);
-        const QStringView finalOnly(alphabets[a].finalOnly);
-        const QStringView notInitial(alphabets[a].notInitial);
-        const QStringView lacks(alphabets[a].lacks);
-        const QStringView afterVowel(alphabets[a].afterVowel);
-        qsizetype foreign = 0;
-        for (auto it = letters.cbegin(); it != letters.cend(); ++it) {
-            const char32_t letter = it.key();
-            if (letter < 0x80)
-                foreign += holds(lacks, letter) ? it->all : 0;
-            else if (!holds(known, letter))
-                foreign += it->all;
-            else if (holds(finalOnly, letter))
-                foreign += it->notFinal;
-            else if (holds(notInitial, letter))
-                foreign += it->initial;
-            else if (holds(afterVowel, letter))
-                foreign += it->afterConsonant;
-        }
-        if (fewest < 0 || foreign < fewest)
-            fewest = foreign;
+// The letter statistics of CueLetterTable, ready to weigh texts with. Every character some language holds has one
+// number here; each language maps those numbers to its own characters' costs, and an alphabetic language keeps
+// the cost of each pair of its characters in a square.
+class LetterModel {
+public:
+    static const LetterModel& instance()
+    {
+        static const LetterModel model;
+        return model;
     }
-    return qMax<qsizetype>(fewest, 0);
-}
+
+    // A character as the learning folded it: lower case, ASCII digits as "0", blanks as the boundary " ". The
+    // learning left format characters out (joiners, direction marks) and took no-break spaces as blanks: here they
+    // are characters no language holds, as a legacy page's reading of a letter's byte gives them.
+    static char32_t fold(char32_t c)
+    {
+        if (c == U' ' || c == U'\t')
+            return U' ';
+        if (c >= '0' && c <= '9')
+            return U'0';
+        if (c == 0x130)
+            return U'i';
+        return QChar::toLower(c);
+    }
+
+    // The number of a folded character; -1 for one no language holds.
+    int id(char32_t folded) const { return m_ids.value(folded, -1); }
+    int boundary() const { return m_boundary; }
+    // Marks a number as that of a capital letter after a small one.
+    static constexpr int kAfterSmall = 1 << 30;
+
+    // The cost of a text's lines (their characters' numbers, the boundary around each line) in the language that
+    // fits the text best, each line in that language or, where another fits it better, in that other language at
+    // the cost of a change of language. With the name of the language.
+    // Each distinct line is weighed once and counts as often as it stands. A language that fits no line best is not
+    // weighed for the whole: it cannot beat the best ones by more than the changes of language it saves.
+    std::pair<qint64, const char*> weigh(const QList<std::pair<QList<int>, int>>& lines) const
+    {
+        QList<int> bestOfLine;
+        QList<qsizetype> fitting;
+        qsizetype last = 0;
+        for (const auto& [ids, count] : lines) {
+            // The languages that hold every character of the line beyond ASCII, or all where none does; the one
+            // that fitted the line before first, so that it bounds the others' weighing at once.
+            quint64 holders = ~quint64(0);
+            for (const int id : ids) {
+                const int plain = id & ~kAfterSmall;
+                if (id >= 0 && m_beyondAscii[plain])
+                    holders &= m_holders[plain];
+            }
+            if (holders == 0)
+                holders = ~quint64(0);
+            if (!(holders >> last & 1))
+                last = std::countr_zero(holders);
+            int best = weighIn(m_languages[last], ids, std::numeric_limits<int>::max());
+            for (qsizetype k = 0; k < m_languages.size(); ++k) {
+                if (!(holders >> k & 1))
+                    continue;
+                if (const int cost = weighIn(m_languages[k], ids, best); cost < best) {
+                    best = cost;
+                    last = k;
+                }
+            }
+            bestOfLine << best;
+            if (!fitting.contains(last))
+                fitting << last;
+        }
+        qint64 best = std::numeric_limits<qint64>::max();
+        const char* name = "";
+        for (const qsizetype k : std::as_const(fitting)) {
+            qint64 total = 0;
+            for (qsizetype i = 0; i < lines.size() && total < best; ++i) {
+                const int most = bestOfLine[i] + kChangeOfLanguage;
+                total += qint64(qMin(weighIn(m_languages[k], lines[i].first, most), most)) * lines[i].second;
+            }
+            if (total < best) {
+                best = total;
+                name = m_languages[k].name;
+            }
+        }
+        return {lines.isEmpty() ? 0 : best, name};
+    }
+
+private:
+    struct Language {
+        const char* name;
+        int unknown, escape, mixedCase;
+        QList<quint8> kindSteps; // the cost of each kind of character after each kind
+        QList<qint16> local;     // by character number: the language's own number, -1 where it has none
+        QList<quint8> single;    // by own number
+        QList<bool> beyondAscii; // by own number
+        QList<quint8> escapeAfter; // by own number
+        QList<quint8> pair;      // own number × own number; kNoPair where the pair has no cost of its own
+        int size = 0;
+        QSet<char32_t> common;   // East Asian languages: their standard's first level
+    };
+    static constexpr quint8 kNoPair = 255;
+    static constexpr int kOwnCost = 'Z' - 'A';
+    // What a line costs for being in another language than the rest of the sheet.
+    static constexpr int kChangeOfLanguage = 8;
+
+    LetterModel()
+    {
+        // Every character of every language, numbered.
+        struct Parsed {
+            QList<std::pair<char32_t, int>> singles;
+            QList<std::pair<std::pair<char32_t, char32_t>, int>> pairs;
+        };
+        QList<Parsed> parsed;
+        for (int k = 0; k < Letters::kLanguageCount; ++k) {
+            const Letters::Language& l = Letters::kLanguages[k];
+            Parsed p;
+            int cost = 0;
+            for (const char32_t c : QString::fromUtf8(l.singles).toUcs4()) {
+                if (c >= 'A' && c <= 'Z')
+                    cost = int(c - 'A');
+                else
+                    p.singles.append({c, cost});
+            }
+            const QList<uint> pairs = QString::fromUtf8(l.pairs).toUcs4();
+            for (qsizetype i = 0; i < pairs.size();) {
+                if (pairs[i] >= 'A' && pairs[i] <= 'Z') {
+                    cost = int(pairs[i++] - 'A');
+                } else if (i + 1 < pairs.size()) {
+                    p.pairs.append({{pairs[i], pairs[i + 1]}, cost});
+                    i += 2;
+                } else {
+                    break;
+                }
+            }
+            for (const auto& [c, unused] : std::as_const(p.singles)) {
+                if (!m_ids.contains(c))
+                    m_ids.insert(c, int(m_ids.size()));
+            }
+            parsed << p;
+        }
+        if (!m_ids.contains(U' '))
+            m_ids.insert(U' ', int(m_ids.size()));
+        m_boundary = m_ids.value(U' ');
+        m_kinds.resize(m_ids.size());
+        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
+            m_kinds[it.value()] = quint8(Letters::kindOf(it.key(), QChar::isLetter(it.key())));
+        for (int k = 0; k < Letters::kLanguageCount; ++k) {
+            const Letters::Language& from = Letters::kLanguages[k];
+            Language l{from.name, from.unknown, from.escape, from.mixedCase, {}, QList<qint16>(m_ids.size(), -1),
+                       {}, {}, {}, {}, 0, commonSet(from.name)};
+            for (const char* step = from.kindSteps; *step; ++step)
+                l.kindSteps << quint8(*step - 'A');
+            l.kindSteps.resize(Letters::KindCount * Letters::KindCount);
+            for (const auto& [c, cost] : std::as_const(parsed[k].singles)) {
+                l.local[m_ids.value(c)] = qint16(l.size++);
+                l.single << quint8(cost);
+                l.beyondAscii << (c >= 0x80);
+                l.escapeAfter << quint8(from.escape);
+            }
+            int escape = from.escape;
+            for (const char32_t c : QString::fromUtf8(from.escapes).toUcs4()) {
+                if (c >= 'A' && c <= 'Z')
+                    escape = int(c - 'A');
+                else if (const int own = l.local.value(m_ids.value(c, -1), -1); own >= 0)
+                    l.escapeAfter[own] = quint8(escape);
+            }
+            if (!parsed[k].pairs.isEmpty()) {
+                l.pair = QList<quint8>(qsizetype(l.size) * l.size, kNoPair);
+                for (const auto& [ab, cost] : std::as_const(parsed[k].pairs)) {
+                    const int a = l.local.value(m_ids.value(ab.first, -1), -1);
+                    const int b = l.local.value(m_ids.value(ab.second, -1), -1);
+                    if (a >= 0 && b >= 0)
+                        l.pair[a * l.size + b] =
+                            quint8(cost == kOwnCost ? l.kindSteps[kindOf(ab.first) * Letters::KindCount + kindOf(ab.second)]
+                                                          + l.single[b]
+                                                    : cost);
+                }
+            }
+            m_languages << l;
+        }
+        Q_ASSERT(m_languages.size() <= 64);
+        m_beyondAscii.resize(m_ids.size());
+        m_holders.resize(m_ids.size());
+        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it) {
+            m_beyondAscii[it.value()] = it.key() >= 0x80;
+            for (qsizetype k = 0; k < m_languages.size(); ++k)
+                m_holders[it.value()] |= quint64(m_languages[k].local[it.value()] >= 0) << k;
+        }
+    }
+
+    static int kindOf(char32_t c) { return Letters::kindOf(c, QChar::isLetter(c)); }
+
+    // The first level of an East Asian language's national character set, the characters its standard counts as
+    // in common use: GB 2312's first level, Big5's frequent characters, JIS X 0208's first level, KS X 1001's
+    // Hangul. Empty for other languages.
+    static QSet<char32_t> commonSet(const char* language)
+    {
+        struct Level {
+            const char* language;
+            const char* page;
+            uint first, last;
+        };
+        static const Level levels[] = {{"zh_CN", "GB18030", 0xB0A1, 0xD7F9},
+                                       {"zh_TW", "BIG5", 0xA440, 0xC67E},
+                                       {"ja", "EUC-JP", 0xB0A1, 0xCFD3},
+                                       {"ko", "EUC-KR", 0xB0A1, 0xC8FE}};
+        QSet<char32_t> set;
+        for (const Level& level : levels) {
+            if (qstrcmp(level.language, language) != 0)
+                continue;
+            QByteArray bytes;
+            for (uint code = level.first; code <= level.last; ++code) {
+                const uint trail = code & 0xFF;
+                if ((trail >= 0xA1 && trail <= 0xFE) || (qstrcmp(level.page, "BIG5") == 0 && trail >= 0x40 && trail <= 0x7E)) {
+                    bytes += char(code >> 8);
+                    bytes += char(trail);
+                }
+            }
+            for (const uint c : decodeAs(bytes, level.page).value_or(QString()).toUcs4()) {
+                if (c != QChar::ReplacementCharacter && kindOf(c) != Letters::Sign)
+                    set.insert(c);
+            }
+        }
+        return set;
+    }
+
+    int weighIn(const Language& l, const QList<int>& ids, int bound) const
+    {
+        int cost = 0;
+        int previous = -1;
+        int previousKind = Letters::Boundary;
+        for (int id : ids) {
+            if (id >= 0 && (id & kAfterSmall)) {
+                cost += l.mixedCase;
+                id &= ~kAfterSmall;
+            }
+            const int own = id < 0 ? -1 : l.local[id];
+            const char32_t unknown = id < 0 ? char32_t(-1 - id) : 0;
+            const int kind = id < 0 ? kindOf(unknown) : int(m_kinds[id]);
+            const int step = l.kindSteps[previousKind * Letters::KindCount + kind];
+            if (id < 0) {
+                cost += step + (l.common.contains(unknown) ? l.escape : l.unknown);
+            } else if (own < 0) {
+                cost += step + l.unknown;
+            } else if (previous < 0 || l.pair.isEmpty()) {
+                cost += step + l.single[own];
+            } else if (const quint8 p = l.pair[previous * l.size + own]; p != kNoPair) {
+                cost += p;
+            } else {
+                cost += step + l.single[own]
+                        + (l.beyondAscii[previous] ? l.escapeAfter[previous] : l.beyondAscii[own] ? l.escape : 0);
+            }
+            previous = own;
+            previousKind = kind;
+            if (cost > bound)
+                break;
+        }
+        return cost;
+    }
+
+    QHash<char32_t, int> m_ids;
+    QList<quint8> m_kinds;       // by character number
+    QList<bool> m_beyondAscii;   // by character number
+    QList<quint64> m_holders;    // by character number: the languages that hold it, one bit each
+    int m_boundary = 0;
+    QList<Language> m_languages;
+};
 
 bool isBroken(char32_t c)
 {
@@ -176,8 +354,8 @@ bool isBroken(char32_t c)
            || category == QChar::Other_Surrogate;
 }
 
-// How many characters of a text no text holds; counted in every reading of a whole sheet, so without a copy of it.
-qsizetype brokenIn(const QString& text)
+// How many characters of a text no text holds.
+qsizetype brokenIn(QStringView text)
 {
     qsizetype broken = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -189,260 +367,93 @@ qsizetype brokenIn(const QString& text)
     return broken;
 }
 
-// Signs that Unicode counts as letters but no language spells a word with: the micro sign of "Spomaµ" and the
-// ordinal indicators.
-bool isLetter(char32_t c) { return QChar::isLetter(c) && c != 0xB5 && c != 0xAA && c != 0xBA; }
-
-// Punctuation and signs that Chinese and Japanese titles hold beside their letters: general punctuation ("…", "※"),
-// symbols such as "☆" and "♪", CJK punctuation ("、", "「") and full-width forms.
-bool isEastAsianSign(char32_t c)
+// The part of a sheet's line that is text: what its double quotes enclose, else what follows its keyword (and the
+// word after REM).
+QStringView textOfLine(QStringView line)
 {
-    return (c >= 0x2010 && c < 0x2060) || (c >= 0x2600 && c < 0x27C0) || (c >= 0x3000 && c < 0x3040) || c == 0x30FB
-           || (c >= 0xFF00 && c < 0xFFF0);
+    const qsizetype open = line.indexOf(u'"');
+    const qsizetype close = line.lastIndexOf(u'"');
+    if (open >= 0 && close > open)
+        return line.sliced(open + 1, close - open - 1);
+    line = line.trimmed();
+    const auto afterWord = [](QStringView s) {
+        const qsizetype blank = s.indexOf(u' ');
+        return blank < 0 ? QStringView() : s.sliced(blank + 1).trimmed();
+    };
+    const bool rem = line.startsWith(u"REM ", Qt::CaseInsensitive);
+    line = afterWord(line);
+    return rem ? afterWord(line) : line;
 }
 
-enum class Script { Latin, Cyrillic, Greek, Han, Kana, Hangul, Other };
-
-Script scriptOf(char32_t c)
-{
-    switch (QChar::script(c)) {
-    case QChar::Script_Latin:
-        return Script::Latin;
-    case QChar::Script_Cyrillic:
-        return Script::Cyrillic;
-    case QChar::Script_Greek:
-        return Script::Greek;
-    case QChar::Script_Han:
-        return Script::Han;
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-        return Script::Kana;
-    case QChar::Script_Hangul:
-        return Script::Hangul;
-    default:
-        // The prolonged sound mark "ー" and the like belong to no one script.
-        return c >= 0x3000 && c < 0x3100 ? Script::Kana : Script::Other;
-    }
-}
-
-// Scripts that a word may mix: Japanese writes kanji and kana in one word.
-bool mixable(Script a, Script b)
-{
-    const auto japanese = [](Script s) { return s == Script::Han || s == Script::Kana; };
-    return a == b || (japanese(a) && japanese(b));
-}
-
-// Whether a word of Chinese or Japanese letters holds a word of two letters or more from ICU's dictionary: text in the
-// wrong East Asian page falls apart into single characters ("航朝" for the Korean "봄날"), as do names.
-bool holdsDictionaryWord(icu::BreakIterator* words, const QList<char32_t>& letters)
-{
-    if (!words)
-        return true;
-    icu::UnicodeString text;
-    for (const char32_t c : letters)
-        text.append(UChar32(c));
-    words->setText(text);
-    for (int32_t from = words->first(), to = words->next(); to != icu::BreakIterator::DONE;
-         from = to, to = words->next()) {
-        if (text.countChar32(from, to - from) >= 2)
-            return true;
-    }
-    return false;
-}
-
-// How far a reading is from text: the characters that no text holds (U+FFFD, control codes, unassigned code points),
-// counted apart since a reading with them is never taken while another has none; and the marks of a wrong code page
-// (its strangeness): letters no one language writes together, or writes there ("Èerní", "Tìvynì"), signs inside
-// words ("£ódŸ", "Queensr˙che", "Wa³êsa", "¿e" with no question), words that mix scripts ("Cafй") or letter case
-// ("йХМН"), Greek words with two accents or none, words without a vowel, half-width katakana, Chinese or Japanese
-// words that hold no word of the dictionary, and letters of other scripts than those of the pages weighed, unless the
-// detector named the page for them.
+// How far a reading is from text: the cost, in the learned statistics, of the text of its lines in the language
+// that fits them best.
 struct Weight {
-    qsizetype broken = 0;
-    qsizetype strange = 0;
-    bool operator<(const Weight& o) const { return broken != o.broken ? broken < o.broken : strange < o.strange; }
+    qsizetype broken = 0; // characters no text holds
+    qint64 cost = 0;
+    QString language;
+    bool operator<(const Weight& o) const { return broken != o.broken ? broken < o.broken : cost < o.cost; }
 };
 
-// The strangeness of a reading; the characters no text holds are passed over.
-qsizetype strangeness(const QString& text, bool otherScriptsRead, icu::BreakIterator* words)
+Weight weigh(const QString& text)
 {
-    const QList<uint> ucs4 = text.toUcs4();
-    const QList<char32_t> cs(ucs4.cbegin(), ucs4.cend());
-    const qsizetype n = cs.size();
-    qsizetype strange = 0;
-    Letters latin, cyrillic;
-    const auto letterAt = [&](qsizetype i) { return i >= 0 && i < n && isLetter(cs[i]); };
-    // Signs beyond ASCII: neither letters, nor marks, nor blanks.
-    const auto signAt = [&](qsizetype i) {
-        if (i < 0 || i >= n || cs[i] < 0x80 || isLetter(cs[i]) || QChar::isSpace(cs[i]))
-            return false;
-        const QChar::Category cat = QChar::category(cs[i]);
-        return cat != QChar::Mark_NonSpacing && cat != QChar::Mark_Enclosing && cat != QChar::Mark_SpacingCombining;
-    };
-    // Chinese and Japanese write no blanks: their signs stand beside letters.
-    const auto alphabeticAt = [&](qsizetype i) {
-        if (!letterAt(i))
-            return false;
-        const Script s = scriptOf(cs[i]);
-        return s == Script::Latin || s == Script::Cyrillic || s == Script::Greek;
-    };
-    static const QList<char32_t> joining = {U'\'', U'\u2019', U'\u2018', U'\u02BC', U'\u00B7'};
-    static const QList<char32_t> quoting = {U'\u2018', U'\u2019', U'\u201A', U'\u201B', U'\u201C', U'\u201D',
-                                            U'\u201E', U'\u201F', U'\u2039', U'\u203A', U'\u00AB', U'\u00BB',
-                                            U'\u2026', U'\u2022', U'\u00B7', U'\u02BC'};
-    // Whether the line closes what a "¿" or "¡" at some place opens. Where a search for a closing sign stopped (at
-    // the sign, at the line's end) a search from any earlier place stops too, so a line of many "¿" is searched once.
-    struct Search {
-        qsizetype stop = -1;
-        bool found = false;
-    };
-    std::array<Search, 2> searches;
-    const auto closedAfter = [&](qsizetype at, char32_t close) {
-        Search& s = searches[close == U'?' ? 0 : 1];
-        if (at >= s.stop) {
-            s.stop = at + 1;
-            while (s.stop < n && cs[s.stop] != close && cs[s.stop] != '\n' && cs[s.stop] != '\r')
-                ++s.stop;
-            s.found = s.stop < n && cs[s.stop] == close;
-        }
-        return s.found;
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        const char32_t c = cs[i];
-        if (isBroken(c)) {
-            ++i;
+    const LetterModel& model = LetterModel::instance();
+    Weight w;
+    w.broken = brokenIn(text);
+    QList<std::pair<QList<int>, int>> lines;
+    QHash<QStringView, qsizetype> seen;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QStringView words = textOfLine(line);
+        if (const auto it = seen.constFind(words); it != seen.cend()) {
+            ++lines[*it].second;
             continue;
         }
-        if (!isLetter(c)) {
-            if (signAt(i)) {
-                if (c == U'¿' || c == U'¡') {
-                    // Spanish opens a question or exclamation that the line then closes.
-                    strange += !closedAfter(i, c == U'¿' ? U'?' : U'!');
-                } else if (QChar::isPunct(c)
-                           && (QChar::category(c) == QChar::Punctuation_Dash || quoting.contains(c))) {
-                    // Quotes and dashes stand beside words; apostrophes, middle dots and dashes join them.
-                    if (alphabeticAt(i - 1) && alphabeticAt(i + 1) && QChar::category(c) != QChar::Punctuation_Dash
-                        && !joining.contains(c))
-                        ++strange;
-                } else if (!isEastAsianSign(c)
-                               ? letterAt(i - 1) || letterAt(i + 1) || signAt(i - 1) || signAt(i + 1) || c == 0xAD
-                               : alphabeticAt(i - 1) || alphabeticAt(i + 1)) {
-                    // "§", "¶", a currency sign, a modifier, a superscript or a fraction touching a letter or another
-                    // sign ("‚³‚­‚ç"), or a soft hyphen; the signs of East Asian writing stand beside its letters.
-                    ++strange;
-                }
-            }
-            ++i;
-            continue;
+        QList<int> ids{model.boundary()};
+        bool afterSmall = false;
+        for (const uint c : words.toUcs4()) {
+            // A character no language holds keeps its own value, below -1.
+            const char32_t folded = LetterModel::fold(c);
+            int id = model.id(folded);
+            if (id < 0)
+                id = -1 - int(folded);
+            if (id != model.boundary() || ids.constLast() != id)
+                ids << (afterSmall && id >= 0 && QChar::isUpper(c) ? id | LetterModel::kAfterSmall : id);
+            afterSmall = QChar::isLower(c);
         }
-
-        // A word: letters and their marks, joined by apostrophes.
-        const qsizetype from = i;
-        while (i < n) {
-            const QChar::Category cat = QChar::category(cs[i]);
-            if (isLetter(cs[i]) || cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining)
-                ++i;
-            else if (joining.contains(cs[i]) && letterAt(i - 1) && letterAt(i + 1))
-                ++i;
-            else
-                break;
+        if (ids.constLast() != model.boundary())
+            ids << model.boundary();
+        if (ids.size() > 2) {
+            seen.insert(words, lines.size());
+            lines.append({ids, 1});
         }
-        std::array<qsizetype, 7> scripts{};
-        qsizetype letters = 0, vowels = 0, vowelGroups = 0, tonos = 0;
-        bool lower = false, afterLower = false, afterVowel = false, beyondAscii = false;
-        Letters wordLatin;
-        for (qsizetype k = from; k < i; ++k) {
-            const char32_t l = cs[k];
-            if (!isLetter(l)) {
-                // A mark of a script the pages weighed do not write: "Цܽ" (a Syriac vowel sign).
-                const QChar::Script script = QChar::script(l);
-                if (!otherScriptsRead && script != QChar::Script_Inherited && script != QChar::Script_Common
-                    && scriptOf(l) == Script::Other)
-                    ++strange;
-                continue;
-            }
-            ++letters;
-            const Script s = scriptOf(l);
-            ++scripts[size_t(s)];
-            if (l >= 0xFF61 && l <= 0xFF9F)
-                ++strange; // half-width katakana
-            if (QChar::isUpper(l) && afterLower)
-                ++strange; // "йХМН"
-            afterLower = QChar::isLower(l);
-            lower = lower || afterLower;
-            const char32_t folded = QChar::toLower(l);
-            const bool vowel = holds(kVowels, folded);
-            vowels += vowel;
-            vowelGroups += vowel && !afterVowel;
-            afterVowel = vowel;
-            if (s == Script::Greek) {
-                tonos += holds(kGreekTonos, folded);
-                strange += !holds(kGreekLetters, folded);
-            }
-            if (s == Script::Latin || s == Script::Cyrillic) {
-                Places& p = (s == Script::Latin ? wordLatin : cyrillic)[folded];
-                ++p.all;
-                p.initial += k == from;
-                p.notFinal += k + 1 < i;
-                p.afterConsonant += k > from && isLetter(cs[k - 1]) && !holds(kVowels, QChar::toLower(cs[k - 1]));
-                beyondAscii = beyondAscii || (s == Script::Latin && folded >= 0x80);
-            }
-        }
-        for (auto it = wordLatin.cbegin(); it != wordLatin.cend(); ++it) {
-            if (beyondAscii || it.key() >= 0x80) {
-                Places& p = latin[it.key()];
-                p.all += it->all;
-                p.initial += it->initial;
-                p.notFinal += it->notFinal;
-                p.afterConsonant += it->afterConsonant;
-            }
-        }
-        // Letters of another script than most of the word's.
-        const auto most = Script(std::max_element(scripts.cbegin(), scripts.cend()) - scripts.cbegin());
-        for (size_t s = 0; s < scripts.size(); ++s) {
-            if (!mixable(Script(s), most))
-                strange += scripts[s];
-        }
-        if (!otherScriptsRead)
-            strange += scripts[size_t(Script::Other)];
-        if ((most == Script::Han || most == Script::Kana) && letters >= 2) {
-            QList<char32_t> word;
-            for (qsizetype k = from; k < i; ++k) {
-                if (isLetter(cs[k]))
-                    word << cs[k];
-            }
-            strange += !holdsDictionaryWord(words, word);
-        }
-        const bool alphabetic = most == Script::Latin || most == Script::Cyrillic || most == Script::Greek;
-        if (alphabetic && vowels == 0 && (lower ? letters >= 3 : letters >= 4))
-            ++strange; // "Κθνξ", "ЦЬВЧ"
-        if (most == Script::Greek && lower && (tonos > 1 || (tonos == 0 && vowelGroups > 1)))
-            ++strange;
     }
-    strange += foreignLetters(latin, kLatin, std::size(kLatin));
-    strange += foreignLetters(cyrillic, kCyrillic, std::size(kCyrillic));
-    return strange;
+    const auto [cost, language] = model.weigh(lines);
+    w.cost = cost;
+    w.language = QString::fromLatin1(language);
+    return w;
 }
 
 // --- The readings ------------------------------------------------------------------------------------------------
 
 // The legacy code pages that rippers write, by family, the Windows page before its ISO sibling. A page the detector
-// names among them wins a tie with all but its Windows sibling; a page it names outside them comes last.
+// names outside them is weighed too.
 const QByteArray kPages[] = {
-    "WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2", "WINDOWS-1257", "ISO-8859-13",  "ISO-8859-4",
-    "WINDOWS-1254", "WINDOWS-1251", "KOI8-R",     "IBM866",       "WINDOWS-1253", "ISO-8859-7",
-    "SHIFT_JIS",    "EUC-JP",       "GB18030",    "BIG5",         "CP949",
+    "WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2",  "WINDOWS-1257", "ISO-8859-13", "ISO-8859-4", "WINDOWS-1254",
+    "WINDOWS-1251", "KOI8-U",       "IBM866",      "WINDOWS-1253", "ISO-8859-7",  "WINDOWS-1255", "ISO-8859-8",
+    "WINDOWS-1256", "ISO-8859-6",   "WINDOWS-1258", "WINDOWS-874", "SHIFT_JIS",   "EUC-JP",      "GB18030",
+    "BIG5",         "CP949",        "MACINTOSH",
 };
 
-// The page a detector's name stands for here: ISO pages whose letters their Windows page holds on the same bytes,
-// the Chinese pages that GB18030 holds and the Korean page that Windows' Korean page holds.
+// The page a detector's name stands for here: pages whose letters another page of the list holds on the same bytes.
 QByteArray pageFor(const QByteArray& name)
 {
     if (name == "ISO-8859-1")
         return "WINDOWS-1252";
     if (name == "ISO-8859-9")
         return "WINDOWS-1254";
+    if (name == "KOI8-R")
+        return "KOI8-U";
+    if (name == "TIS-620")
+        return "WINDOWS-874";
     if (name == "GB2312" || name == "GBK")
         return "GB18030";
     if (name == "EUC-KR" || name == "UHC")
@@ -450,89 +461,70 @@ QByteArray pageFor(const QByteArray& name)
     return name;
 }
 
-// The Windows page that holds the letters of an ISO page on other bytes.
-QByteArray windowsSibling(const QByteArray& page)
-{
-    if (page == "ISO-8859-2")
-        return "WINDOWS-1250";
-    if (page == "ISO-8859-13" || page == "ISO-8859-4")
-        return "WINDOWS-1257";
-    if (page == "ISO-8859-7")
-        return "WINDOWS-1253";
-    return {};
-}
-
 bool isSingleByte(const QByteArray& page)
 {
-    return page.startsWith("WINDOWS-") || page.startsWith("ISO-8859-") || page == "KOI8-R" || page == "IBM866";
+    return page.startsWith("WINDOWS-") || page.startsWith("ISO-8859-") || page.startsWith("KOI8-")
+           || page == "IBM866" || page == "MACINTOSH";
 }
 
-// A text that is UTF-8 but for a few bytes: every well-formed UTF-8 sequence read as UTF-8, wherever it stands, and
-// each run of the other bytes in the page.
+// Whether the UTF-8 sequence of n bytes at i reads as a combining mark: no text starts a word with one, and the
+// bytes of two Cyrillic letters in Windows-1251 or KOI8 often form one ("Мі" as U+0333).
+bool isCombiningMark(const QByteArray& bytes, qsizetype i, int n)
+{
+    if (n != 2)
+        return false;
+    const char32_t c = char32_t(uchar(bytes.at(i)) & 0x1F) << 6 | (uchar(bytes.at(i + 1)) & 0x3F);
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+}
+
+// The length of the UTF-8 sequence at i that a sheet with stray bytes keeps as UTF-8: a well-formed one, but for a
+// combining mark that follows no letter it could mark (a stray byte or none).
+int keptUtf8At(const QByteArray& bytes, qsizetype i, bool afterKept)
+{
+    const int n = RawPaths::utf8SequenceAt(bytes, i);
+    if (n > 0 && isCombiningMark(bytes, i, n) && !afterKept)
+        return 0;
+    return n;
+}
+
+// A text that is UTF-8 but for a few bytes: every kept UTF-8 sequence read as UTF-8, wherever it stands, and each
+// run of the other bytes in the page.
 QString utf8WithStrays(const QByteArray& bytes, const QByteArray& page)
 {
-    QStringDecoder decoder(page.constData(), QStringDecoder::Flag::Stateless);
-    const auto legacy = [&](const QByteArray& run) {
-        return decoder.isValid()
-                   ? decoder.decode(run)
-                   : decodeWithIconv(run, page).value_or(QString(run.size(), QChar::ReplacementCharacter));
-    };
     QString text;
     qsizetype utf8From = 0;
+    bool afterKept = false;
     for (qsizetype i = 0; i < bytes.size();) {
-        if (const int n = RawPaths::utf8SequenceAt(bytes, i); n > 0) {
+        if (const int n = keptUtf8At(bytes, i, afterKept); n > 0) {
+            afterKept = uchar(bytes.at(i)) >= 0x80 || QChar::isLetter(uchar(bytes.at(i)));
             i += n;
             continue;
         }
         text += QString::fromUtf8(bytes.mid(utf8From, i - utf8From));
         qsizetype end = i + 1;
-        while (end < bytes.size() && RawPaths::utf8SequenceAt(bytes, end) == 0)
+        while (end < bytes.size() && keptUtf8At(bytes, end, false) == 0)
             ++end;
-        const QByteArray run = bytes.mid(i, end - i);
-        text += legacy(run);
+        text += decodeAs(bytes.mid(i, end - i), page).value_or(QString(end - i, QChar::ReplacementCharacter));
         i = utf8From = end;
+        afterKept = false;
     }
     return text + QString::fromUtf8(bytes.mid(utf8From));
 }
 
-// What the East Asian pages add to a reading's weight. Korean is not written without Hangul; Chinese writes neither
-// Hangul nor kana. GB18030 and Big5 hold their common characters apart from the rare ones (GB2312 within
-// GBK, Big5's frequent block), and text in one of them read in the other falls among the rare ones.
-qsizetype eastAsianWeight(const QByteArray& bytes, const QString& text, const QByteArray& page)
+// Whether a sheet may be UTF-8 with stray bytes: it holds UTF-8 letters beyond ASCII, no fewer than its stray bytes.
+bool mayHoldStrays(const QByteArray& bytes)
 {
-    qsizetype han = 0, kana = 0, hangul = 0;
-    const QList<uint> ucs4 = text.toUcs4();
-    for (const uint c : ucs4) {
-        if (!QChar::isLetter(c))
-            continue;
-        const Script s = scriptOf(c);
-        han += s == Script::Han;
-        kana += s == Script::Kana;
-        hangul += s == Script::Hangul;
+    qsizetype letters = 0, strays = 0;
+    bool afterKept = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int n = keptUtf8At(bytes, i, afterKept);
+        afterKept = n > 0 && (uchar(bytes.at(i)) >= 0x80 || QChar::isLetter(uchar(bytes.at(i))));
+        letters += n > 1;
+        strays += n == 0;
+        i += qMax(n, 1);
     }
-    if (page == "CP949")
-        return han > 0 && hangul == 0 ? 1 : 0;
-    const bool gb = page == "GB18030";
-    if (!gb && page != "BIG5")
-        return 0;
-    qsizetype rare = (kana > 0) + (hangul > 0);
-    for (qsizetype i = 0; i + 1 < bytes.size();) {
-        const uchar lead = uchar(bytes.at(i));
-        if (lead < 0x81) {
-            ++i;
-            continue;
-        }
-        const uchar trail = uchar(bytes.at(i + 1));
-        if (gb) {
-            rare += lead < 0xA1 || trail < 0xA1;
-            i += trail >= 0x30 && trail <= 0x39 ? 4 : 2; // GB18030's four-byte characters
-        } else {
-            const uint code = uint(lead) << 8 | trail;
-            rare += code < 0xA440 || code > 0xC67E;
-            i += 2;
-        }
-    }
-    return rare;
+    return letters > 0 && strays <= letters;
 }
 
 // A sheet in a page of two-byte characters with some lines typed in another, such as a comment added in a Western
@@ -552,19 +544,9 @@ QString linesWithStrays(const QByteArray& bytes, const QByteArray& page)
     return text;
 }
 
-// Whether bytes hold a UTF-8 sequence of more than one byte.
-bool holdsUtf8Letters(const QByteArray& bytes)
-{
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (RawPaths::utf8SequenceAt(bytes, i) > 1)
-            return true;
-    }
-    return false;
-}
-
-// Most bytes of a sheet that its readings are weighed on: a sheet of thousands of tracks tells its page no better than
-// a few hundred of its lines do, and each of some thirty readings is weighed.
-constexpr qsizetype kMostWeighed = 16 * 1024;
+// Most bytes of a sheet that its readings are weighed on: a sheet of thousands of tracks tells its page no better
+// than a hundred of its lines do, and some thirty readings are weighed.
+constexpr qsizetype kMostWeighed = 4 * 1024;
 
 // The lines of a sheet that its readings are weighed on: those with bytes beyond ASCII, since the others read alike
 // in every page; where these are many, an even spread of them of about kMostWeighed bytes, a longer line cut there.
@@ -593,63 +575,142 @@ QByteArray weighedLines(const QByteArray& bytes)
     return weighed;
 }
 
+// What the odds of a reading weigh beside its letters, in the same bits: stray bytes in a UTF-8 sheet come from an
+// editor that wrote Windows-1252 far more often than from one that wrote another page (1 in 2^16); the page the
+// detector names is right more often than not where the letters cannot tell (2^4 to 1).
+// Mac OS Roman, which the detector never names, is the page of few sheets (1 in 2^8).
+constexpr int kStraysOutsideWindows1252 = 16;
+constexpr int kDetectorsPage = 4;
+constexpr int kMacRoman = 8;
+
+// One way to read a sheet's bytes.
+enum class Way { Page, Utf8WithStrays, LinesWithStrays };
+
+QString readAs(const QByteArray& bytes, const QByteArray& page, Way way)
+{
+    QString text;
+    switch (way) {
+    case Way::Page:
+        text = decodeAs(bytes, page).value_or(QString());
+        break;
+    case Way::Utf8WithStrays:
+        text = utf8WithStrays(bytes, page);
+        break;
+    case Way::LinesWithStrays:
+        text = linesWithStrays(bytes, page);
+        break;
+    }
+    // Windows' Vietnamese page writes most tones as marks of their own.
+    return page == "WINDOWS-1258" ? text.normalized(QString::NormalizationForm_C) : text;
+}
+
 // Bytes that are not valid UTF-8: the reading, among the pages rippers write (and the one the detector names), that
-// is least far from text, its UTF-8 sequences read as UTF-8 where that is nearer. The detector's page, where rippers
-// write it, wins a tie with all but its Windows sibling; then the order of kPages.
+// is least far from text in the learned statistics, weighed on a spread of the sheet's lines beyond ASCII. On equal
+// weights the detector's page wins, then the order of kPages. A reading must read the whole sheet without characters
+// no text holds where another does.
 Text legacyReading(const QByteArray& bytes)
 {
-    const QByteArray named = pageFor(detectedEncoding(bytes));
-    const bool namedWritten = std::find(std::begin(kPages), std::end(kPages), named) != std::end(kPages);
-    QList<QByteArray> order;
-    if (namedWritten) {
-        if (const QByteArray sibling = windowsSibling(named); !sibling.isEmpty())
-            order << sibling;
-        order << named;
-    }
-    for (const QByteArray& page : kPages) {
-        if (!order.contains(page))
-            order << page;
-    }
-    if (!named.isEmpty() && named != "UTF-8" && !order.contains(named))
+    const QByteArray weighed = weighedLines(bytes);
+    const QByteArray named = pageFor(detectedEncoding(weighed));
+    QList<QByteArray> order(std::begin(kPages), std::end(kPages));
+    // Beside them a page of another script that the detector names; not the other Latin pages (Nordic, Celtic,
+    // DOS, Mac) that it names for short Western texts.
+    if (!named.isEmpty() && named != "UTF-8" && !order.contains(named)
+        && (!isSingleByte(named) || named == "ISO-8859-5") && !named.startsWith("IBM") && !named.startsWith("MAC"))
         order << named;
 
-    const bool utf8Letters = holdsUtf8Letters(bytes);
-    const QByteArray weighed = weighedLines(bytes);
-    Text best;
-    Weight least;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::BreakIterator> words(
-        icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-    // A reading of the whole sheet, weighed on the same reading of its weighed lines; the characters no text holds
-    // are counted in the whole, so that none is missed.
-    const auto consider = [&](const QString& text, const QString& weighedText, const QString& encoding,
-                              qsizetype added) {
-        const Weight w{brokenIn(text),
-                       strangeness(weighedText, encoding.toLatin1() == named, U_SUCCESS(status) ? words.get() : nullptr)
-                           + added};
-        if (best.encoding.isEmpty() || w < least) {
-            best = {text, encoding};
-            least = w;
-        }
+    struct Reading {
+        QByteArray page;
+        Way way;
+        Weight weight;
+        int rank;
+    };
+    QList<Reading> readings;
+    QStringList texts;
+    const bool strays = mayHoldStrays(bytes);
+    const auto consider = [&](const QByteArray& page, Way way) {
+        texts << readAs(weighed, page, way);
+        const int rank = int(readings.size()) + (page == named ? 0 : 1000);
+        readings.append({page, way, {brokenIn(texts.constLast()), 0, {}}, rank});
+        return readings.constLast().weight.broken;
     };
     for (const QByteArray& page : std::as_const(order)) {
-        if (utf8Letters && isSingleByte(page))
-            consider(utf8WithStrays(bytes, page), utf8WithStrays(weighed, page), QStringLiteral("UTF-8"), 0);
-        const std::optional<QString> whole = decodeAs(bytes, page);
-        if (!whole)
-            continue;
-        const QString wholeWeighed = decodeAs(weighed, page).value_or(QString());
-        consider(*whole, wholeWeighed, QString::fromLatin1(page), eastAsianWeight(weighed, wholeWeighed, page));
-        if (!isSingleByte(page) && brokenIn(*whole) > 0) {
-            const QString lines = linesWithStrays(weighed, page);
-            consider(linesWithStrays(bytes, page), lines, QString::fromLatin1(page),
-                     eastAsianWeight(weighed, lines, page));
+        if (strays) {
+            if (isSingleByte(page))
+                consider(page, Way::Utf8WithStrays);
+        } else if (consider(page, Way::Page) > 0 && !isSingleByte(page)) {
+            consider(page, Way::LinesWithStrays);
         }
     }
+    // Only the readings with the fewest characters no text holds are weighed on their letters.
+    qsizetype fewestBroken = -1;
+    for (const Reading& r : std::as_const(readings))
+        fewestBroken = fewestBroken < 0 ? r.weight.broken : qMin(fewestBroken, r.weight.broken);
+    for (qsizetype k = 0; k < readings.size(); ++k) {
+        Reading& r = readings[k];
+        if (r.weight.broken > fewestBroken) {
+            r.weight.cost = std::numeric_limits<qint64>::max();
+            continue;
+        }
+        r.weight = weigh(texts[k]);
+        if (r.way == Way::Utf8WithStrays && r.page != "WINDOWS-1252")
+            r.weight.cost += kStraysOutsideWindows1252;
+        if (r.way == Way::Page && r.page == named)
+            r.weight.cost -= kDetectorsPage;
+        if (r.page == "MACINTOSH")
+            r.weight.cost += kMacRoman;
+    }
+    std::sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
+        return a.weight < b.weight || (!(b.weight < a.weight) && a.rank < b.rank);
+    });
+
+    // The best reading that reads the whole sheet cleanly; else the one with the fewest characters no text holds.
+    Text best;
+    qsizetype fewest = -1;
+    for (const Reading& r : std::as_const(readings)) {
+        const QString text = readAs(bytes, r.page, r.way);
+        const qsizetype broken = brokenIn(text);
+        if (fewest < 0 || broken < fewest) {
+            best = {text, r.way == Way::Utf8WithStrays ? QStringLiteral("UTF-8") : QString::fromLatin1(r.page)};
+            fewest = broken;
+        }
+        if (broken == 0)
+            break;
+    }
+    if (lcIntake().isDebugEnabled()) {
+        QStringList tried;
+        for (const Reading& r : std::as_const(readings))
+            tried << (r.way == Way::Utf8WithStrays ? QStringLiteral("UTF-8 with ") : QString())
+                         + QString::fromLatin1(r.page)
+                         + (r.way == Way::LinesWithStrays ? QStringLiteral(" with Windows-1252 lines") : QString())
+                         + (r.weight.broken > fewestBroken
+                                ? QStringLiteral(" %1 broken").arg(r.weight.broken)
+                                : QStringLiteral(" %1%2 (%3)")
+                                      .arg(r.weight.broken > 0 ? QStringLiteral("%1 broken, ").arg(r.weight.broken)
+                                                               : QString())
+                                      .arg(r.weight.cost)
+                                      .arg(r.weight.language));
+        qCDebug(lcIntake).noquote() << "CUE sheet of" << bytes.size() << "bytes read as" << best.encoding
+                                    << "; detector:" << (named.isEmpty() ? "-" : named.constData())
+                                    << "; readings by weight:" << tried.join(QStringLiteral(", "));
+    }
     // Nothing to go by: no page reads the bytes cleanly and the detector names none.
-    if (least.broken > 0 && named.isEmpty())
+    if (fewest > 0 && named.isEmpty())
         return {};
     return best;
+}
+
+// Whether a text holds a combining mark that marks no letter: no text holds one, and legacy bytes that happen to be
+// valid UTF-8 often give one ("夢" in EUC-JP as U+0334).
+bool holdsLoneMark(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar::Category category = text.at(i).category();
+        if ((category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing)
+            && (i == 0 || !(text.at(i - 1).isLetterOrNumber() || text.at(i - 1).isMark())))
+            return true;
+    }
+    return false;
 }
 
 // UTF-16 written without a byte-order mark: the keywords, blanks and times of a sheet are ASCII, so every other
@@ -698,7 +759,7 @@ Text decode(const QByteArray& bytes)
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
+    if (!utf8.hasError() && !holdsLoneMark(text))
         return {text, QStringLiteral("UTF-8")};
     return legacyReading(bytes);
 }

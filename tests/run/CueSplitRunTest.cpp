@@ -85,6 +85,21 @@ const char* kNinetiesCompilation = "REM GENRE Pop\n"
                                    "    PERFORMER \"Radiohead\"\n"
                                    "    INDEX 01 00:08:00\n";
 
+// A compilation ripped on a Ukrainian Windows: the bytes of "Мі" in Windows-1251 happen to form a UTF-8 combining
+// mark, which must not cost the title its first two letters.
+const char* kUkrainianCompilation = "REM GENRE Folk\n"
+                                    "REM DATE 2004\n"
+                                    "PERFORMER \"Various Artists\"\n"
+                                    "TITLE \"Pisni Ukrainy\"\n"
+                                    "FILE \"Pisni Ukrainy.wav\" WAVE\n"
+                                    "  TRACK 01 AUDIO\n"
+                                    "    TITLE \"Intro\"\n"
+                                    "    INDEX 01 00:00:00\n"
+                                    "  TRACK 02 AUDIO\n"
+                                    "    TITLE \"Мій рідний край\"\n"
+                                    "    PERFORMER \"Софія Ротару\"\n"
+                                    "    INDEX 01 00:04:00\n";
+
 QByteArray inEncoding(const char* utf8, const char* encoding)
 {
     QStringEncoder encoder(encoding);
@@ -186,6 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"Zombie", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4},
                                  {"Černí andělé", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4},
                                  {"Creep", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4}}},
+                      SplitCase{"Windows1251Compilation",
+                                "Pisni Ukrainy.flac",
+                                inEncoding(kUkrainianCompilation, "windows-1251"),
+                                {{"Intro", "Various Artists", "Pisni Ukrainy", "2004", "Folk", 4},
+                                 {"Мій рідний край", "Various Artists", "Pisni Ukrainy", "2004", "Folk", 8}}},
                       SplitCase{"Windows1251SecondDisc",
                                 "disc 2.flac",
                                 inEncoding(kRussianTwoDiscs, "windows-1251"),
