@@ -13,7 +13,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
-  libgl-dev libglvnd-dev zlib1g-dev libtag1-dev libuchardet-dev libicu-dev
+  libgl-dev libglvnd-dev zlib1g-dev libtag1-dev libuchardet-dev
   libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev googletest
   ffmpeg flac mplayer unzip eject cd-discid cdparanoia
