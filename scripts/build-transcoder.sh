@@ -108,10 +108,8 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo -n"; fi
 apt=($SUDO apt-get -o DPkg::Lock::Timeout=600 -qq)
 
-missing=()
-for p in "${build_packages[@]}"; do
-  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
-done
+. "$(dirname "${BASH_SOURCE[0]}")/packages.sh" || fallback "cannot read $(dirname "${BASH_SOURCE[0]}")/packages.sh"
+mapfile -t missing < <(missing_packages "${build_packages[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
   say "installing the build's packages: ${missing[*]}"
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >&2 \
