@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the set-up scripts: what dpkg reports installed.
 #
 #   missing_packages <name>...   prints, one a line, each name that dpkg does not report installed

@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # Sourced by run.sh and test.sh, with `here` set to the source root: installs what is missing, finds or builds the
 # transcoder, and configures the build folder where it needs it. Sets `build` to the build folder.
+: "${here:?the source root}"
 "$here/scripts/install-deps.sh"
 transcoder="$("$here/scripts/build-transcoder.sh" || true)" # empty: Debian's ffmpeg
 build="${QUAVERO_BUILD_DIR:-$here/build}"

@@ -29,7 +29,8 @@ tool="$work/tools/quavero-probe-tool"
 # Starts the set-up as run.sh does; its output goes to $work/out.
 start() {
   env -u QUAVERO_BUILD_DIR PATH="$work/tools:$PATH" \
-    bash -c 'set -euo pipefail; here="$1"; . "$here/scripts/prepare-build.sh"' _ "$project" >"$work/out" 2>&1 || { cat "$work/out"; echo "FAIL: the set-up failed"; exit 1; }
+    bash -c 'set -euo pipefail; here="$1"; . "$here/scripts/prepare-build.sh"' _ "$project" >"$work/out" 2>&1 ||
+    { cat "$work/out"; echo "FAIL: the set-up failed"; exit 1; }
 }
 found() { sed -n 's/^PROBE_TOOL:FILEPATH=//p' "$project/build/CMakeCache.txt"; }
 configured() { if grep -q 'Configuring done' "$work/out"; then echo configured; else echo "not configured"; fi; }
