@@ -8,8 +8,9 @@
 # package, a failed build), and the build then uses Debian's ffmpeg. Never fails the set-up. Messages go to stderr.
 #
 # The build is kept outside the checkout, under a key made of what changes the program built: the source version,
-# the configure flags, the libraries linked statically, the installed versions of the libraries' packages and the
-# compiler's version (not this script's text, so a changed comment or message rebuilds nothing):
+# the configure flags, the libraries linked statically, the installed versions of the libraries' packages, the
+# compiler's version and the recipe's number (not this script's text, so a changed comment or message rebuilds
+# nothing):
 #   ${XDG_CACHE_HOME:-~/.cache}/quavero/coreaudiohelper/<version>-<hash>/ffmpeg
 # so later set-ups, other checkouts and CI reuse it. On a machine that has the build for the key, the script calls
 # no package manager. QUAVERO_TRANSCODER_JOBS sets the build's parallel jobs (all cores unless set).
@@ -58,6 +59,12 @@ build_packages=(build-essential dpkg-dev pkg-config nasm "${library_packages[@]}
 # such functions to themselves). The program's own relocations are packed (the loader reads a few kilobytes of them
 # instead of a megabyte, which took a quarter of the start).
 static_libraries=(xml2 icuuc icui18n icudata lzma mp3lame gsm)
+# The recipe's number, part of the key. Raise it by one whenever a step below changes what is built and neither the
+# configure flags nor the static libraries above show it: the folder of static archives and its -L flag, the
+# commands that configure and make, the checks of the result, what is copied into the cache. Otherwise the cache
+# hands over a build of the old recipe. Number 1 adds nothing to the key, so builds kept before it had a number
+# keep theirs.
+recipe=1
 
 [ "$(uname -m)" = x86_64 ] || fallback "builds are set up for amd64 only"
 version="$(dpkg-query -W -f='${Version}' ffmpeg 2>/dev/null)" || fallback "the ffmpeg package is not installed"
@@ -73,6 +80,7 @@ build_inputs() {
   printf 'static %s\n' "${static_libraries[@]}"
   dpkg-query -W -f='package ${Package} ${Version}\n' nasm "${library_packages[@]}" 2>/dev/null | sort
   echo "compiler $(gcc -dumpfullversion 2>/dev/null)"
+  [ "$recipe" -le 1 ] || echo "recipe $recipe"
 }
 # Sets key, dest and helper from the installed packages as they are now.
 compute_key() {
@@ -108,10 +116,8 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo -n"; fi
 apt=($SUDO apt-get -o DPkg::Lock::Timeout=600 -qq)
 
-missing=()
-for p in "${build_packages[@]}"; do
-  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
-done
+. "$(dirname "${BASH_SOURCE[0]}")/packages.sh" || fallback "cannot read $(dirname "${BASH_SOURCE[0]}")/packages.sh"
+mapfile -t missing < <(missing_packages "${build_packages[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
   say "installing the build's packages: ${missing[*]}"
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >&2 \

@@ -23,18 +23,9 @@ packages=(
 )
 
 say() { echo "install-deps: $*" >&2; }
+. "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
-# The names of packages that dpkg reports installed, one question for the whole list.
-missing_packages() {
-  local installed p
-  installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
-    awk '$2 == "install" && $3 == "ok" && $4 == "installed" { print $1 }')" || true
-  for p in "${packages[@]}"; do
-    grep -qxF -- "$p" <<<"$installed" || echo "$p"
-  done
-}
-
-mapfile -t missing < <(missing_packages)
+mapfile -t missing < <(missing_packages "${packages[@]}")
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
@@ -46,7 +37,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 
-mapfile -t still < <(missing_packages)
+mapfile -t still < <(missing_packages "${packages[@]}")
 if [ ${#still[@]} -gt 0 ]; then
   say "dpkg does not report ${still[*]} installed: each is a name that another package provides, or could not be" \
     "installed. Name the package that provides it in scripts/install-deps.sh (apt-cache showpkg <name> lists it" \

@@ -2,10 +2,16 @@
 # The transcoder's build is kept under a key made of what changes the build, not of the script's text:
 #   transcoder-key.sh <scripts/build-transcoder.sh>
 # A copy of the script with a comment and a message changed keeps the key; copies with a configure flag, an encoder,
-# a static library or a library package's version changed each get another. Nothing is built: the script only
-# prints its key (--print-key).
+# a static library, the recipe's number or a library package's version changed each get another. Nothing is built:
+# the script only prints its key (--print-key). Where the script builds nothing (on other machines than amd64) there
+# is no key: the check ends with 77, which ctest counts as skipped.
 set -uo pipefail
 script="$1"
+
+if [ "$(uname -m)" != x86_64 ]; then
+  echo "The transcoder is built on amd64 only: no key to check"
+  exit 77
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -19,12 +25,18 @@ if [ -z "$original" ]; then
 fi
 echo "key: $original"
 
-# A dpkg-query that reports another version of the Opus library's package.
-mkdir -p "$work/newer-opus"
-dpkg_query="$(command -v dpkg-query)"
-printf '#!/bin/sh\n"%s" "$@" | sed "s/^package libopus-dev .*/package libopus-dev 99.0-1/"\n' "$dpkg_query" \
-  >"$work/newer-opus/dpkg-query"
-chmod +x "$work/newer-opus/dpkg-query"
+# A dpkg-query that, asked for the libraries' versions, reports another version of zlib's package (which
+# install-deps.sh installs everywhere), whether or not the package is installed here.
+mkdir -p "$work/newer-zlib"
+cat >"$work/newer-zlib/dpkg-query" <<STANDIN
+#!/bin/sh
+case "\$2" in
+  -f=package*) "$(command -v dpkg-query)" "\$@" | grep -v '^package zlib1g-dev '
+               echo 'package zlib1g-dev 99.0-1' ;;
+  *) exec "$(command -v dpkg-query)" "\$@" ;;
+esac
+STANDIN
+chmod +x "$work/newer-zlib/dpkg-query"
 
 failed=0
 # Each case: name | same or other key | sed script applied to a copy | folder put first on PATH
@@ -48,8 +60,9 @@ comment and message|same|s/(a few minutes, once)/(some minutes, once only)/;1a# 
 configure flag|other|s/^  --disable-doc /  --enable-small --disable-doc /|
 encoder|other|s/^encoders+=,wrapped_avframe$/encoders+=,wrapped_avframe,libtwolame/|
 static library|other|s/^static_libraries=(xml2 /static_libraries=(xml2 opus /|
-library version|other||newer-opus
+recipe number|other|s/^recipe=1$/recipe=2/|
+library version|other||newer-zlib
 CASES
 
 [ "$failed" -eq 0 ] || exit 1
-echo "The key follows the build's configuration and libraries, not the script's text"
+echo "The key follows the build's configuration, libraries and recipe, not the script's text"
