@@ -96,12 +96,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QString resources = BatchBench::resourcesFolder(args.value(1));
-    if (resources.isEmpty()) {
-        std::fprintf(stderr, "Resources folder not found; give it as the first argument\n");
+    if (!BatchBench::useResourcesFolder(args.value(1)))
         return 2;
-    }
-    ToolPaths::setResourcesFolder(resources);
     const int count = args.size() > 2 ? args.at(2).toInt() : 1000;
     const QString tool = ToolPaths::tool("coreaudiohelper");
 

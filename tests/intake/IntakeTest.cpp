@@ -844,6 +844,29 @@ INSTANTIATE_TEST_SUITE_P(
                   1, false, 1, ""}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
+// The sheet is read and decoded with the probe, on the probe's worker: the window never waits for a sheet in a
+// legacy code page. What the user is asked about is what is split, even when the sheet goes while the question is
+// open.
+TEST_F(CueFlow, SheetIsReadWithTheProbeNotAfterTheQuestion)
+{
+    writeSheet("Live.cue", inEncoding(kWindowsSheet, "windows-1252"));
+    dialogs.askAnswers = {0};
+    dialogs.onRequest = [this](const Dialogs::Request& request) {
+        if (request.kind == Dialogs::Ask) {
+            ASSERT_TRUE(QFile::remove(path("Live.cue")));
+        }
+    };
+    runIntake({image});
+    EXPECT_FALSE(QFile::exists(path("Live.cue")));
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
+    ASSERT_EQ(services.queue.count(), 3);
+    EXPECT_EQ(services.queue.row(0)[colTitle], "L’Hymne à l’amour");
+    EXPECT_EQ(services.queue.row(1)[colTitle], "Café des délices – été 1950");
+    EXPECT_EQ(services.queue.row(2)[colSegmentStart], "7");
+    EXPECT_EQ(services.queue.row(2)[colArtist], "Édith Piaf");
+}
+
 TEST_F(CueFlow, Utf8SheetValuesReachTheRows)
 {
     writeSheet("Live.cue", "TITLE \"Caf\xC3\xA9\"\nPERFORMER \"Bj\xC3\xB6rk\"\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
