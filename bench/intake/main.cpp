@@ -24,6 +24,7 @@
 #include "../LeanLoop.h"
 #include "intake/Intake.h"
 #include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 
@@ -84,8 +85,7 @@ qint64 workersAlone(const QStringList& files)
     t.start();
     QtConcurrent::blockingMap(MediaProbe::pool(), files, [](const QString& f) {
         const MediaProbe::Outcome o = MediaProbe::run(f, true, 25000, nullptr);
-        if (!o.cover.file.isEmpty())
-            QFile::remove(o.cover.file);
+        TemporaryCovers::discard(o.cover.file);
     });
     return t.elapsed();
 }

@@ -69,11 +69,7 @@ struct Intake::Work {
 namespace {
 
 // A probe's cover file that nobody takes any more.
-void discardCover(const MediaProbe::Outcome& o)
-{
-    if (!o.cover.file.isEmpty())
-        QFile::remove(o.cover.file);
-}
+void discardCover(const MediaProbe::Outcome& o) { TemporaryCovers::discard(o.cover.file); }
 
 // The tracks of the sheet at sheetPath for the image at imagePath; *unread: why the file could not be read.
 CueSheet::Sheet readSheet(const QString& sheetPath, const QString& imagePath, double imageSeconds, QString* unread)
@@ -170,8 +166,7 @@ void Intake::cancelAll()
     for (auto& job : m_jobs) {
         delete job->extractor;
         job->extractor = nullptr;
-        if (!job->cover.file.isEmpty())
-            QFile::remove(job->cover.file);
+        TemporaryCovers::discard(job->cover.file);
     }
     m_jobs.clear();
     m_rows.clear();
@@ -439,7 +434,7 @@ void Intake::commit(Job& job)
     IntakeCover cover = job.cover;
     // From here the cover file belongs to the queue: it goes with the last row that shows it.
     job.cover.file.clear();
-    TemporaryCovers::adopt(cover.file);
+    TemporaryCovers::adoptHeld(cover.file);
     if (cover.rowPicture.isNull()) {
         cover.rowPicture = Resources::emptyaudio();
         cover.thumbnail = placeholderThumbnail();

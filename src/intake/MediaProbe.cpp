@@ -11,6 +11,7 @@
 
 #include "intake/AvProbe.h"
 #include "intake/CoverExtractor.h"
+#include "queue/TemporaryCovers.h"
 
 namespace {
 int g_timeoutMs = 25000;
@@ -18,8 +19,7 @@ int g_timeoutMs = 25000;
 // What a probe made that nobody takes any more.
 void discard(const MediaProbe::Outcome& o)
 {
-    if (!o.cover.file.isEmpty())
-        QFile::remove(o.cover.file);
+    TemporaryCovers::discard(o.cover.file);
 }
 } // namespace
 

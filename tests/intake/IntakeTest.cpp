@@ -183,13 +183,14 @@ TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
     EXPECT_EQ(b[colAlbum], "Alb");
     EXPECT_EQ(b[colAudioStream], "0");
     ASSERT_FALSE(b.coverArtFile.isEmpty());
-    EXPECT_NE(b.coverArtFile, a.coverArtFile);
+    EXPECT_EQ(b.coverArtFile, a.coverArtFile); // the same picture as the MP3's: the same file
     EXPECT_EQ(QImage(b.coverArtFile).size(), QSize(300, 200));
     EXPECT_EQ(b.thumbnail.size(), QSize(128, 128));
 
     // a PNG picture block is kept, stored as JPEG
     const QueueRow& c = q.row(2);
     ASSERT_FALSE(c.coverArtFile.isEmpty());
+    EXPECT_NE(c.coverArtFile, a.coverArtFile);
     QImageReader rc(c.coverArtFile);
     rc.setDecideFormatFromContent(true);
     EXPECT_EQ(rc.format(), "jpeg");
@@ -595,24 +596,35 @@ TEST_F(IntakeFlow, CoverFilesGoWithTheirRows)
 
     QueueModel& q = services.queue;
     ASSERT_EQ(q.count(), 3);
-    const QString single = q.row(0).coverArtFile;
-    const QString shared = q.row(1).coverArtFile;
-    ASSERT_FALSE(single.isEmpty());
+    const QString shared = q.row(0).coverArtFile;
     ASSERT_FALSE(shared.isEmpty());
-    EXPECT_EQ(q.row(2).coverArtFile, shared);
-    EXPECT_TRUE(QFileInfo(single).fileName().startsWith("cover-"));
-    EXPECT_TRUE(QFile::exists(single));
+    EXPECT_TRUE(QFileInfo(shared).fileName().startsWith("cover-"));
     EXPECT_TRUE(QFile::exists(shared));
-    // the same picture in both files: one copy of it in memory, still one file per source
+    // the same picture in both files: one file, and one copy of it in memory, for all three rows
+    EXPECT_EQ(q.row(1).coverArtFile, shared);
+    EXPECT_EQ(q.row(2).coverArtFile, shared);
     EXPECT_EQ(q.row(0).thumbnail.cacheKey(), q.row(1).thumbnail.cacheKey());
     EXPECT_EQ(q.row(1).gridItem.cover.cacheKey(), q.row(0).thumbnail.cacheKey()); // tracks show the display cover
 
-    q.removeRowAt(0);
-    EXPECT_FALSE(QFile::exists(single));
-    q.removeRowAt(0); // the first track: the second still shows the image's cover
+    q.removeRowAt(0); // the MP3: both tracks of the image still show the picture
+    EXPECT_TRUE(QFile::exists(shared));
+    q.removeRowAt(0); // the first track: the second still shows it
     EXPECT_TRUE(QFile::exists(shared));
     q.removeRowAt(0);
     EXPECT_FALSE(QFile::exists(shared));
+
+    // a picture of its own is a file of its own; the file of a picture whose rows went is not taken again
+    const QString blue = path("blue.jpg");
+    ASSERT_TRUE(makeCover(blue, "blue"));
+    const QString other = path("other.mp3");
+    ASSERT_TRUE(makeCoveredMp3(other, blue));
+    runIntake({mp3, other});
+    ASSERT_EQ(q.count(), 2);
+    EXPECT_NE(q.row(0).coverArtFile, q.row(1).coverArtFile);
+    EXPECT_NE(q.row(0).coverArtFile, shared);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(QFile::exists(q.row(i).coverArtFile)) << i;
+    q.clear();
 
     // clearing the queue takes its covers along
     runIntake({mp3});
