@@ -1,5 +1,6 @@
 #include "intake/AvProbe.h"
 
+#include "intake/BlockFile.h"
 #include "intake/StatedSizes.h"
 
 #include <QFile>
@@ -347,7 +348,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
 
     const QByteArray name = QFile::encodeName(path);
     // The file's own header and trailer, read beside the libraries (see StatedSizes).
-    QFile file(path);
+    BlockFile file(path);
     const bool wave = file.open(QIODevice::ReadOnly) && StatedSizes::beginsAsWave(file.peek(12));
     Stop stop{deadline, cancel};
     CaptureScope capture(&report.text);
