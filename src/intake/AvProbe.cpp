@@ -364,22 +364,23 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     input.context->interrupt_callback.callback = interrupted;
     input.context->interrupt_callback.opaque = &stop;
 
+    // How much the stream examination may read and hold: the libraries' usual amounts, stated so that they hold
+    // for every file (a packet count as well, since tiny packets hardly add up to bytes). Set on the context
+    // itself: an option by name is looked up among every option the libraries know, for each probe.
+    input.context->probesize = 5000000;
+    input.context->max_analyze_duration = 5000000;
+    input.context->fps_probe_size = 0;
+    input.context->max_probe_packets = 2500;
     AVDictionary* options = nullptr;
     // As the transcoder does for every input: look at all programs of a transport stream.
     av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
-    // How much the stream examination may read and hold: the libraries' usual amounts, stated so that they hold
-    // for every file (a packet count as well, since tiny packets hardly add up to bytes).
-    av_dict_set(&options, "probesize", "5000000", 0);
-    av_dict_set(&options, "analyzeduration", "5000000", 0);
-    av_dict_set(&options, "fpsprobesize", "0", 0);
-    av_dict_set(&options, "max_probe_packets", "2500", 0);
     // The samples of a 16-bit WAV are searched for a compressed stream written as samples (a DTS or AC3 disc
     // copied to WAV): every format's test runs on the packets gathered, again each time they have doubled, up to
     // 32 packets of 4 kB; most of a probe's work for a short WAV. Such a stream shows its frames from its first
     // bytes on, so the test runs once, on the first packet. Where the tests of the streams that can be found there
     // find none in the first 16 kB, that packet is the smallest the demuxer reads; else it is those 16 kB.
     if (wave) {
-        av_dict_set(&options, "max_probe_packets", "1", 0);
+        input.context->max_probe_packets = 1;
         constexpr qint64 kSmallestPacket = 1024;
         const qint64 firstPacket = mayHoldStreamAsSamples(file) ? kWaveSearchBytes : kSmallestPacket;
         av_dict_set(&options, "max_size", QByteArray::number(firstPacket).constData(), 0);
