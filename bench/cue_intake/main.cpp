@@ -103,9 +103,11 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("image.flac"));
-    const QStringList make{"-nostdin", "-v",  "error", "-y",   "-f",  "lavfi", "-i",
-                           QStringLiteral("sine=duration=%1:sample_rate=8000").arg(kImageSeconds),
-                           "-ac",      "1",   "-c:a",  "flac", first};
+    const QStringList make{
+        "-nostdin", "-v",    "error", "-y",
+        "-f",       "lavfi", "-i",    QStringLiteral("sine=duration=%1:sample_rate=8000").arg(kImageSeconds),
+        "-ac",      "1",     "-c:a",  "flac",
+        first};
     if (QProcess::execute(ToolPaths::tool(QStringLiteral("coreaudiohelper")), make) != 0) {
         std::fprintf(stderr, "could not make the image\n");
         return 2;

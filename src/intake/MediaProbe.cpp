@@ -17,10 +17,7 @@ namespace {
 int g_timeoutMs = 25000;
 
 // What a probe made that nobody takes any more.
-void discard(const MediaProbe::Outcome& o)
-{
-    TemporaryCovers::discard(o.cover.file);
-}
+void discard(const MediaProbe::Outcome& o) { TemporaryCovers::discard(o.cover.file); }
 } // namespace
 
 struct MediaProbe::Running {

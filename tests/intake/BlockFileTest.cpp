@@ -40,8 +40,8 @@ TEST(BlockFile, ReadsGiveTheFilesBytesFromFewFileReads)
 
     // As a header and trailer walk reads: the start, the end backwards, the start again, across a block edge, and
     // up to the end of the file.
-    const Read reads[] = {{0, 12},          {0, 16},         {end - 128, 128}, {end - 256, 128},    {end - 32, 32},
-                          {12, 8},          {40, 24},        {end - 10, 128},  {block - 4, 8},      {0, 4},
+    const Read reads[] = {{0, 12},          {0, 16},        {end - 128, 128},      {end - 256, 128}, {end - 32, 32},
+                          {12, 8},          {40, 24},       {end - 10, 128},       {block - 4, 8},   {0, 4},
                           {end - 128, 128}, {end - 1, 128}, {block / 2, block * 2}};
     for (const Read& r : reads) {
         SCOPED_TRACE(::testing::PrintToString(r));

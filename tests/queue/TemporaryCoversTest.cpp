@@ -81,11 +81,11 @@ TEST(TemporaryCovers, SharedCoverGoesWithItsLastHolderOrRow)
     };
     const QString album = sharedFile("album");
     EXPECT_EQ(TemporaryCovers::holdShared("album"), album); // a second probe
-    TemporaryCovers::adoptHeld(album);                       // the writer's row shows it
+    TemporaryCovers::adoptHeld(album);                      // the writer's row shows it
     TemporaryCovers::release(album); // that row goes while the second probe's row is still to come
     EXPECT_TRUE(QFile::exists(album));
     EXPECT_EQ(TemporaryCovers::holdShared("album"), album); // a third probe
-    TemporaryCovers::discard(album);                         // the second probe is thrown away
+    TemporaryCovers::discard(album);                        // the second probe is thrown away
     EXPECT_TRUE(QFile::exists(album));
     globalFunctions::removeJPGS(); // the queue emptied: the third probe still holds it
     EXPECT_TRUE(QFile::exists(album));
