@@ -45,6 +45,19 @@ inline QString resourcesFolder(const QString& given)
     return {};
 }
 
+// Points the tools at the Resources folder given on the command line, else the build's; false (and says so) when
+// there is none.
+inline bool useResourcesFolder(const QString& given)
+{
+    const QString resources = resourcesFolder(given);
+    if (resources.isEmpty()) {
+        std::fprintf(stderr, "Resources folder not found; give it as the first argument\n");
+        return false;
+    }
+    ToolPaths::setResourcesFolder(resources);
+    return true;
+}
+
 // The preferences given; the codec panel and the audio processing sheet as they open.
 inline void useSettings(const PrefSettings& pref)
 {

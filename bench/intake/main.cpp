@@ -24,6 +24,7 @@
 #include "../LeanLoop.h"
 #include "intake/Intake.h"
 #include "queue/QueueModel.h"
+#include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
 #include "platform/ToolPaths.h"
 
@@ -84,8 +85,7 @@ qint64 workersAlone(const QStringList& files)
     t.start();
     QtConcurrent::blockingMap(MediaProbe::pool(), files, [](const QString& f) {
         const MediaProbe::Outcome o = MediaProbe::run(f, true, 25000, nullptr);
-        if (!o.cover.file.isEmpty())
-            QFile::remove(o.cover.file);
+        TemporaryCovers::discard(o.cover.file);
     });
     return t.elapsed();
 }
@@ -96,12 +96,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QString resources = BatchBench::resourcesFolder(args.value(1));
-    if (resources.isEmpty()) {
-        std::fprintf(stderr, "Resources folder not found; give it as the first argument\n");
+    if (!BatchBench::useResourcesFolder(args.value(1)))
         return 2;
-    }
-    ToolPaths::setResourcesFolder(resources);
     const int count = args.size() > 2 ? args.at(2).toInt() : 1000;
     const QString tool = ToolPaths::tool("coreaudiohelper");
 

@@ -1,5 +1,6 @@
 #include "intake/AvProbe.h"
 
+#include "intake/BlockFile.h"
 #include "intake/StatedSizes.h"
 
 #include <QFile>
@@ -112,6 +113,41 @@ bool readsWithoutError(const QByteArray& name, qint64 limit, const Stop& stop)
         done += n;
     }
     return true;
+}
+
+// How much of a 16-bit WAV's samples are searched for a compressed stream written as samples: the DTS test looks
+// past the first 4 kB and wants several frames there.
+constexpr qint64 kWaveSearchBytes = 16 * 1024;
+
+// Whether the first samples of a WAV file may be a compressed stream written as samples (a DTS or AC3 disc copied
+// to WAV). The libraries search the samples of every 16-bit WAV for one with the test of every format they know,
+// though only an audio stream they can find there is ever taken (DTS, AC3, E-AC3, and AAC, LATM, MP3 and TrueHD
+// frames). Here only those formats' tests run, on the same bytes; true also when the samples cannot be read, so
+// that the libraries look themselves.
+bool mayHoldStreamAsSamples(QIODevice& file)
+{
+#if LIBAVFORMAT_VERSION_MAJOR < 61 // later versions keep a format's test to themselves
+    const StatedSizes::WaveHeader header = StatedSizes::readWave(file);
+    if (header.dataOffset < 0 || !file.seek(header.dataOffset))
+        return true;
+    QByteArray samples = file.read(kWaveSearchBytes);
+    const int size = int(samples.size());
+    samples.append(QByteArray(AVPROBE_PADDING_SIZE, '\0')); // the tests may read this far past the bytes
+    AVProbeData data{};
+    data.filename = "";
+    data.buf = reinterpret_cast<unsigned char*>(samples.data());
+    data.buf_size = size;
+    for (const char* name : {"dts", "ac3", "eac3", "aac", "loas", "mp3", "truehd"}) {
+        const AVInputFormat* format = av_find_input_format(name);
+        // Scores from the retry score up are what the libraries look at again; they take a stream from 50 up.
+        if (!format || !format->read_probe || format->read_probe(&data) > AVPROBE_SCORE_RETRY)
+            return true;
+    }
+    return false;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
 }
 
 // Why a file did not open as media, in the user's words; the demuxer's own wording goes to the log.
@@ -312,7 +348,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
 
     const QByteArray name = QFile::encodeName(path);
     // The file's own header and trailer, read beside the libraries (see StatedSizes).
-    QFile file(path);
+    BlockFile file(path);
     const bool wave = file.open(QIODevice::ReadOnly) && StatedSizes::beginsAsWave(file.peek(12));
     Stop stop{deadline, cancel};
     CaptureScope capture(&report.text);
@@ -328,23 +364,26 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     input.context->interrupt_callback.callback = interrupted;
     input.context->interrupt_callback.opaque = &stop;
 
+    // How much the stream examination may read and hold: the libraries' usual amounts, stated so that they hold
+    // for every file (a packet count as well, since tiny packets hardly add up to bytes). Set on the context
+    // itself: an option by name is looked up among every option the libraries know, for each probe.
+    input.context->probesize = 5000000;
+    input.context->max_analyze_duration = 5000000;
+    input.context->fps_probe_size = 0;
+    input.context->max_probe_packets = 2500;
     AVDictionary* options = nullptr;
     // As the transcoder does for every input: look at all programs of a transport stream.
     av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
-    // How much the stream examination may read and hold: the libraries' usual amounts, stated so that they hold
-    // for every file (a packet count as well, since tiny packets hardly add up to bytes).
-    av_dict_set(&options, "probesize", "5000000", 0);
-    av_dict_set(&options, "analyzeduration", "5000000", 0);
-    av_dict_set(&options, "fpsprobesize", "0", 0);
-    av_dict_set(&options, "max_probe_packets", "2500", 0);
     // The samples of a 16-bit WAV are searched for a compressed stream written as samples (a DTS or AC3 disc
     // copied to WAV): every format's test runs on the packets gathered, again each time they have doubled, up to
     // 32 packets of 4 kB; most of a probe's work for a short WAV. Such a stream shows its frames from its first
-    // bytes on, so the test runs once, on a first packet of 16 kB: the DTS test looks past the first 4 kB and
-    // wants several frames there.
+    // bytes on, so the test runs once, on the first packet. Where the tests of the streams that can be found there
+    // find none in the first 16 kB, that packet is the smallest the demuxer reads; else it is those 16 kB.
     if (wave) {
-        av_dict_set(&options, "max_probe_packets", "1", 0);
-        av_dict_set(&options, "max_size", "16384", 0);
+        input.context->max_probe_packets = 1;
+        constexpr qint64 kSmallestPacket = 1024;
+        const qint64 firstPacket = mayHoldStreamAsSamples(file) ? kWaveSearchBytes : kSmallestPacket;
+        av_dict_set(&options, "max_size", QByteArray::number(firstPacket).constData(), 0);
     }
     int rc = avformat_open_input(&input.context, name.constData(), nullptr, &options);
     av_dict_free(&options);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/SpecialFolders.h"
+#include "queue/TemporaryCovers.h"
 #include "platform/ToolPaths.h"
 #include "platform/ToolProcess.h"
 
@@ -84,8 +85,9 @@ QStringList CoverExtractor::argumentsFor(const QString& mediaPath, const QString
 
 namespace {
 // The tracks of an album mostly carry the same picture: the workers decode and scale each picture once and share
-// the result by the digest of its bytes. A worker that meets a picture another worker is still decoding waits for
-// that result. The few latest pictures are kept, the oldest going first.
+// the result by the digest of its bytes, and write it to one file that they share too (TemporaryCovers). A worker
+// that meets a picture another worker is still decoding or writing waits for that result. The few latest pictures
+// are kept, the oldest going first; a picture whose file has gone since gets a new one.
 struct DecodedCover {
     QByteArray key;
     QByteArray jpeg; // a picture in another format, as the JPEG its file holds; empty: the bytes are a JPEG
@@ -96,14 +98,20 @@ class DecodedCovers {
 public:
     static constexpr int kKept = 16;
 
-    // The decoded picture of key, waiting while another worker decodes it; false when this worker is to decode
-    // it (and then to hand it to done()).
-    bool find(const QByteArray& key, DecodedCover* out)
+    // The decoded picture of key and its file (held for the caller; empty for bytes that hold no picture), waiting
+    // while another worker makes them. False when this worker is to make what is missing: the decoded picture when
+    // out->key is empty, and the file (and then to hand the picture to done()).
+    bool find(const QByteArray& key, DecodedCover* out, QString* file)
     {
         QMutexLocker lock(&m_mutex);
         for (;;) {
-            if (lookUp(key, out))
-                return true;
+            if (lookUp(key, out)) {
+                if (out->rowPicture.isNull())
+                    return true;
+                *file = TemporaryCovers::holdShared(key);
+                if (!file->isEmpty())
+                    return true;
+            }
             if (!m_decoding.contains(key)) {
                 m_decoding.insert(key);
                 return false;
@@ -175,38 +183,44 @@ DecodedCover decodePicture(const QByteArray& bytes, const QByteArray& key)
     return d;
 }
 
-DecodedCover decodeOnce(const QByteArray& bytes, const QByteArray& key)
+// A new file in the private temporary folder holding bytes; empty when it cannot be written.
+QString writeCover(const QByteArray& bytes)
 {
-    DecodedCover d;
-    if (decodedCovers().find(key, &d))
-        return d;
-    d = decodePicture(bytes, key);
-    decodedCovers().done(d);
-    return d;
+    const QString imagePath = SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"), QStringLiteral(".jpg"));
+    if (imagePath.isEmpty())
+        return {};
+    QFile f(imagePath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {};
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.close();
+        QFile::remove(imagePath);
+        return {};
+    }
+    return imagePath;
 }
 } // namespace
 
 IntakeCover CoverExtractor::fromPicture(const QByteArray& bytes)
 {
     const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-    const DecodedCover decoded = decodeOnce(bytes, key);
-    if (decoded.rowPicture.isNull())
-        return {};
-    const QString imagePath = SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"), QStringLiteral(".jpg"));
-    if (imagePath.isEmpty())
-        return {};
-    // A JPEG is kept as it is, byte for byte.
-    const QByteArray& stored = decoded.jpeg.isEmpty() ? bytes : decoded.jpeg;
-    QFile f(imagePath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return {};
-    if (f.write(stored) != stored.size() || !f.flush()) {
-        f.close();
-        QFile::remove(imagePath);
-        return {};
+    DecodedCover decoded;
+    QString file;
+    if (!decodedCovers().find(key, &decoded, &file)) {
+        if (decoded.key.isEmpty())
+            decoded = decodePicture(bytes, key);
+        if (!decoded.rowPicture.isNull()) {
+            // A JPEG is kept as it is, byte for byte.
+            file = writeCover(decoded.jpeg.isEmpty() ? bytes : decoded.jpeg);
+            if (!file.isEmpty())
+                TemporaryCovers::addShared(key, file);
+        }
+        decodedCovers().done(decoded);
     }
+    if (decoded.rowPicture.isNull() || file.isEmpty())
+        return {};
     IntakeCover c;
-    c.file = imagePath;
+    c.file = file;
     c.rowPicture = decoded.rowPicture;
     c.thumbnail = decoded.thumbnail;
     c.pictureKey = key;

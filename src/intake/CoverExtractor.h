@@ -7,8 +7,9 @@
 class QTimer;
 class ToolProcess;
 
-// The cover of a media file in its own new file in the private temporary folder ("cover-N.jpg"), always a JPEG:
-// a picture that is no JPEG is stored as one. The file is kept (the row's full-size cover); the 128 x 128 display
+// The cover of a media file in a file in the private temporary folder ("cover-N.jpg"), always a JPEG: a picture
+// that is no JPEG is stored as one. An embedded picture that other files carry as well shares their file (see
+// TemporaryCovers::holdShared); a frame of a video stream gets a file of its own. The file is kept (the row's full-size cover); the 128 x 128 display
 // cover is made from it.
 //
 // An embedded picture comes from the probe's own look at the file (fromPicture, on the probe's worker). Only a
@@ -25,7 +26,9 @@ public:
     void cancel();
 
     // The tool and its argument list for a media file and a target image file.
-    // The covers of an embedded picture's bytes (JPEG, PNG, ...); empty when they hold no picture. Any thread.
+    // The covers of an embedded picture's bytes (JPEG, PNG, ...); empty when they hold no picture. The caller holds
+    // the cover's file: it hands it to its rows (TemporaryCovers::adoptHeld) or throws it away
+    // (TemporaryCovers::discard). Any thread.
     static IntakeCover fromPicture(const QByteArray& bytes);
 
     static QString toolFor(const QString& mediaPath);

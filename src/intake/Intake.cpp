@@ -35,13 +35,15 @@ QString wholeFileInstead() { return QStringLiteral("The whole file is added inst
 
 } // namespace
 
-// One file of the intake. The main thread owns it; a worker writes the probe's part (outcome, sheet, facts) and
+// One file of the intake. The main thread owns it; a worker writes the probe's part (outcome, sheet and its tracks, facts) and
 // hands it over under the work's lock.
 struct Intake::Job {
     QString path;
     enum Stage { Waiting, Probing, Extracting, Ready } stage = Waiting; // the main thread's view
     MediaProbe::Outcome probe;
     QString sheet;                 // the CUE sheet beside it, if any
+    QString sheetUnread;           // why that sheet could not be read; empty when it was
+    CueSheet::Sheet tracks;        // what the sheet holds for this file, read by the worker
     IntakeRows::SourceFacts facts; // its folder and size, for its row
     IntakeCover cover;
     CoverExtractor* extractor = nullptr;
@@ -67,10 +69,17 @@ struct Intake::Work {
 namespace {
 
 // A probe's cover file that nobody takes any more.
-void discardCover(const MediaProbe::Outcome& o)
+void discardCover(const MediaProbe::Outcome& o) { TemporaryCovers::discard(o.cover.file); }
+
+// The tracks of the sheet at sheetPath for the image at imagePath; *unread: why the file could not be read.
+CueSheet::Sheet readSheet(const QString& sheetPath, const QString& imagePath, double imageSeconds, QString* unread)
 {
-    if (!o.cover.file.isEmpty())
-        QFile::remove(o.cover.file);
+    QFile f(sheetPath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *unread = f.errorString();
+        return {};
+    }
+    return CueSheet::read(f.readAll(), imagePath, imageSeconds);
 }
 
 // A pass of pump() adds rows for at most this long before the window gets its events.
@@ -157,8 +166,7 @@ void Intake::cancelAll()
     for (auto& job : m_jobs) {
         delete job->extractor;
         job->extractor = nullptr;
-        if (!job->cover.file.isEmpty())
-            QFile::remove(job->cover.file);
+        TemporaryCovers::discard(job->cover.file);
     }
     m_jobs.clear();
     m_rows.clear();
@@ -211,11 +219,16 @@ void Intake::runWorker(const std::shared_ptr<Work>& work)
         } else {
             outcome = MediaProbe::run(job->path, true, timeoutMs, &job->cancelled);
         }
-        QString sheet;
+        QString sheet, sheetUnread;
+        CueSheet::Sheet tracks;
         IntakeRows::SourceFacts facts;
         const ProbeResult& r = outcome.result;
         if (outcome.completed && outcome.refusal.isEmpty() && r.inputRead && r.hasAudio()) {
             sheet = CueSheet::findSheet(job->path);
+            // Decoding a sheet can take long (a legacy code page is weighed against the others): it is done here,
+            // whatever the user answers, so that the window never waits for it.
+            if (!sheet.isEmpty())
+                tracks = readSheet(sheet, job->path, r.durationSeconds, &sheetUnread);
             facts = IntakeRows::sourceFacts(job->path);
         }
         QMutexLocker locked(&work->lock);
@@ -226,6 +239,8 @@ void Intake::runWorker(const std::shared_ptr<Work>& work)
         }
         job->probe = std::move(outcome);
         job->sheet = std::move(sheet);
+        job->sheetUnread = std::move(sheetUnread);
+        job->tracks = std::move(tracks);
         job->facts = std::move(facts);
         work->reported.push_back(std::move(job));
         if (!work->wakeQueued) {
@@ -419,7 +434,7 @@ void Intake::commit(Job& job)
     IntakeCover cover = job.cover;
     // From here the cover file belongs to the queue: it goes with the last row that shows it.
     job.cover.file.clear();
-    TemporaryCovers::adopt(cover.file);
+    TemporaryCovers::adoptHeld(cover.file);
     if (cover.rowPicture.isNull()) {
         cover.rowPicture = Resources::emptyaudio();
         cover.thumbnail = placeholderThumbnail();
@@ -429,12 +444,12 @@ void Intake::commit(Job& job)
 
     const QString codec = defaultCodec();
 
-    // The worker looked for the sheet; the split reads it only when the user asks for it.
+    // The worker found and read the sheet; its tracks become rows only when the user asks for the split.
     if (!job.sheet.isEmpty()) {
         beforeDialog();
         const int answer = dialogs.ask(CueSheet::candidatesFor(job.path).promptMessage, kSplitQuestion,
                                        {kSplitButton, kContinueButton}, 0, 1, Dialogs::Caution);
-        if (answer == 0 && split(job, job.sheet, cover, codec))
+        if (answer == 0 && split(job, cover, codec))
             return;
     }
     appendRow(IntakeRows::wholeFileRow(job.path, o.result, cover, codec, job.facts));
@@ -472,19 +487,17 @@ void Intake::shareEqualCover(IntakeCover& cover)
         m_recentCovers.removeLast();
 }
 
-bool Intake::split(const Job& job, const QString& sheetPath, const IntakeCover& cover, const QString& codec)
+bool Intake::split(const Job& job, const IntakeCover& cover, const QString& codec)
 {
     const QString name = QFileInfo(job.path).fileName();
-    QFile f(sheetPath);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!job.sheetUnread.isEmpty()) {
         flushRows();
         m_dialogs.message(QStringLiteral("The .cue file could not be read."),
-                          sheetPath + QStringLiteral("\n") + f.errorString() + QStringLiteral("\n")
+                          job.sheet + QStringLiteral("\n") + job.sheetUnread + QStringLiteral("\n")
                               + wholeFileInstead());
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    const CueSheet::Sheet sheet = CueSheet::read(bytes, job.path, job.probe.result.durationSeconds);
+    const CueSheet::Sheet& sheet = job.tracks;
     if (!sheet.usable()) {
         flushRows();
         m_dialogs.messageWithDetails(QStringLiteral("The tracks of \"%1\" cannot be split.").arg(name),

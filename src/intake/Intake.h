@@ -31,7 +31,8 @@ class QueueModel;
 // For each file, in order: a protected file is reported in a message box; a path that is no regular file (or
 // missing, or empty), a file that cannot be read or took too long to read, and a file without an audio stream are
 // turned away and named, with the reason, in one message when the pass ends; a
-// FLAC, WavPack or APE image with a CUE sheet beside it is offered the split into one row per track; every other
+// FLAC, WavPack or APE image with a CUE sheet beside it is offered the split into one row per track (the sheet is
+// read and decoded by the worker that probed the image, never on the main thread); every other
 // file becomes one row. Its cover file then belongs to the queue and goes with the last row that shows it.
 class Intake : public QObject {
     Q_OBJECT
@@ -95,7 +96,7 @@ private:
     void appendRow(QueueRow row);
     void flushRows();
     QString defaultCodec();
-    bool split(const Job& job, const QString& sheetPath, const IntakeCover& cover, const QString& codec);
+    bool split(const Job& job, const IntakeCover& cover, const QString& codec);
     QImage placeholderThumbnail();
     void shareEqualCover(IntakeCover& cover);
     void showProgress();

@@ -11,16 +11,13 @@
 
 #include "intake/AvProbe.h"
 #include "intake/CoverExtractor.h"
+#include "queue/TemporaryCovers.h"
 
 namespace {
 int g_timeoutMs = 25000;
 
 // What a probe made that nobody takes any more.
-void discard(const MediaProbe::Outcome& o)
-{
-    if (!o.cover.file.isEmpty())
-        QFile::remove(o.cover.file);
-}
+void discard(const MediaProbe::Outcome& o) { TemporaryCovers::discard(o.cover.file); }
 } // namespace
 
 struct MediaProbe::Running {

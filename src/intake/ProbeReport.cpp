@@ -137,6 +137,24 @@ void readDuration(ProbeResult& r, const QString& rest)
     }
 }
 
+// The lines of a report; a line ends at CR, LF or CR LF.
+QStringList linesOf(const QString& report)
+{
+    QStringList lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < report.size(); ++i) {
+        const QChar c = report.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << report.mid(from, i - from);
+        if (c == QLatin1Char('\r') && i + 1 < report.size() && report.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        from = i + 1;
+    }
+    lines << report.mid(from);
+    return lines;
+}
+
 } // namespace
 
 namespace ProbeReport {
@@ -181,13 +199,12 @@ ProbeResult parse(const QString& report)
     // Only lines the transcoder itself lays out are read: "Input #", "Duration:", "Stream #" at the start of a
     // line, and "key : value" inside an indented "Metadata:" block. A file name or a tag value that happens to
     // hold such words cannot pass for them.
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     static const QRegularExpression streamLine(QStringLiteral("^Stream #\\d+:(\\d+)\\S*: (\\w+): ?(.*)$"),
                                                QRegularExpression::CaseInsensitiveOption);
 
     ProbeResult r;
     int metadataIndent = -1; // indent of the "Metadata:" line whose block we are in, -1 outside
-    const QStringList lines = report.split(lineBreak);
+    const QStringList lines = linesOf(report);
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         const int indent = indentOf(raw);

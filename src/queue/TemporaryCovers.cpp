@@ -3,23 +3,56 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 
 #include "platform/SpecialFolders.h"
 
 namespace {
 
-// A set: an intake of thousands of covers remembers each one, and each row's removal looks its cover up.
-QSet<QString>& registry()
+// What the clean-up knows, behind one lock: the intake's workers share covers while the main thread removes rows.
+struct Registry {
+    QMutex lock;
+    // A set: an intake of thousands of covers remembers each one, and each row's removal looks its cover up.
+    QSet<QString> paths;
+    // Files shared by content: the picture each holds, and how many takers still hold it.
+    struct Shared {
+        QByteArray key;
+        int holds = 0;
+    };
+    QHash<QString, Shared> shared;
+    QHash<QByteArray, QString> byKey;
+};
+
+Registry& registry()
 {
-    static QSet<QString> paths;
-    return paths;
+    static Registry r;
+    return r;
 }
 
-void remember(const QString& path)
+void remember(Registry& r, const QString& path)
 {
     if (!path.isEmpty())
-        registry().insert(path);
+        r.paths.insert(path);
+}
+
+// A shared file is gone for good: a later taker of its picture writes a new one.
+void forgetShared(Registry& r, const QString& path)
+{
+    const auto it = r.shared.constFind(path);
+    if (it == r.shared.constEnd())
+        return;
+    const auto byKey = r.byKey.constFind(it->key);
+    if (byKey != r.byKey.constEnd() && *byKey == path)
+        r.byKey.erase(byKey);
+    r.shared.erase(it);
+}
+
+bool heldShared(const Registry& r, const QString& path)
+{
+    const auto it = r.shared.constFind(path);
+    return it != r.shared.constEnd() && it->holds > 0;
 }
 
 // Only a file directly in the private temporary folder, ending in ".jpg", is ever deleted.
@@ -41,7 +74,9 @@ QString claim(const QString& stem)
 {
     const QString path =
         SpecialFolders::uniqueTemporaryFile(stem.isEmpty() ? QStringLiteral("cover") : stem, QStringLiteral(".jpg"));
-    remember(path);
+    Registry& r = registry();
+    QMutexLocker locked(&r.lock);
+    remember(r, path);
     return path;
 }
 
@@ -54,27 +89,99 @@ QString fixed(const QString& fileName)
     if (name.isEmpty())
         name = QStringLiteral("cover.jpg");
     const QString path = QDir(folder).filePath(name);
-    remember(path);
+    Registry& r = registry();
+    QMutexLocker locked(&r.lock);
+    remember(r, path);
     return path;
 }
 
 void adopt(const QString& path)
 {
-    if (!path.isEmpty())
-        remember(path);
+    Registry& r = registry();
+    QMutexLocker locked(&r.lock);
+    remember(r, path);
 }
 
 void release(const QString& path)
 {
-    if (path.isEmpty() || !registry().contains(path))
+    Registry& r = registry();
+    QMutexLocker locked(&r.lock);
+    if (path.isEmpty() || !r.paths.contains(path))
         return;
+    // A probe still holds it for a row to come: that row shows it next.
+    if (heldShared(r, path)) {
+        r.paths.remove(path);
+        return;
+    }
     if (deletable(path))
         QFile::remove(path);
-    if (!QFileInfo::exists(path))
-        registry().remove(path);
+    if (!QFileInfo::exists(path)) {
+        r.paths.remove(path);
+        forgetShared(r, path);
+    }
 }
 
-QStringList known() { return registry().values(); }
+QStringList known()
+{
+    Registry& r = registry();
+    QMutexLocker locked(&r.lock);
+    return r.paths.values();
+}
+
+QString holdShared(const QByteArray& key)
+{
+    Registry& r = registry();
+    QMutexLocker locked(&r.lock);
+    const QString path = r.byKey.value(key);
+    if (path.isEmpty())
+        return {};
+    if (!QFileInfo::exists(path)) {
+        forgetShared(r, path);
+        return {};
+    }
+    ++r.shared[path].holds;
+    return path;
+}
+
+void addShared(const QByteArray& key, const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    Registry& r = registry();
+    QMutexLocker locked(&r.lock);
+    r.shared.insert(path, {key, 1});
+    r.byKey.insert(key, path);
+}
+
+void adoptHeld(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    Registry& r = registry();
+    QMutexLocker locked(&r.lock);
+    remember(r, path);
+    const auto it = r.shared.find(path);
+    if (it != r.shared.end() && it->holds > 0)
+        --it->holds;
+}
+
+void discard(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    Registry& r = registry();
+    QMutexLocker locked(&r.lock);
+    const auto it = r.shared.find(path);
+    if (it != r.shared.end()) {
+        if (it->holds > 0)
+            --it->holds;
+        // Still held by another probe, or shown by rows: it stays.
+        if (it->holds > 0 || r.paths.contains(path))
+            return;
+        forgetShared(r, path);
+    }
+    QFile::remove(path);
+}
 
 } // namespace TemporaryCovers
 
@@ -82,10 +189,21 @@ namespace globalFunctions {
 
 int removeJPGS()
 {
+    Registry& r = registry();
+    QMutexLocker locked(&r.lock);
     int removed = 0;
-    for (const QString& path : std::as_const(registry())) {
-        if (deletable(path) && QFile::remove(path))
+    for (auto it = r.paths.begin(); it != r.paths.end();) {
+        const QString& path = *it;
+        // A shared cover a probe holds for a row to come stays; it is no longer shown.
+        if (heldShared(r, path)) {
+            it = r.paths.erase(it);
+            continue;
+        }
+        if (deletable(path) && QFile::remove(path)) {
             ++removed;
+            forgetShared(r, path);
+        }
+        ++it;
     }
     return removed;
 }

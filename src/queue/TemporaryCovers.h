@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,22 @@ void adopt(const QString& path);
 void release(const QString& path);
 // Every path handed out so far (whether the file exists or not).
 QStringList known();
+
+// Covers shared by content. The intake's probes write one file per picture (key: a digest of its bytes) and share
+// it between every file that carries the same picture. Each probe that takes such a file holds it until its rows
+// show it (adoptHeld) or its cover is thrown away (discard). A shared file is deleted once nobody holds it and no
+// row shows it any more: release() and removeJPGS() leave a held file in place. These calls may come from any
+// thread.
+//
+// The file of picture key, held once more for the caller; empty when there is none (any more).
+QString holdShared(const QByteArray& key);
+// A new file the caller wrote with picture key, held once by the caller; later holdShared(key) calls get it.
+void addShared(const QByteArray& key, const QString& path);
+// The caller's rows show the cover file now (as adopt()); a hold the caller had on it ends.
+void adoptHeld(const QString& path);
+// The caller throws its cover away: a shared file loses the caller's hold and is deleted when nobody else holds
+// it and no row shows it; any other file the caller made is deleted.
+void discard(const QString& path);
 
 } // namespace TemporaryCovers
 

@@ -183,13 +183,14 @@ TEST_F(IntakeFlow, CoversAndOddPathsGiveRightRowsAndRunNothingElse)
     EXPECT_EQ(b[colAlbum], "Alb");
     EXPECT_EQ(b[colAudioStream], "0");
     ASSERT_FALSE(b.coverArtFile.isEmpty());
-    EXPECT_NE(b.coverArtFile, a.coverArtFile);
+    EXPECT_EQ(b.coverArtFile, a.coverArtFile); // the same picture as the MP3's: the same file
     EXPECT_EQ(QImage(b.coverArtFile).size(), QSize(300, 200));
     EXPECT_EQ(b.thumbnail.size(), QSize(128, 128));
 
     // a PNG picture block is kept, stored as JPEG
     const QueueRow& c = q.row(2);
     ASSERT_FALSE(c.coverArtFile.isEmpty());
+    EXPECT_NE(c.coverArtFile, a.coverArtFile);
     QImageReader rc(c.coverArtFile);
     rc.setDecideFormatFromContent(true);
     EXPECT_EQ(rc.format(), "jpeg");
@@ -595,24 +596,35 @@ TEST_F(IntakeFlow, CoverFilesGoWithTheirRows)
 
     QueueModel& q = services.queue;
     ASSERT_EQ(q.count(), 3);
-    const QString single = q.row(0).coverArtFile;
-    const QString shared = q.row(1).coverArtFile;
-    ASSERT_FALSE(single.isEmpty());
+    const QString shared = q.row(0).coverArtFile;
     ASSERT_FALSE(shared.isEmpty());
-    EXPECT_EQ(q.row(2).coverArtFile, shared);
-    EXPECT_TRUE(QFileInfo(single).fileName().startsWith("cover-"));
-    EXPECT_TRUE(QFile::exists(single));
+    EXPECT_TRUE(QFileInfo(shared).fileName().startsWith("cover-"));
     EXPECT_TRUE(QFile::exists(shared));
-    // the same picture in both files: one copy of it in memory, still one file per source
+    // the same picture in both files: one file, and one copy of it in memory, for all three rows
+    EXPECT_EQ(q.row(1).coverArtFile, shared);
+    EXPECT_EQ(q.row(2).coverArtFile, shared);
     EXPECT_EQ(q.row(0).thumbnail.cacheKey(), q.row(1).thumbnail.cacheKey());
     EXPECT_EQ(q.row(1).gridItem.cover.cacheKey(), q.row(0).thumbnail.cacheKey()); // tracks show the display cover
 
-    q.removeRowAt(0);
-    EXPECT_FALSE(QFile::exists(single));
-    q.removeRowAt(0); // the first track: the second still shows the image's cover
+    q.removeRowAt(0); // the MP3: both tracks of the image still show the picture
+    EXPECT_TRUE(QFile::exists(shared));
+    q.removeRowAt(0); // the first track: the second still shows it
     EXPECT_TRUE(QFile::exists(shared));
     q.removeRowAt(0);
     EXPECT_FALSE(QFile::exists(shared));
+
+    // a picture of its own is a file of its own; the file of a picture whose rows went is not taken again
+    const QString blue = path("blue.jpg");
+    ASSERT_TRUE(makeCover(blue, "blue"));
+    const QString other = path("other.mp3");
+    ASSERT_TRUE(makeCoveredMp3(other, blue));
+    runIntake({mp3, other});
+    ASSERT_EQ(q.count(), 2);
+    EXPECT_NE(q.row(0).coverArtFile, q.row(1).coverArtFile);
+    EXPECT_NE(q.row(0).coverArtFile, shared);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(QFile::exists(q.row(i).coverArtFile)) << i;
+    q.clear();
 
     // clearing the queue takes its covers along
     runIntake({mp3});
@@ -843,6 +855,29 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"PastTheEnd", "Live.cue", "TRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 11:00:00\n", 0,
                   1, false, 1, ""}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+
+// The sheet is read and decoded with the probe, on the probe's worker: the window never waits for a sheet in a
+// legacy code page. What the user is asked about is what is split, even when the sheet goes while the question is
+// open.
+TEST_F(CueFlow, SheetIsReadWithTheProbeNotAfterTheQuestion)
+{
+    writeSheet("Live.cue", inEncoding(kWindowsSheet, "windows-1252"));
+    dialogs.askAnswers = {0};
+    dialogs.onRequest = [this](const Dialogs::Request& request) {
+        if (request.kind == Dialogs::Ask) {
+            ASSERT_TRUE(QFile::remove(path("Live.cue")));
+        }
+    };
+    runIntake({image});
+    EXPECT_FALSE(QFile::exists(path("Live.cue")));
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 1);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
+    ASSERT_EQ(services.queue.count(), 3);
+    EXPECT_EQ(services.queue.row(0)[colTitle], "L’Hymne à l’amour");
+    EXPECT_EQ(services.queue.row(1)[colTitle], "Café des délices – été 1950");
+    EXPECT_EQ(services.queue.row(2)[colSegmentStart], "7");
+    EXPECT_EQ(services.queue.row(2)[colArtist], "Édith Piaf");
+}
 
 TEST_F(CueFlow, Utf8SheetValuesReachTheRows)
 {

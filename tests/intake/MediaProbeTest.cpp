@@ -21,6 +21,7 @@
 #include "intake/AvProbe.h"
 #include "intake/CoverExtractor.h"
 #include "intake/MediaProbe.h"
+#include "queue/TemporaryCovers.h"
 #include "platform/ToolPaths.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -334,9 +335,9 @@ TEST_F(ProbeComparison, PathsThatAreNoFileAreRefusedBeforeOpening)
     }
 }
 
-// Workers meeting the same picture again (an album's tracks) decode it once and share the result, while every
-// file still gets its own cover file; a picture in another format is stored as a JPEG each time.
-TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndStillGetsItsOwnFile)
+// Workers meeting the same picture again (an album's tracks) decode it once and share the result and one cover
+// file, which stays until the last of them lets it go; a picture in another format is stored as a JPEG.
+TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndSharesOneFile)
 {
     QImage picture(700, 500, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
@@ -370,9 +371,19 @@ TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndStillGetsItsOwnFile)
                 EXPECT_EQ(contents(c.file), bytes); // kept byte for byte
             }
         }
-        EXPECT_EQ(files.size(), all.size());
-        for (const QString& f : std::as_const(files))
-            QFile::remove(f);
+        ASSERT_EQ(files.size(), 1);
+        const QString shared = *files.cbegin();
+        for (const IntakeCover& c : std::as_const(all)) {
+            EXPECT_TRUE(QFile::exists(shared));
+            TemporaryCovers::discard(c.file);
+        }
+        EXPECT_FALSE(QFile::exists(shared));
+        // Met again once its file has gone: a new file.
+        const IntakeCover again = CoverExtractor::fromPicture(bytes);
+        EXPECT_NE(again.file, shared);
+        EXPECT_TRUE(QFile::exists(again.file));
+        TemporaryCovers::discard(again.file);
+        EXPECT_FALSE(QFile::exists(again.file));
     }
     // Bytes that hold no picture give no cover, as often as they are met.
     EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());

@@ -68,3 +68,46 @@ TEST(TemporaryCovers, WithoutThePrivateFolderNoFileOfTheWorkingFolderIsTouched)
     globalFunctions::removeJPGS();
     EXPECT_TRUE(QFile::exists(users));
 }
+
+// One file per picture, shared by every row and probe that takes it: it goes only when nobody holds it any more and
+// no row shows it, whichever comes last; a later taker of the picture then gets a new file.
+TEST(TemporaryCovers, SharedCoverGoesWithItsLastHolderOrRow)
+{
+    const auto sharedFile = [](const QByteArray& key) {
+        const QString path = SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"), QStringLiteral(".jpg"));
+        writeFile(path);
+        TemporaryCovers::addShared(key, path); // held by its writer
+        return path;
+    };
+    const QString album = sharedFile("album");
+    EXPECT_EQ(TemporaryCovers::holdShared("album"), album); // a second probe
+    TemporaryCovers::adoptHeld(album);                      // the writer's row shows it
+    TemporaryCovers::release(album); // that row goes while the second probe's row is still to come
+    EXPECT_TRUE(QFile::exists(album));
+    EXPECT_EQ(TemporaryCovers::holdShared("album"), album); // a third probe
+    TemporaryCovers::discard(album);                        // the second probe is thrown away
+    EXPECT_TRUE(QFile::exists(album));
+    globalFunctions::removeJPGS(); // the queue emptied: the third probe still holds it
+    EXPECT_TRUE(QFile::exists(album));
+    TemporaryCovers::adoptHeld(album);
+    globalFunctions::removeJPGS(); // nobody holds it any more
+    EXPECT_FALSE(QFile::exists(album));
+    EXPECT_EQ(TemporaryCovers::holdShared("album"), QString());
+
+    // Thrown away by its only holder before any row showed it.
+    const QString single = sharedFile("single");
+    TemporaryCovers::discard(single);
+    EXPECT_FALSE(QFile::exists(single));
+    EXPECT_EQ(TemporaryCovers::holdShared("single"), QString());
+
+    // Gone behind the registry's back: not handed out again.
+    const QString vanished = sharedFile("vanished");
+    ASSERT_TRUE(QFile::remove(vanished));
+    EXPECT_EQ(TemporaryCovers::holdShared("vanished"), QString());
+
+    // A cover file that is not shared goes when its maker throws it away.
+    const QString own = SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"), QStringLiteral(".jpg"));
+    writeFile(own);
+    TemporaryCovers::discard(own);
+    EXPECT_FALSE(QFile::exists(own));
+}
