@@ -147,12 +147,35 @@ bool hasPlayableAudio(const AVFormatContext* ic)
     return false;
 }
 
-// The size of the frame whose header begins data: an MPEG audio frame (layer I, II or III, of MPEG-1, 2 or 2.5) or
-// an ADTS frame of AAC; 0 when data begins with no such header, -1 for a frame whose header states no size (a
-// free-format MPEG audio frame). *kind receives the header's fields that stay the same from frame to frame.
+// The size of the frame whose header begins data: an MPEG audio frame (layer I, II or III, of MPEG-1, 2 or 2.5), an
+// ADTS frame of AAC, or an AC3 or E-AC3 frame; 0 when data begins with no such header, -1 for a frame whose header
+// states no size (a free-format MPEG audio frame). *kind receives the header's fields that stay the same from
+// frame to frame.
 int frameBytes(const uint8_t* data, int size, AVCodecID codec, quint32* kind)
 {
-    if (size < 7 || data[0] != 0xFF)
+    if (size < 7)
+        return 0;
+    if (codec == AV_CODEC_ID_AC3 || codec == AV_CODEC_ID_EAC3) {
+        if (data[0] != 0x0B || data[1] != 0x77)
+            return 0;
+        const int bsid = data[5] >> 3;
+        if (bsid > 10) { // E-AC3: the frame's size in 16-bit words, less one
+            *kind = quint32(bsid) << 8 | (data[4] >> 6);
+            return (((data[2] & 0x07) << 8) | data[3]) * 2 + 2;
+        }
+        // AC3: the rate's code and a code of the bit rate (two per rate, the second with a padding word at 44.1 kHz)
+        const int rate = data[4] >> 6;
+        const int code = data[4] & 0x3F;
+        static constexpr int kKbits[19] = {32,  40,  48,  56,  64,  80,  96,  112, 128, 160,
+                                           192, 224, 256, 320, 384, 448, 512, 576, 640};
+        if (rate == 3 || code >= 38)
+            return 0;
+        *kind = quint32(bsid) << 8 | quint32(rate);
+        const int kbits = kKbits[code / 2];
+        const int words = rate == 0 ? 2 * kbits : rate == 1 ? kbits * 96000 / 44100 + (code & 1) : 3 * kbits;
+        return words * 2;
+    }
+    if (data[0] != 0xFF)
         return 0;
     if (codec == AV_CODEC_ID_AAC) {
         if ((data[1] & 0xF6) != 0xF0)
@@ -187,7 +210,7 @@ int frameBytes(const uint8_t* data, int size, AVCodecID codec, quint32* kind)
 // Reads the packets of the audio stream to the end and gives the length they cover, in microseconds; nothing
 // when reading was given up (deadline, cancel, or a limit of the stop) before the end. Packets that begin at or
 // after audioEnd are no audio: a parser finds frame headers in the bytes of a tag appended to a raw stream (a
-// cover picture in an APEv2 tag), and those would count as frames. In a raw MPEG audio or ADTS stream (chained)
+// cover picture in an APEv2 tag), and those would count as frames. In a raw MPEG audio, ADTS or AC3 stream (chained)
 // a packet counts only where it is a frame of the size its header states that begins where the frame before it
 // ended, with the same version, layer and rate, as a decoder follows them: the first that is not ends the audio,
 // so the bytes of a damaged tag or of some other file after it (where the parser finds headers by chance, and
@@ -221,7 +244,9 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
             const int bytes = frameBytes(packet->data, packet->size, codec, &kind);
             const bool chains = bytes != 0 && (bytes < 0 || bytes == packet->size)
                                 && (chainEnd < 0 || (packet->pos == chainEnd && kind == chainKind));
-            if (!chains) {
+            if (!chains && chainEnd < 0) {
+                chained = false; // a first packet that is no single frame: the stream is not cut into frames
+            } else if (!chains) {
                 av_packet_unref(packet);
                 ended = true;
                 break;
@@ -521,7 +546,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
             const AvProbe::Clock::time_point now = AvProbe::Clock::now();
             Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
             ic->interrupt_callback.opaque = &lengthStop;
-            const bool raw = formatIs(ic, "mp3") || formatIs(ic, "aac");
+            const bool raw = formatIs(ic, "mp3") || formatIs(ic, "aac") || formatIs(ic, "ac3") || formatIs(ic, "eac3");
             const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, lengthStop, raw);
             ic->interrupt_callback.opaque = &stop;
             if (stop.stopped())
@@ -567,7 +592,13 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     const bool whole = stated.bytes > 0 && file.size() >= stated.bytes;
     if (examined && audio >= 0 && report.durationMicros > 0 && hasMovingPicture(ic) && whole) {
         qint64 own = ownStreamMicros(ic, audio);
-        if (own < 0 && (formatIs(ic, "avi") || formatIs(ic, "asf") || formatIs(ic, "flv"))) {
+        // An AVI stream's header counts its audio from the file's start: audio it states to last as long as the
+        // file is whole, and needs no reading.
+        const AVStream* st = ic->streams[audio];
+        const bool aviAudioCovers =
+            formatIs(ic, "avi") && st->duration != AV_NOPTS_VALUE
+            && av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q) >= report.durationMicros;
+        if (own < 0 && !aviAudioCovers && (formatIs(ic, "avi") || formatIs(ic, "asf") || formatIs(ic, "flv"))) {
             const AvProbe::Clock::time_point now = AvProbe::Clock::now();
             Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
             ic->interrupt_callback.opaque = &lengthStop;
