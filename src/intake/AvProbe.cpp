@@ -627,9 +627,12 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     }
     report.lengthStated = report.lengthStated && !report.durationUnsure && report.durationMicros > 0;
     if (audio >= 0) {
+        // A codec whose frames vary, or that the libraries leave unsized (WMA, Vorbis, Opus, FLAC, Musepack), is
+        // taken at 2048 samples, the longest frame of the usual ones; samples of a fixed size have none.
         const AVCodecParameters* p = ic->streams[audio]->codecpar;
-        if (p->frame_size > 0 && p->sample_rate > 0)
-            report.frameMicros = av_rescale(p->frame_size, AV_TIME_BASE, p->sample_rate);
+        const int frame = p->frame_size > 0 ? p->frame_size : av_get_bits_per_sample(p->codec_id) > 0 ? 0 : 2048;
+        if (p->sample_rate > 0)
+            report.frameMicros = av_rescale(frame, AV_TIME_BASE, p->sample_rate);
     }
     // Audio whose header names no channel layout (a 16-bit WAV or an AIFF) gets the usual layout for its
     // channel count, as the transcoder gives every input before it describes it ("stereo", not "2 channels").
