@@ -627,10 +627,18 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     }
     report.lengthStated = report.lengthStated && !report.durationUnsure && report.durationMicros > 0;
     if (audio >= 0) {
-        // A codec whose frames vary, or that the libraries leave unsized (WMA, Vorbis, Opus, FLAC, Musepack), is
-        // taken at 2048 samples, the longest frame of the usual ones; samples of a fixed size have none.
+        // Where the libraries leave the frame unsized: Musepack's 1152 samples, Opus's 960 at most, and 2048 for
+        // any other codec whose frames vary (WMA, Vorbis, FLAC), the longest of the usual ones; samples of a fixed
+        // size have none.
         const AVCodecParameters* p = ic->streams[audio]->codecpar;
-        const int frame = p->frame_size > 0 ? p->frame_size : av_get_bits_per_sample(p->codec_id) > 0 ? 0 : 2048;
+        int frame = p->frame_size;
+        if (frame <= 0) {
+            const AVCodecID id = p->codec_id;
+            frame = id == AV_CODEC_ID_MUSEPACK7 || id == AV_CODEC_ID_MUSEPACK8 ? 1152
+                    : id == AV_CODEC_ID_OPUS                                   ? 960
+                    : av_get_bits_per_sample(id) > 0                           ? 0
+                                                                               : 2048;
+        }
         if (p->sample_rate > 0)
             report.frameMicros = av_rescale(frame, AV_TIME_BASE, p->sample_rate);
     }

@@ -629,11 +629,14 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
 
-    // Kinds that state their length: 60 s of mono tone at a low rate, whole and cut.
+    // Kinds that state their length: 60 s of mono tone at a low rate, whole and cut; and a Musepack file of 10.03 s,
+    // of which the libraries count only whole packets of 64 frames (8.36 s), cut by 5 to 15 %.
     struct Stating {
         QString label, extension;
         QStringList args;
         int rate = 8000;
+        double seconds = 60;
+        QList<double> shares = {98.5, 90.0, 70.0, 40.0}; // of the bytes kept in the cut copies
     };
     const QList<Stating> stating{
         {"wav", "wav", {}},
@@ -646,10 +649,12 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         {"m4a", "m4a", words({"-c:a", "aac", "-movflags", "+faststart"})},
         {"mp3", "mp3", words({"-c:a", "libmp3lame"})},
         {"mpc", "mpc", {}, 32000},
+        {"mpc 10 s", "mpc", {}, 44100, 10.03, {95.0, 90.0, 85.0}},
     };
     for (const Stating& k : stating) {
         const QString whole = dir.path() + QStringLiteral("/whole.") + k.extension;
-        const QStringList tone = lavfi(QStringLiteral("sine=frequency=440:sample_rate=%1:duration=60").arg(k.rate));
+        const QStringList tone =
+            lavfi(QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(k.rate).arg(k.seconds));
         if (k.extension == QLatin1String("mpc")) {
             const QString wav = dir.path() + QStringLiteral("/for mpc.wav");
             ASSERT_TRUE(debianMakes(tone, wav));
@@ -661,10 +666,10 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         }
         const QByteArray bytes = bytesOf(whole);
         ASSERT_FALSE(bytes.isEmpty());
-        keep(QStringLiteral("%1 whole.%2").arg(k.label, k.extension), bytes, Shape::Converts, 59.9);
-        for (double share : {98.5, 90.0, 70.0, 40.0}) {
+        keep(QStringLiteral("%1 whole.%2").arg(k.label, k.extension), bytes, Shape::Converts, k.seconds - 0.1);
+        for (double share : k.shares) {
             keep(QStringLiteral("%1 %2.%3").arg(k.label).arg(share).arg(k.extension),
-                 bytes.left(qsizetype(double(bytes.size()) * share / 100.0)), Shape::FailsByLength, 60.0);
+                 bytes.left(qsizetype(double(bytes.size()) * share / 100.0)), Shape::FailsByLength, k.seconds);
         }
     }
 
@@ -755,7 +760,7 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         EXPECT_TRUE(m.hasMatch()) << line.toStdString();
         if (m.hasMatch()) {
             EXPECT_NEAR(m.captured(2).toDouble(), c.seconds, 0.25);
-            EXPECT_LT(m.captured(1).toDouble(), c.seconds - 0.5);
+            EXPECT_LT(m.captured(1).toDouble(), c.seconds - 0.1);
         }
     }
     QStringList trashedNow = actions.trashed;
