@@ -627,17 +627,18 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     }
     report.lengthStated = report.lengthStated && !report.durationUnsure && report.durationMicros > 0;
     if (audio >= 0) {
-        // Where the libraries leave the frame unsized: Musepack's 1152 samples, Opus's 960 at most, and 2048 for
-        // any other codec whose frames vary (WMA, Vorbis, FLAC), the longest of the usual ones; samples of a fixed
-        // size have none.
+        // Where the libraries leave the frame unsized: WMA's 2048 samples (its decoder may hold back the last frame
+        // of a stated play duration), Musepack's 1152, Opus's 960 at most. Other codecs that leave it unsized
+        // decode to their stated length (FLAC, Vorbis, samples of a fixed size).
         const AVCodecParameters* p = ic->streams[audio]->codecpar;
         int frame = p->frame_size;
         if (frame <= 0) {
             const AVCodecID id = p->codec_id;
-            frame = id == AV_CODEC_ID_MUSEPACK7 || id == AV_CODEC_ID_MUSEPACK8 ? 1152
-                    : id == AV_CODEC_ID_OPUS                                   ? 960
-                    : av_get_bits_per_sample(id) > 0                           ? 0
-                                                                               : 2048;
+            const bool wma = id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2 || id == AV_CODEC_ID_WMAPRO;
+            frame = wma                                                          ? 2048
+                    : id == AV_CODEC_ID_MUSEPACK7 || id == AV_CODEC_ID_MUSEPACK8 ? 1152
+                    : id == AV_CODEC_ID_OPUS                                     ? 960
+                                                                                 : 0;
         }
         if (p->sample_rate > 0)
             report.frameMicros = av_rescale(frame, AV_TIME_BASE, p->sample_rate);
