@@ -27,7 +27,7 @@ Reading read(const QString& path);
 // allowance only covers how the expected length is known. Where the source states it exactly (a count of
 // samples, a duration in its header), an output may fall short by kShortfallSeconds (a rate change may cut the
 // last partial frame, a duration in milliseconds is rounded) and kShortfallFrames of the source codec's frames
-// (a decoder may hold back a frame the header counts); however long the file, a cut copy of it never passes.
+// (a decoder may hold back a frame the header counts), however long the file: a copy that lost more fails.
 // Where the length was measured from what is there, or is a CUE segment's (rounded to its frame), by
 // max(kShortfallSeconds, kShortfallShare × expected).
 inline constexpr double kShortfallSeconds = 0.1;
