@@ -64,7 +64,7 @@ Reading read(const QString& path)
 
 double statedShortfall(double frameSeconds)
 {
-    return kShortfallSeconds + kShortfallFrames * std::max(0.0, frameSeconds);
+    return kShortfallSeconds + kShortfallFrames * std::clamp(frameSeconds, 0.0, kShortfallFrameSeconds);
 }
 
 bool isTooShort(double seconds, double expected, double allowance)

@@ -33,6 +33,9 @@ Reading read(const QString& path);
 inline constexpr double kShortfallSeconds = 0.1;
 inline constexpr double kShortfallShare = 0.02;
 inline constexpr int kShortfallFrames = 2;
+// Frames longer than this are counted at it: the long frames of lossless codecs (APE's 73,728 samples, TTA's
+// second) decode whole.
+inline constexpr double kShortfallFrameSeconds = 0.1;
 
 // The allowance for a source that states its length exactly, one frame of whose codec lasts frameSeconds.
 double statedShortfall(double frameSeconds);
