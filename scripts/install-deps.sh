@@ -16,7 +16,7 @@ packages=(
   libgl-dev libglvnd-dev zlib1g-dev libtag1-dev libuchardet-dev
   libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev googletest
-  ffmpeg flac mplayer unzip eject cd-discid cdparanoia
+  ffmpeg flac mplayer unzip eject cd-discid cdparanoia musepack-tools
   xvfb xauth openbox dbus-x11 dbus-daemon dbus-bin at-spi2-core fonts-dejavu-core
   clang-format
   desktop-file-utils libglib2.0-bin

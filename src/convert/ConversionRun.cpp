@@ -195,6 +195,7 @@ MainEngine* ConversionRun::take(const QueueRow& row, const BranchResult& built)
     }
     JobCommand command = built.job;
     command.expectedSeconds = OutputCheck::expectedSeconds(row);
+    command.allowedShortfall = OutputCheck::allowedShortfall(row);
     return new MainEngine(command, {row.id, JobScheduler::leadingNumber(row[colDurationSeconds]),
                                     row[colSplitSegment] == QLatin1String("1")});
 }

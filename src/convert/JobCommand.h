@@ -48,6 +48,8 @@ struct JobCommand {
     // have (0: unknown, then any audio of some length will do), and for a headerless stream (a merge piece) its
     // bytes a second, by which its size gives its length.
     double expectedSeconds = 0;
+    // How far short of that the output may fall, in seconds; below 0: OutputCheck's share of the length.
+    double allowedShortfall = -1;
     int rawBytesPerSecond = 0;
 
     // Files written for this job only (the cover JPEG). Keep them until the post-steps have run, then delete them.

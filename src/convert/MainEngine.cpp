@@ -134,6 +134,7 @@ void MainEngine::verifyOutput(std::function<void(const QString& problem)> then)
 {
     const QString path = m_command.outputPath;
     const double expected = m_command.expectedSeconds;
+    const double allowance = m_command.allowedShortfall;
     const int rawBytesPerSecond = m_command.rawBytesPerSecond;
     auto* watcher = new QFutureWatcher<QString>(this);
     m_verifier = watcher;
@@ -144,9 +145,9 @@ void MainEngine::verifyOutput(std::function<void(const QString& problem)> then)
         m_verifier = nullptr;
         then(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run([path, expected, rawBytesPerSecond] {
+    watcher->setFuture(QtConcurrent::run([path, expected, allowance, rawBytesPerSecond] {
         return rawBytesPerSecond > 0 ? OutputCheck::rawProblem(path, rawBytesPerSecond, expected)
-                                     : OutputCheck::problem(OutputCheck::read(path), expected);
+                                     : OutputCheck::problem(OutputCheck::read(path), expected, allowance);
     }));
 }
 

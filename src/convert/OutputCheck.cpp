@@ -62,11 +62,18 @@ Reading read(const QString& path)
     return r;
 }
 
-bool isTooShort(double seconds, double expected)
+double statedShortfall(double frameSeconds)
+{
+    return kShortfallSeconds + kShortfallFrames * std::clamp(frameSeconds, 0.0, kShortfallFrameSeconds);
+}
+
+bool isTooShort(double seconds, double expected, double allowance)
 {
     if (expected <= 0)
         return false;
-    return expected - seconds > std::max(kShortfallSeconds, kShortfallShare * expected);
+    if (allowance < 0)
+        allowance = std::max(kShortfallSeconds, kShortfallShare * expected);
+    return expected - seconds > allowance;
 }
 
 QString secondsText(double seconds) { return QString::number(std::max(0.0, seconds), 'f', 1) + QStringLiteral(" s"); }
@@ -78,13 +85,13 @@ QString readSecondsText(double seconds)
     return secondsText(std::floor(std::max(0.0, seconds) * 10.0 + 1e-6) / 10.0);
 }
 
-QString problem(const Reading& reading, double expected)
+QString problem(const Reading& reading, double expected, double allowance)
 {
     // A file that does not open as media, one with no audio stream, or one of no length (a container that holds
     // no audio frame) holds no audio.
     if (!reading.opened || !reading.audio || reading.seconds <= 0)
         return QStringLiteral("The output holds no audio.");
-    if (isTooShort(reading.seconds, expected))
+    if (isTooShort(reading.seconds, expected, allowance))
         return QStringLiteral("Only %1 of %2 could be read.")
             .arg(readSecondsText(reading.seconds), secondsText(expected));
     return {};
@@ -113,6 +120,13 @@ double expectedSeconds(const QueueRow& row)
     if (duration && *duration > 0)
         return *duration;
     return std::max(0.0, JobScheduler::leadingNumber(row[colDurationSeconds]));
+}
+
+double allowedShortfall(const QueueRow& row)
+{
+    if (row[colSplitSegment] == QLatin1String("1") || !row.lengthStated || row.lengthMicros <= 0)
+        return -1;
+    return statedShortfall(double(row.frameMicros) / 1e6);
 }
 
 } // namespace OutputCheck

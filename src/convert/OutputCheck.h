@@ -22,22 +22,32 @@ struct Reading {
 
 Reading read(const QString& path);
 
-// The tolerance: an output may fall short of the expected length by at most max(kShortfallSeconds,
-// kShortfallShare × expected). Encoders never make a file shorter than its input (MP3, MP2, AC3, WMA and Opus
-// pad to whole frames and come out longer; AAC, ALAC, FLAC, WAV, AIFF, Vorbis and WavPack match it to the
-// sample), so the allowance only covers how the expected length is known: the queue's duration text is rounded
-// to hundredths of a second and a CUE segment to its frame, and a rate change may cut the last partial frame.
+// The tolerance. Encoders never make a file shorter than its input (MP3, MP2, AC3, WMA and Opus pad to whole
+// frames and come out longer; AAC, ALAC, FLAC, WAV, AIFF, Vorbis and WavPack match it to the sample), so the
+// allowance only covers how the expected length is known. Where the source states it exactly (a count of
+// samples, a duration in its header), an output may fall short by kShortfallSeconds (a rate change may cut the
+// last partial frame, a duration in milliseconds is rounded) and kShortfallFrames of the source codec's frames
+// (a decoder may hold back a frame the header counts), however long the file: a copy that lost more fails.
+// Where the length was measured from what is there, or is a CUE segment's (rounded to its frame), by
+// max(kShortfallSeconds, kShortfallShare × expected).
 inline constexpr double kShortfallSeconds = 0.1;
 inline constexpr double kShortfallShare = 0.02;
+inline constexpr int kShortfallFrames = 2;
+// Frames longer than this are counted at it: the long frames of lossless codecs (APE's 73,728 samples, TTA's
+// second) decode whole.
+inline constexpr double kShortfallFrameSeconds = 0.1;
 
-// True when seconds falls short of expected by more than the tolerance; false when expected is unknown (0 or
-// less).
-bool isTooShort(double seconds, double expected);
+// The allowance for a source that states its length exactly, one frame of whose codec lasts frameSeconds.
+double statedShortfall(double frameSeconds);
+
+// True when seconds falls short of expected by more than the tolerance: allowance seconds, or the share rule
+// when allowance is below 0; false when expected is unknown (0 or less).
+bool isTooShort(double seconds, double expected, double allowance = -1);
 
 // What is wrong with an output that was read, in the user's words ("The output holds no audio.", "Only 0.1 s of
 // 1.6 s could be read."); empty when it is sound. expected: the length the job should give, 0 when unknown (then
-// only an audio stream of some length is asked for).
-QString problem(const Reading& reading, double expected);
+// only an audio stream of some length is asked for); allowance as for isTooShort.
+QString problem(const Reading& reading, double expected, double allowance = -1);
 
 // The same for a headerless stream of bytesPerSecond bytes a second (a merge piece): its length is its size.
 QString rawProblem(const QString& path, int bytesPerSecond, double expected);
@@ -46,6 +56,9 @@ QString rawProblem(const QString& path, int bytesPerSecond, double expected);
 // of the file for the last track), else the length the row's probe measured (QueueRow::lengthMicros), else the
 // row's duration columns; 0 when the queue does not know it (also when the probe could not trust the length).
 double expectedSeconds(const QueueRow& row);
+// How far short of that an output of the row may fall, in seconds: statedShortfall for a whole source that
+// states its length exactly; -1 (the share rule) for any other.
+double allowedShortfall(const QueueRow& row);
 
 // "1.6 s", as the messages above show a length: rounded to the tenth.
 QString secondsText(double seconds);

@@ -10,6 +10,8 @@
 #include <optional>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -181,12 +183,76 @@ bool hasPlayableAudio(const AVFormatContext* ic)
     return false;
 }
 
+// The size of the frame whose header begins data: an MPEG audio frame (layer I, II or III, of MPEG-1, 2 or 2.5), an
+// ADTS frame of AAC, or an AC3 or E-AC3 frame; 0 when data begins with no such header, -1 for a frame whose header
+// states no size (a free-format MPEG audio frame). *kind receives the header's fields that stay the same from
+// frame to frame.
+int frameBytes(const uint8_t* data, int size, AVCodecID codec, quint32* kind)
+{
+    if (size < 7)
+        return 0;
+    if (codec == AV_CODEC_ID_AC3 || codec == AV_CODEC_ID_EAC3) {
+        if (data[0] != 0x0B || data[1] != 0x77)
+            return 0;
+        const int bsid = data[5] >> 3;
+        if (bsid > 10) { // E-AC3: the frame's size in 16-bit words, less one
+            *kind = quint32(bsid) << 8 | (data[4] >> 6);
+            return (((data[2] & 0x07) << 8) | data[3]) * 2 + 2;
+        }
+        // AC3: the rate's code and a code of the bit rate (two per rate, the second with a padding word at 44.1 kHz)
+        const int rate = data[4] >> 6;
+        const int code = data[4] & 0x3F;
+        static constexpr int kKbits[19] = {32,  40,  48,  56,  64,  80,  96,  112, 128, 160,
+                                           192, 224, 256, 320, 384, 448, 512, 576, 640};
+        if (rate == 3 || code >= 38)
+            return 0;
+        *kind = quint32(bsid) << 8 | quint32(rate);
+        const int kbits = kKbits[code / 2];
+        const int words = rate == 0 ? 2 * kbits : rate == 1 ? kbits * 96000 / 44100 + (code & 1) : 3 * kbits;
+        return words * 2;
+    }
+    if (data[0] != 0xFF)
+        return 0;
+    if (codec == AV_CODEC_ID_AAC) {
+        if ((data[1] & 0xF6) != 0xF0)
+            return 0;
+        *kind = (quint32(data[1]) << 8) | (data[2] & 0xFC);
+        return ((data[3] & 0x03) << 11) | (data[4] << 3) | (data[5] >> 5);
+    }
+    const int version = (data[1] >> 3) & 3; // 0: MPEG-2.5, 2: MPEG-2, 3: MPEG-1
+    const int layer = 4 - ((data[1] >> 1) & 3);
+    const int bitrateIndex = data[2] >> 4;
+    const int rateIndex = (data[2] >> 2) & 3;
+    if ((data[1] & 0xE0) != 0xE0 || version == 1 || layer == 4 || bitrateIndex == 15 || rateIndex == 3)
+        return 0;
+    *kind = (quint32(data[1] & 0xFE) << 8) | quint32(rateIndex);
+    if (bitrateIndex == 0)
+        return -1;
+    static constexpr int kMpeg1[3][15] = {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                          {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                          {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}};
+    static constexpr int kMpeg2[2][15] = {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                          {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
+    static constexpr int kRates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const int kbits = mpeg1 ? kMpeg1[layer - 1][bitrateIndex] : kMpeg2[layer == 1 ? 0 : 1][bitrateIndex];
+    const int rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const int padding = (data[2] >> 1) & 1;
+    if (layer == 1)
+        return (12 * kbits * 1000 / rate + padding) * 4;
+    return (layer == 3 && !mpeg1 ? 72 : 144) * kbits * 1000 / rate + padding;
+}
+
 // Reads the packets of the audio stream to the end and gives the length they cover, in microseconds; nothing
 // when reading was given up (deadline, cancel, or a limit of the stop) before the end. Packets that begin at or
 // after audioEnd are no audio: a parser finds frame headers in the bytes of a tag appended to a raw stream (a
-// cover picture in an APEv2 tag), and those would count as frames. Each packet is freed once counted, so nothing
-// but the demuxer's own buffers is held.
-std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audioEnd, Stop& stop)
+// cover picture in an APEv2 tag), and those would count as frames. In a raw MPEG audio, ADTS or AC3 stream (chained)
+// a packet counts only where it is a frame of the size its header states that begins where the frame before it
+// ended, with the same version, layer and rate, as a decoder follows them: the first that is not ends the audio,
+// so the bytes of a damaged tag or of some other file after it (where the parser finds headers by chance, and
+// hands on what lies between them) add nothing. Each packet is freed once counted, so nothing but the demuxer's
+// own buffers is held.
+std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audioEnd, Stop& stop, bool chained)
 {
     AVPacket* packet = av_packet_alloc();
     if (!packet)
@@ -197,6 +263,9 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
     int64_t summed = 0;
     qint64 bytesAtLastPacket = stop.bytesRead();
     const qint64 total = stop.byteLimit;
+    const AVCodecID codec = ic->streams[audio]->codecpar->codec_id;
+    int64_t chainEnd = -1;
+    quint32 chainKind = 0;
     bool ended = false;
     for (;;) {
         stop.byteLimit = std::min(total, bytesAtLastPacket + AvProbe::kLengthReadStallBytes);
@@ -205,6 +274,21 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
             // The end of the file, or a read error past which nothing more can be had: what was read is the length.
             ended = rc != AVERROR_EXIT && !stop.stopped() && !stop.overLimit;
             break;
+        }
+        if (chained && packet->stream_index == audio) {
+            quint32 kind = 0;
+            const int bytes = frameBytes(packet->data, packet->size, codec, &kind);
+            const bool chains = bytes != 0 && (bytes < 0 || bytes == packet->size)
+                                && (chainEnd < 0 || (packet->pos == chainEnd && kind == chainKind));
+            if (!chains && chainEnd < 0) {
+                chained = false; // a first packet that is no single frame: the stream is not cut into frames
+            } else if (!chains) {
+                av_packet_unref(packet);
+                ended = true;
+                break;
+            }
+            chainEnd = packet->pos >= 0 ? packet->pos + packet->size : -1;
+            chainKind = kind;
         }
         if (packet->stream_index == audio && packet->pos < audioEnd) {
             bytesAtLastPacket = stop.bytesRead();
@@ -225,6 +309,75 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
         return std::nullopt;
     const int64_t covered = end != AV_NOPTS_VALUE ? end - first : summed;
     return av_rescale_q(std::max<int64_t>(0, covered), base, AV_TIME_BASE_Q);
+}
+
+bool formatIs(const AVFormatContext* ic, const char* name)
+{
+    const char* own = ic->iformat ? ic->iformat->name : nullptr;
+    return own && std::strncmp(own, name, std::strlen(name)) == 0;
+}
+
+// The first audio stream, the one a conversion takes; -1 when there is none.
+int firstAudio(const AVFormatContext* ic)
+{
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        if (ic->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            return int(i);
+    }
+    return -1;
+}
+
+// A video stream that is no attached picture: a moving picture, whose length may differ from the audio's.
+bool hasMovingPicture(const AVFormatContext* ic)
+{
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        const AVStream* st = ic->streams[i];
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return true;
+    }
+    return false;
+}
+
+// The length of an audio stream as the file states it for that stream alone, in microseconds; -1 where it states
+// none: an MP4 track's own duration, or the time a Matroska track's last block ends (its DURATION tag, which
+// writers put at the end of the file) less the time its first begins.
+qint64 ownStreamMicros(const AVFormatContext* ic, int audio)
+{
+    const AVStream* st = ic->streams[audio];
+    if (formatIs(ic, "mov,")) {
+        if (st->duration == AV_NOPTS_VALUE || st->duration <= 0)
+            return -1;
+        return av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q);
+    }
+    if (!formatIs(ic, "matroska"))
+        return -1;
+    const AVDictionaryEntry* tag = av_dict_get(st->metadata, "DURATION", nullptr, 0);
+    unsigned hours = 0;
+    unsigned minutes = 0;
+    double seconds = -1;
+    if (!tag || std::sscanf(tag->value, "%u:%u:%lf", &hours, &minutes, &seconds) != 3 || minutes >= 60
+        || !(seconds >= 0 && seconds < 60))
+        return -1;
+    qint64 end = qint64(std::llround((double(hours) * 3600 + minutes * 60 + seconds) * 1e6));
+    if (st->start_time != AV_NOPTS_VALUE && st->start_time > 0)
+        end -= av_rescale_q(st->start_time, st->time_base, AV_TIME_BASE_Q);
+    return end > 0 ? end : -1;
+}
+
+// Containers whose header states the length of what they hold, to the sample or the millisecond: a count of
+// samples or frames (WAV, AIFF, FLAC, WavPack, Musepack, SoX, CAF, APE, TTA, AU, AVI), a duration (ASF, Matroska,
+// MP4, FLV, RealMedia, MXF, GXF). An MP3 states one only in its frame count, which the libraries keep; without
+// one they estimate the length from the bit rate.
+bool statesItsLength(const AVFormatContext* ic)
+{
+    static constexpr const char* kStating[] = {
+        "wav", "w64", "aiff", "flac", "wv",  "mpc", "mpc8",          "sox",
+        "caf", "ape", "tta",  "au",   "avi", "asf", "matroska,webm", "mov,mp4,m4a,3gp,3g2,mj2",
+        "flv", "rm",  "mxf",  "gxf",  "mp3"};
+    if (!ic->iformat || ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        return false;
+    return std::any_of(std::begin(kStating), std::end(kStating),
+                       [ic](const char* name) { return std::strcmp(ic->iformat->name, name) == 0; });
 }
 
 // The bytes up to the end of their last whole UTF-8 character.
@@ -432,7 +585,8 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
             const AvProbe::Clock::time_point now = AvProbe::Clock::now();
             Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
             ic->interrupt_callback.opaque = &lengthStop;
-            const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, lengthStop);
+            const bool raw = formatIs(ic, "mp3") || formatIs(ic, "aac") || formatIs(ic, "ac3") || formatIs(ic, "eac3");
+            const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, lengthStop, raw);
             ic->interrupt_callback.opaque = &stop;
             if (stop.stopped())
                 return report;
@@ -451,18 +605,82 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         if (audioBytes > 0)
             ic->bit_rate = av_rescale(audioBytes, 8 * int64_t(AV_TIME_BASE), ic->duration);
     }
+    const StatedSizes::StatedLength stated =
+        examined && file.isOpen() ? StatedSizes::statedLength(file) : StatedSizes::StatedLength{};
+    // A module lists the length of each of its samples; a file that ends before their data does was cut short,
+    // and would play its patterns over silence for their whole length.
+    if (examined && file.isOpen() && formatIs(ic, "libopenmpt") && StatedSizes::moduleBytes(file) > file.size()) {
+        report.completed = true;
+        report.error = QStringLiteral("cut short: it ends before the samples its header lists");
+        logLine("%s: %s\n", name, QByteArrayLiteral("the module ends before its sample data"));
+        return report;
+    }
+    // The header's length where the libraries only estimate one below it (a Musepack SV8 file).
+    if (stated.librariesEstimate && stated.micros > report.durationMicros) {
+        report.durationMicros = stated.micros;
+        report.durationUnsure = false;
+        ic->duration = stated.micros;
+    }
+    report.lengthStated = statesItsLength(ic) || stated.librariesEstimate;
+    // A moving picture may last longer than the audio beside it (audio that ends early or begins late): the
+    // length a conversion of the audio gives is the audio stream's own. Where the file states that for the
+    // stream (MP4, Matroska) it is taken; where it states only the whole file's (AVI, whose audio length counts
+    // any time before the audio begins; ASF; FLV), the audio packets are read to learn it. Either only where
+    // the file is as long as it states: a file cut short is judged by the whole file's length, as before.
+    const int audio = firstAudio(ic);
+    const bool whole = stated.bytes > 0 && file.size() >= stated.bytes;
+    if (examined && audio >= 0 && report.durationMicros > 0 && hasMovingPicture(ic) && whole) {
+        qint64 own = ownStreamMicros(ic, audio);
+        // An AVI stream's header counts its audio from the file's start: audio it states to last as long as the
+        // file is whole, and needs no reading.
+        const AVStream* st = ic->streams[audio];
+        const bool aviAudioCovers =
+            formatIs(ic, "avi") && st->duration != AV_NOPTS_VALUE
+            && av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q) >= report.durationMicros;
+        if (own < 0 && !aviAudioCovers && (formatIs(ic, "avi") || formatIs(ic, "asf") || formatIs(ic, "flv"))) {
+            const AvProbe::Clock::time_point now = AvProbe::Clock::now();
+            Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
+            ic->interrupt_callback.opaque = &lengthStop;
+            const std::optional<int64_t> counted =
+                countedMicros(ic, audio, std::numeric_limits<qint64>::max(), lengthStop, false);
+            ic->interrupt_callback.opaque = &stop;
+            if (stop.stopped())
+                return report;
+            own = counted && *counted > 0 ? *counted : -1;
+        }
+        if (own > 0 && own < report.durationMicros) {
+            report.durationMicros = own;
+            ic->duration = own;
+        }
+    }
     // A file that holds less than its header states (one cut short in copying): the libraries take the length
     // from what is there (a WAV, AVI or SoX file) or, where the file's size differs from the one the header
     // states, estimate it from what is there (an ASF file), so a job that converts only that would pass as
     // whole. The length to judge it by, and to show, is the one the header states, as for the containers whose
     // stated length the libraries keep (FLAC, Matroska, MP4, AIFF, an MP3 with a frame count).
-    if (examined && file.isOpen()) {
-        const StatedSizes::StatedLength stated = StatedSizes::statedLength(file);
-        if (stated.holdsLess(file.size())) {
-            report.durationMicros = stated.micros;
-            report.durationUnsure = false;
-            ic->duration = stated.micros;
+    if (stated.holdsLess(file.size())) {
+        report.durationMicros = stated.micros;
+        report.durationUnsure = false;
+        report.lengthStated = true;
+        ic->duration = stated.micros;
+    }
+    report.lengthStated = report.lengthStated && !report.durationUnsure && report.durationMicros > 0;
+    if (audio >= 0) {
+        // Where the libraries leave the frame unsized: WMA's 2048 samples (its decoder may hold back the last frame
+        // of a stated play duration), Musepack's 1152, Opus's 960 at most. Other codecs that leave it unsized
+        // decode to their stated length (FLAC, Vorbis, samples of a fixed size).
+        const AVCodecParameters* p = ic->streams[audio]->codecpar;
+        int frame = p->frame_size;
+        if (frame <= 0) {
+            const AVCodecID id = p->codec_id;
+            const bool wma = id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2 || id == AV_CODEC_ID_WMAPRO;
+            frame = wma                                                          ? 2048
+                    : id == AV_CODEC_ID_MUSEPACK7 || id == AV_CODEC_ID_MUSEPACK8 ? 1152
+                    : id == AV_CODEC_ID_OPUS                                     ? 960
+                                                                                 : 0;
         }
+        if (p->sample_rate > 0)
+            report.frameMicros = av_rescale(frame, AV_TIME_BASE, p->sample_rate);
     }
     // Audio whose header names no channel layout (a 16-bit WAV or an AIFF) gets the usual layout for its
     // channel count, as the transcoder gives every input before it describes it ("stereo", not "2 channels").

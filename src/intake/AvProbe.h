@@ -26,6 +26,12 @@ struct Report {
     // The container only estimated its length and the packets could not be read to the end within the probe's
     // limits: the length in the description is a guess, not a length to judge anything by.
     bool durationUnsure = false;
+    // durationMicros is a length the file states to the sample or the millisecond (a count of samples or frames,
+    // a duration in its header, a track's own duration), not one measured from what is there: an output may fall
+    // short of it only by what encoders and rounding need.
+    bool lengthStated = false;
+    // The length of one frame of the audio stream's codec, in microseconds; 0 when the codec has no fixed frame.
+    qint64 frameMicros = 0;
 };
 
 // What one probe may read. Opening a file reads its header and tags (with their pictures); examining its streams

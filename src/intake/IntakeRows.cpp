@@ -66,6 +66,8 @@ QueueRow wholeFileRow(const QString& path, const ProbeResult& p, const IntakeCov
     r[colSize] = globalFunctions::ConvertToMB(quint64(facts.size)).trimmed();
     r[colAudioStream] = p.audioMapNumber;
     r.lengthMicros = p.durationMicros > 0 ? p.durationMicros : (p.durationUnsure ? 0 : -1);
+    r.lengthStated = p.lengthStated && p.durationMicros > 0;
+    r.frameMicros = p.frameMicros;
     return r;
 }
 
@@ -97,6 +99,7 @@ QList<QueueRow> trackRows(const QString& path, const ProbeResult& probe, const C
             p.album = album.album;
         p.duration = globalFunctions::secondstoklok2(t.length > 0 ? t.length : 0);
         p.durationMicros = t.length > 0 ? qint64(std::llround(t.length * 1e6)) : -1;
+        p.lengthStated = false; // a segment ends on a CUE frame, not on a sample
         QueueRow r = wholeFileRow(path, p, trackCover, defaultCodec, facts);
         r.gridItem.title = t.title;
         r[colTitle] = t.title;

@@ -65,6 +65,8 @@ MediaProbe::Outcome MediaProbe::run(const QString& mediaPath, bool takeCover, Av
     o.result = ProbeReport::parse(QString::fromUtf8(report.text));
     o.result.durationMicros = report.durationMicros;
     o.result.durationUnsure = report.durationUnsure;
+    o.result.lengthStated = report.lengthStated;
+    o.result.frameMicros = report.frameMicros;
     if (report.durationMicros >= 0)
         o.result.durationSeconds = double(report.durationMicros) / 1e6;
     else if (report.durationUnsure)

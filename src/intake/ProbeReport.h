@@ -27,6 +27,10 @@ struct ProbeResult {
     // none is known. durationUnsure: the container only estimated its length and the probe could not count it.
     qint64 durationMicros = -1;
     bool durationUnsure = false;
+    // The file states durationMicros exactly (see AvProbe::Report::lengthStated), and one frame of its audio
+    // codec lasts frameMicros (0: no fixed frame).
+    bool lengthStated = false;
+    qint64 frameMicros = 0;
     QString bitrate;        // overall bit rate, title case ("320 Kb/s")
     QString isEncrypted;    // "encrypted" for a protected audio stream, else empty
     bool inputRead = false; // the transcoder could open the file ("Input #" line present)

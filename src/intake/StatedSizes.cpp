@@ -1,6 +1,8 @@
 #include "intake/StatedSizes.h"
 
 #include <QIODevice>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -168,7 +170,207 @@ StatedLength readSox(QIODevice& file)
     return s;
 }
 
+// A Musepack SV8 stream: "MPCK", then packets of a two-letter key and a size (counting key and size) written as
+// 7-bit bytes whose top bit says that another follows. The stream header ("SH") holds a CRC, the version, the
+// count of samples, the samples of silence in front, and the rate's index in its next byte's top three bits.
+StatedLength readMusepack(QIODevice& file, qint64 at)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, at, 64);
+    if (!head.startsWith("MPCK"))
+        return s;
+    qsizetype p = 4;
+    const auto number = [&head, &p](quint64* value) {
+        *value = 0;
+        for (int n = 0; n < 9; ++n) {
+            if (p >= head.size())
+                return false;
+            const uchar byte = uchar(head.at(p++));
+            *value = (*value << 7) | (byte & 0x7F);
+            if (!(byte & 0x80))
+                return true;
+        }
+        return false;
+    };
+    const qsizetype key = p;
+    p += 2;
+    quint64 size = 0;
+    if (!number(&size) || head.mid(key, 2) != "SH")
+        return s;
+    p += 4; // the CRC
+    quint64 samples = 0;
+    quint64 silence = 0;
+    if (p >= head.size() || uchar(head.at(p++)) != 8 || !number(&samples) || !number(&silence) || p >= head.size())
+        return s;
+    static constexpr double kRates[] = {44100, 48000, 37800, 32000};
+    const int rate = uchar(head.at(p)) >> 5;
+    if (rate >= 4 || samples <= silence || samples >= kImplausible)
+        return s;
+    s.micros = qint64(std::llround(double(samples - silence) * 1e6 / kRates[rate]));
+    s.librariesEstimate = true;
+    return s;
+}
+
+// An FLV file: "FLV", its version and flags, the size of that header, then tags, each after the size of the one
+// before. Its first tag is a script whose "onMetaData" array holds its duration (in seconds) and its size, among
+// other numbers, strings and flags, in AMF0: a type byte, then a double, a flag byte, or a 16-bit length and text.
+StatedLength readFlv(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 9);
+    if (head.size() < 9 || !head.startsWith("FLV"))
+        return s;
+    const qint64 tagAt = qint64(valueAt(head, 5, 4, true)) + 4;
+    const QByteArray tag = bytesAt(file, tagAt, 11);
+    if (tag.size() < 11 || uchar(tag.at(0)) != 18)
+        return s;
+    const QByteArray body = bytesAt(file, tagAt + 11, qMin<qint64>(qint64(valueAt(tag, 1, 3, true)), 64 * 1024));
+    static const QByteArray name = QByteArray("\x02\x00\x0aonMetaData", 13);
+    if (!body.startsWith(name) || body.size() < name.size() + 1)
+        return s;
+    qsizetype p = name.size();
+    const uchar kind = uchar(body.at(p++));
+    if (kind == 0x08)
+        p += 4; // an array's count, which writers do not always keep right
+    else if (kind != 0x03)
+        return s;
+    double duration = -1;
+    double size = -1;
+    for (int n = 0; n < kMaxChunks && p + 3 <= body.size(); ++n) {
+        const qsizetype keyLength = qsizetype(valueAt(body, p, 2, true));
+        const QByteArray key = body.mid(p + 2, keyLength);
+        p += 2 + keyLength;
+        if (p >= body.size() || (keyLength == 0 && uchar(body.at(p)) == 0x09))
+            break;
+        const uchar type = uchar(body.at(p++));
+        if (type == 0x00 && p + 8 <= body.size()) {
+            const quint64 bits = valueAt(body, p, 8, true);
+            double value = 0;
+            std::memcpy(&value, &bits, sizeof value);
+            if (key == "duration")
+                duration = value;
+            else if (key == "filesize")
+                size = value;
+            p += 8;
+        } else if (type == 0x01) {
+            p += 1;
+        } else if (type == 0x02 && p + 2 <= body.size()) {
+            p += 2 + qsizetype(valueAt(body, p, 2, true));
+        } else {
+            break; // a nested value: the numbers writers put first are read
+        }
+    }
+    if (std::isfinite(duration) && duration > 0 && duration < 1e9)
+        s.micros = qint64(std::llround(duration * 1e6));
+    if (std::isfinite(size) && size >= 1 && size < double(kImplausible))
+        s.bytes = qint64(size);
+    return s;
+}
+
+// The size a Matroska file states for itself: its EBML header, then its segment, whose size (an EBML number: the
+// count of leading zero bits of its first byte gives its length) reaches to the end of the file; a size of all
+// ones, which a writer leaves when it did not know it, states none.
+StatedLength readMatroska(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 64);
+    qsizetype p = 0;
+    const auto number = [&head, &p](quint64* value, bool* unknown) {
+        if (p >= head.size() || head.at(p) == 0)
+            return false;
+        const uchar first = uchar(head.at(p));
+        int length = 1;
+        while (!(first & (0x80 >> (length - 1))))
+            ++length;
+        if (p + length > head.size())
+            return false;
+        quint64 v = first & (0xFF >> length);
+        bool ones = v == quint64(0xFF >> length);
+        for (int i = 1; i < length; ++i) {
+            v = (v << 8) | uchar(head.at(p + i));
+            ones = ones && uchar(head.at(p + i)) == 0xFF;
+        }
+        p += length;
+        *value = v;
+        *unknown = ones;
+        return true;
+    };
+    if (!head.startsWith(QByteArray::fromHex("1A45DFA3")))
+        return s;
+    p = 4;
+    quint64 size = 0;
+    bool unknown = false;
+    if (!number(&size, &unknown) || unknown || size > quint64(head.size()))
+        return s;
+    p += qsizetype(size);
+    if (head.mid(p, 4) != QByteArray::fromHex("18538067"))
+        return s;
+    p += 4;
+    if (number(&size, &unknown) && !unknown && size < kImplausible)
+        s.bytes = qint64(p) + qint64(size);
+    return s;
+}
+
+// The size an MP4 (QuickTime) file states for itself: the sum of its top-level boxes, each a 32-bit size (1: a
+// 64-bit size follows the type; 0: to the end of the file) and a type of four letters. Bytes that do not read as a
+// box end them (what a tool appended is no part of the file).
+StatedLength readMp4(QIODevice& file)
+{
+    StatedLength s;
+    const qint64 fileSize = file.size();
+    qint64 at = 0;
+    for (int n = 0; n < kMaxChunks && at + 8 <= fileSize; ++n) {
+        const QByteArray head = bytesAt(file, at, 16);
+        if (head.size() < 8)
+            break;
+        const QByteArray type = head.mid(4, 4);
+        if (!std::all_of(type.begin(), type.end(),
+                         [](char c) { return std::isalnum(uchar(c)) || c == ' ' || c == '-'; }))
+            break;
+        quint64 size = valueAt(head, 0, 4, true);
+        if (size == 0) {
+            at = fileSize;
+            break;
+        }
+        if (size == 1)
+            size = head.size() == 16 ? valueAt(head, 8, 8, true) : 0;
+        if (size < 8 || size >= kImplausible)
+            break;
+        at += qint64(size);
+    }
+    if (at > 0)
+        s.bytes = at;
+    return s;
+}
+
 } // namespace
+
+qint64 moduleBytes(QIODevice& file)
+{
+    // 20 bytes of song name, 31 sample headers of 30 bytes (a name of 22, then the length in 16-bit words,
+    // big-endian), the song's length and restart, 128 positions naming patterns, and the tag.
+    constexpr qint64 kHeader = 20 + 31 * 30 + 2 + 128 + 4;
+    const QByteArray head = bytesAt(file, 0, kHeader);
+    if (head.size() < kHeader)
+        return -1;
+    const QByteArray tag = head.right(4);
+    int channels = 0;
+    if (tag == "M.K." || tag == "M!K!" || tag == "FLT4" || tag == "4CHN")
+        channels = 4;
+    else if (tag.mid(1) == "CHN" && tag.at(0) >= '1' && tag.at(0) <= '9')
+        channels = tag.at(0) - '0';
+    else if (tag.mid(2) == "CH" && std::isdigit(uchar(tag.at(0))) && std::isdigit(uchar(tag.at(1))))
+        channels = (tag.at(0) - '0') * 10 + (tag.at(1) - '0');
+    if (channels <= 0 || channels > 32)
+        return -1;
+    qint64 samples = 0;
+    for (int i = 0; i < 31; ++i)
+        samples += qint64(valueAt(head, 20 + i * 30 + 22, 2, true)) * 2;
+    int patterns = 0;
+    for (int i = 0; i < 128; ++i)
+        patterns = qMax(patterns, int(uchar(head.at(20 + 31 * 30 + 2 + i))) + 1);
+    return kHeader + qint64(patterns) * 64 * channels * 4 + samples;
+}
 
 qint64 WaveHeader::statedMicros() const
 {
@@ -249,6 +451,15 @@ StatedLength statedLength(QIODevice& file)
         return readAsf(file);
     if (start.startsWith("RIFF"))
         return readAvi(file);
+    if (start.startsWith("FLV"))
+        return readFlv(file);
+    if (start.startsWith(QByteArray::fromHex("1A45DFA3")))
+        return readMatroska(file);
+    if (start.mid(4, 4) == "ftyp" || start.mid(4, 4) == "moov" || start.mid(4, 4) == "free")
+        return readMp4(file);
+    const StatedLength musepack = readMusepack(file, audioStart(file));
+    if (musepack.micros > 0)
+        return musepack;
     return readSox(file);
 }
 

@@ -6,8 +6,9 @@ class QIODevice;
 
 // What a file's own header and trailer state about where its audio lies, read with a few small reads and no
 // decoding: the sample data a WAV header announces (RIFF, RIFX, RF64, BW64), the length the header of an ASF
-// (WMA, WMV), AVI or SoX file states, and where the audio of a file lies between the tags writers put before it
-// (ID3v2, FLAC's metadata blocks) and append to it (APEv2, Lyrics3, ID3v1).
+// (WMA, WMV), AVI, FLV, SoX or Musepack file states, the size a tracker module's header gives its patterns and
+// samples, and where the audio of a file lies between the tags writers put before it (ID3v2, FLAC's metadata
+// blocks) and append to it (APEv2, Lyrics3, ID3v1).
 namespace StatedSizes {
 
 // What the header of a WAV file states about its sample data.
@@ -38,15 +39,25 @@ WaveHeader readWave(QIODevice& file);
 struct StatedLength {
     qint64 micros = -1; // the length of the audio in microseconds
     qint64 bytes = -1;  // how long the file is by its header (for a WAV file: up to the end of its sample data)
+    // The libraries only estimate this kind's length, and come out short of it (a Musepack SV8 file, whose
+    // length they count in whole packets of up to 64 frames): the header's length is the file's, whole or not.
+    bool librariesEstimate = false;
 
     // The header states a length, and the file ends before the header says it does.
     bool holdsLess(qint64 fileSize) const { return micros > 0 && bytes > fileSize; }
 };
 
-// The stated length of a WAV (RIFF, RIFX, RF64, BW64), ASF, AVI or SoX file; for any other file nothing. An ASF
-// file states its play duration less its preroll (unless it is marked as a broadcast, whose values are not
-// final), an AVI file the length of its first audio stream, a SoX file its count of samples.
+// The stated length of a WAV (RIFF, RIFX, RF64, BW64), ASF, AVI, FLV, SoX or Musepack SV8 file, and the size a
+// Matroska or MP4 file states for itself (its segment, its top-level boxes); for any other file nothing. An ASF file states its play duration less its preroll (unless it is marked as a broadcast, whose
+// values are not final), an AVI file the length of its first audio stream, an FLV file the duration and size in
+// its metadata, a SoX file its count of samples, a Musepack SV8 file its count of samples less the silence its
+// encoder put in front.
 StatedLength statedLength(QIODevice& file);
+
+// The size a ProTracker-style module (31 samples, a four-letter tag naming its channels) states for itself: its
+// header, its patterns and the sample data of every sample its header lists; -1 for any other file. A module
+// whose file is shorter lost sample data: it still plays its patterns, over silence.
+qint64 moduleBytes(QIODevice& file);
 
 // The offset at which the audio of a file begins: past the ID3v2 tags at its start (the libraries skip them in
 // front of every format) and, in a FLAC file, past its metadata blocks (where its pictures are); 0 when there are

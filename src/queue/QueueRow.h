@@ -73,6 +73,11 @@ struct QueueRow {
     // segment's): what the output of a job is judged by. 0: the probe found no length it could trust (none, or
     // only the container's estimate); -1: no probe gave one (the duration columns are all that is known).
     qint64 lengthMicros = -1;
+    // The source states lengthMicros exactly (a count of samples, a duration in its header), so an output may fall
+    // short of it only by what encoders and rounding need; false: a length measured from what is there, or the
+    // segment of a CUE track. frameMicros: one frame of the source's audio codec (0: none fixed).
+    bool lengthStated = false;
+    qint64 frameMicros = 0;
 
     QString& operator[](int col) { return cells.at(col); }
     const QString& operator[](int col) const { return cells.at(col); }

@@ -392,7 +392,8 @@ TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndSharesOneFile)
 
 // A huge file is read only as far as a probe's limits allow, and what it holds meanwhile stays small: a file of
 // zeros named .mp3 (which would keep the MP3 parser buffering for as long as it is read) is turned away quickly,
-// and a real MP3 without a frame count followed by zeros is taken with its length left unknown, not guessed.
+// and a real MP3 without a frame count followed by zeros is taken with the length of its frames, which end where
+// the zeros begin; nothing is guessed from the size.
 TEST_F(ProbeComparison, HugeFilesAreReadOnlyWithinTheProbesLimits)
 {
     const QString start = path("start.mp3");
@@ -434,8 +435,8 @@ TEST_F(ProbeComparison, HugeFilesAreReadOnlyWithinTheProbesLimits)
         EXPECT_LT(heldMore, 64 * kMB);
         if (c.error.isEmpty()) {
             EXPECT_TRUE(o.result.hasAudio());
-            EXPECT_TRUE(o.result.durationUnsure);
-            EXPECT_EQ(o.result.durationMicros, -1);
+            EXPECT_FALSE(o.result.durationUnsure);
+            EXPECT_NEAR(double(o.result.durationMicros) / 1e6, 8.0, 0.1);
         }
     }
 }

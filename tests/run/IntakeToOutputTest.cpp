@@ -8,6 +8,7 @@
 #include <functional>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "codecs/CodecDefaults.h"
 #include "convert/OutputCheck.h"
@@ -19,14 +20,14 @@ namespace {
 
 const QStringList kCodecs{"MP3", "AAC", "FLAC", "ALAC", "OGG", "AC3", "WAV", "WMA", "MP2", "AIFF", "OPUS", "WAVPACK"};
 
-// Runs the transcoder on generated input; true when it wrote the file.
-bool transcode(const QStringList& args, const QString& path)
+// Runs the transcoder (or another build of it) on generated input; true when it wrote the file.
+bool transcode(const QStringList& args, const QString& path, const QString& program = TestSupport::transcoder())
 {
     const ToolProcess::Result r = TestSupport::runTool(
-        TestSupport::transcoder(),
+        program,
         QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
             + args + QStringList{path},
-        60000);
+        120000);
     return r.ok() && QFile::exists(path);
 }
 
@@ -517,8 +518,9 @@ TEST_F(IntakeToOutputTest, FailedCueTrackIsNamedByNumberAndTitle)
 namespace {
 
 // A ProTracker module of four channels ("M.K."): one pattern that plays a looped square wave on its first channel
-// for eight rows and then breaks off, which ends the song: 0.96 s at the default speed.
-QByteArray proTrackerModule()
+// for eight rows and then breaks off, which ends the song: 0.96 s at the default speed. Its sample holds that many
+// periods of the wave (64 bytes each); the loop plays the first.
+QByteArray proTrackerModule(int periods = 1)
 {
     const auto bytes = [](std::initializer_list<int> values) {
         QByteArray out;
@@ -529,7 +531,8 @@ QByteArray proTrackerModule()
     QByteArray module = QByteArray("Square").leftJustified(20, '\0'); // the song's name
     // 31 sample headers: a name of 22 bytes; length, finetune, volume, loop start and loop length (lengths and
     // starts in 16-bit words, big-endian)
-    module += QByteArray(22, '\0') + bytes({0, 32, 0, 64, 0, 0, 0, 32});
+    const int words = 32 * periods;
+    module += QByteArray(22, '\0') + bytes({words >> 8, words & 0xff, 0, 64, 0, 0, 0, 32});
     for (int i = 1; i < 31; ++i)
         module += QByteArray(22, '\0') + bytes({0, 0, 0, 0, 0, 0, 0, 1});
     module += bytes({1, 127});       // one position in the song; the restart position, unused
@@ -540,7 +543,8 @@ QByteArray proTrackerModule()
     pattern.replace(0, 4, bytes({0x01, 0xac, 0x10, 0x00}));      // row 1, channel 1: sample 1 at period 428 (a C)
     pattern.replace(7 * 16, 4, bytes({0x00, 0x00, 0x0d, 0x00})); // row 8, channel 1: pattern break
     module += pattern;
-    module += QByteArray(32, char(0x40)) + QByteArray(32, char(0xc0)); // sample 1: a period of a square wave
+    for (int i = 0; i < periods; ++i)
+        module += QByteArray(32, char(0x40)) + QByteArray(32, char(0xc0)); // sample 1: periods of a square wave
     return module;
 }
 
@@ -566,6 +570,205 @@ TEST_F(IntakeToOutputTest, TrackerModuleConverts)
     const QueueRow& r = model().row(0);
     EXPECT_EQ(r[colConverted], QStringLiteral("1"));
     EXPECT_GT(outputSeconds(r[colOutputPath]), 0.95);
+}
+
+namespace {
+
+// Runs Debian's transcoder (which has every encoder and muxer) with these arguments; true when it wrote path.
+bool debianMakes(const QStringList& args, const QString& path)
+{
+    return transcode(args, path, TestSupport::debianTranscoder());
+}
+
+QStringList lavfi(const QString& source)
+{
+    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source};
+}
+
+QStringList words(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* item : list)
+        out << QLatin1String(item);
+    return out;
+}
+
+} // namespace
+
+// Whether an output holds all of the audio its source holds, with "remove source" on, through the real intake and
+// transcoder. Files that state their length exactly (a count of samples, a duration in the header), 60 s long and
+// cut to 98.5, 90, 70 and 40 % of their bytes, fail by that length (a Musepack file by the count of samples in its
+// header, not by the libraries' estimate), and keep their sources; the whole ones convert. A video's audio that is
+// shorter than its picture, or begins later, is whole: its output is judged by the audio stream's own length. An
+// MP3 without a frame count followed by other bytes (noise, another file) is whole: only frames that follow one
+// another count. A tracker module that ends before its sample data is cut, and is turned away; a whole one
+// converts.
+TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
+{
+    const QString mpcenc = QStandardPaths::findExecutable(QStringLiteral("mpcenc"));
+    ASSERT_FALSE(mpcenc.isEmpty()) << "mpcenc (Debian package musepack-tools) makes the Musepack source";
+    pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
+    pref.setIndex(QStringLiteral("PrefAllowedThreads"), 4, QStringLiteral("4"));
+
+    enum class Shape { Converts, FailsByLength, TurnedAway };
+    struct Case {
+        QString file;
+        Shape shape;
+        double seconds = 0; // a cut file's stated length; a whole file's least output
+    };
+    QList<Case> cases;
+    QStringList paths;
+    const auto keep = [&](const QString& name, const QByteArray& bytes, Shape shape, double seconds) {
+        const QString path = sources + QLatin1Char('/') + name;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        cases << Case{name, shape, seconds};
+        paths << path;
+    };
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    // Kinds that state their length: 60 s of mono tone at a low rate, whole and cut; and a Musepack file of 10.03 s,
+    // of which the libraries count only whole packets of 64 frames (8.36 s), cut by 5 to 15 %.
+    struct Stating {
+        QString label, extension;
+        QStringList args;
+        int rate = 8000;
+        double seconds = 60;
+        QList<double> shares = {98.5, 90.0, 70.0, 40.0}; // of the bytes kept in the cut copies
+    };
+    const QList<Stating> stating{
+        {"wav", "wav", {}},
+        {"flac", "flac", {}},
+        {"wavpack", "wv", {}},
+        {"aiff", "aiff", {}},
+        {"sox", "sox", {}},
+        {"wma", "wma", words({"-c:a", "wmav2"}), 22050},
+        {"mka", "mka", words({"-c:a", "flac"})},
+        {"m4a", "m4a", words({"-c:a", "aac", "-movflags", "+faststart"})},
+        {"mp3", "mp3", words({"-c:a", "libmp3lame"})},
+        {"mpc", "mpc", {}, 32000},
+        {"mpc 10 s", "mpc", {}, 44100, 10.03, {95.0, 90.0, 85.0}},
+    };
+    for (const Stating& k : stating) {
+        const QString whole = dir.path() + QStringLiteral("/whole.") + k.extension;
+        const QStringList tone =
+            lavfi(QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(k.rate).arg(k.seconds));
+        if (k.extension == QLatin1String("mpc")) {
+            const QString wav = dir.path() + QStringLiteral("/for mpc.wav");
+            ASSERT_TRUE(debianMakes(tone, wav));
+            const ToolProcess::Result made = TestSupport::runTool(
+                mpcenc, {QStringLiteral("--silent"), QStringLiteral("--overwrite"), wav, whole}, 120000);
+            ASSERT_TRUE(made.ok()) << made.output.toStdString();
+        } else {
+            ASSERT_TRUE(debianMakes(tone + k.args, whole)) << k.label.toStdString();
+        }
+        const QByteArray bytes = bytesOf(whole);
+        ASSERT_FALSE(bytes.isEmpty());
+        keep(QStringLiteral("%1 whole.%2").arg(k.label, k.extension), bytes, Shape::Converts, k.seconds - 0.1);
+        for (double share : k.shares) {
+            keep(QStringLiteral("%1 %2.%3").arg(k.label).arg(share).arg(k.extension),
+                 bytes.left(qsizetype(double(bytes.size()) * share / 100.0)), Shape::FailsByLength, k.seconds);
+        }
+    }
+
+    // Videos of 10 s whose audio lasts 5 s, from the start or from 3 s on.
+    const QStringList picture = lavfi(QStringLiteral("testsrc=size=64x48:rate=5:duration=10"));
+    const QStringList audio = lavfi(QStringLiteral("sine=frequency=440:sample_rate=22050:duration=5"));
+    const QList<QPair<QString, QStringList>> videos{
+        {"wmv", words({"-c:v", "wmv2", "-c:a", "wmav2"})},
+        {"avi", words({"-c:v", "mpeg4", "-c:a", "libmp3lame"})},
+        {"mkv", words({"-c:v", "mpeg4", "-c:a", "flac"})},
+        {"mp4", words({"-c:v", "mpeg4", "-c:a", "aac"})},
+        {"flv", words({"-c:v", "flv", "-c:a", "libmp3lame", "-ar", "22050"})},
+    };
+    for (const auto& [extension, codecs] : videos) {
+        const QString early = sources + QStringLiteral("/short audio.") + extension;
+        const QString late = sources + QStringLiteral("/late audio.") + extension;
+        ASSERT_TRUE(debianMakes(picture + audio + codecs, early)) << extension.toStdString();
+        ASSERT_TRUE(debianMakes(picture + QStringList{QStringLiteral("-itsoffset"), QStringLiteral("3")} + audio
+                                    + words({"-map", "0", "-map", "1"}) + codecs,
+                                late))
+            << extension.toStdString();
+        for (const QString& path : {early, late}) {
+            cases << Case{QFileInfo(path).fileName(), Shape::Converts, 4.9};
+            paths << path;
+        }
+    }
+
+    // A constant-rate MP3 without a frame count, followed by noise or by another MP3 with its tag.
+    const QString mp3 = dir.path() + QStringLiteral("/plain.mp3");
+    ASSERT_TRUE(debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=44100:duration=20"))
+                                + words({"-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k", "-write_xing", "0"}),
+                            mp3));
+    const QString second = dir.path() + QStringLiteral("/second.mp3");
+    ASSERT_TRUE(debianMakes(lavfi(QStringLiteral("sine=frequency=880:sample_rate=44100:duration=3"))
+                                + words({"-c:a", "libmp3lame", "-metadata", "title=Second"}),
+                            second));
+    const QByteArray plain = bytesOf(mp3);
+    keep(QStringLiteral("noise 300 kB after.mp3"), plain + TestSupport::noise(300000, 3), Shape::Converts, 19.9);
+    keep(QStringLiteral("noise 1 MB after.mp3"), plain + TestSupport::noise(1000000, 5), Shape::Converts, 19.9);
+    keep(QStringLiteral("file after.mp3"), plain + bytesOf(second), Shape::Converts, 19.9);
+
+    // A module whose sample data are all there, and one cut inside them.
+    const QByteArray module = proTrackerModule(64);
+    keep(QStringLiteral("whole module.mod"), module, Shape::Converts, 0.95);
+    keep(QStringLiteral("cut module.mod"), module.left(module.size() - 1000), Shape::TurnedAway, 0);
+
+    intake(paths);
+    QHash<QString, int> rowOf;
+    for (int i = 0; i < model().count(); ++i) {
+        rowOf.insert(model().row(i)[colFileName], i);
+        model().setCell(i, colCodecOverride, QStringLiteral("WAV"));
+    }
+    // What the intake said of the files it turned away.
+    const QString refusal = dialogs.log.isEmpty()
+                                ? QString()
+                                : dialogs.log.last().text + QLatin1Char('\n') + dialogs.log.last().informative;
+    const qsizetype messagesBefore = dialogs.log.size();
+
+    ASSERT_TRUE(convert(600000));
+
+    ASSERT_GT(dialogs.log.size(), messagesBefore);
+    const QStringList report = dialogs.log.last().informative.split(QLatin1Char('\n'));
+    static const QRegularExpression shortfall(
+        QStringLiteral("^Only (\\d+\\.\\d) s of (\\d+\\.\\d) s could be read\\.$"));
+    QStringList trashed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString source = sources + QLatin1Char('/') + c.file;
+        if (c.shape == Shape::TurnedAway) {
+            EXPECT_FALSE(rowOf.contains(c.file));
+            EXPECT_TRUE(refusal.contains(c.file + QStringLiteral(": cut short"))) << refusal.toStdString();
+            EXPECT_TRUE(QFile::exists(source));
+            continue;
+        }
+        ASSERT_TRUE(rowOf.contains(c.file));
+        const QueueRow& r = model().row(rowOf.value(c.file));
+        const QString line = report.filter(c.file + QStringLiteral(": ")).value(0);
+        if (c.shape == Shape::Converts) {
+            EXPECT_EQ(r[colConverted], QStringLiteral("1")) << line.toStdString();
+            EXPECT_GE(outputSeconds(r[colOutputPath]), c.seconds);
+            trashed << r.sourcePath;
+            continue;
+        }
+        EXPECT_EQ(r[colConverted], QStringLiteral("0"));
+        EXPECT_EQ(r[colOutputPath], QString());
+        EXPECT_TRUE(QFile::exists(source));
+        const QRegularExpressionMatch m = shortfall.match(line.mid(c.file.size() + 2));
+        EXPECT_TRUE(m.hasMatch()) << line.toStdString();
+        if (m.hasMatch()) {
+            EXPECT_NEAR(m.captured(2).toDouble(), c.seconds, 0.25);
+            EXPECT_LT(m.captured(1).toDouble(), c.seconds - 0.1);
+        }
+    }
+    QStringList trashedNow = actions.trashed;
+    trashedNow.sort();
+    trashed.sort();
+    EXPECT_EQ(trashedNow, trashed);
 }
 
 // Tag values are taken whole, however long: a title of 200 two-byte characters comes out of the intake and into
