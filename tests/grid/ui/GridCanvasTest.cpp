@@ -297,6 +297,38 @@ TEST(GridPaint, OnlyThePageIsRenderedAndVisible)
     EXPECT_EQ(f.origin(9), QPoint(220, 230));
 }
 
+// While the grid has the keyboard the item the keyboard is on is ringed on the grid's surface, selected or not; the
+// ring follows Ctrl and the arrows (which move the current item alone) on the screen, and goes with the keyboard.
+TEST(GridPaint, TheCurrentItemIsRingedWhileTheGridHasTheKeyboard)
+{
+    GridFixture f(10); // 4 columns, 2 rows on the page
+    QApplication::setActiveWindow(&f.grid);
+    f.click(f.centre(1)); // item 1 selected and current, the grid has the keyboard
+    ASSERT_TRUE(f.grid.hasFocus());
+    const QColor ring = ViewColours::forPalette(f.grid.palette()).gridFocus;
+    ASSERT_NE(ring, f.grid.BackgroundColor);
+    // The items ringed: those with the ring's colour a few pixels above the middle of their top edge.
+    const auto ringed = [&](const QImage& shown) {
+        QList<int> items;
+        for (int i = 0; i < 8; ++i) {
+            bool found = false;
+            for (int dy = 2; dy <= 7; ++dy)
+                found |= shown.pixelColor(f.origin(i) + QPoint(80, -dy)) == ring;
+            if (found)
+                items << i;
+        }
+        return items;
+    };
+    EXPECT_EQ(ringed(shownOnScreen(&f.grid)), QList<int>{1});
+    f.key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(ringed(shownOnScreen(&f.grid)), QList<int>{2});
+    f.key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(ringed(shownOnScreen(&f.grid)), QList<int>{6});
+    EXPECT_EQ(f.model.selectedRows(), QList<int>{1});
+    f.grid.clearFocus();
+    EXPECT_EQ(ringed(shownOnScreen(&f.grid)), QList<int>{});
+}
+
 TEST(GridPaint, RemovalsBelowTheScrollPositionMoveItToTheMaximumAtThePaint)
 {
     GridFixture f(12);
