@@ -81,6 +81,8 @@ Scheme forPalette(const QPalette& palette)
     s.dropText = withContrast(QColor(0x82, 0x82, 0x82), kSurface, kTextRatio);
     s.dropTextCopy = QColor(0x32, 0x32, 0x32);
     s.gridSelection = withContrast(selected.body, kSurface, kMarkRatio);
+    // The ring lies on the surface, clear of the selection's frame, in the current row's outline colour.
+    s.gridFocus = withContrast(row.focus, kSurface, kMarkRatio);
     s.countText = withContrast(QColor(0xa3, 0xa3, 0xa3), kTopBarTop, kTextRatio);
     return s;
 }

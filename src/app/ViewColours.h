@@ -33,6 +33,7 @@ struct Scheme {
     QColor dropText;      // "Drop Media Here"
     QColor dropTextCopy;  // its copy one point below
     QColor gridSelection; // the frame round a selected cover of the grid
+    QColor gridFocus;     // the ring round the grid's current cover while the grid has the keyboard
     QColor countText;     // the count label on the top bar
 };
 

@@ -17,6 +17,9 @@ namespace {
 constexpr int kShadowOffset = 2;
 constexpr int kShadowPad = 6; // room for the blur around the cell
 const QColor kShadowColour = QColor::fromRgb(0x373737);
+// The ring round the current item: its width, and the surface left between it and the selection's frame.
+constexpr int kFocusWidth = 2;
+constexpr int kFocusGap = 2;
 
 // One pass of a box blur of the given radius over the alpha channel, along x or y.
 void boxBlurAlpha(QImage& img, int radius, bool horizontal)
@@ -82,6 +85,7 @@ FGThumbnailCanvas::FGThumbnailCanvas(QWidget* parent, QueueModel* model, BatchRu
     }();
     Q_UNUSED(factoryInstalled);
     m_announcer = new QueueViewAnnouncer(this, *model);
+    connect(m_announcer, &QueueViewAnnouncer::currentRowChanged, this, [this] { update(); });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
         CalculateRowsAndColumns();
         CalculateMaxScrollValue();
@@ -401,10 +405,20 @@ void FGThumbnailCanvas::DrawThumbnail(int index, QPainter& g, int row, int colum
     const QImage picture = cell.Image(selected);
     if (!picture.isNull())
         g.drawImage(at, picture);
+    if (!selected && !(hasFocus() && index == CurrentIndex()))
+        return;
+    const ViewColours::Scheme colours = ViewColours::forPalette(palette());
+    g.setBrush(Qt::NoBrush);
     if (selected) {
-        g.setBrush(Qt::NoBrush);
-        g.setPen(QPen(ViewColours::forPalette(palette()).gridSelection, SelectedBorderThickness));
+        g.setPen(QPen(colours.gridSelection, SelectedBorderThickness));
         g.drawRect(QRectF(at.x(), at.y(), mCellSize, mCellSize));
+    }
+    // The item the keyboard is on, while the grid has the keyboard: a ring on the grid's surface around the cell,
+    // clear of the selection's frame.
+    if (hasFocus() && index == CurrentIndex()) {
+        const double out = SelectedBorderThickness / 2.0 + kFocusGap + kFocusWidth / 2.0;
+        g.setPen(QPen(colours.gridFocus, kFocusWidth));
+        g.drawRect(QRectF(at.x() - out, at.y() - out, mCellSize + 2 * out, mCellSize + 2 * out));
     }
 }
 
@@ -687,6 +701,7 @@ void FGThumbnailCanvas::focusInEvent(QFocusEvent* event)
     Q_EMIT GotFocus();
     FGThumbnailCanvasSuper::focusInEvent(event);
     m_announcer->focusEntered();
+    update(); // the current item's ring
 }
 
 void FGThumbnailCanvas::focusOutEvent(QFocusEvent* event)
@@ -694,4 +709,5 @@ void FGThumbnailCanvas::focusOutEvent(QFocusEvent* event)
     mInFocus = false;
     Q_EMIT LostFocus();
     FGThumbnailCanvasSuper::focusOutEvent(event);
+    update();
 }

@@ -82,6 +82,8 @@ ListboxCanvas::ListboxCanvas(QWidget* parent, QueueModel& model, PreviewPlayer& 
     Q_UNUSED(factoryInstalled);
     setAccessibleName(QStringLiteral("Queue"));
     m_announcer = new QueueViewAnnouncer(this, model);
+    // The current row's outline moves with it, also when only the current row moves (Ctrl and a key).
+    connect(m_announcer, &QueueViewAnnouncer::currentRowChanged, viewport(), [this] { viewport()->update(); });
 
     m_scroller = new NSScrollerCanvas(this);
     m_scroller->setObjectName(QStringLiteral("scrollercanvas1"));
@@ -409,17 +411,18 @@ void ListboxCanvas::mousePressEvent(QMouseEvent* event)
         return;
     }
     const int localY = y - (row - m_firstRow) * QueueList::kRowHeight;
+    const int anchor = m_announcer->anchorRow();
     m_announcer->setCurrentRow(row);
-    viewport()->update();
     if (event->button() == Qt::LeftButton
         && ListboxCanvas_CellClick(row, 0, x, localY, event->globalPosition().toPoint()))
         return;
 
+    // A Shift-click extends the selection from its anchor; without one it selects the row alone and anchors there.
     if (event->modifiers() & Qt::ControlModifier) {
         m_model->setSelected(row, !m_model->isSelected(row));
         m_announcer->setAnchorRow(row);
-    } else if ((event->modifiers() & Qt::ShiftModifier) && m_announcer->anchorRow() >= 0) {
-        m_model->selectRange(m_announcer->anchorRow(), row);
+    } else if ((event->modifiers() & Qt::ShiftModifier) && anchor >= 0) {
+        m_model->selectRange(anchor, row);
     } else {
         m_model->selectOnly(row);
         m_announcer->setAnchorRow(row);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "queue/QueueCursor.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
 
@@ -238,8 +239,13 @@ QString QueueViewAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
-QueueViewAnnouncer::QueueViewAnnouncer(QWidget* view, QueueModel& model) : QObject(view), m_view(view), m_model(model)
+QueueViewAnnouncer::QueueViewAnnouncer(QWidget* view, QueueModel& model)
+    : QObject(view), m_view(view), m_model(model), m_cursor(QueueCursor::of(model))
 {
+    connect(&m_cursor, &QueueCursor::currentRowChanged, this, [this](int row) {
+        announceFocus(row);
+        Q_EMIT currentRowChanged();
+    });
     remember(0, model.count() - 1);
     connect(&model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { remember(first, last); });
@@ -350,23 +356,9 @@ void QueueViewAnnouncer::announceSelection(const QList<int>& added, const QList<
         tell(alone ? QAccessible::Selection : QAccessible::SelectionAdd, row);
 }
 
-int QueueViewAnnouncer::currentRow() const
-{
-    const int row = m_model.indexOfId(m_currentId);
-    if (row >= 0)
-        return row;
-    const QList<int> selected = m_model.selectedRows();
-    return selected.isEmpty() ? -1 : selected.first();
-}
+int QueueViewAnnouncer::currentRow() const { return m_cursor.currentRow(); }
 
-void QueueViewAnnouncer::setCurrentRow(int row)
-{
-    const quint64 id = m_model.idAt(row);
-    if (id == m_currentId)
-        return;
-    m_currentId = id;
-    announceFocus(row);
-}
+void QueueViewAnnouncer::setCurrentRow(int row) { m_cursor.setCurrentRow(row); }
 
 void QueueViewAnnouncer::announceFocus(int row)
 {
@@ -385,13 +377,9 @@ void QueueViewAnnouncer::focusEntered()
         this, [this] { announceFocus(currentRow()); }, Qt::QueuedConnection);
 }
 
-int QueueViewAnnouncer::anchorRow() const
-{
-    const int row = m_model.indexOfId(m_anchorId);
-    return row >= 0 ? row : currentRow();
-}
+int QueueViewAnnouncer::anchorRow() const { return m_cursor.anchorRow(); }
 
-void QueueViewAnnouncer::setAnchorRow(int row) { m_anchorId = m_model.idAt(row); }
+void QueueViewAnnouncer::setAnchorRow(int row) { m_cursor.setAnchorRow(row); }
 
 std::optional<int> QueueViewAnnouncer::pressKey(const QKeyEvent& event, const QueueKeys::Shape& shape)
 {
@@ -405,10 +393,14 @@ std::optional<int> QueueViewAnnouncer::pressKey(const QKeyEvent& event, const Qu
         setAnchorRow(row);
         break;
     case QueueKeys::Selecting::Extend: {
-        const int anchor = anchorRow();
-        if (anchor < 0)
-            setAnchorRow(row);
-        m_model.selectRange(anchor < 0 ? row : anchor, row);
+        // Without an anchor the selection extends from the row the key leaves (the row reached, when there is
+        // none), which anchors it from then on.
+        int anchor = anchorRow();
+        if (anchor < 0) {
+            anchor = currentRow() >= 0 ? currentRow() : row;
+            setAnchorRow(anchor);
+        }
+        m_model.selectRange(anchor, row);
         break;
     }
     case QueueKeys::Selecting::Keep:

@@ -8,6 +8,7 @@
 #include "queue/QueueKeys.h"
 
 class QKeyEvent;
+class QueueCursor;
 class QueueModel;
 
 // What screen readers meet of a view of the queue (the list, the cover grid): a list whose items are the queued
@@ -47,13 +48,13 @@ private:
     mutable QHash<quint64, QAccessible::Id> m_rows;
 };
 
-// A view's current row and the anchor of its selection, the keys that move them, and what screen readers are told
-// of what happens in the view: the row that becomes current (a focus event on its item); a row selected or
-// deselected (a state change of the item, and a selection event of the view naming it: SelectionRemove for a row
-// deselected, SelectionAdd for a row selected, Selection for the row now selected alone), or one SelectionWithin of
-// the view when more rows than kRowsToldOneByOne change at once; a check box ticked or cleared (a state change of
-// the item), and a row's progress (a value change of its bar). Only the view that is shown speaks, and only while
-// a reader listens.
+// A view's current row and the anchor of its selection (the queue's, which every view of it shares), the keys that
+// move them, and what screen readers are told of what happens in the view: the row that becomes current (a focus
+// event on its item); a row selected or deselected (a state change of the item, and a selection event of the view
+// naming it: SelectionRemove for a row deselected, SelectionAdd for a row selected, Selection for the row now
+// selected alone), or one SelectionWithin of the view when more rows than kRowsToldOneByOne change at once; a
+// check box ticked or cleared (a state change of the item), and a row's progress (a value change of its bar). Only
+// the view that is shown speaks, and only while a reader listens.
 class QueueViewAnnouncer : public QObject {
     Q_OBJECT
 public:
@@ -61,21 +62,26 @@ public:
 
     QueueViewAnnouncer(QWidget* view, QueueModel& model);
 
-    // The row the keyboard is on: the row last made current while it is queued, else the first selected row; -1
-    // for none.
+    // The row the keyboard is on: the row last made current in any view of the queue while it is queued, else the
+    // first selected row; -1 for none.
     int currentRow() const;
     // Makes row the current row (the view calls it when a key or a click moves there).
     void setCurrentRow(int row);
     // The view took the keyboard: its current row is focused with it.
     void focusEntered();
-    // Where a Shift-click or a Shift-key extends the selection from: the row last reached by a plain or a Ctrl
-    // click or key while it is queued, else the current row; -1 for none.
+    // Where a Shift-click extends the selection from: the row last reached by a plain or a Ctrl click or key in any
+    // view of the queue, while it is queued; -1 for none. A Shift-key without one extends from the current row,
+    // which anchors it.
     int anchorRow() const;
     void setAnchorRow(int row);
 
     // The item-view keys (QueueKeys::move) in a view of shape: the selection changes as the key says and the row
     // reached becomes current. Returns the row reached, or nothing when the key is not one of them.
     std::optional<int> pressKey(const QKeyEvent& event, const QueueKeys::Shape& shape);
+
+Q_SIGNALS:
+    // Another row became current, in this view or another of the queue: the view repaints its current row's mark.
+    void currentRowChanged();
 
 private:
     struct Seen {
@@ -92,8 +98,7 @@ private:
 
     QWidget* m_view;
     QueueModel& m_model;
-    quint64 m_currentId = 0;
-    quint64 m_anchorId = 0;
+    QueueCursor& m_cursor;
     // What each row last showed, by row id: a change is told only when it changes what was seen.
     QHash<quint64, Seen> m_seen;
 };

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -8,9 +9,34 @@
 #include "platform/SystemActions.h"
 #include "queue/PreviewPlayer.h"
 #include "mainwindow/ui/ListboxCanvas.h"
+#include "queue/QueueList.h"
+#include "ui/ShownOnScreen.h"
 #include "ui/ViewPresses.h"
 
 namespace {
+// The queue list over a grid fixture's queue, as the window shows it on the other page.
+struct ListBeside {
+    ScriptedDialogs dialogs;
+    RecordingSystemActions actions;
+    JobScheduler scheduler;
+    PreviewPlayer preview;
+    ListboxCanvas list;
+    explicit ListBeside(QueueModel& model)
+        : scheduler(model, dialogs, actions), preview(model, {}),
+          list(nullptr, model, preview, scheduler, dialogs, actions)
+    {
+        list.resize(731, 384);
+        list.show();
+        list.grab(); // paints once, which records the row width
+    }
+    // A click on the middle of row's body, as the pointer makes it.
+    void click(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                          QPoint(300, (row - list.firstVisibleRow()) * QueueList::kRowHeight + 40));
+    }
+};
+
 QList<int> range(int first, int last)
 {
     QList<int> r;
@@ -91,17 +117,10 @@ TEST(GridSelection, PressBesideTheCells)
 TEST(GridSelection, TheListAndTheGridShowOneSelection)
 {
     GridFixture f(6);
-    ScriptedDialogs dialogs;
-    RecordingSystemActions actions;
-    JobScheduler scheduler(f.model, dialogs, actions);
-    PreviewPlayer preview(f.model, {});
-    ListboxCanvas list(nullptr, f.model, preview, scheduler, dialogs, actions);
-    list.resize(731, 384);
-    list.show();
-    list.grab();
+    ListBeside beside(f.model);
 
     // List to grid: a click on list row 1 selects cell 1, which the grid outlines.
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(300, 83 + 40));
+    beside.click(1);
     EXPECT_EQ(f.grid.SelectionCount(), 1);
     EXPECT_EQ(f.grid.SelectedIndex(), 1);
     const QImage shown = f.paint();
@@ -116,6 +135,57 @@ TEST(GridSelection, TheListAndTheGridShowOneSelection)
     f.click(f.centre(4));
     EXPECT_EQ(f.model.selectedRows(), QList<int>{4});
     EXPECT_FALSE(f.model.isSelected(1));
+}
+
+// The list and the grid are two views of one queue: the row the keyboard is on and the anchor of the selection
+// are the queue's, so the keyboard goes on in one view from where it was left in the other. Each case starts on a
+// fresh queue of 10 rows, shown in both views, with nothing selected and no current row.
+TEST(GridSelection, TheListAndTheGridShareTheCurrentRowAndTheAnchor)
+{
+    using namespace ViewPresses;
+    enum class View { List, Grid };
+    // Presses made in one view, one after another.
+    struct Stretch {
+        View view;
+        std::vector<Press> presses;
+    };
+    const struct {
+        const char* what;
+        std::vector<Stretch> stretches;
+        int current;
+        QList<int> selected;
+    } cases[] = {
+        {"moved to item 7 in the grid, Down in the list goes on from there",
+         {{View::List, {click(2)}}, {View::Grid, times(5, Qt::Key_Right)}, {View::List, {key(Qt::Key_Down)}}},
+         8,
+         {8}},
+        {"the current row moved in the list alone, Ctrl+Space in the grid selects it",
+         {{View::List, std::vector{click(2)} + times(3, Qt::Key_Down, ctrl)}, {View::Grid, {key(Qt::Key_Space, ctrl)}}},
+         5,
+         {2, 5}},
+        {"anchored by a click in the grid, a Shift-click in the list extends from there",
+         {{View::List, {click(0)}}, {View::Grid, {click(1)}}, {View::List, {click(3, shift)}}},
+         3,
+         {1, 2, 3}},
+        {"anchored by End in the grid, Shift+Up in the list extends from there",
+         {{View::List, {click(0)}}, {View::Grid, {key(Qt::Key_End)}}, {View::List, {key(Qt::Key_Up, shift)}}},
+         8,
+         {8, 9}},
+    };
+    for (const auto& c : cases) {
+        GridFixture f(10);
+        ListBeside beside(f.model);
+        for (const Stretch& stretch : c.stretches) {
+            if (stretch.view == View::List)
+                perform(&beside.list, stretch.presses, [&](int row, Qt::KeyboardModifiers m) { beside.click(row, m); });
+            else
+                perform(&f.grid, stretch.presses,
+                        [&](int item, Qt::KeyboardModifiers m) { f.click(f.centre(item), m); });
+        }
+        EXPECT_EQ(beside.list.currentRow(), c.current) << c.what;
+        EXPECT_EQ(f.grid.CurrentIndex(), c.current) << c.what;
+        EXPECT_EQ(f.model.selectedRows(), c.selected) << c.what;
+    }
 }
 
 TEST(GridRubberBand, AddsTheTouchedCellsOfThePageAtRelease)
@@ -225,6 +295,38 @@ TEST(GridPaint, OnlyThePageIsRenderedAndVisible)
         EXPECT_EQ(f.grid.ThumbnailCell(i)->Visible(), i >= 4) << i;
     EXPECT_EQ(f.origin(4), QPoint(20, 10));
     EXPECT_EQ(f.origin(9), QPoint(220, 230));
+}
+
+// While the grid has the keyboard the item the keyboard is on is ringed on the grid's surface, selected or not; the
+// ring follows Ctrl and the arrows (which move the current item alone) on the screen, and goes with the keyboard.
+TEST(GridPaint, TheCurrentItemIsRingedWhileTheGridHasTheKeyboard)
+{
+    GridFixture f(10); // 4 columns, 2 rows on the page
+    QApplication::setActiveWindow(&f.grid);
+    f.click(f.centre(1)); // item 1 selected and current, the grid has the keyboard
+    ASSERT_TRUE(f.grid.hasFocus());
+    const QColor ring = ViewColours::forPalette(f.grid.palette()).gridFocus;
+    ASSERT_NE(ring, f.grid.BackgroundColor);
+    // The items ringed: those with the ring's colour a few pixels above the middle of their top edge.
+    const auto ringed = [&](const QImage& shown) {
+        QList<int> items;
+        for (int i = 0; i < 8; ++i) {
+            bool found = false;
+            for (int dy = 2; dy <= 7; ++dy)
+                found |= shown.pixelColor(f.origin(i) + QPoint(80, -dy)) == ring;
+            if (found)
+                items << i;
+        }
+        return items;
+    };
+    EXPECT_EQ(ringed(shownOnScreen(&f.grid)), QList<int>{1});
+    f.key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(ringed(shownOnScreen(&f.grid)), QList<int>{2});
+    f.key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(ringed(shownOnScreen(&f.grid)), QList<int>{6});
+    EXPECT_EQ(f.model.selectedRows(), QList<int>{1});
+    f.grid.clearFocus();
+    EXPECT_EQ(ringed(shownOnScreen(&f.grid)), QList<int>{});
 }
 
 TEST(GridPaint, RemovalsBelowTheScrollPositionMoveItToTheMaximumAtThePaint)

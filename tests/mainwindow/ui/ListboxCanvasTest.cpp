@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QHelpEvent>
@@ -12,6 +13,7 @@
 
 #include "TestSupport.h"
 #include "app/Resources.h"
+#include "app/ViewColours.h"
 #include "app/globalProperties.h"
 #include "queue/QueueModel.h"
 #include "mainwindow/ui/ListboxCanvas.h"
@@ -21,6 +23,7 @@
 #include "platform/ToolPaths.h"
 #include "convert/JobScheduler.h"
 #include "queue/PreviewPlayer.h"
+#include "ui/ShownOnScreen.h"
 #include "ui/ViewPresses.h"
 
 namespace {
@@ -364,8 +367,8 @@ TEST(ListboxCanvas, SpaceTogglesTheSelectedChecksAndReturnPlaysTheRow)
 }
 
 // The keys of an item view in the list, each from a fresh list of 10 rows with 4 on a page (nothing selected,
-// no current row), made by real keys and clicks: the row each reaches, the selection it leaves, where the page
-// then starts; every one of them tells the window the selection may have changed.
+// no current row), made by real keys and clicks: the row the last key or click reaches, the selection it leaves,
+// where the page then starts; every one of them tells the window the selection may have changed.
 TEST(ListboxCanvas, ItemViewKeysMoveTheCurrentRowAndTheSelection)
 {
     using namespace ViewPresses;
@@ -406,21 +409,71 @@ TEST(ListboxCanvas, ItemViewKeysMoveTheCurrentRowAndTheSelection)
         {at(3) + std::vector{key(Qt::Key_A, ctrl), key(Qt::Key_Up)}, 2, {2}, 0},
         // With nothing selected, Down goes on from the current row.
         {std::vector{click(2), click(2, ctrl), key(Qt::Key_Down)}, 3, {3}, 0},
+        // Without an anchor (a fresh list, after Select All, once the anchor's row has gone) a Shift-click selects
+        // its row alone and anchors there, and a Shift-key extends from the row it leaves and anchors there.
+        {std::vector{click(1, shift), click(3, shift)}, 3, {1, 2, 3}, 0},
+        {std::vector{key(Qt::Key_A, ctrl), click(1, shift), click(3, shift)}, 3, {1, 2, 3}, 0},
+        {std::vector{click(2), key(Qt::Key_Delete), click(1, shift), click(3, shift)}, 3, {1, 2, 3}, 0},
+        {std::vector{key(Qt::Key_A, ctrl), key(Qt::Key_Down, shift), key(Qt::Key_Down, shift)}, 2, {0, 1, 2}, 0},
     };
     for (const auto& c : cases) {
         ListFixture f(10);
         ASSERT_EQ(f.list.viewport()->height() / 83, 4);
         const QString steps = describe(c.presses);
         const std::vector<Press> setup(c.presses.begin(), c.presses.end() - 1);
-        perform(&f.list, setup, [&](int row, Qt::KeyboardModifiers m) {
+        const auto clickRow = [&](int row, Qt::KeyboardModifiers m) {
             QTest::mouseClick(f.list.viewport(), Qt::LeftButton, m, f.inRow(row, 300, 40));
-        });
+        };
+        perform(&f.list, setup, clickRow);
         QSignalSpy changed(&f.list, &ListboxCanvas::ListboxCanvas_Change);
-        perform(&f.list, {c.presses.back()}, {});
+        perform(&f.list, {c.presses.back()}, clickRow);
         EXPECT_EQ(f.list.currentRow(), c.current) << steps.toStdString();
         EXPECT_EQ(f.model.selectedRows(), c.selected) << steps.toStdString();
         EXPECT_EQ(f.list.firstVisibleRow(), c.firstVisible) << steps.toStdString();
         EXPECT_EQ(changed.count(), 1) << steps.toStdString();
+    }
+}
+
+// The current row's outline follows the keyboard on the screen. Ctrl and a key move the current row alone, the
+// selection and the page staying as they were: the outline leaves the row it was on and shows on the row reached,
+// on each row of the page in the colour of that row's look.
+TEST(ListboxCanvas, TheCurrentRowsOutlineFollowsCtrlMovesOnTheScreen)
+{
+    using namespace ViewPresses;
+    const struct {
+        std::vector<Press> presses;
+        int current;
+    } cases[] = {
+        {{key(Qt::Key_Down, ctrl)}, 2},
+        {times(2, Qt::Key_Down, ctrl), 3},
+        {{key(Qt::Key_Up, ctrl)}, 0},
+        {{key(Qt::Key_Down, ctrl), key(Qt::Key_Home, ctrl)}, 0},
+        {{key(Qt::Key_Down, ctrl), key(Qt::Key_Up, ctrl)}, 1},
+    };
+    for (const auto& c : cases) {
+        ListFixture f(10);
+        QApplication::setActiveWindow(&f.list);
+        f.click(1, 300, 40); // row 1 selected and current, the list has the keyboard
+        ASSERT_TRUE(f.list.hasFocus());
+        const std::string steps = describe(c.presses).toStdString();
+        const ViewColours::Scheme colours = ViewColours::forPalette(f.list.palette());
+        ASSERT_NE(colours.row.focus, colours.row.body);
+        ASSERT_NE(colours.selectedRow.focus, colours.selectedRow.body);
+        shownOnScreen(&f.list); // what the click asked to paint is painted
+        perform(&f.list, c.presses, {});
+        ASSERT_EQ(f.list.currentRow(), c.current) << steps;
+        ASSERT_EQ(f.model.selectedRows(), QList<int>{1}) << steps;
+        ASSERT_EQ(f.list.firstVisibleRow(), 0) << steps;
+
+        const QImage shown = shownOnScreen(f.list.viewport());
+        ASSERT_FALSE(shown.isNull());
+        for (int row = 0; row < 4; ++row) {
+            const ViewColours::RowLook& look = row == 1 ? colours.selectedRow : colours.row;
+            // Along the row's top edge, inside its light line: the outline, or the row's own fill.
+            const QColor seen = shown.pixelColor(f.inRow(row, 300, 2));
+            const QColor expected = row == c.current ? look.focus : look.body;
+            EXPECT_EQ(seen.name(), expected.name()) << steps << ", row " << row;
+        }
     }
 }
 

@@ -930,10 +930,9 @@ TEST_F(MainWindowTest, TheKeyboardStartsOnTheQueue)
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << page;
-        QTest::qWait(20);
         QWidget* expected = page == MainWindow::PageListIndex ? static_cast<QWidget*>(w.ListboxCanvas())
                                                               : static_cast<QWidget*>(w.MainToolbar()->BtAdd());
-        EXPECT_EQ(QApplication::focusWidget(), expected) << page;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; })) << page;
         EXPECT_NE(QApplication::focusWidget(), w.ZoomSlider()) << page;
         if (page == MainWindow::PageListIndex) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -1049,8 +1048,9 @@ TEST_F(MainWindowTest, ACodecChoiceNamesTheCodecOnTheToolbarAtOnce)
     const QString chosen = bar->BtOptionItem()->label();
     EXPECT_NE(chosen, before);
 
-    // A moment later (the toolbar has laid the new name out), while the panel's fade has most of its way to go.
-    QTest::qWait(60);
+    // Once the toolbar has laid the new name out (its pending events done), while the panel's fade has most of its
+    // way to go.
+    QApplication::processEvents();
     ASSERT_NE(w.findChild<QWidget*>("FadeTransitionWindow"), nullptr);
     const QImage seenAtOnce = w.grab(place).toImage();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.findChild<QWidget*>("FadeTransitionWindow"); }, 5000));

@@ -226,7 +226,8 @@ TEST_P(PaletteContrast, QueueRowsAndTheirTexts)
     EXPECT_EQ(view->grab().toImage().pixelColor(at(2, W / 2, 2)), body(2));
 }
 
-// The drop view's text, the count label on the top bar and the grid's frame round a selected cover.
+// The drop view's text, the count label on the top bar, the grid's frame round a selected cover and its ring round
+// the current one.
 TEST_P(PaletteContrast, DropViewCountLabelAndGridSelection)
 {
     showPage(MainWindow::PageDropIndex);
@@ -263,6 +264,18 @@ TEST_P(PaletteContrast, DropViewCountLabelAndGridSelection)
         const QColor frame = shot.pixelColor(cell.center().x(), cell.top());
         const QColor around = shot.pixelColor(cell.center().x(), cell.top() - 8);
         EXPECT_GE(contrast(frame, around), 3.0) << frame.name().toStdString() << " on " << around.name().toStdString();
+
+        // The ring round the item the keyboard is on (item 1, moved to alone with Ctrl), on the grid's surface.
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Right, Qt::ControlModifier);
+        ASSERT_TRUE(grid->hasFocus());
+        ASSERT_EQ(grid->CurrentIndex(), 1);
+        const QImage focused = grid->grab().toImage();
+        const QRect current = grid->cellRect(1);
+        const QColor surface = focused.pixelColor(current.center().x(), current.top() - 9);
+        const QColor ring =
+            inkIn(focused, QRect(current.center().x(), current.top() - 7, 1, 6), [surface](int) { return surface; });
+        EXPECT_GE(contrast(ring, surface), 3.0) << ring.name().toStdString() << " on " << surface.name().toStdString();
     }
 }
 
