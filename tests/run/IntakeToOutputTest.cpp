@@ -121,6 +121,12 @@ bool noisyFlacFrames(const QString& path)
 // A PNG picture of noise, about 1 MB: it does not compress.
 QByteArray noisyPng() { return TestSupport::noisyPng(580); }
 
+// Every failed file is named in a run's report: in its box, or behind its details once the list is long.
+QStringList failureLines(const Dialogs::Request& box)
+{
+    return (box.details.isEmpty() ? box.informative : box.details).split(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class IntakeToOutputTest : public RunFixture {
@@ -441,9 +447,7 @@ TEST_F(IntakeToOutputTest, EveryAcceptedKindCutShortFailsByTheLengthItStates)
     ASSERT_TRUE(convert(600000));
 
     ASSERT_GT(dialogs.log.size(), messagesBefore);
-    // Every failed file is named in the report: in its box, or behind its details once the list is long.
-    const Dialogs::Request& box = dialogs.log.last();
-    const QStringList report = (box.details.isEmpty() ? box.informative : box.details).split(QLatin1Char('\n'));
+    const QStringList report = failureLines(dialogs.log.last());
     QStringList trashed;
     static const QRegularExpression shortfall(QStringLiteral("^Only (\\d+\\.\\d) s of 10\\.0 s could be read\\.$"));
     for (const Kind& k : kinds) {
@@ -733,7 +737,7 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     ASSERT_TRUE(convert(600000));
 
     ASSERT_GT(dialogs.log.size(), messagesBefore);
-    const QStringList report = dialogs.log.last().informative.split(QLatin1Char('\n'));
+    const QStringList report = failureLines(dialogs.log.last());
     static const QRegularExpression shortfall(
         QStringLiteral("^Only (\\d+\\.\\d) s of (\\d+\\.\\d) s could be read\\.$"));
     QStringList trashed;
