@@ -453,7 +453,7 @@ bool isApostrophe(char32_t c) { return c == 0x2019 || c == 0x2018 || c == 0x2BC 
 // letter of its word ("NameŠŠ"), or among capitals that a small letter follows ("ŠŠLanger"). The learned statistics
 // see each character beside its neighbour only, and there a rare letter of the right page may cost more than a
 // common letter or sign of a wrong one. Every reading's weight counts its seams here.
-qint64 seamsIn(QStringView text)
+qint64 seamsIn(const QList<uint>& text)
 {
     qint64 seams = 0;
     int script = 0, before = 0; // of the run of letters the last letter is in, of the run before that
@@ -463,30 +463,35 @@ qint64 seamsIn(QStringView text)
     // Just before: how many capitals in a row, one of them beyond ASCII; a small letter.
     int capitals = 0;
     bool capitalBeyondAscii = false, small = false;
-    for (const char32_t c : text.toUcs4()) {
-        if (!QChar::isLetter(c) || (!QChar::isUpper(c) && !QChar::isLower(c))) {
+    for (const char32_t c : text) {
+        // ASCII, most of a sheet, without the Unicode tables.
+        const bool ascii = c < 0x80;
+        const bool upper = ascii ? c >= 'A' && c <= 'Z' : QChar::isUpper(c);
+        const bool lower = ascii ? c >= 'a' && c <= 'z' : QChar::isLower(c);
+        const bool letter = ascii ? upper || lower : QChar::isLetter(c);
+        if (!letter || (!upper && !lower)) {
             capitals = 0; // a letter without case, or no letter: the case pattern starts anew
             capitalBeyondAscii = small = false;
         }
-        if (!QChar::isLetterOrNumber(c) && !QChar::isMark(c)) {
-            const bool blank = QChar::isSpace(c);
+        if (!letter && (ascii ? c < '0' || c > '9' : !QChar::isNumber(c) && !QChar::isMark(c))) {
+            const bool blank = ascii ? c == ' ' || (c >= '\t' && c <= '\r') : QChar::isSpace(c);
             inWord = inWord && !blank;
-            signInWord = inWord && (signInWord || c >= 0x80);
+            signInWord = inWord && (signInWord || !ascii);
             apostrophe = signInWord && (apostrophe || isApostrophe(c));
             continue;
         }
-        const int own = QChar::isLetter(c) ? scriptOfLetter(c) : 0;
+        const int own = !letter ? 0 : ascii ? int(QChar::Script_Latin) : scriptOfLetter(c);
         if (own == 0)
             continue; // a digit or a letter of every script goes with the word it stands in
         if (inWord && signInWord)
             seams += apostrophe ? kApostropheSeam : kSeam;
-        if (QChar::isUpper(c)) {
+        if (upper) {
             if (small && c >= 0x80)
                 seams += kSeam; // "NameŠ"
             ++capitals;
             capitalBeyondAscii = capitalBeyondAscii || c >= 0x80;
             small = false;
-        } else if (QChar::isLower(c)) {
+        } else if (lower) {
             if (capitals >= 2 && capitalBeyondAscii)
                 seams += kSeam; // "ŠŠLanger"
             capitals = 0;
@@ -516,17 +521,21 @@ Weight weigh(const QString& text)
     Weight w;
     w.broken = brokenIn(text);
     QList<std::pair<QList<int>, int>> lines;
+    QList<qint64> seamsOfLine;
     QHash<QStringView, qsizetype> seen;
     for (const QStringView line : QStringView(text).split(u'\n')) {
         const QStringView words = textOfLine(line);
-        w.cost += seamsIn(words);
         if (const auto it = seen.constFind(words); it != seen.cend()) {
             ++lines[*it].second;
+            w.cost += seamsOfLine[*it];
             continue;
         }
+        const QList<uint> characters = words.toUcs4();
+        const qint64 seams = seamsIn(characters);
+        w.cost += seams;
         QList<int> ids{model.boundary()};
         bool afterSmall = false;
-        for (const uint c : words.toUcs4()) {
+        for (const uint c : characters) {
             // A character no language holds keeps its own value, below -1.
             const char32_t folded = LetterModel::fold(c);
             int id = model.id(folded);
@@ -541,6 +550,7 @@ Weight weigh(const QString& text)
         if (ids.size() > 2) {
             seen.insert(words, lines.size());
             lines.append({ids, 1});
+            seamsOfLine << seams;
         }
     }
     const auto [cost, language] = model.weigh(lines);
