@@ -118,13 +118,26 @@ public:
         qsizetype last = 0;
         for (const auto& [ids, count] : lines) {
             // The languages that hold every character of the line beyond ASCII, or all where none does; the one
-            // that fitted the line before first, so that it bounds the others' weighing at once.
+            // that fitted the line before first, so that it bounds the others' weighing at once. A line of Latin
+            // letters whose only characters beyond ASCII are ones no language holds is weighed in the languages
+            // written in Latin: one of another script, whose texts hold Latin words only as names and identifiers,
+            // weighs those cheaper, and would let a wrong reading's stray sign beat the right reading's letter,
+            // which only languages written in Latin hold ("Animation ‡ afficher" for "Animation à afficher").
             quint64 holders = ~quint64(0);
+            bool held = false, unheld = false, latin = false;
             for (const int id : ids) {
                 const int plain = id & ~kAfterSmall;
-                if (id >= 0 && m_beyondAscii[plain])
+                if (id >= 0 && m_beyondAscii[plain]) {
                     holders &= m_holders[plain];
+                    held = true;
+                } else if (id < 0) {
+                    unheld = unheld || char32_t(-1 - id) >= 0x80;
+                } else {
+                    latin = latin || (m_kinds[plain] == Letters::AsciiLetterOrDigit && plain != m_digit);
+                }
             }
+            if (!held && unheld && latin)
+                holders = m_writtenInLatin;
             if (holders == 0)
                 holders = ~quint64(0);
             if (!(holders >> last & 1))
@@ -214,6 +227,7 @@ private:
         if (!m_ids.contains(U' '))
             m_ids.insert(U' ', int(m_ids.size()));
         m_boundary = m_ids.value(U' ');
+        m_digit = m_ids.value(U'0', -1);
         m_kinds.resize(m_ids.size());
         for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
             m_kinds[it.value()] = quint8(Letters::kindOf(it.key(), QChar::isLetter(it.key())));
@@ -250,6 +264,11 @@ private:
                 }
             }
             m_languages << l;
+            // Written in Latin: its most frequent letter beyond ASCII is.
+            const auto letter = std::find_if(parsed[k].singles.cbegin(), parsed[k].singles.cend(),
+                                             [](const auto& s) { return s.first >= 0x80 && QChar::isLetter(s.first); });
+            if (letter != parsed[k].singles.cend() && QChar::script(letter->first) == QChar::Script_Latin)
+                m_writtenInLatin |= quint64(1) << k;
         }
         Q_ASSERT(m_languages.size() <= 64);
         m_beyondAscii.resize(m_ids.size());
@@ -336,6 +355,8 @@ private:
     QList<bool> m_beyondAscii;   // by character number
     QList<quint64> m_holders;    // by character number: the languages that hold it, one bit each
     int m_boundary = 0;
+    int m_digit = -1;
+    quint64 m_writtenInLatin = 0; // the languages written in Latin, one bit each
     QList<Language> m_languages;
 };
 
@@ -394,22 +415,127 @@ struct Weight {
     bool operator<(const Weight& o) const { return broken != o.broken ? broken < o.broken : cost < o.cost; }
 };
 
+// The script a letter is written in, as words keep to one: the East Asian scripts, which words mix, as one; 0 for
+// letters of every script (the Japanese prolonged sound mark, combining marks).
+int scriptOfLetter(char32_t c)
+{
+    if (c == 0x640) // the Arabic lengthening mark
+        return QChar::Script_Arabic;
+    if (c == 0x30FC || c == 0xFF70) // the Japanese prolonged sound marks
+        return QChar::Script_Han;
+    switch (const QChar::Script script = QChar::script(c)) {
+    case QChar::Script_Common:
+    case QChar::Script_Inherited:
+        return 0;
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return QChar::Script_Han;
+    default:
+        return int(script);
+    }
+}
+
+// What a seam costs beside the letters, in the same bits: more than the rarest letter of a page's own script. An
+// apostrophe inside a word is a seam that many languages write ("l’instance", "don’t"), yet seldom between the
+// letters it stands between in a name ("Queensr’che" for "Queensrÿche"): it costs half of that.
+constexpr int kSeam = 24;
+constexpr int kApostropheSeam = kSeam / 2;
+
+bool isApostrophe(char32_t c) { return c == 0x2019 || c == 0x2018 || c == 0x2BC || c == 0xB4; }
+
+// The cost of the seams of a text: the places where its letters break off as no writer breaks them, which a reading
+// in the wrong page makes of a stray byte or two among Latin letters. A change of script between two letters of a
+// word ("X漷歊", "行Langer"); a sign beyond ASCII between two letters of a word ("Queensr’che", "Xâr═c"); a lone
+// letter of one script between words of another ("Animation เ afficher"); a capital beyond ASCII after a small
+// letter of its word ("NameŠŠ"), or among capitals that a small letter follows ("ŠŠLanger"). The learned statistics
+// see each character beside its neighbour only, and there a rare letter of the right page may cost more than a
+// common letter or sign of a wrong one. Every reading's weight counts its seams here.
+qint64 seamsIn(const QList<uint>& text)
+{
+    qint64 seams = 0;
+    int script = 0, before = 0; // of the run of letters the last letter is in, of the run before that
+    qsizetype runLength = 0;
+    // Since the last letter: no blank; a sign beyond ASCII; that sign an apostrophe.
+    bool inWord = false, signInWord = false, apostrophe = false;
+    // Just before: how many capitals in a row, one of them beyond ASCII; a small letter.
+    int capitals = 0;
+    bool capitalBeyondAscii = false, small = false;
+    for (const char32_t c : text) {
+        // ASCII, most of a sheet, without the Unicode tables.
+        const bool ascii = c < 0x80;
+        const bool upper = ascii ? c >= 'A' && c <= 'Z' : QChar::isUpper(c);
+        const bool lower = ascii ? c >= 'a' && c <= 'z' : QChar::isLower(c);
+        const bool letter = ascii ? upper || lower : QChar::isLetter(c);
+        if (!letter || (!upper && !lower)) {
+            capitals = 0; // a letter without case, or no letter: the case pattern starts anew
+            capitalBeyondAscii = small = false;
+        }
+        if (!letter && (ascii ? c < '0' || c > '9' : !QChar::isNumber(c) && !QChar::isMark(c))) {
+            const bool blank = ascii ? c == ' ' || (c >= '\t' && c <= '\r') : QChar::isSpace(c);
+            inWord = inWord && !blank;
+            signInWord = inWord && (signInWord || !ascii);
+            apostrophe = signInWord && (apostrophe || isApostrophe(c));
+            continue;
+        }
+        const int own = !letter ? 0 : ascii ? int(QChar::Script_Latin) : scriptOfLetter(c);
+        if (own == 0)
+            continue; // a digit or a letter of every script goes with the word it stands in
+        if (inWord && signInWord)
+            seams += apostrophe ? kApostropheSeam : kSeam;
+        if (upper) {
+            if (small && c >= 0x80)
+                seams += kSeam; // "NameŠ"
+            ++capitals;
+            capitalBeyondAscii = capitalBeyondAscii || c >= 0x80;
+            small = false;
+        } else if (lower) {
+            if (capitals >= 2 && capitalBeyondAscii)
+                seams += kSeam; // "ŠŠLanger"
+            capitals = 0;
+            capitalBeyondAscii = false;
+            small = true;
+        }
+        if (own == script) {
+            ++runLength;
+        } else {
+            if (inWord)
+                seams += kSeam;
+            else if (runLength == 1 && before == own)
+                seams += kSeam; // a letter alone between words of another script
+            before = script;
+            script = own;
+            runLength = 1;
+        }
+        inWord = true;
+        signInWord = apostrophe = false;
+    }
+    return seams;
+}
+
 Weight weigh(const QString& text)
 {
     const LetterModel& model = LetterModel::instance();
     Weight w;
     w.broken = brokenIn(text);
     QList<std::pair<QList<int>, int>> lines;
+    QList<qint64> seamsOfLine;
     QHash<QStringView, qsizetype> seen;
     for (const QStringView line : QStringView(text).split(u'\n')) {
         const QStringView words = textOfLine(line);
         if (const auto it = seen.constFind(words); it != seen.cend()) {
             ++lines[*it].second;
+            w.cost += seamsOfLine[*it];
             continue;
         }
+        const QList<uint> characters = words.toUcs4();
+        const qint64 seams = seamsIn(characters);
+        w.cost += seams;
         QList<int> ids{model.boundary()};
         bool afterSmall = false;
-        for (const uint c : words.toUcs4()) {
+        for (const uint c : characters) {
             // A character no language holds keeps its own value, below -1.
             const char32_t folded = LetterModel::fold(c);
             int id = model.id(folded);
@@ -424,10 +550,11 @@ Weight weigh(const QString& text)
         if (ids.size() > 2) {
             seen.insert(words, lines.size());
             lines.append({ids, 1});
+            seamsOfLine << seams;
         }
     }
     const auto [cost, language] = model.weigh(lines);
-    w.cost = cost;
+    w.cost += cost;
     w.language = QString::fromLatin1(language);
     return w;
 }
@@ -512,19 +639,26 @@ QString utf8WithStrays(const QByteArray& bytes, const QByteArray& page)
     return text + QString::fromUtf8(bytes.mid(utf8From));
 }
 
-// Whether a sheet may be UTF-8 with stray bytes: it holds UTF-8 letters beyond ASCII, no fewer than its stray bytes.
-bool mayHoldStrays(const QByteArray& bytes)
+// How likely a sheet is UTF-8 with stray bytes: it is where it holds UTF-8 letters beyond ASCII, no fewer than its
+// stray bytes; it may be where these letters have no fewer bytes than it has stray bytes ("Röyksopp" in UTF-8
+// beside "Café Niño" in Windows-1252), and its readings as UTF-8 are weighed beside those in one page.
+enum class Strays { None, Maybe, Likely };
+
+Strays strayOdds(const QByteArray& bytes)
 {
-    qsizetype letters = 0, strays = 0;
+    qsizetype letters = 0, letterBytes = 0, strays = 0;
     bool afterKept = false;
     for (qsizetype i = 0; i < bytes.size();) {
         const int n = keptUtf8At(bytes, i, afterKept);
         afterKept = n > 0 && (uchar(bytes.at(i)) >= 0x80 || QChar::isLetter(uchar(bytes.at(i))));
         letters += n > 1;
+        letterBytes += n > 1 ? n : 0;
         strays += n == 0;
         i += qMax(n, 1);
     }
-    return letters > 0 && strays <= letters;
+    if (letters == 0 || strays > letterBytes)
+        return Strays::None;
+    return strays <= letters ? Strays::Likely : Strays::Maybe;
 }
 
 // A sheet in a page of two-byte characters with some lines typed in another, such as a comment added in a Western
@@ -627,7 +761,7 @@ Text legacyReading(const QByteArray& bytes)
     };
     QList<Reading> readings;
     QStringList texts;
-    const bool strays = mayHoldStrays(bytes);
+    const Strays strays = strayOdds(bytes);
     const auto consider = [&](const QByteArray& page, Way way) {
         texts << readAs(weighed, page, way);
         const int rank = int(readings.size()) + (page == named ? 0 : 1000);
@@ -635,12 +769,10 @@ Text legacyReading(const QByteArray& bytes)
         return readings.constLast().weight.broken;
     };
     for (const QByteArray& page : std::as_const(order)) {
-        if (strays) {
-            if (isSingleByte(page))
-                consider(page, Way::Utf8WithStrays);
-        } else if (consider(page, Way::Page) > 0 && !isSingleByte(page)) {
+        if (strays != Strays::None && isSingleByte(page))
+            consider(page, Way::Utf8WithStrays);
+        if (strays != Strays::Likely && consider(page, Way::Page) > 0 && !isSingleByte(page))
             consider(page, Way::LinesWithStrays);
-        }
     }
     // Only the readings with the fewest characters no text holds are weighed on their letters.
     qsizetype fewestBroken = -1;

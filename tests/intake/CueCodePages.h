@@ -544,6 +544,18 @@ inline const Record kFairuz = {"Various Artists", "Arabic Classics", {{"Summer W
 inline const Record kLoyKrathong = {"Various Artists", "Asian Holidays", {{"Jingle Bells"}, {"ลอยกระทง", "สุนทราภรณ์"}}};
 inline const Record kDiemXua = {"Khánh Ly", "Diễm xưa", {{"Diễm xưa"}, {"Hạ trắng"}}};
 inline const Record kPsyAlone = {"Various Artists", "Party 2012", {{"Gangnam Style", "싸이"}, {"Starships", "Nicki Minaj"}}};
+// A stray byte or two among Latin letters, which pages of other scripts read as a letter or sign of their own:
+// a French title typed in Windows-1252 in a sheet otherwise ASCII ("à" as a Thai letter), a name whose letters East
+// Asian pages read as Han and box drawing, dashes an old Mac wrote around a title, and a name alone whose one letter
+// beyond ASCII a Baltic page reads as an apostrophe.
+inline const Record kAfficher = {
+    "Kim Larsen", "Forklaedt som voksen", {{"Susan Himmelblaa"}, {"GdkPixbufAnimation à afficher"}, {"Pianomand"}}};
+inline const Record kXaracuu = {"Xârâcùù", "Chants de Kanaky", {{"Berceuse"}, {"Pilou"}}};
+inline const Record kLangerName = {
+    "Various Artists",
+    "Deutsche Hits",
+    {{"Ohne dich", "Selig"}, {"––Langer Name––", "Die Prinzen"}, {"Junge", "Die Ärzte"}}};
+inline const Record kQueensrycheAlone = {"Queensrÿche", "Empire", {{"Silent Lucidity"}, {"Jet City Woman"}}};
 inline const Record kYume = {"Various Artists", "Anime Songs", {{"Opening"}, {"夢", "Aimer"}, {"Ending"}}};
 
 // --- The table -------------------------------------------------------------------------------------------------
@@ -790,6 +802,11 @@ inline QList<Case> cases()
         {"Japanese_Compilation_ShiftJis_Yume", "Japanese", "Compilation", sjis, kYume},
         {"Japanese_Compilation_EucJp_Yume", "Japanese", "Compilation", eucjp, kYume},
         {"Western_Album_MacRoman_Stromae", "Western", "Album", "macintosh", kStromae},
+        // A stray byte among Latin letters
+        {"Western_Album_Utf8Stray_Afficher", "Western", "Album", mixed, kAfficher, 1},
+        {"Western_Single_Windows1252_Xaracuu", "Western", "Single", w1252, kXaracuu},
+        {"Western_Compilation_MacRoman_LangerName", "Western", "Compilation", "macintosh", kLangerName},
+        {"Western_Single_Windows1252_QueensrycheAlone", "Western", "Single", w1252, kQueensrycheAlone},
     };
 }
 

@@ -744,7 +744,6 @@ struct LanguageCase {
     const char* performer;
     const char* album;
     const char* title;
-    const char* performerAsRead = nullptr; // where the reading still gives the performer other letters
 };
 void PrintTo(const LanguageCase& c, std::ostream* os)
 {
@@ -761,7 +760,7 @@ TEST_P(CueLanguages, ReadAsWritten)
         + "\"\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 03:00:00\n";
     const CueSheet::Sheet s = CueSheet::read(encoded(sheet, c.encoding), kImage, 600);
     ASSERT_TRUE(s.usable()) << s.problem.toStdString();
-    EXPECT_EQ(s.artist, u(c.performerAsRead ? c.performerAsRead : c.performer));
+    EXPECT_EQ(s.artist, u(c.performer));
     EXPECT_EQ(s.album, u(c.album));
     ASSERT_EQ(s.tracks.size(), 2);
     EXPECT_EQ(s.tracks[0].title, u(c.title));
@@ -771,9 +770,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LanguageCase{"Spanish", "windows-1252", "Bob Dylan", "Street-Legal", "Señor (Tales of Yankee Power)"},
         LanguageCase{"Portuguese", "windows-1252", "Madredeus", "Ainda", "Minha mãe"},
-        // A name alone, with a letter no word of its language writes: the same bytes read in the Baltic ISO page
-        // give a plain name with an apostrophe.
-        LanguageCase{"Metal", "windows-1252", "Queensrÿche", "Empire", "Silent Lucidity", "Queensr’che"},
+        // A name alone, with a letter no word of its language writes, where the Baltic ISO page reads an apostrophe
+        LanguageCase{"Metal", "windows-1252", "Queensrÿche", "Empire", "Silent Lucidity"},
         LanguageCase{"French", "windows-1252", "Édith Piaf", "Succès à l’Olympia", "Mon cœur est un violon"},
         LanguageCase{"German", "windows-1252", "Die Ärzte", "Geräusch", "Straße"},
         LanguageCase{"Swedish", "windows-1252", "Håkan Hellström", "Känn ingen sorg för mig Göteborg", "Ramlar"},
