@@ -73,7 +73,14 @@ QString uniqueTemporaryFile(const QString& stem, const QString& suffix)
     clean.replace(QLatin1Char('/'), QLatin1Char('_'));
     if (clean.size() > 80)
         clean = clean.left(80);
-    return QDir(temporary()).filePath(QStringLiteral("%1-%2%3").arg(clean).arg(++counter).arg(suffix));
+    // A name some other file of the folder has already (a found cover kept under its search term) is passed over:
+    // whoever asks writes the new path.
+    const QDir folder(temporary());
+    QString path;
+    do {
+        path = folder.filePath(QStringLiteral("%1-%2%3").arg(clean).arg(++counter).arg(suffix));
+    } while (QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+    return path;
 }
 
 } // namespace SpecialFolders

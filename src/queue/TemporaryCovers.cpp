@@ -23,6 +23,8 @@ struct Registry {
     };
     QHash<QString, Shared> shared;
     QHash<QByteArray, QString> byKey;
+    // The paths handed out by fixed(): a later call for the same name may write over them.
+    QSet<QString> fixedPaths;
 };
 
 Registry& registry()
@@ -35,6 +37,13 @@ void remember(Registry& r, const QString& path)
 {
     if (!path.isEmpty())
         r.paths.insert(path);
+}
+
+// A file of a row or a job from now on, whatever fixed() handed out under its name before.
+void rememberOwn(Registry& r, const QString& path)
+{
+    remember(r, path);
+    r.fixedPaths.remove(path);
 }
 
 // A shared file is gone for good: a later taker of its picture writes a new one.
@@ -76,7 +85,7 @@ QString claim(const QString& stem)
         SpecialFolders::uniqueTemporaryFile(stem.isEmpty() ? QStringLiteral("cover") : stem, QStringLiteral(".jpg"));
     Registry& r = registry();
     QMutexLocker locked(&r.lock);
-    remember(r, path);
+    rememberOwn(r, path);
     return path;
 }
 
@@ -91,7 +100,18 @@ QString fixed(const QString& fileName)
     const QString path = QDir(folder).filePath(name);
     Registry& r = registry();
     QMutexLocker locked(&r.lock);
+    // A cover a row shows, a shared cover or a job's copy may carry the same name (a search for "cover-3", say):
+    // writing over it would change the cover of rows that have nothing to do with the caller. The caller gets a
+    // new file named after it instead.
+    if (r.shared.contains(path) || (r.paths.contains(path) && !r.fixedPaths.contains(path))) {
+        const QString own =
+            SpecialFolders::uniqueTemporaryFile(QFileInfo(name).completeBaseName(), QStringLiteral(".jpg"));
+        remember(r, own);
+        r.fixedPaths.insert(own);
+        return own;
+    }
     remember(r, path);
+    r.fixedPaths.insert(path);
     return path;
 }
 
@@ -99,7 +119,7 @@ void adopt(const QString& path)
 {
     Registry& r = registry();
     QMutexLocker locked(&r.lock);
-    remember(r, path);
+    rememberOwn(r, path);
 }
 
 void release(const QString& path)
@@ -151,6 +171,7 @@ void addShared(const QByteArray& key, const QString& path)
     QMutexLocker locked(&r.lock);
     r.shared.insert(path, {key, 1});
     r.byKey.insert(key, path);
+    r.fixedPaths.remove(path);
 }
 
 void adoptHeld(const QString& path)
@@ -159,7 +180,7 @@ void adoptHeld(const QString& path)
         return;
     Registry& r = registry();
     QMutexLocker locked(&r.lock);
-    remember(r, path);
+    rememberOwn(r, path);
     const auto it = r.shared.find(path);
     if (it != r.shared.end() && it->holds > 0)
         --it->holds;

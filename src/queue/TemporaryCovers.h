@@ -12,7 +12,9 @@ namespace TemporaryCovers {
 // Like fixed(), empty when there is no private temporary folder.
 QString claim(const QString& stem);
 // The path of a working file with a fixed name ("tempcoverpic.jpg", "tempflacpic.jpg") in the private folder.
-// A name holding a folder separator is reduced to its last part.
+// A name holding a folder separator is reduced to its last part. A name that is another cover's (one handed out
+// by claim(), adopted or shared) gives a new, unique path made from it instead, so that writing it changes no
+// other file.
 QString fixed(const QString& fileName);
 // Remembers a cover file another part of the program made itself in the private folder (a job's cover copy).
 void adopt(const QString& path);

@@ -15,7 +15,10 @@
 #include <optional>
 
 #include "metadata/MetadataFixture.h"
+#include "TestServices.h"
+#include "TestSupport.h"
 #include "app/Resources.h"
+#include "intake/Intake.h"
 #include "metadata/ui/CoverWell.h"
 #include "metadata/ui/ProgressWheel.h"
 #include "metadata/ui/sheetMetaData.h"
@@ -67,12 +70,13 @@ protected:
     }
 
     // The release database finds picture for any artist: search, resource and image requests.
-    static void serveCover(LocalHttpServer& server, const QImage& picture)
+    static void serveCover(LocalHttpServer& server, const QImage& picture,
+                           const QString& release = QStringLiteral("ACDC Live"))
     {
         server.replyPrefix("/database/search?artist=",
                            {200, QStringLiteral("{\"results\": [{\"thumb\": \"t\", \"title\": "
-                                                "\"X - ACDC Live\", \"resource_url\": \"%1/r\"}]}")
-                                     .arg(server.base())
+                                                "\"X - %2\", \"resource_url\": \"%1/r\"}]}")
+                                     .arg(server.base(), release)
                                      .toUtf8()});
         server.reply(
             "/r", {200, gzip(QStringLiteral("{\"images\": [{\"uri\": \"%1/i.jpg\"}]}").arg(server.base()).toUtf8())});
@@ -661,4 +665,126 @@ TEST_F(SheetTest, TheHiddenDownloadButtonIsNotInTheAccessibleTree)
     EXPECT_EQ(hidden->text(), QStringLiteral("Download Picture"));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(dialogs.log.size(), 0);
+}
+
+namespace {
+
+// Rows taken in by the real intake, from files made here that carry the same picture: they share one cover file.
+class SharedCoverSheet : public SheetTest {
+protected:
+    void TearDown() override
+    {
+        services.intake.cancelAll();
+        services.queue.clear();
+        SheetTest::TearDown();
+    }
+
+    // Two half-second MP3s with the same red picture embedded, taken in.
+    void takeTwoWithOnePicture()
+    {
+        QImage red(300, 200, QImage::Format_RGB32);
+        red.fill(qRgb(250, 0, 0));
+        const QString jpg = dir.filePath(QStringLiteral("red.jpg"));
+        ASSERT_TRUE(red.save(jpg));
+        QStringList files;
+        for (const char* name : {"one.mp3", "two.mp3"}) {
+            files << dir.filePath(QLatin1String(name));
+            ASSERT_TRUE(TestSupport::makeTone(
+                files.last(), 0.5,
+                {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v", "attached_pic"}));
+        }
+        QSignalSpy done(&services.intake, &Intake::finished);
+        services.intake.take(files);
+        ASSERT_TRUE(done.wait(120000));
+        ASSERT_EQ(services.queue.count(), 2);
+    }
+
+    // Searches the cover of row of rows only, with album as the search term, waits for the result and presses OK.
+    void searchCoverOf(QueueModel& rows, int row, const QString& album)
+    {
+        rows.clearSelection();
+        rows.setSelected(row, true);
+        sheetMetaData::openOnSelection(rows, dialogs, network);
+        sheetMetaData* s = sheetMetaData::existing();
+        ASSERT_NE(s, nullptr);
+        s->sheetmetadataArtist()->setText(QStringLiteral("X"));
+        s->sheetmetadataAlbum()->setText(album);
+        QSignalSpy done(s, &sheetMetaData::coverSearchFinished);
+        s->MetaCoverButton1_Action();
+        ASSERT_TRUE(done.wait(20000));
+        ASSERT_TRUE(done.first().first().toBool());
+        s->PushButton1_Action(); // OK
+    }
+
+    static bool isRed(const QString& file)
+    {
+        const QImage i(file);
+        return i.size() == QSize(300, 200) && qRed(i.pixel(150, 100)) > 200 && qBlue(i.pixel(150, 100)) < 50;
+    }
+    static bool isBlue(const QString& file)
+    {
+        const QImage i(file);
+        return i.size() == QSize(300, 300) && qBlue(i.pixel(150, 150)) > 200 && qRed(i.pixel(150, 150)) < 50;
+    }
+
+    TestServices services;
+};
+
+} // namespace
+
+// A search term that gives the name of the rows' shared cover file: the found cover goes to a file of its own, and
+// the other row (and the searched row's own cover as taken in) keep their picture until their rows go.
+TEST_F(SharedCoverSheet, AFoundCoverNamedLikeASharedCoverChangesNoOtherRow)
+{
+    takeTwoWithOnePicture();
+    const QString shared = services.queue.row(0).coverArtFile;
+    ASSERT_FALSE(shared.isEmpty());
+    ASSERT_EQ(services.queue.row(1).coverArtFile, shared);
+    ASSERT_TRUE(isRed(shared));
+
+    LocalHttpServer server;
+    searchOnline(server, 20000);
+    serveCover(server, bluePicture(), QFileInfo(shared).completeBaseName());
+    searchCoverOf(services.queue, 0, QFileInfo(shared).completeBaseName());
+
+    const QString found = services.queue.cell(0, colCoverFile);
+    EXPECT_NE(found, shared);
+    EXPECT_TRUE(isBlue(found));
+    EXPECT_EQ(services.queue.cell(1, colCoverFile), QString());
+    EXPECT_EQ(services.queue.row(1).coverArtFile, shared);
+    EXPECT_TRUE(isRed(shared));
+    EXPECT_EQ(dialogs.log.size(), 0);
+
+    // The shared file goes with the last row that shows it; the found cover is no row's shared file.
+    services.queue.removeRowAt(1);
+    EXPECT_TRUE(isRed(shared));
+    services.queue.removeRowAt(0);
+    EXPECT_FALSE(QFile::exists(shared));
+    EXPECT_TRUE(isBlue(found));
+}
+
+// A found cover kept under a name the intake would give its next cover file: the intake writes its cover elsewhere
+// and leaves the found one as it is.
+TEST_F(SharedCoverSheet, AnIntakeAfterASearchLeavesTheFoundCoverAlone)
+{
+    fill(1);
+    // The name the next cover file of the intake would get.
+    const QString probe = SpecialFolders::uniqueTemporaryFile(QStringLiteral("cover"), QStringLiteral(".jpg"));
+    const qulonglong next = QFileInfo(probe).completeBaseName().section(QLatin1Char('-'), 1).toULongLong() + 1;
+    const QString name = QStringLiteral("cover-%1").arg(next);
+    LocalHttpServer server;
+    searchOnline(server, 20000);
+    serveCover(server, bluePicture(), name);
+    searchCoverOf(queue(), 0, name);
+    const QString found = queue().cell(0, colCoverFile);
+    ASSERT_EQ(QFileInfo(found).completeBaseName(), name);
+    ASSERT_TRUE(isBlue(found));
+
+    takeTwoWithOnePicture();
+    const QString shared = services.queue.row(0).coverArtFile;
+    EXPECT_FALSE(shared.isEmpty());
+    EXPECT_NE(shared, found);
+    EXPECT_EQ(services.queue.row(1).coverArtFile, shared);
+    EXPECT_TRUE(isRed(shared));
+    EXPECT_TRUE(isBlue(found));
 }
