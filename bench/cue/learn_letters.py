@@ -157,12 +157,12 @@ def main():
     out.write("// Costs are -log2 of a probability, as the letters A (0) to Y (24) that precede their\n")
     out.write("// characters; Z: a pair that costs what its second character costs alone.\n")
     out.write('#include "intake/CueLetterTable.h"\n\nnamespace CueSheet::Letters {\n\n')
-    out.write("const Language kLanguages[] = {\n")
+    out.write("// clang-format off\nconst Language kLanguages[] = {\n")
     for language, (family, _) in cue_texts.LANGUAGES.items():
         unknown, escape, mixed_case, singles, steps, pairs, escapes = learn(language)
         out.write(f'    {{"{language}", {unknown}, {escape}, {mixed_case}, "{steps}",\n     {literal(singles)},\n'
                   f'     {literal(pairs)},\n     {literal(escapes)}}},\n')
-    out.write("};\n\nconst int kLanguageCount = int(sizeof kLanguages / sizeof kLanguages[0]);\n\n")
+    out.write("};\n// clang-format on\n\nconst int kLanguageCount = int(sizeof kLanguages / sizeof kLanguages[0]);\n\n")
     out.write("} // namespace CueSheet::Letters\n")
 
 

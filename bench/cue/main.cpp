@@ -95,8 +95,9 @@ QByteArray mostlyAsciiSheetOf(qsizetype bytes)
     for (int i = 1; sheet.size() < bytes; ++i) {
         const QByteArray title = i % 500 == 0 ? "Se\xF1or " + QByteArray::number(i) : "Song " + QByteArray::number(i);
         sheet += "  TRACK " + QByteArray::number(i) + " AUDIO\r\n    TITLE \"" + title + "\"\r\n    INDEX 01 "
-                 + QByteArray::number(i / 4500).rightJustified(2, '0') + ":" + QByteArray::number(i / 75 % 60).rightJustified(2, '0')
-                 + ":" + QByteArray::number(i % 75).rightJustified(2, '0') + "\r\n";
+                 + QByteArray::number(i / 4500).rightJustified(2, '0') + ":"
+                 + QByteArray::number(i / 75 % 60).rightJustified(2, '0') + ":"
+                 + QByteArray::number(i % 75).rightJustified(2, '0') + "\r\n";
     }
     return sheet;
 }

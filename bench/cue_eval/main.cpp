@@ -45,8 +45,12 @@ QList<Sheet> readSheets(const QString& path)
         const QList<QByteArray> head = all.mid(at, end - at).split('\t');
         if (end < 0 || head.size() != 6)
             break;
-        Sheet s{QString::fromUtf8(head[0]), QString::fromUtf8(head[1]), QString::fromUtf8(head[2]),
-                QString::fromUtf8(head[3]), {}, {}};
+        Sheet s{QString::fromUtf8(head[0]),
+                QString::fromUtf8(head[1]),
+                QString::fromUtf8(head[2]),
+                QString::fromUtf8(head[3]),
+                {},
+                {}};
         const qsizetype n = head[4].toLongLong(), m = head[5].toLongLong();
         s.bytes = all.mid(end + 1, n);
         s.expected = QString::fromUtf8(all.mid(end + 1 + n, m));
@@ -142,7 +146,8 @@ int main(int argc, char** argv)
         const bool o = same(old, s.expected), a = same(alone, s.expected), n = same(now.text, s.expected);
         rows[s.family + QLatin1Char(' ') + s.page + QLatin1Char(' ') + s.shape].add(o, a, n);
         families[s.family].add(o, a, n);
-        shapes[s.shape + QLatin1Char(' ') + (s.page.startsWith(QLatin1String("utf-8")) ? s.page : QString())].add(o, a, n);
+        shapes[s.shape + QLatin1Char(' ') + (s.page.startsWith(QLatin1String("utf-8")) ? s.page : QString())].add(o, a,
+                                                                                                                  n);
         total.add(o, a, n);
         if (!n && (all || o || a)) {
             if (explain) {

@@ -5,6 +5,7 @@
 
 namespace CueSheet::Letters {
 
+// clang-format off
 const Language kLanguages[] = {
     {"fr", 21, 6, 10, "RARRRFDDATTTFGDDDDDDDDDDDDDDDDDDDDDCAOOOIHBBPPPGE",
      "A éC'D-e«»E():adilnorstuàèêF.[]cmp’G=bfghvîôH;áçI#*+0kqxy|âïJ>?@\\`jwzëíóčš—…K!$°ãùúûüāž–L%<^}äìñöăīıœșM{~åđēħşțḩŅ",
@@ -155,6 +156,7 @@ const Language kLanguages[] = {
      "",
      ""},
 };
+// clang-format on
 
 const int kLanguageCount = int(sizeof kLanguages / sizeof kLanguages[0]);
 

@@ -7,7 +7,7 @@ namespace CueSheet::Letters {
 // every ASCII digit as "0", every blank as the word boundary " ".
 struct Language {
     const char* name;
-    int unknown;   // the cost of a character the language's texts never held
+    int unknown; // the cost of a character the language's texts never held
     // Alphabetic languages: added where a pair with a character beyond ASCII was never seen. East Asian ones: the
     // cost of a character of the language's common set (its national standard's first level) not among those kept.
     int escape;

@@ -64,7 +64,7 @@ std::optional<QString> decodeWithIconv(const QByteArray& bytes, const QByteArray
 // ISO tables put "₩" and add the Windows characters.
 std::optional<QString> decodeAs(const QByteArray& bytes, const QByteArray& encoding)
 {
-    const QByteArray table = encoding == "CP949" ? QByteArray("windows-949")
+    const QByteArray table = encoding == "CP949"       ? QByteArray("windows-949")
                              : encoding == "SHIFT_JIS" ? QByteArray("windows-31j")
                                                        : encoding;
     QStringDecoder named(table.constData(), QStringDecoder::Flag::Stateless);
@@ -175,14 +175,14 @@ private:
     struct Language {
         const char* name;
         int unknown, escape, mixedCase;
-        QList<quint8> kindSteps; // the cost of each kind of character after each kind
-        QList<qint16> local;     // by character number: the language's own number, -1 where it has none
-        QList<quint8> single;    // by own number
-        QList<bool> beyondAscii; // by own number
+        QList<quint8> kindSteps;   // the cost of each kind of character after each kind
+        QList<qint16> local;       // by character number: the language's own number, -1 where it has none
+        QList<quint8> single;      // by own number
+        QList<bool> beyondAscii;   // by own number
         QList<quint8> escapeAfter; // by own number
-        QList<quint8> pair;      // own number × own number; kNoPair where the pair has no cost of its own
+        QList<quint8> pair;        // own number × own number; kNoPair where the pair has no cost of its own
         int size = 0;
-        QSet<char32_t> common;   // East Asian languages: their standard's first level
+        QSet<char32_t> common; // East Asian languages: their standard's first level
     };
     static constexpr quint8 kNoPair = 255;
     static constexpr int kOwnCost = 'Z' - 'A';
@@ -233,8 +233,9 @@ private:
             m_kinds[it.value()] = quint8(Letters::kindOf(it.key(), QChar::isLetter(it.key())));
         for (int k = 0; k < Letters::kLanguageCount; ++k) {
             const Letters::Language& from = Letters::kLanguages[k];
-            Language l{from.name, from.unknown, from.escape, from.mixedCase, {}, QList<qint16>(m_ids.size(), -1),
-                       {}, {}, {}, {}, 0, commonSet(from.name)};
+            Language l{
+                from.name, from.unknown, from.escape, from.mixedCase,      {}, QList<qint16>(m_ids.size(), -1), {}, {},
+                {},        {},           0,           commonSet(from.name)};
             for (const char* step = from.kindSteps; *step; ++step)
                 l.kindSteps << quint8(*step - 'A');
             l.kindSteps.resize(Letters::KindCount * Letters::KindCount);
@@ -257,10 +258,10 @@ private:
                     const int a = l.local.value(m_ids.value(ab.first, -1), -1);
                     const int b = l.local.value(m_ids.value(ab.second, -1), -1);
                     if (a >= 0 && b >= 0)
-                        l.pair[a * l.size + b] =
-                            quint8(cost == kOwnCost ? l.kindSteps[kindOf(ab.first) * Letters::KindCount + kindOf(ab.second)]
-                                                          + l.single[b]
-                                                    : cost);
+                        l.pair[a * l.size + b] = quint8(
+                            cost == kOwnCost
+                                ? l.kindSteps[kindOf(ab.first) * Letters::KindCount + kindOf(ab.second)] + l.single[b]
+                                : cost);
                 }
             }
             m_languages << l;
@@ -303,7 +304,8 @@ private:
             QByteArray bytes;
             for (uint code = level.first; code <= level.last; ++code) {
                 const uint trail = code & 0xFF;
-                if ((trail >= 0xA1 && trail <= 0xFE) || (qstrcmp(level.page, "BIG5") == 0 && trail >= 0x40 && trail <= 0x7E)) {
+                if ((trail >= 0xA1 && trail <= 0xFE)
+                    || (qstrcmp(level.page, "BIG5") == 0 && trail >= 0x40 && trail <= 0x7E)) {
                     bytes += char(code >> 8);
                     bytes += char(trail);
                 }
@@ -340,7 +342,9 @@ private:
                 cost += p;
             } else {
                 cost += step + l.single[own]
-                        + (l.beyondAscii[previous] ? l.escapeAfter[previous] : l.beyondAscii[own] ? l.escape : 0);
+                        + (l.beyondAscii[previous] ? l.escapeAfter[previous]
+                           : l.beyondAscii[own]    ? l.escape
+                                                   : 0);
             }
             previous = own;
             previousKind = kind;
@@ -351,9 +355,9 @@ private:
     }
 
     QHash<char32_t, int> m_ids;
-    QList<quint8> m_kinds;       // by character number
-    QList<bool> m_beyondAscii;   // by character number
-    QList<quint64> m_holders;    // by character number: the languages that hold it, one bit each
+    QList<quint8> m_kinds;     // by character number
+    QList<bool> m_beyondAscii; // by character number
+    QList<quint64> m_holders;  // by character number: the languages that hold it, one bit each
     int m_boundary = 0;
     int m_digit = -1;
     quint64 m_writtenInLatin = 0; // the languages written in Latin, one bit each
@@ -564,10 +568,10 @@ Weight weigh(const QString& text)
 // The legacy code pages that rippers write, by family, the Windows page before its ISO sibling. A page the detector
 // names outside them is weighed too.
 const QByteArray kPages[] = {
-    "WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2",  "WINDOWS-1257", "ISO-8859-13", "ISO-8859-4", "WINDOWS-1254",
-    "WINDOWS-1251", "KOI8-U",       "IBM866",      "WINDOWS-1253", "ISO-8859-7",  "WINDOWS-1255", "ISO-8859-8",
-    "WINDOWS-1256", "ISO-8859-6",   "WINDOWS-1258", "WINDOWS-874", "SHIFT_JIS",   "EUC-JP",      "GB18030",
-    "BIG5",         "CP949",        "MACINTOSH",
+    "WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2",   "WINDOWS-1257", "ISO-8859-13",  "ISO-8859-4",
+    "WINDOWS-1254", "WINDOWS-1251", "KOI8-U",       "IBM866",       "WINDOWS-1253", "ISO-8859-7",
+    "WINDOWS-1255", "ISO-8859-8",   "WINDOWS-1256", "ISO-8859-6",   "WINDOWS-1258", "WINDOWS-874",
+    "SHIFT_JIS",    "EUC-JP",       "GB18030",      "BIG5",         "CP949",        "MACINTOSH",
 };
 
 // The page a detector's name stands for here: pages whose letters another page of the list holds on the same bytes.
@@ -590,8 +594,8 @@ QByteArray pageFor(const QByteArray& name)
 
 bool isSingleByte(const QByteArray& page)
 {
-    return page.startsWith("WINDOWS-") || page.startsWith("ISO-8859-") || page.startsWith("KOI8-")
-           || page == "IBM866" || page == "MACINTOSH";
+    return page.startsWith("WINDOWS-") || page.startsWith("ISO-8859-") || page.startsWith("KOI8-") || page == "IBM866"
+           || page == "MACINTOSH";
 }
 
 // Whether the UTF-8 sequence of n bytes at i reads as a combining mark: no text starts a word with one, and the

@@ -520,30 +520,29 @@ inline const Record kGangnam = {
     {{"Call Me Maybe", "Carly Rae Jepsen"}, {"강남스타일", "싸이"}, {"We Are Young", "Fun."}}};
 
 // Texts that one way of reading or another got wrong, each as rippers write it
-inline const Record kMiyRidnyiKrai = {"Various Artists",
-                                      "Pisni Ukrainy",
-                                      {{"Intro", "Orchestra"}, {"Мій рідний край", "Софія Ротару"}, {"Outro", "Orchestra"}}};
-inline const Record kMertvayaZona = {"Various Artists",
-                                     "Rock Hits",
-                                     {{"Highway Star", "Deep Purple"}, {"Мёртвая зона", "Ария"}}};
+inline const Record kMiyRidnyiKrai = {
+    "Various Artists",
+    "Pisni Ukrainy",
+    {{"Intro", "Orchestra"}, {"Мій рідний край", "Софія Ротару"}, {"Outro", "Orchestra"}}};
+inline const Record kMertvayaZona = {
+    "Various Artists", "Rock Hits", {{"Highway Star", "Deep Purple"}, {"Мёртвая зона", "Ария"}}};
 inline const Record kAlyona = {"Various Artists", "Estrada", {{"Алёна", "Земляне"}, {"Yesterday", "The Beatles"}}};
 inline const Record kTini = {"Океан Ельзи", "Тіні", {{"Тіні"}, {"Відпусти"}}};
 inline const Record kLaylaLayla = {"Various Artists",
                                    "Lullabies of the World",
                                    {{"Brahms' Lullaby", "Vienna Boys Choir"}, {"לילה לילה", "חוה אלברשטיין"}}};
-inline const Record kPiuBellaCosa = {"Various Artists",
-                                     "Italia 1996",
-                                     {{"Wonderwall", "Oasis"}, {"Più bella cosa", "Eros Ramazzotti"}}};
+inline const Record kPiuBellaCosa = {
+    "Various Artists", "Italia 1996", {{"Wonderwall", "Oasis"}, {"Più bella cosa", "Eros Ramazzotti"}}};
 inline const Record kAz = {"Various Artists", "Hity", {{"Až", "Lucie"}, {"Help!", "The Beatles"}}};
-inline const Record kAguasDeMarco = {"Elis Regina & Tom Jobim",
-                                     "Elis & Tom",
-                                     {{"Águas de março"}, {"Só tinha de ser com você"}, {"Niño"}}};
+inline const Record kAguasDeMarco = {
+    "Elis Regina & Tom Jobim", "Elis & Tom", {{"Águas de março"}, {"Só tinha de ser com você"}, {"Niño"}}};
 inline const Record kDancingQueen = {"ABBA", "Arrival", {{"Dancing Queen"}, {"När alla vänner gått hem"}, {"Niño"}}};
 inline const Record kEestiLaul = {"Ultima Thule", "Eesti laul", {{"Kaugel külas"}, {"Üks väike sõber"}}};
 inline const Record kFairuz = {"Various Artists", "Arabic Classics", {{"Summer Wine"}, {"أنا لحبيبي", "فيروز"}}};
 inline const Record kLoyKrathong = {"Various Artists", "Asian Holidays", {{"Jingle Bells"}, {"ลอยกระทง", "สุนทราภรณ์"}}};
 inline const Record kDiemXua = {"Khánh Ly", "Diễm xưa", {{"Diễm xưa"}, {"Hạ trắng"}}};
-inline const Record kPsyAlone = {"Various Artists", "Party 2012", {{"Gangnam Style", "싸이"}, {"Starships", "Nicki Minaj"}}};
+inline const Record kPsyAlone = {
+    "Various Artists", "Party 2012", {{"Gangnam Style", "싸이"}, {"Starships", "Nicki Minaj"}}};
 // A stray byte or two among Latin letters, which pages of other scripts read as a letter or sign of their own:
 // a French title typed in Windows-1252 in a sheet otherwise ASCII ("à" as a Thai letter), a name whose letters East
 // Asian pages read as Han and box drawing, dashes an old Mac wrote around a title, and a name alone whose one letter

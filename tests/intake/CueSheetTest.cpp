@@ -1003,8 +1003,8 @@ TEST_P(CueCodePageTable, ReadAsWritten)
     ASSERT_TRUE(s.usable()) << s.problem.toStdString();
     ASSERT_EQ(s.tracks.size(), c.record.songs.size());
     // The values in order: performer, album, the songs' titles.
-    QStringList read{s.artist, s.album}, written{CueCodePages::asRead(c.record.performer),
-                                                 CueCodePages::asRead(c.record.album)};
+    QStringList read{s.artist, s.album},
+        written{CueCodePages::asRead(c.record.performer), CueCodePages::asRead(c.record.album)};
     for (int i = 0; i < s.tracks.size(); ++i) {
         read << s.tracks[i].title;
         written << CueCodePages::asRead(c.record.songs[i].title);
