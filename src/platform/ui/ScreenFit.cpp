@@ -14,12 +14,20 @@
 namespace ScreenFit {
 
 namespace {
+// The frame around a shown window as the window system reports it; none while that report cannot be right. The
+// window system may measure the frame while the window manager is still putting the window into it, and the frame
+// it has just made, not yet grown around the window, gives sides of less than nothing (a frame of 0 x 0). It keeps
+// that measure until the window is next moved or resized, so it is no frame to fit by: the window's frame is then
+// taken as unknown.
 QMargins marginsOf(const QWidget* shown)
 {
     const QRect frame = shown->frameGeometry();
     const QRect inner = shown->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return {};
+    return margins;
 }
 } // namespace
 
@@ -146,7 +154,7 @@ private:
     bool withinArea() const
     {
         const QScreen* screen = screenOf(m_window);
-        return !screen || screen->availableGeometry().contains(m_window->frameGeometry());
+        return !screen || screen->availableGeometry().contains(m_window->geometry().marginsAdded(frameOf(m_window)));
     }
 
     // How long after a fit the window manager may still move or resize the window as asked before.

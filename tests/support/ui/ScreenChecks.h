@@ -45,12 +45,15 @@ inline QList<QWidget*> controlsOf(QWidget* window)
 
 // The window's frame lies within the screen's available area, and each of its controls does, scrolled into view
 // where the window scrolls; a control is also wholly inside its window and inside the area it scrolls in. The window
-// has at least `atLeast` controls.
-inline void expectWithinScreen(QWidget* window, const char* what, int atLeast = 4)
+// has at least `atLeast` controls. The frame is the window's frameGeometry() unless the caller knows it better (a
+// window manager's own record of it: Qt may keep a frame it measured while the window manager was still putting the
+// window into it).
+inline void expectWithinScreen(QWidget* window, const char* what, int atLeast = 4, QRect frame = {})
 {
     const QRect area = window->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(window->frameGeometry()))
-        << what << ": window " << describe(window->frameGeometry()) << " on " << describe(area);
+    if (frame.isNull())
+        frame = window->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << what << ": window " << describe(frame) << " on " << describe(area);
     const QList<QWidget*> controls = controlsOf(window);
     EXPECT_GE(controls.size(), atLeast) << what;
     for (QWidget* c : controls) {

@@ -96,7 +96,7 @@ void expectFramedWithinScreen(QWidget* w, const char* what, int atLeast)
     QTest::qWait(100);
     EXPECT_TRUE(within && area.contains(managedFrame(w)))
         << what << ": frame " << describe(managedFrame(w)) << " on " << describe(area);
-    expectWithinScreen(w, what, atLeast);
+    expectWithinScreen(w, what, atLeast, managedFrame(w));
     expectPartsWithinWindow(w, what);
 }
 
@@ -288,7 +288,7 @@ TEST(ScreenChange, TheMainWindowKeepsToTheAreaAPanelLeaves)
     const QRect area = main.screen()->availableGeometry();
     EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(managedFrame(&main)); }, 3000))
         << "frame " << describe(managedFrame(&main)) << " on " << describe(area);
-    expectWithinScreen(&main, "main window over a panel");
+    expectWithinScreen(&main, "main window over a panel", 4, managedFrame(&main));
 }
 
 // A desktop font of 16 points: every caption of the main toolbar shows whole, and so does every text of every
