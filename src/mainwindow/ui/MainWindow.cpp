@@ -196,6 +196,11 @@ void MainWindow::_CreateControls0()
 
     m_ClearFocusTimer = new WindowTimer(QStringLiteral("ClearFocusTimer"), WindowTimer::ModeSingle, 1, this);
     connect(m_ClearFocusTimer, &QTimer::timeout, this, &MainWindow::ClearFocusTimer_Action);
+    // A key or a click that takes the keyboard elsewhere in this window is the user's own choice, kept from then on.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != m_placedFocus && now->window() == this)
+            m_placedFocus = nullptr;
+    });
 
     m_CoverPanel = new QStackedWidget(c);
     m_CoverPanel->setObjectName(QStringLiteral("CoverPanel"));
@@ -911,13 +916,22 @@ void MainWindow::fadeToPage(int page, double seconds)
     auto* fade = new FadeTransition(this);
     // The keyboard that was on the page going away stays with the queue: its view on the new page, or the
     // toolbar's Add when the queue has emptied, not the page itself or the first control it happens to hold.
+    // So does the keyboard still on Add where the window put it on opening, when files handed over after that
+    // bring the list or the grid: Down then moves in the queue, not along the toolbar.
     QWidget* focus = QApplication::focusWidget();
     const bool keyboardOnPage = focus && m_CoverPanel->isAncestorOf(focus);
+    const bool keyboardLeftAtStart = m_placedFocus && focusWidget() == m_placedFocus && page != PageDropIndex;
     m_CoverPanel->setCurrentIndex(page);
-    if (keyboardOnPage)
-        if (QWidget* target = firstFocus())
-            target->setFocus(Qt::OtherFocusReason);
+    if (keyboardOnPage || keyboardLeftAtStart)
+        placeKeyboard(firstFocus());
     fade->Perform(seconds);
+}
+
+void MainWindow::placeKeyboard(QWidget* target)
+{
+    m_placedFocus = target;
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 UserNotification MainWindow::Create(const QString& subtitle, const QString& informativeText)
@@ -934,10 +948,11 @@ void MainWindow::ClearFocusTimer_Action()
     // The keyboard starts on the queue: the list or the grid that shows it, or, while it is empty, the toolbar's
     // first command (Add, where the toolbar has it), never on whichever control happens to come first in the
     // window.
-    if (QWidget* target = firstFocus())
-        target->setFocus(Qt::OtherFocusReason);
-    else if (QWidget* f = focusWidget())
-        f->clearFocus();
+    QWidget* target = firstFocus();
+    placeKeyboard(target);
+    if (!target)
+        if (QWidget* f = focusWidget())
+            f->clearFocus();
 }
 
 QWidget* MainWindow::firstFocus() const

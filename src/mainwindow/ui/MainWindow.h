@@ -146,6 +146,7 @@ public:
     // Where the keyboard starts when the window opens: the queue's view that shows, else the toolbar's first
     // command; none when the toolbar has no control that takes the keyboard.
     QWidget* firstFocus() const;
+    void placeKeyboard(QWidget* target);
     void CanvasProgressTimer_Action();
     // Starts or stops a conversion or a merge; while an audio CD is imported, stops the import.
     void startconvertTimer_Action();
@@ -239,6 +240,8 @@ private:
 
     QSlider* m_ZoomSlider = nullptr;
     WindowTimer* m_ClearFocusTimer = nullptr;
+    // Where the window itself last put the keyboard, until a key or a click takes it elsewhere.
+    QPointer<QWidget> m_placedFocus;
     QStackedWidget* m_CoverPanel = nullptr;
     QWidget* m_PageDrop = nullptr;
     QWidget* m_PageGrid = nullptr;

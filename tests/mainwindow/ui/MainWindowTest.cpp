@@ -26,6 +26,7 @@
 #include "convert/ConversionRun.h"
 #include "convert/JobScheduler.h"
 #include "grid/ui/FGThumbnailCanvas.h"
+#include "intake/Intake.h"
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
 #include "mainwindow/ui/ListboxCanvas.h"
@@ -944,6 +945,72 @@ TEST_F(MainWindowTest, TheKeyboardStartsOnTheQueue)
         }
         w.close();
     }
+}
+
+// Files handed over when the program starts (as from its command line) come in after the window put the keyboard
+// on Add. The queue's view they bring takes the keyboard from there, so Down moves in the queue, not along the
+// toolbar to "Remove All"; a place the user chose by key or click before the rows came is kept.
+TEST_F(MainWindowTest, FilesHandedOverAtTheStartTakeTheKeyboardFromAddUnlessTheUserMovedIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.wav", "b.wav"})
+        ASSERT_TRUE(TestSupport::makeTone(dir.filePath(QString::fromLatin1(name)), 0.3));
+    enum class UserMove { None, Tab, Click };
+    struct Case {
+        int view;
+        UserMove move;
+    };
+    const int shownBefore = gp::activeView;
+    for (const Case c :
+         {Case{MainWindow::PageListIndex, UserMove::None}, Case{MainWindow::PageGridIndex, UserMove::None},
+          Case{MainWindow::PageListIndex, UserMove::Tab}, Case{MainWindow::PageGridIndex, UserMove::Click}}) {
+        const std::string label = std::to_string(c.view) + "/" + std::to_string(int(c.move));
+        // The view the files bring is the one the settings file chose.
+        SettingsState stored = SettingsFile::defaults();
+        stored.activeView = c.view;
+        writeSettingsFile(writeSettingsText(stored));
+        TestQuavero opened;
+        MainWindow& w = opened.window();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << label;
+        QWidget* add = w.MainToolbar()->BtAdd();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == add; })) << label;
+
+        QWidget* chosen = nullptr;
+        if (c.move == UserMove::Tab) {
+            QTest::keyClick(add, Qt::Key_Tab);
+            chosen = QApplication::focusWidget();
+        } else if (c.move == UserMove::Click) {
+            QTest::mouseClick(w.ZoomSlider(), Qt::LeftButton, {}, w.ZoomSlider()->rect().center());
+            chosen = w.ZoomSlider();
+            ASSERT_EQ(QApplication::focusWidget(), chosen) << label;
+        }
+        ASSERT_TRUE(chosen == nullptr || (chosen != add && !w.CoverPanel()->isAncestorOf(chosen))) << label;
+
+        for (const char* name : {"a.wav", "b.wav"})
+            opened.Event_OpenDocument(dir.filePath(QString::fromLatin1(name)).toUtf8());
+        const auto in = [&] {
+            return opened.services().queue.count() == 2 && !opened.services().intake.isRunning()
+                   && w.CoverPanel()->currentIndex() == c.view;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(in, 30000)) << label;
+
+        if (chosen) {
+            EXPECT_EQ(QApplication::focusWidget(), chosen) << label;
+        } else if (c.view == MainWindow::PageListIndex) {
+            EXPECT_EQ(QApplication::focusWidget(), w.ListboxCanvas()) << label;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            EXPECT_EQ(opened.services().queue.selectedRows(), QList<int>{0}) << label;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // the row's check, not "Remove All"
+            EXPECT_EQ(opened.services().queue.count(), 2) << label;
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), w.MyCanvas()) << label;
+        }
+        w.close();
+    }
+    gp::activeView = shownBefore;
 }
 
 // Removing every row from the keyboard in the list or the grid returns to the drop view with the keyboard on the
