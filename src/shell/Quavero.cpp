@@ -1,6 +1,8 @@
 #include "shell/Quavero.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "app/globalFunctions.h"
 #include "app/globalProperties.h"
@@ -48,7 +50,10 @@ Quavero::Quavero(const PlatformSeams& seams, QObject* parent) : Quavero(nullptr,
 
 Quavero::Quavero(std::unique_ptr<DesktopSeams> desktop, const PlatformSeams* seams, QObject* parent)
     : QObject(parent), m_desktop(std::move(desktop)), m_core(m_desktop ? m_desktop->refs() : *seams)
-{}
+{
+    if (const QCoreApplication* core = QCoreApplication::instance())
+        connect(core, &QCoreApplication::aboutToQuit, this, &Quavero::Event_Quitting);
+}
 
 Quavero::~Quavero() { m_window.reset(); }
 
@@ -67,6 +72,25 @@ MainWindow& Quavero::window()
         m_window->Event_Open();
     }
     return *m_window;
+}
+
+void Quavero::Event_Quitting()
+{
+    // Long enough for the jobs that ignore the request to end to be killed, and for their ends to come in.
+    constexpr int kLongestWaitMs = 10000;
+    if (!m_core.scheduler.isActive() && !m_core.cdImport.isRunning())
+        return;
+    // The same stop as the user's: each run ends what it began.
+    m_core.cdImport.stop();
+    m_core.conversion.stop();
+    m_core.merge.stop();
+    m_core.scheduler.stop();
+    if (!m_core.scheduler.isActive())
+        return;
+    QEventLoop ending;
+    connect(&m_core.scheduler, &JobScheduler::batchFinished, &ending, &QEventLoop::quit);
+    QTimer::singleShot(kLongestWaitMs, &ending, &QEventLoop::quit);
+    ending.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool Quavero::Event_Open()

@@ -44,6 +44,11 @@ public:
     // A file or folder handed over by the desktop, the command line or a later start (its path as the system
     // spells it): taken in like a drop.
     void Event_OpenDocument(const QByteArray& item);
+    // The program is about to end (the application's quit, however it came): a batch or an audio CD import that
+    // still runs is stopped as the user's Stop stops it (our own processes end and their partial outputs go; an
+    // unfinished job never moves its source to the Trash), and this waits until it has ended, or until its
+    // stubborn jobs have been killed.
+    void Event_Quitting();
 
     // The menu commands. Each returns true when it handled the command. All but About and Check for update do
     // nothing while a batch runs.

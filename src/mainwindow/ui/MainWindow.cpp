@@ -860,14 +860,29 @@ bool MainWindow::Event_CancelClose(bool)
         return true;
     }
     if (m_services.scheduler.isConverting()) {
-        m_services.seams.dialogs.message(
-            QStringLiteral("Quavero cannot close while files are being converted, merged or imported."),
-            QStringLiteral("Stop the batch first, or wait until it has finished, and close again."));
+        refuseCloseDuringBatch();
         return true;
     }
     globalFunctions::removeJPGS();
     globalFunctions::Preferences_Save(m_services.seams.dialogs);
     return false;
+}
+
+// The box waits until the close that asked for it has returned: shown inside the close, its own event loop would
+// take a second close (the title bar's, while the box is open) as one already under way and let the window go.
+// A close while the box is due or open is refused without another box.
+void MainWindow::refuseCloseDuringBatch()
+{
+    if (std::exchange(m_closeRefusalShown, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        const QPointer<MainWindow> self(this);
+        m_services.seams.dialogs.message(
+            QStringLiteral("Quavero cannot close while files are being converted, merged or imported."),
+            QStringLiteral("Stop the batch first, or wait until it has finished, and close again."));
+        if (self)
+            m_closeRefusalShown = false;
+    });
 }
 
 void MainWindow::Event_Close() { Q_EMIT windowClosed(); }

@@ -126,8 +126,9 @@ public:
     // Files and folders dropped on the window (local paths, in drag order): handed to the intake.
     void Event_DropObject(const QStringList& paths);
     // True keeps the window open: always while a batch runs (the user is told why); while an audio CD is
-    // imported the user is asked whether to stop it and close. Otherwise the temporary covers are deleted and the
-    // settings saved.
+    // imported the user is asked whether to stop it and close. The box and the question are shown from the event
+    // loop once the close has been refused, never inside it, one at a time. Otherwise the temporary covers are
+    // deleted and the settings saved.
     bool Event_CancelClose(bool appQuitting);
     // Announces windowClosed.
     void Event_Close();
@@ -205,6 +206,7 @@ private:
     void _CreateControls5();
     void createCodecPanel();
     void askToStopImportAndClose();
+    void refuseCloseDuringBatch();
     void chooseOutputFolder();
     void buildUtilityMenu();
     // Shows MyMenu2 at globalPos with the button pressed, and acts on the choice.
@@ -234,6 +236,7 @@ private:
     // deletes it, which withdraws the question.
     QPointer<QObject> m_stopImportQuestion;
     bool m_closeWhenImportEnds = false; // the user chose to stop the import and close
+    bool m_closeRefusalShown = false;   // the box that refuses a close during a batch is due or open
 
     NSToolbarMain* m_MainToolbar = nullptr;
     QMenu* m_MyMenu2 = nullptr;

@@ -2,7 +2,11 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWindow>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -25,6 +29,7 @@
 #include "TestSupport.h"
 #include "convert/ConversionRun.h"
 #include "convert/JobScheduler.h"
+#include "convert/MainEngine.h"
 #include "grid/ui/FGThumbnailCanvas.h"
 #include "intake/Intake.h"
 #include "queue/QueueModel.h"
@@ -38,6 +43,7 @@
 #include "mainwindow/ui/WindowTimer.h"
 #include "platform/Dialogs.h"
 #include "platform/SpecialFolders.h"
+#include "platform/ToolPaths.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 #include "settings/ui/Prefwindow.h"
@@ -51,6 +57,23 @@
 namespace {
 
 namespace gp = globalProperties;
+
+// Queues a source as intake would, with its probe values, to be converted to MP3.
+void queueForMp3(QueueModel& queue, const QString& path, double seconds)
+{
+    const QFileInfo info(path);
+    QueueRow r = QueueRow::blank();
+    r.sourcePath = path;
+    r[colFileName] = info.fileName();
+    r[colSourcePath] = path;
+    r[colSourceFolder] = info.absolutePath();
+    r[colSourceCodec] = QStringLiteral("PCM_S16LE");
+    r[colDurationSeconds] = QString::number(seconds);
+    r[colCodecOverride] = QStringLiteral("MP3");
+    r[colDefaultCodec] = QStringLiteral("MP3");
+    r[colAudioStream] = QStringLiteral("0");
+    queue.appendRow(r);
+}
 
 void writeFile(const QString& path)
 {
@@ -76,6 +99,18 @@ protected:
         app.services().queue.clear();
         QFile::remove(Preferences::settingsFilePath());
         Preferences::resetRemembered();
+    }
+
+    // The window shown, with source queued for MP3 and the batch's output folder made.
+    MainWindow& showWithQueued(const QString& source, double seconds, const QString& out)
+    {
+        MainWindow& w = app.window();
+        w.show();
+        QApplication::processEvents();
+        QDir().mkpath(out);
+        app.services().scheduler.setTargetFolder(out);
+        queueForMp3(app.services().queue, source, seconds);
+        return w;
     }
 };
 
@@ -383,7 +418,8 @@ TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
     EXPECT_FALSE(QFile::exists(settings));
     EXPECT_TRUE(savedWhenClosed.isEmpty());
     EXPECT_TRUE(QFile::exists(cover));
-    // The user is told why.
+    // The user is told why, once the close has returned.
+    QApplication::processEvents();
     EXPECT_EQ(dialogs.countOf(Dialogs::Message), 1);
 
     // The settings are saved before the window announces that it closed.
@@ -391,6 +427,104 @@ TEST_F(MainWindowTest, CloseDuringABatchIsRefusedAndSavesNothing)
     EXPECT_TRUE(w.close());
     EXPECT_EQ(savedWhenClosed, QList<bool>{true});
     EXPECT_FALSE(QFile::exists(cover));
+}
+
+// Ctrl+Q during a real conversion shows the box that refuses to close; the title bar's close while that box is
+// open is refused too: the window stays, the program is not told that its last window went (which would end it),
+// no second box appears, and the conversion goes on to a whole output.
+TEST_F(MainWindowTest, ACloseWhileTheRefusalIsOpenIsRefusedAndTheRunGoesOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.filePath("long.wav");
+    ASSERT_TRUE(TestSupport::makeTone(source, 240));
+    MainWindow& w = showWithQueued(source, 240, dir.filePath("out"));
+    QApplication::setActiveWindow(&w);
+    JobScheduler& scheduler = app.services().scheduler;
+
+    ScriptedDialogs& dialogs = app.freshDialogs();
+    int refusals = 0;
+    bool closedWhileOpen = false;
+    dialogs.onRequest = [&](const Dialogs::Request& r) {
+        if (!r.text.startsWith(QStringLiteral("Quavero cannot close")))
+            return;
+        if (++refusals > 1)
+            return;
+        // The title bar's close, as the window system hands it to the window, while the box is open.
+        QCloseEvent titleBarClose;
+        QCoreApplication::sendEvent(w.windowHandle(), &titleBarClose);
+        closedWhileOpen = true;
+    };
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QSignalSpy ended(&scheduler, &JobScheduler::batchFinished);
+    globalFunctions::startConverting(app.services().conversion);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.services().conversion.runningJobs().isEmpty(); }, 30000));
+
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closedWhileOpen; }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(refusals, 1);
+    EXPECT_TRUE(lastClosed.isEmpty());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_NE(w.windowHandle(), nullptr);
+    EXPECT_TRUE(w.windowHandle()->isVisible());
+    EXPECT_NE(w.windowHandle()->handle(), nullptr);
+    EXPECT_TRUE(scheduler.isActive());
+
+    ASSERT_TRUE(ended.wait(180000));
+    EXPECT_EQ(app.services().queue.cell(0, colConverted), "1") << scheduler.lastReport().toStdString();
+    // The whole tone, not the part made before the closes.
+    const QString made = app.services().queue.cell(0, colOutputPath);
+    EXPECT_NEAR(TestSupport::probeValue(made, QStringLiteral("duration")).toDouble(), 240, 1) << made.toStdString();
+    EXPECT_TRUE(lastClosed.isEmpty());
+    EXPECT_TRUE(w.isVisible());
+}
+
+// The application's event loop ends while a batch runs, without asking the window (an exit rather than a quit,
+// which the refusing window would cancel): the batch stops as Stop stops it. Our transcoder ends, its partial
+// output goes, and the source stays where it was.
+TEST_F(MainWindowTest, TheProgramEndingDuringABatchStopsItAndLeavesNoPartialOutput)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.filePath("song.wav");
+    writeFile(source);
+    const QString transcoder = dir.filePath("tools/coreaudiohelper");
+    QDir().mkpath(dir.filePath("tools"));
+    // It tells where it writes, writes part of its output and keeps running.
+    const QString told = dir.filePath("told");
+    TestSupport::writeScript(transcoder, QStringLiteral("for a; do out=\"$a\"; done\n"
+                                                        "echo partial > \"$out\"\n"
+                                                        "echo \"$out\" > '%1'\n"
+                                                        "exec sleep 60\n")
+                                             .arg(told));
+    ToolPaths::setToolOverride(QStringLiteral("coreaudiohelper"), transcoder);
+    showWithQueued(source, 240, dir.filePath("out"));
+    JobScheduler& scheduler = app.services().scheduler;
+
+    globalFunctions::startConverting(app.services().conversion);
+    QString partial;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(told);
+            if (f.open(QIODevice::ReadOnly))
+                partial = QString::fromUtf8(f.readAll()).trimmed();
+            return !app.services().conversion.runningJobs().isEmpty() && !partial.isEmpty() && QFile::exists(partial);
+        },
+        30000));
+    const qint64 pid = app.services().conversion.runningJobs().first()->processId();
+
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    ToolPaths::clearToolOverrides();
+
+    EXPECT_FALSE(scheduler.isActive());
+    EXPECT_FALSE(scheduler.isConverting());
+    EXPECT_FALSE(QFile::exists(partial)) << partial.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) << pid;
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_TRUE(app.systemActions.trashed.isEmpty());
+    EXPECT_EQ(app.services().queue.cell(0, colConverted), "0");
 }
 
 TEST_F(MainWindowTest, ChangeMainPanelFadesOnlyToAnotherPage)
@@ -1056,17 +1190,7 @@ TEST_F(MainWindowTest, TheProgressOverlayShowsAFullBarBeforeItGoes)
     for (const char* name : {"one.wav", "two.wav"}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(TestSupport::makeTone(path, 0.3));
-        QueueRow r = QueueRow::blank();
-        r.sourcePath = path;
-        r[colFileName] = QString::fromLatin1(name);
-        r[colSourcePath] = path;
-        r[colSourceFolder] = dir.path();
-        r[colSourceCodec] = QStringLiteral("PCM_S16LE");
-        r[colDurationSeconds] = QStringLiteral("0.3");
-        r[colCodecOverride] = QStringLiteral("MP3");
-        r[colDefaultCodec] = QStringLiteral("MP3");
-        r[colAudioStream] = QStringLiteral("0");
-        app.services().queue.appendRow(r);
+        queueForMp3(app.services().queue, path, 0.3);
     }
 
     // What the overlay shows as it is hidden.

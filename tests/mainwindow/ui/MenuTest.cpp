@@ -398,16 +398,20 @@ TEST_F(MenuTest, OneQuitDuringABatchShowsOneRefusal)
         QTest::simulateEvent(&w, false, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"), false);
     };
 
+    // The box is shown once the close it refuses has returned.
     press(false);
+    QApplication::processEvents();
     EXPECT_EQ(refusals(), 1);
     for (int i = 0; i < 3; ++i)
         press(true); // the key is still held
     release();
+    QApplication::processEvents();
     EXPECT_EQ(refusals(), 1);
     EXPECT_TRUE(w.isVisible());
 
     press(false);
     release();
+    QApplication::processEvents();
     EXPECT_EQ(refusals(), 2);
     EXPECT_TRUE(w.isVisible());
 }
