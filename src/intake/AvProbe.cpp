@@ -327,12 +327,13 @@ int firstAudio(const AVFormatContext* ic)
     return -1;
 }
 
-// A video stream that is no attached picture: a moving picture, whose length may differ from the audio's.
-bool hasMovingPicture(const AVFormatContext* ic)
+// A stream beside the audio a conversion takes that is no attached picture: a moving picture, a subtitle, text or
+// data track, another audio stream. The file's length is that of its longest stream, which may be such a one.
+bool hasStreamBesideAudio(const AVFormatContext* ic, int audio)
 {
     for (unsigned i = 0; i < ic->nb_streams; ++i) {
         const AVStream* st = ic->streams[i];
-        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        if (int(i) != audio && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
             return true;
     }
     return false;
@@ -622,14 +623,15 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         ic->duration = stated.micros;
     }
     report.lengthStated = statesItsLength(ic) || stated.librariesEstimate;
-    // A moving picture may last longer than the audio beside it (audio that ends early or begins late): the
-    // length a conversion of the audio gives is the audio stream's own. Where the file states that for the
+    // A moving picture, or a subtitle, text or data track, may last longer than the audio beside it (audio that
+    // ends early or begins late, a subtitle shown after it ends): the length a conversion of the audio gives is
+    // the audio stream's own. Where the file states that for the
     // stream (MP4, Matroska) it is taken; where it states only the whole file's (AVI, whose audio length counts
     // any time before the audio begins; ASF; FLV), the audio packets are read to learn it. Either only where
     // the file is as long as it states: a file cut short is judged by the whole file's length, as before.
     const int audio = firstAudio(ic);
     const bool whole = stated.bytes > 0 && file.size() >= stated.bytes;
-    if (examined && audio >= 0 && report.durationMicros > 0 && hasMovingPicture(ic) && whole) {
+    if (examined && audio >= 0 && report.durationMicros > 0 && hasStreamBesideAudio(ic, audio) && whole) {
         qint64 own = ownStreamMicros(ic, audio);
         // An AVI stream's header counts its audio from the file's start: audio it states to last as long as the
         // file is whole, and needs no reading.

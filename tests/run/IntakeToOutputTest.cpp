@@ -603,10 +603,10 @@ QStringList words(std::initializer_list<const char*> list)
 // transcoder. Files that state their length exactly (a count of samples, a duration in the header), 60 s long and
 // cut to 98.5, 90, 70 and 40 % of their bytes, fail by that length (a Musepack file by the count of samples in its
 // header, not by the libraries' estimate), and keep their sources; the whole ones convert. A video's audio that is
-// shorter than its picture, or begins later, is whole: its output is judged by the audio stream's own length. An
-// MP3 without a frame count followed by other bytes (noise, another file) is whole: only frames that follow one
-// another count. A tracker module that ends before its sample data is cut, and is turned away; a whole one
-// converts.
+// shorter than its picture, or begins later, and audio shorter than a subtitle track beside it, is whole: its
+// output is judged by the audio stream's own length. An MP3 without a frame count followed by other bytes (noise,
+// another file) is whole: only frames that follow one another count. A tracker module that ends before its sample
+// data is cut, and is turned away; a whole one converts.
 TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
 {
     const QString mpcenc = QStandardPaths::findExecutable(QStringLiteral("mpcenc"));
@@ -701,6 +701,29 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
             cases << Case{QFileInfo(path).fileName(), Shape::Converts, 4.9};
             paths << path;
         }
+    }
+
+    // Audio of 10 s with a subtitle track shown until 11 s: the file lasts as long as its subtitle, the audio is
+    // whole.
+    const QString subtitles = dir.path() + QStringLiteral("/lines.srt");
+    {
+        QFile srt(subtitles);
+        ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+        srt.write("1\n00:00:00,500 --> 00:00:02,000\nFirst\n\n2\n00:00:09,000 --> 00:00:11,000\nLast\n\n");
+    }
+    const QList<QPair<QString, QStringList>> subtitled{
+        {"m4a subs.mp4", words({"-c:a", "aac", "-c:s", "mov_text"})},
+        {"mka subs.mkv", words({"-c:a", "flac", "-c:s", "srt"})},
+    };
+    for (const auto& [name, codecs] : subtitled) {
+        const QString path = sources + QLatin1Char('/') + name;
+        ASSERT_TRUE(debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=22050:duration=10"))
+                                    + QStringList{QStringLiteral("-i"), subtitles}
+                                    + words({"-map", "0", "-map", "1"}) + codecs,
+                                path))
+            << name.toStdString();
+        cases << Case{name, Shape::Converts, 9.9};
+        paths << path;
     }
 
     // A constant-rate MP3 without a frame count, followed by noise or by another MP3 with its tag.
