@@ -610,7 +610,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         examined && file.isOpen() ? StatedSizes::statedLength(file) : StatedSizes::StatedLength{};
     // A module lists the length of each of its samples; a file that ends before their data does was cut short,
     // and would play its patterns over silence for their whole length.
-    if (examined && file.isOpen() && formatIs(ic, "libopenmpt") && StatedSizes::moduleBytes(file) > file.size()) {
+    if (examined && file.isOpen() && formatIs(ic, "libopenmpt") && StatedSizes::moduleCutShort(file)) {
         report.completed = true;
         report.error = QStringLiteral("cut short: it ends before the samples its header lists");
         logLine("%s: %s\n", name, QByteArrayLiteral("the module ends before its sample data"));

@@ -54,10 +54,11 @@ struct StatedLength {
 // encoder put in front.
 StatedLength statedLength(QIODevice& file);
 
-// The size a ProTracker-style module (31 samples, a four-letter tag naming its channels) states for itself: its
-// header, its patterns and the sample data of every sample its header lists; -1 for any other file. A module
-// whose file is shorter lost sample data: it still plays its patterns, over silence.
-qint64 moduleBytes(QIODevice& file);
+// True for a ProTracker-style module (31 samples, a four-letter tag naming its channels) that ends before the
+// sample data its header lists: past its header and the patterns its song plays, more than a few bytes of them
+// (1 % of the sample data, at least 32 bytes, at most 1 KiB) are missing. Such a module lost sample data: it
+// still plays its patterns, over silence. False for any other file.
+bool moduleCutShort(QIODevice& file);
 
 // The offset at which the audio of a file begins: past the ID3v2 tags at its start (the libraries skip them in
 // front of every format) and, in a FLAC file, past its metadata blocks (where its pictures are); 0 when there are

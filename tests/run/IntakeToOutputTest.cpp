@@ -606,7 +606,8 @@ QStringList words(std::initializer_list<const char*> list)
 // shorter than its picture, or begins later, and audio shorter than a subtitle track beside it, is whole: its
 // output is judged by the audio stream's own length. An MP3 without a frame count followed by other bytes (noise,
 // another file) is whole: only frames that follow one another count. A tracker module that ends before its sample
-// data is cut, and is turned away; a whole one converts.
+// data is cut, and is turned away; a whole one converts, though a position past its song's length names a pattern
+// it does not hold or its last sample lacks a few bytes.
 TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
 {
     const QString mpcenc = QStandardPaths::findExecutable(QStringLiteral("mpcenc"));
@@ -740,9 +741,14 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     keep(QStringLiteral("noise 1 MB after.mp3"), plain + TestSupport::noise(1000000, 5), Shape::Converts, 19.9);
     keep(QStringLiteral("file after.mp3"), plain + bytesOf(second), Shape::Converts, 19.9);
 
-    // A module whose sample data are all there, and one cut inside them.
+    // A module whose sample data are all there, and one cut inside them. It plays whole with a stray position past
+    // the song's length naming a pattern the file does not hold, or with its last sample two bytes short.
     const QByteArray module = proTrackerModule(64);
     keep(QStringLiteral("whole module.mod"), module, Shape::Converts, 0.95);
+    QByteArray stray = module;
+    stray[20 + 31 * 30 + 2 + 5] = char(3); // position 6 of a song of one: pattern 4
+    keep(QStringLiteral("stray position module.mod"), stray, Shape::Converts, 0.95);
+    keep(QStringLiteral("2 bytes short module.mod"), module.left(module.size() - 2), Shape::Converts, 0.95);
     keep(QStringLiteral("cut module.mod"), module.left(module.size() - 1000), Shape::TurnedAway, 0);
 
     intake(paths);
