@@ -616,13 +616,21 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         logLine("%s: %s\n", name, QByteArrayLiteral("the module ends before its sample data"));
         return report;
     }
+    // A fragmented MP4 file that states no length and ends inside a box: its fragments tell nothing of how much
+    // is missing, and a conversion of it would pass as whole.
+    if (examined && stated.cutShort) {
+        report.completed = true;
+        report.error = QStringLiteral("cut short: it ends inside one of its fragments");
+        logLine("%s: %s\n", name, QByteArrayLiteral("the file ends inside one of its boxes"));
+        return report;
+    }
     // The header's length where the libraries only estimate one below it (a Musepack SV8 file).
     if (stated.librariesEstimate && stated.micros > report.durationMicros) {
         report.durationMicros = stated.micros;
         report.durationUnsure = false;
         ic->duration = stated.micros;
     }
-    report.lengthStated = statesItsLength(ic) || stated.librariesEstimate;
+    report.lengthStated = (statesItsLength(ic) && !stated.statesNone) || stated.librariesEstimate;
     // A moving picture, or a subtitle, text or data track, may last longer than the audio beside it (audio that
     // ends early or begins late, a subtitle shown after it ends): the length a conversion of the audio gives is
     // the audio stream's own. Where the file states that for the

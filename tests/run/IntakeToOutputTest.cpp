@@ -358,7 +358,8 @@ TEST_F(IntakeToOutputTest, EveryAcceptedKindCutShortFailsByTheLengthItStates)
         {"mkv", "mkv", a({"-c:a", "flac"}), Cut::FailsByLength},
         {"webm", "webm", a({"-c:a", "libopus"}), Cut::FailsByLength},
         {"m4a", "m4a", a({"-c:a", "aac", "-movflags", "+faststart"}), Cut::FailsByLength},
-        {"m4a fragments", "m4a", a({"-c:a", "aac", "-movflags", "frag_keyframe+empty_moov"}), Cut::FailsByLength},
+        // fragments without a stated length: one that ends inside a fragment is cut
+        {"m4a fragments", "m4a", a({"-c:a", "aac", "-movflags", "frag_keyframe+empty_moov"}), Cut::TurnedAway},
         {"m4v", "m4v", a({"-c:a", "aac", "-movflags", "+faststart", "-f", "mp4"}), Cut::FailsByLength},
         {"mov", "mov", a({"-c:a", "pcm_s16be", "-movflags", "+faststart"}), Cut::FailsByLength},
         {"3g2", "3g2", a({"-c:a", "aac", "-ar", "16000", "-ac", "1", "-movflags", "+faststart"}), Cut::FailsByLength},
@@ -607,7 +608,8 @@ QStringList words(std::initializer_list<const char*> list)
 // output is judged by the audio stream's own length. An MP3 without a frame count followed by other bytes (noise,
 // another file) is whole: only frames that follow one another count. A tracker module that ends before its sample
 // data is cut, and is turned away; a whole one converts, though a position past its song's length names a pattern
-// it does not hold or its last sample lacks a few bytes.
+// it does not hold or its last sample lacks a few bytes. So is a fragmented MP4 file that states no length and ends
+// inside a fragment.
 TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
 {
     const QString mpcenc = QStandardPaths::findExecutable(QStringLiteral("mpcenc"));
@@ -726,6 +728,16 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         cases << Case{name, Shape::Converts, 9.9};
         paths << path;
     }
+
+    // A fragmented MP4 file with a fragment for every packet (thousands of boxes) and no fragment duration: it
+    // states no length, so one that ends inside a fragment is cut, and is turned away.
+    const QString fragmented = dir.path() + QStringLiteral("/fragmented.m4a");
+    ASSERT_TRUE(debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=44100:duration=60"))
+                                + words({"-c:a", "aac", "-movflags", "frag_keyframe+empty_moov", "-frag_duration", "1"}),
+                            fragmented));
+    const QByteArray fragments = bytesOf(fragmented);
+    keep(QStringLiteral("fragmented whole.m4a"), fragments, Shape::Converts, 59.9);
+    keep(QStringLiteral("fragmented 90.m4a"), fragments.left(fragments.size() * 9 / 10 + 100), Shape::TurnedAway, 0);
 
     // A constant-rate MP3 without a frame count, followed by noise or by another MP3 with its tag.
     const QString mp3 = dir.path() + QStringLiteral("/plain.mp3");
