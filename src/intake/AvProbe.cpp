@@ -248,10 +248,15 @@ int frameBytes(const uint8_t* data, int size, AVCodecID codec, quint32* kind)
 // after audioEnd are no audio: a parser finds frame headers in the bytes of a tag appended to a raw stream (a
 // cover picture in an APEv2 tag), and those would count as frames. In a raw MPEG audio, ADTS or AC3 stream (chained)
 // a packet counts only where it is a frame of the size its header states that begins where the frame before it
-// ended, with the same version, layer and rate, as a decoder follows them: the first that is not ends the audio,
-// so the bytes of a damaged tag or of some other file after it (where the parser finds headers by chance, and
-// hands on what lies between them) add nothing. Each packet is freed once counted, so nothing but the demuxer's
-// own buffers is held.
+// ended, with the same version, layer and rate, as a decoder follows them: the bytes of a damaged tag or of some
+// other data after the audio (where the parser finds headers by chance, and hands on what lies between them) add
+// nothing. After a break (a damaged frame) a decoder finds the frames again: a new chain of that kind counts once
+// kResyncFrames of its frames follow one another, which bytes that only look like headers by chance never do; where
+// none does within kResyncReadBytes of the break, the audio ended there (zeros or other data follow). Each packet
+// is freed once counted, so nothing but the demuxer's own buffers is held.
+constexpr int kResyncFrames = 4;
+constexpr qint64 kResyncReadBytes = 1024 * 1024;
+
 std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audioEnd, Stop& stop, bool chained)
 {
     AVPacket* packet = av_packet_alloc();
@@ -266,10 +271,35 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
     const AVCodecID codec = ic->streams[audio]->codecpar->codec_id;
     int64_t chainEnd = -1;
     quint32 chainKind = 0;
+    bool broken = false;    // past a frame that did not follow the one before
+    int64_t resyncEnd = -1; // where the last frame of a chain after a break ends
+    qint64 brokenAt = 0;    // the bytes read when the chain broke
+    struct Frame {
+        int64_t pos, at, length;
+    };
+    QList<Frame> held; // its frames, counted once it holds kResyncFrames
+    const auto count = [&](const Frame& f) {
+        if (f.pos >= audioEnd)
+            return;
+        bytesAtLastPacket = stop.bytesRead();
+        summed += f.length;
+        if (f.at != AV_NOPTS_VALUE) {
+            if (first == AV_NOPTS_VALUE || f.at < first)
+                first = f.at;
+            if (end == AV_NOPTS_VALUE || f.at + f.length > end)
+                end = f.at + f.length;
+        }
+    };
     bool ended = false;
     for (;;) {
-        stop.byteLimit = std::min(total, bytesAtLastPacket + AvProbe::kLengthReadStallBytes);
+        const qint64 limit = broken ? std::min(total, brokenAt + kResyncReadBytes)
+                                    : std::min(total, bytesAtLastPacket + AvProbe::kLengthReadStallBytes);
+        stop.byteLimit = limit;
         const int rc = av_read_frame(ic, packet);
+        if (rc < 0 && broken) {
+            ended = true; // no frames found again after the break within the reading allowed: the audio ended there
+            break;
+        }
         if (rc < 0) {
             // The end of the file, or a read error past which nothing more can be had: what was read is the length.
             ended = rc != AVERROR_EXIT && !stop.stopped() && !stop.overLimit;
@@ -278,30 +308,39 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
         if (chained && packet->stream_index == audio) {
             quint32 kind = 0;
             const int bytes = frameBytes(packet->data, packet->size, codec, &kind);
-            const bool chains = bytes != 0 && (bytes < 0 || bytes == packet->size)
-                                && (chainEnd < 0 || (packet->pos == chainEnd && kind == chainKind));
+            const bool frame = bytes != 0 && (bytes < 0 || bytes == packet->size);
+            const bool chains = frame && (chainEnd < 0 || (packet->pos == chainEnd && kind == chainKind));
             if (!chains && chainEnd < 0) {
                 chained = false; // a first packet that is no single frame: the stream is not cut into frames
-            } else if (!chains) {
+            } else if (broken || !chains) {
+                if (!broken)
+                    brokenAt = stop.bytesRead();
+                broken = true;
+                const bool links = frame && kind == chainKind && packet->pos >= 0;
+                if (!links || (!held.isEmpty() && packet->pos != resyncEnd))
+                    held.clear();
+                if (links) {
+                    resyncEnd = packet->pos + packet->size;
+                    held << Frame{packet->pos, packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts,
+                                  std::max<int64_t>(0, packet->duration)};
+                }
                 av_packet_unref(packet);
-                ended = true;
-                break;
+                if (held.size() < kResyncFrames)
+                    continue;
+                // The frames are found again: count the chain's frames held so far, and follow it on.
+                broken = false;
+                chainEnd = resyncEnd;
+                for (const Frame& f : held)
+                    count(f);
+                held.clear();
+                continue;
             }
             chainEnd = packet->pos >= 0 ? packet->pos + packet->size : -1;
             chainKind = kind;
         }
-        if (packet->stream_index == audio && packet->pos < audioEnd) {
-            bytesAtLastPacket = stop.bytesRead();
-            const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-            const int64_t length = std::max<int64_t>(0, packet->duration);
-            summed += length;
-            if (at != AV_NOPTS_VALUE) {
-                if (first == AV_NOPTS_VALUE || at < first)
-                    first = at;
-                if (end == AV_NOPTS_VALUE || at + length > end)
-                    end = at + length;
-            }
-        }
+        if (packet->stream_index == audio)
+            count(Frame{packet->pos, packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts,
+                        std::max<int64_t>(0, packet->duration)});
         av_packet_unref(packet);
     }
     av_packet_free(&packet);

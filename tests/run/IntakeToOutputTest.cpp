@@ -752,6 +752,10 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     keep(QStringLiteral("noise 300 kB after.mp3"), plain + TestSupport::noise(300000, 3), Shape::Converts, 19.9);
     keep(QStringLiteral("noise 1 MB after.mp3"), plain + TestSupport::noise(1000000, 5), Shape::Converts, 19.9);
     keep(QStringLiteral("file after.mp3"), plain + bytesOf(second), Shape::Converts, 19.9);
+    // A few bytes damaged in the middle: a decoder finds the frames again after them, and so does the length.
+    QByteArray damaged = plain;
+    damaged.replace(damaged.size() / 2, 300, TestSupport::noise(300, 7));
+    keep(QStringLiteral("damaged in the middle.mp3"), damaged, Shape::Converts, 19.8);
 
     // A module whose sample data are all there, and one cut inside them. It plays whole with a stray position past
     // the song's length naming a pattern the file does not hold, or with its last sample two bytes short.
@@ -797,6 +801,7 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         if (c.shape == Shape::Converts) {
             EXPECT_EQ(r[colConverted], QStringLiteral("1")) << line.toStdString();
             EXPECT_GE(outputSeconds(r[colOutputPath]), c.seconds);
+            EXPECT_GE(double(r.lengthMicros) / 1e6, c.seconds);
             trashed << r.sourcePath;
             continue;
         }
