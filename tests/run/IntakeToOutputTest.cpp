@@ -721,8 +721,8 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     for (const auto& [name, codecs] : subtitled) {
         const QString path = sources + QLatin1Char('/') + name;
         ASSERT_TRUE(debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=22050:duration=10"))
-                                    + QStringList{QStringLiteral("-i"), subtitles}
-                                    + words({"-map", "0", "-map", "1"}) + codecs,
+                                    + QStringList{QStringLiteral("-i"), subtitles} + words({"-map", "0", "-map", "1"})
+                                    + codecs,
                                 path))
             << name.toStdString();
         cases << Case{name, Shape::Converts, 9.9};
@@ -732,9 +732,10 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     // A fragmented MP4 file with a fragment for every packet (thousands of boxes) and no fragment duration: it
     // states no length, so one that ends inside a fragment is cut, and is turned away.
     const QString fragmented = dir.path() + QStringLiteral("/fragmented.m4a");
-    ASSERT_TRUE(debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=44100:duration=60"))
-                                + words({"-c:a", "aac", "-movflags", "frag_keyframe+empty_moov", "-frag_duration", "1"}),
-                            fragmented));
+    ASSERT_TRUE(
+        debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=44100:duration=60"))
+                        + words({"-c:a", "aac", "-movflags", "frag_keyframe+empty_moov", "-frag_duration", "1"}),
+                    fragmented));
     const QByteArray fragments = bytesOf(fragmented);
     keep(QStringLiteral("fragmented whole.m4a"), fragments, Shape::Converts, 59.9);
     keep(QStringLiteral("fragmented 90.m4a"), fragments.left(fragments.size() * 9 / 10 + 100), Shape::TurnedAway, 0);
