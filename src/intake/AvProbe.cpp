@@ -248,10 +248,15 @@ int frameBytes(const uint8_t* data, int size, AVCodecID codec, quint32* kind)
 // after audioEnd are no audio: a parser finds frame headers in the bytes of a tag appended to a raw stream (a
 // cover picture in an APEv2 tag), and those would count as frames. In a raw MPEG audio, ADTS or AC3 stream (chained)
 // a packet counts only where it is a frame of the size its header states that begins where the frame before it
-// ended, with the same version, layer and rate, as a decoder follows them: the first that is not ends the audio,
-// so the bytes of a damaged tag or of some other file after it (where the parser finds headers by chance, and
-// hands on what lies between them) add nothing. Each packet is freed once counted, so nothing but the demuxer's
-// own buffers is held.
+// ended, with the same version, layer and rate, as a decoder follows them: the bytes of a damaged tag or of some
+// other data after the audio (where the parser finds headers by chance, and hands on what lies between them) add
+// nothing. After a break (a damaged frame) a decoder finds the frames again: a new chain of that kind counts once
+// kResyncFrames of its frames follow one another, which bytes that only look like headers by chance never do; where
+// none does within kResyncReadBytes of the break, the audio ended there (zeros or other data follow). Each packet
+// is freed once counted, so nothing but the demuxer's own buffers is held.
+constexpr int kResyncFrames = 4;
+constexpr qint64 kResyncReadBytes = 1024 * 1024;
+
 std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audioEnd, Stop& stop, bool chained)
 {
     AVPacket* packet = av_packet_alloc();
@@ -266,10 +271,35 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
     const AVCodecID codec = ic->streams[audio]->codecpar->codec_id;
     int64_t chainEnd = -1;
     quint32 chainKind = 0;
+    bool broken = false;    // past a frame that did not follow the one before
+    int64_t resyncEnd = -1; // where the last frame of a chain after a break ends
+    qint64 brokenAt = 0;    // the bytes read when the chain broke
+    struct Frame {
+        int64_t pos, at, length;
+    };
+    QList<Frame> held; // its frames, counted once it holds kResyncFrames
+    const auto count = [&](const Frame& f) {
+        if (f.pos >= audioEnd)
+            return;
+        bytesAtLastPacket = stop.bytesRead();
+        summed += f.length;
+        if (f.at != AV_NOPTS_VALUE) {
+            if (first == AV_NOPTS_VALUE || f.at < first)
+                first = f.at;
+            if (end == AV_NOPTS_VALUE || f.at + f.length > end)
+                end = f.at + f.length;
+        }
+    };
     bool ended = false;
     for (;;) {
-        stop.byteLimit = std::min(total, bytesAtLastPacket + AvProbe::kLengthReadStallBytes);
+        const qint64 limit = broken ? std::min(total, brokenAt + kResyncReadBytes)
+                                    : std::min(total, bytesAtLastPacket + AvProbe::kLengthReadStallBytes);
+        stop.byteLimit = limit;
         const int rc = av_read_frame(ic, packet);
+        if (rc < 0 && broken) {
+            ended = true; // no frames found again after the break within the reading allowed: the audio ended there
+            break;
+        }
         if (rc < 0) {
             // The end of the file, or a read error past which nothing more can be had: what was read is the length.
             ended = rc != AVERROR_EXIT && !stop.stopped() && !stop.overLimit;
@@ -278,30 +308,39 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
         if (chained && packet->stream_index == audio) {
             quint32 kind = 0;
             const int bytes = frameBytes(packet->data, packet->size, codec, &kind);
-            const bool chains = bytes != 0 && (bytes < 0 || bytes == packet->size)
-                                && (chainEnd < 0 || (packet->pos == chainEnd && kind == chainKind));
+            const bool frame = bytes != 0 && (bytes < 0 || bytes == packet->size);
+            const bool chains = frame && (chainEnd < 0 || (packet->pos == chainEnd && kind == chainKind));
             if (!chains && chainEnd < 0) {
                 chained = false; // a first packet that is no single frame: the stream is not cut into frames
-            } else if (!chains) {
+            } else if (broken || !chains) {
+                if (!broken)
+                    brokenAt = stop.bytesRead();
+                broken = true;
+                const bool links = frame && kind == chainKind && packet->pos >= 0;
+                if (!links || (!held.isEmpty() && packet->pos != resyncEnd))
+                    held.clear();
+                if (links) {
+                    resyncEnd = packet->pos + packet->size;
+                    held << Frame{packet->pos, packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts,
+                                  std::max<int64_t>(0, packet->duration)};
+                }
                 av_packet_unref(packet);
-                ended = true;
-                break;
+                if (held.size() < kResyncFrames)
+                    continue;
+                // The frames are found again: count the chain's frames held so far, and follow it on.
+                broken = false;
+                chainEnd = resyncEnd;
+                for (const Frame& f : held)
+                    count(f);
+                held.clear();
+                continue;
             }
             chainEnd = packet->pos >= 0 ? packet->pos + packet->size : -1;
             chainKind = kind;
         }
-        if (packet->stream_index == audio && packet->pos < audioEnd) {
-            bytesAtLastPacket = stop.bytesRead();
-            const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-            const int64_t length = std::max<int64_t>(0, packet->duration);
-            summed += length;
-            if (at != AV_NOPTS_VALUE) {
-                if (first == AV_NOPTS_VALUE || at < first)
-                    first = at;
-                if (end == AV_NOPTS_VALUE || at + length > end)
-                    end = at + length;
-            }
-        }
+        if (packet->stream_index == audio)
+            count(Frame{packet->pos, packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts,
+                        std::max<int64_t>(0, packet->duration)});
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
@@ -327,12 +366,13 @@ int firstAudio(const AVFormatContext* ic)
     return -1;
 }
 
-// A video stream that is no attached picture: a moving picture, whose length may differ from the audio's.
-bool hasMovingPicture(const AVFormatContext* ic)
+// A stream beside the audio a conversion takes that is no attached picture: a moving picture, a subtitle, text or
+// data track, another audio stream. The file's length is that of its longest stream, which may be such a one.
+bool hasStreamBesideAudio(const AVFormatContext* ic, int audio)
 {
     for (unsigned i = 0; i < ic->nb_streams; ++i) {
         const AVStream* st = ic->streams[i];
-        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        if (int(i) != audio && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
             return true;
     }
     return false;
@@ -609,10 +649,18 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         examined && file.isOpen() ? StatedSizes::statedLength(file) : StatedSizes::StatedLength{};
     // A module lists the length of each of its samples; a file that ends before their data does was cut short,
     // and would play its patterns over silence for their whole length.
-    if (examined && file.isOpen() && formatIs(ic, "libopenmpt") && StatedSizes::moduleBytes(file) > file.size()) {
+    if (examined && file.isOpen() && formatIs(ic, "libopenmpt") && StatedSizes::moduleCutShort(file)) {
         report.completed = true;
         report.error = QStringLiteral("cut short: it ends before the samples its header lists");
         logLine("%s: %s\n", name, QByteArrayLiteral("the module ends before its sample data"));
+        return report;
+    }
+    // A fragmented MP4 file that states no length and ends inside a box: its fragments tell nothing of how much
+    // is missing, and a conversion of it would pass as whole.
+    if (examined && stated.cutShort) {
+        report.completed = true;
+        report.error = QStringLiteral("cut short: it ends inside one of its fragments");
+        logLine("%s: %s\n", name, QByteArrayLiteral("the file ends inside one of its boxes"));
         return report;
     }
     // The header's length where the libraries only estimate one below it (a Musepack SV8 file).
@@ -621,15 +669,16 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         report.durationUnsure = false;
         ic->duration = stated.micros;
     }
-    report.lengthStated = statesItsLength(ic) || stated.librariesEstimate;
-    // A moving picture may last longer than the audio beside it (audio that ends early or begins late): the
-    // length a conversion of the audio gives is the audio stream's own. Where the file states that for the
+    report.lengthStated = (statesItsLength(ic) && !stated.statesNone) || stated.librariesEstimate;
+    // A moving picture, or a subtitle, text or data track, may last longer than the audio beside it (audio that
+    // ends early or begins late, a subtitle shown after it ends): the length a conversion of the audio gives is
+    // the audio stream's own. Where the file states that for the
     // stream (MP4, Matroska) it is taken; where it states only the whole file's (AVI, whose audio length counts
     // any time before the audio begins; ASF; FLV), the audio packets are read to learn it. Either only where
     // the file is as long as it states: a file cut short is judged by the whole file's length, as before.
     const int audio = firstAudio(ic);
     const bool whole = stated.bytes > 0 && file.size() >= stated.bytes;
-    if (examined && audio >= 0 && report.durationMicros > 0 && hasMovingPicture(ic) && whole) {
+    if (examined && audio >= 0 && report.durationMicros > 0 && hasStreamBesideAudio(ic, audio) && whole) {
         qint64 own = ownStreamMicros(ic, audio);
         // An AVI stream's header counts its audio from the file's start: audio it states to last as long as the
         // file is whole, and needs no reading.

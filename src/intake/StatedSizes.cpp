@@ -311,48 +311,120 @@ StatedLength readMatroska(QIODevice& file)
     return s;
 }
 
-// The size an MP4 (QuickTime) file states for itself: the sum of its top-level boxes, each a 32-bit size (1: a
-// 64-bit size follows the type; 0: to the end of the file) and a type of four letters. Bytes that do not read as a
-// box end them (what a tool appended is no part of the file).
+// An MP4 box read from its head: its type of four letters, where it begins, and where its body begins and ends
+// (a 32-bit size; 1: a 64-bit size follows the type; 0: to the end of the file). None where the bytes there do
+// not read as a box.
+struct Box {
+    QByteArray type;
+    qint64 body = 0;
+    qint64 end = 0;
+};
+
+std::optional<Box> boxAt(QIODevice& file, qint64 at, qint64 fileSize)
+{
+    const QByteArray head = bytesAt(file, at, 16);
+    if (head.size() < 8)
+        return std::nullopt;
+    const QByteArray type = head.mid(4, 4);
+    if (!std::all_of(type.begin(), type.end(), [](char c) { return std::isalnum(uchar(c)) || c == ' ' || c == '-'; }))
+        return std::nullopt;
+    quint64 size = valueAt(head, 0, 4, true);
+    qint64 body = at + 8;
+    if (size == 0)
+        return Box{type, body, fileSize};
+    if (size == 1) {
+        size = head.size() == 16 ? valueAt(head, 8, 8, true) : 0;
+        body += 8;
+    }
+    if (size < quint64(body - at) || size >= kImplausible)
+        return std::nullopt;
+    return Box{type, body, at + qint64(size)};
+}
+
+// What the movie box of a fragmented MP4 states: whether the file is fragmented (the movie box holds "mvex"),
+// and the length of all its fragments in microseconds that "mehd" states (-1 without one).
+struct Fragments {
+    bool fragmented = false;
+    qint64 micros = -1;
+};
+
+Fragments readMoov(QIODevice& file, const Box& moov)
+{
+    Fragments f;
+    quint64 timescale = 0;
+    quint64 duration = 0;
+    for (qint64 at = moov.body; at + 8 <= moov.end;) {
+        const std::optional<Box> box = boxAt(file, at, moov.end);
+        if (!box || box->end > moov.end)
+            break;
+        if (box->type == "mvhd") {
+            // A version byte and 3 of flags; two times of 4 bytes (version 1: 8) before the timescale.
+            const QByteArray head = bytesAt(file, box->body, 32);
+            const int skip = !head.isEmpty() && head.at(0) == 1 ? 20 : 12;
+            if (head.size() >= skip + 4)
+                timescale = valueAt(head, skip, 4, true);
+        } else if (box->type == "mvex") {
+            f.fragmented = true;
+            for (qint64 in = box->body; in + 8 <= box->end;) {
+                const std::optional<Box> child = boxAt(file, in, box->end);
+                if (!child || child->end > box->end)
+                    break;
+                if (child->type == "mehd") {
+                    // A version byte and 3 of flags, then the fragment duration: 4 bytes (version 1: 8).
+                    const QByteArray head = bytesAt(file, child->body, 12);
+                    const int size = !head.isEmpty() && head.at(0) == 1 ? 8 : 4;
+                    if (head.size() >= 4 + size)
+                        duration = valueAt(head, 4, size, true);
+                }
+                in = child->end;
+            }
+        }
+        at = box->end;
+    }
+    if (f.fragmented && timescale > 0 && duration > 0 && duration < kImplausible / 1000000)
+        f.micros = qint64(duration * 1000000 / timescale);
+    return f;
+}
+
+// The size an MP4 (QuickTime) file states for itself: the sum of its top-level boxes, walked to the end of the
+// file. Bytes that do not read as a box end them (what a tool appended is no part of the file). A fragmented file
+// states its length only in "mehd", which writers may leave out; one without it that ends inside a box is cut.
 StatedLength readMp4(QIODevice& file)
 {
     StatedLength s;
     const qint64 fileSize = file.size();
     qint64 at = 0;
-    for (int n = 0; n < kMaxChunks && at + 8 <= fileSize; ++n) {
-        const QByteArray head = bytesAt(file, at, 16);
-        if (head.size() < 8)
+    Fragments fragments;
+    while (at + 8 <= fileSize) {
+        const std::optional<Box> box = boxAt(file, at, fileSize);
+        if (!box)
             break;
-        const QByteArray type = head.mid(4, 4);
-        if (!std::all_of(type.begin(), type.end(),
-                         [](char c) { return std::isalnum(uchar(c)) || c == ' ' || c == '-'; }))
-            break;
-        quint64 size = valueAt(head, 0, 4, true);
-        if (size == 0) {
-            at = fileSize;
-            break;
-        }
-        if (size == 1)
-            size = head.size() == 16 ? valueAt(head, 8, 8, true) : 0;
-        if (size < 8 || size >= kImplausible)
-            break;
-        at += qint64(size);
+        if (box->type == "moov" && box->end <= fileSize)
+            fragments = readMoov(file, *box);
+        at = box->end;
     }
     if (at > 0)
         s.bytes = at;
+    if (fragments.fragmented) {
+        s.micros = fragments.micros;
+        s.statesNone = fragments.micros <= 0;
+        // Past the last whole box: the rest of a box, or fewer bytes than a box's head.
+        s.cutShort = s.statesNone && (at > fileSize || (at < fileSize && fileSize - at < 8));
+    }
     return s;
 }
 
 } // namespace
 
-qint64 moduleBytes(QIODevice& file)
+bool moduleCutShort(QIODevice& file)
 {
     // 20 bytes of song name, 31 sample headers of 30 bytes (a name of 22, then the length in 16-bit words,
     // big-endian), the song's length and restart, 128 positions naming patterns, and the tag.
     constexpr qint64 kHeader = 20 + 31 * 30 + 2 + 128 + 4;
+    constexpr qint64 kSongLength = 20 + 31 * 30;
     const QByteArray head = bytesAt(file, 0, kHeader);
     if (head.size() < kHeader)
-        return -1;
+        return false;
     const QByteArray tag = head.right(4);
     int channels = 0;
     if (tag == "M.K." || tag == "M!K!" || tag == "FLT4" || tag == "4CHN")
@@ -362,14 +434,30 @@ qint64 moduleBytes(QIODevice& file)
     else if (tag.mid(2) == "CH" && std::isdigit(uchar(tag.at(0))) && std::isdigit(uchar(tag.at(1))))
         channels = (tag.at(0) - '0') * 10 + (tag.at(1) - '0');
     if (channels <= 0 || channels > 32)
-        return -1;
+        return false;
     qint64 samples = 0;
     for (int i = 0; i < 31; ++i)
         samples += qint64(valueAt(head, 20 + i * 30 + 22, 2, true)) * 2;
+    // The patterns stored are those up to the highest one the positions name. Writers leave stray entries past
+    // the song's length, and may store the patterns those name or not: where the file is shorter than the count
+    // over all 128 positions, only the positions the song plays count.
+    const int songLength = qBound(1, int(uchar(head.at(kSongLength))), 128);
     int patterns = 0;
-    for (int i = 0; i < 128; ++i)
-        patterns = qMax(patterns, int(uchar(head.at(20 + 31 * 30 + 2 + i))) + 1);
-    return kHeader + qint64(patterns) * 64 * channels * 4 + samples;
+    int songPatterns = 0;
+    for (int i = 0; i < 128; ++i) {
+        const int pattern = int(uchar(head.at(kSongLength + 2 + i))) + 1;
+        patterns = qMax(patterns, pattern);
+        if (i < songLength)
+            songPatterns = qMax(songPatterns, pattern);
+    }
+    const qint64 patternBytes = 64 * channels * 4;
+    const qint64 size = file.size();
+    if (size >= kHeader + patterns * patternBytes + samples)
+        return false;
+    // Writers differ by a few bytes at the end of the last sample; a file that lacks more than 1 % of its sample
+    // data (at least 32 bytes, at most 1 KiB) lost some of it.
+    const qint64 slack = std::clamp(samples / 100, qint64(32), qint64(1024));
+    return size + slack < kHeader + songPatterns * patternBytes + samples;
 }
 
 qint64 WaveHeader::statedMicros() const

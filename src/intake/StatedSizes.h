@@ -42,22 +42,30 @@ struct StatedLength {
     // The libraries only estimate this kind's length, and come out short of it (a Musepack SV8 file, whose
     // length they count in whole packets of up to 64 frames): the header's length is the file's, whole or not.
     bool librariesEstimate = false;
+    // A kind that states its length, in a form that states none: a fragmented MP4 file without a fragment
+    // duration. Its length is only what the libraries measure.
+    bool statesNone = false;
+    // The file ends inside a part of it that states no length (a fragment of an MP4 file of that form): it was
+    // cut short, by how much nothing tells.
+    bool cutShort = false;
 
     // The header states a length, and the file ends before the header says it does.
     bool holdsLess(qint64 fileSize) const { return micros > 0 && bytes > fileSize; }
 };
 
 // The stated length of a WAV (RIFF, RIFX, RF64, BW64), ASF, AVI, FLV, SoX or Musepack SV8 file, and the size a
-// Matroska or MP4 file states for itself (its segment, its top-level boxes); for any other file nothing. An ASF file states its play duration less its preroll (unless it is marked as a broadcast, whose
-// values are not final), an AVI file the length of its first audio stream, an FLV file the duration and size in
-// its metadata, a SoX file its count of samples, a Musepack SV8 file its count of samples less the silence its
-// encoder put in front.
+// Matroska or MP4 file states for itself (its segment, its top-level boxes; a fragmented MP4 file the length of its
+// fragments where it states one); for any other file nothing. An ASF file states its play duration less its
+// preroll (unless it is marked as a broadcast, whose values are not final), an AVI file the length of its first
+// audio stream, an FLV file the duration and size in its metadata, a SoX file its count of samples, a Musepack SV8
+// file its count of samples less the silence its encoder put in front.
 StatedLength statedLength(QIODevice& file);
 
-// The size a ProTracker-style module (31 samples, a four-letter tag naming its channels) states for itself: its
-// header, its patterns and the sample data of every sample its header lists; -1 for any other file. A module
-// whose file is shorter lost sample data: it still plays its patterns, over silence.
-qint64 moduleBytes(QIODevice& file);
+// True for a ProTracker-style module (31 samples, a four-letter tag naming its channels) that ends before the
+// sample data its header lists: past its header and the patterns its song plays, more than a few bytes of them
+// (1 % of the sample data, at least 32 bytes, at most 1 KiB) are missing. Such a module lost sample data: it
+// still plays its patterns, over silence. False for any other file.
+bool moduleCutShort(QIODevice& file);
 
 // The offset at which the audio of a file begins: past the ID3v2 tags at its start (the libraries skip them in
 // front of every format) and, in a FLAC file, past its metadata blocks (where its pictures are); 0 when there are

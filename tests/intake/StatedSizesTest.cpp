@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <functional>
 
 #include "TestSupport.h"
@@ -104,5 +105,67 @@ TEST(StatedSizes, HeadersStateTheirLengthUnlessTheyMarkItUnknown)
             ASSERT_FALSE(HasFatalFailure());
             EXPECT_FALSE(statedOf(marked).holdsLess(marked.size()));
         }
+    }
+}
+
+// A fragmented MP4 file states its length only in "mehd", which writers may leave out. Without it the file states
+// none, and one that ends inside a fragment is known to be cut; with it, that length is the file's, whole or cut.
+TEST(StatedSizes, FragmentedMp4StatesItsLengthOnlyInItsFragmentDuration)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("fragmented.mp4"));
+    // A fragment for every packet: more boxes than a walk of the first few thousand would see.
+    ASSERT_TRUE(TestSupport::runTool(TestSupport::debianTranscoder(),
+                                     {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                      "sine=frequency=440:sample_rate=44100:duration=60", "-c:a", "aac", "-movflags",
+                                      "frag_keyframe+empty_moov", "-frag_duration", "1", path})
+                    .ok());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    ASSERT_GT(whole.count("moof"), 2048);
+
+    const auto big = [](const QByteArray& b, qsizetype at) { return qFromBigEndian<quint32>(b.constData() + at); };
+    // Gives the file a "mehd" box of the given duration, in the movie's timescale, at the start of its "mvex".
+    const auto withDuration = [&](QByteArray b, double seconds) {
+        const qsizetype moov = b.indexOf("moov") - 4;
+        const qsizetype mvhd = b.indexOf("mvhd") - 4;
+        const qsizetype mvex = b.indexOf("mvex") - 4;
+        const quint32 timescale = big(b, mvhd + 20);
+        QByteArray mehd = QByteArray::fromHex("000000106d65686400000000");
+        mehd.append(4, '\0');
+        qToBigEndian(quint32(seconds * timescale), mehd.data() + 12);
+        b.insert(mvex + 8, mehd);
+        qToBigEndian(big(b, mvex) + 16, b.data() + mvex);
+        qToBigEndian(big(b, moov) + 16, b.data() + moov);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool statesNone;
+        bool cutShort;
+        double seconds; // the length it states; -1 for none
+        bool holdsLess;
+    };
+    const QByteArray dated = withDuration(whole, 60.0);
+    const QList<Case> cases{
+        {"whole", whole, true, false, -1, false},
+        {"cut at 90 %", whole.left(whole.size() * 9 / 10 + 3), true, true, -1, false},
+        {"cut at 20 %", whole.left(whole.size() / 5 + 100), true, true, -1, false},
+        {"whole with mehd", dated, false, false, 60.0, false},
+        {"cut with mehd", dated.left(dated.size() * 9 / 10 + 3), false, false, 60.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StatedSizes::StatedLength stated = statedOf(c.bytes);
+        EXPECT_EQ(stated.statesNone, c.statesNone);
+        EXPECT_EQ(stated.cutShort, c.cutShort);
+        if (c.seconds < 0)
+            EXPECT_EQ(stated.micros, -1);
+        else
+            EXPECT_NEAR(double(stated.micros) / 1e6, c.seconds, 0.001);
+        EXPECT_EQ(stated.holdsLess(c.bytes.size()), c.holdsLess);
     }
 }

@@ -358,7 +358,8 @@ TEST_F(IntakeToOutputTest, EveryAcceptedKindCutShortFailsByTheLengthItStates)
         {"mkv", "mkv", a({"-c:a", "flac"}), Cut::FailsByLength},
         {"webm", "webm", a({"-c:a", "libopus"}), Cut::FailsByLength},
         {"m4a", "m4a", a({"-c:a", "aac", "-movflags", "+faststart"}), Cut::FailsByLength},
-        {"m4a fragments", "m4a", a({"-c:a", "aac", "-movflags", "frag_keyframe+empty_moov"}), Cut::FailsByLength},
+        // fragments without a stated length: one that ends inside a fragment is cut
+        {"m4a fragments", "m4a", a({"-c:a", "aac", "-movflags", "frag_keyframe+empty_moov"}), Cut::TurnedAway},
         {"m4v", "m4v", a({"-c:a", "aac", "-movflags", "+faststart", "-f", "mp4"}), Cut::FailsByLength},
         {"mov", "mov", a({"-c:a", "pcm_s16be", "-movflags", "+faststart"}), Cut::FailsByLength},
         {"3g2", "3g2", a({"-c:a", "aac", "-ar", "16000", "-ac", "1", "-movflags", "+faststart"}), Cut::FailsByLength},
@@ -603,10 +604,12 @@ QStringList words(std::initializer_list<const char*> list)
 // transcoder. Files that state their length exactly (a count of samples, a duration in the header), 60 s long and
 // cut to 98.5, 90, 70 and 40 % of their bytes, fail by that length (a Musepack file by the count of samples in its
 // header, not by the libraries' estimate), and keep their sources; the whole ones convert. A video's audio that is
-// shorter than its picture, or begins later, is whole: its output is judged by the audio stream's own length. An
-// MP3 without a frame count followed by other bytes (noise, another file) is whole: only frames that follow one
-// another count. A tracker module that ends before its sample data is cut, and is turned away; a whole one
-// converts.
+// shorter than its picture, or begins later, and audio shorter than a subtitle track beside it, is whole: its
+// output is judged by the audio stream's own length. An MP3 without a frame count followed by other bytes (noise,
+// another file) is whole: only frames that follow one another count. A tracker module that ends before its sample
+// data is cut, and is turned away; a whole one converts, though a position past its song's length names a pattern
+// it does not hold or its last sample lacks a few bytes. So is a fragmented MP4 file that states no length and ends
+// inside a fragment.
 TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
 {
     const QString mpcenc = QStandardPaths::findExecutable(QStringLiteral("mpcenc"));
@@ -703,6 +706,40 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         }
     }
 
+    // Audio of 10 s with a subtitle track shown until 11 s: the file lasts as long as its subtitle, the audio is
+    // whole.
+    const QString subtitles = dir.path() + QStringLiteral("/lines.srt");
+    {
+        QFile srt(subtitles);
+        ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+        srt.write("1\n00:00:00,500 --> 00:00:02,000\nFirst\n\n2\n00:00:09,000 --> 00:00:11,000\nLast\n\n");
+    }
+    const QList<QPair<QString, QStringList>> subtitled{
+        {"m4a subs.mp4", words({"-c:a", "aac", "-c:s", "mov_text"})},
+        {"mka subs.mkv", words({"-c:a", "flac", "-c:s", "srt"})},
+    };
+    for (const auto& [name, codecs] : subtitled) {
+        const QString path = sources + QLatin1Char('/') + name;
+        ASSERT_TRUE(debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=22050:duration=10"))
+                                    + QStringList{QStringLiteral("-i"), subtitles} + words({"-map", "0", "-map", "1"})
+                                    + codecs,
+                                path))
+            << name.toStdString();
+        cases << Case{name, Shape::Converts, 9.9};
+        paths << path;
+    }
+
+    // A fragmented MP4 file with a fragment for every packet (thousands of boxes) and no fragment duration: it
+    // states no length, so one that ends inside a fragment is cut, and is turned away.
+    const QString fragmented = dir.path() + QStringLiteral("/fragmented.m4a");
+    ASSERT_TRUE(
+        debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=44100:duration=60"))
+                        + words({"-c:a", "aac", "-movflags", "frag_keyframe+empty_moov", "-frag_duration", "1"}),
+                    fragmented));
+    const QByteArray fragments = bytesOf(fragmented);
+    keep(QStringLiteral("fragmented whole.m4a"), fragments, Shape::Converts, 59.9);
+    keep(QStringLiteral("fragmented 90.m4a"), fragments.left(fragments.size() * 9 / 10 + 100), Shape::TurnedAway, 0);
+
     // A constant-rate MP3 without a frame count, followed by noise or by another MP3 with its tag.
     const QString mp3 = dir.path() + QStringLiteral("/plain.mp3");
     ASSERT_TRUE(debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=44100:duration=20"))
@@ -716,10 +753,19 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     keep(QStringLiteral("noise 300 kB after.mp3"), plain + TestSupport::noise(300000, 3), Shape::Converts, 19.9);
     keep(QStringLiteral("noise 1 MB after.mp3"), plain + TestSupport::noise(1000000, 5), Shape::Converts, 19.9);
     keep(QStringLiteral("file after.mp3"), plain + bytesOf(second), Shape::Converts, 19.9);
+    // A few bytes damaged in the middle: a decoder finds the frames again after them, and so does the length.
+    QByteArray damaged = plain;
+    damaged.replace(damaged.size() / 2, 300, TestSupport::noise(300, 7));
+    keep(QStringLiteral("damaged in the middle.mp3"), damaged, Shape::Converts, 19.8);
 
-    // A module whose sample data are all there, and one cut inside them.
+    // A module whose sample data are all there, and one cut inside them. It plays whole with a stray position past
+    // the song's length naming a pattern the file does not hold, or with its last sample two bytes short.
     const QByteArray module = proTrackerModule(64);
     keep(QStringLiteral("whole module.mod"), module, Shape::Converts, 0.95);
+    QByteArray stray = module;
+    stray[20 + 31 * 30 + 2 + 5] = char(3); // position 6 of a song of one: pattern 4
+    keep(QStringLiteral("stray position module.mod"), stray, Shape::Converts, 0.95);
+    keep(QStringLiteral("2 bytes short module.mod"), module.left(module.size() - 2), Shape::Converts, 0.95);
     keep(QStringLiteral("cut module.mod"), module.left(module.size() - 1000), Shape::TurnedAway, 0);
 
     intake(paths);
@@ -756,6 +802,7 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         if (c.shape == Shape::Converts) {
             EXPECT_EQ(r[colConverted], QStringLiteral("1")) << line.toStdString();
             EXPECT_GE(outputSeconds(r[colOutputPath]), c.seconds);
+            EXPECT_GE(double(r.lengthMicros) / 1e6, c.seconds);
             trashed << r.sourcePath;
             continue;
         }
