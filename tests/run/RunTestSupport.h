@@ -157,17 +157,7 @@ protected:
     int addRow(const QString& path, const QString& codecName, double seconds,
                const QList<QPair<int, QString>>& cells = {})
     {
-        QueueRow r = QueueRow::blank();
-        const QFileInfo info(path);
-        r.sourcePath = path;
-        r[colFileName] = info.fileName();
-        r[colSourcePath] = path;
-        r[colSourceFolder] = info.absolutePath();
-        r[colSourceCodec] = QStringLiteral("PCM_S16LE");
-        r[colDurationSeconds] = QString::number(seconds);
-        r[colCodecOverride] = codecName;
-        r[colDefaultCodec] = QStringLiteral("MP3");
-        r[colAudioStream] = QStringLiteral("0");
+        QueueRow r = TestSupport::probedRow(path, codecName, seconds);
         for (const auto& [col, value] : cells)
             r[col] = value;
         model().appendRow(r);

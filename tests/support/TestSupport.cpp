@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -21,6 +22,22 @@
 #include "platform/ToolPaths.h"
 
 namespace TestSupport {
+
+QueueRow probedRow(const QString& path, const QString& codec, double seconds)
+{
+    const QFileInfo info(path);
+    QueueRow r = QueueRow::blank();
+    r.sourcePath = path;
+    r[colFileName] = info.fileName();
+    r[colSourcePath] = path;
+    r[colSourceFolder] = info.absolutePath();
+    r[colSourceCodec] = QStringLiteral("PCM_S16LE");
+    r[colDurationSeconds] = QString::number(seconds);
+    r[colCodecOverride] = codec;
+    r[colDefaultCodec] = QStringLiteral("MP3");
+    r[colAudioStream] = QStringLiteral("0");
+    return r;
+}
 
 namespace {
 LogCapture* g_capture = nullptr;

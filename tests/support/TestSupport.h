@@ -10,11 +10,15 @@
 #include <string>
 
 #include "platform/ToolProcess.h"
+#include "queue/QueueRow.h"
 
 // Helpers shared by the tests: generated audio, the transcoder's own reading of a file.
 namespace TestSupport {
 
 // Path of the transcoder as the program ships it (Resources/coreaudiohelper).
+// A row for a 16-bit PCM source as the intake makes it, with its probe values, to be converted to `codec`.
+QueueRow probedRow(const QString& path, const QString& codec, double seconds);
+
 QString transcoder();
 // Debian's own ffmpeg, which has every encoder and muxer (the program's own build has only those it uses).
 QString debianTranscoder();

@@ -61,18 +61,7 @@ namespace gp = globalProperties;
 // Queues a source as intake would, with its probe values, to be converted to MP3.
 void queueForMp3(QueueModel& queue, const QString& path, double seconds)
 {
-    const QFileInfo info(path);
-    QueueRow r = QueueRow::blank();
-    r.sourcePath = path;
-    r[colFileName] = info.fileName();
-    r[colSourcePath] = path;
-    r[colSourceFolder] = info.absolutePath();
-    r[colSourceCodec] = QStringLiteral("PCM_S16LE");
-    r[colDurationSeconds] = QString::number(seconds);
-    r[colCodecOverride] = QStringLiteral("MP3");
-    r[colDefaultCodec] = QStringLiteral("MP3");
-    r[colAudioStream] = QStringLiteral("0");
-    queue.appendRow(r);
+    queue.appendRow(TestSupport::probedRow(path, QStringLiteral("MP3"), seconds));
 }
 
 void writeFile(const QString& path)
