@@ -350,6 +350,18 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
     return av_rescale_q(std::max<int64_t>(0, covered), base, AV_TIME_BASE_Q);
 }
 
+// countedMicros under a stop of its own: three quarters of the time the probe has left, and kLengthReadBytes more
+// of reading. The probe's stop is in force again afterwards.
+std::optional<int64_t> countedWithin(AVFormatContext* ic, int audio, qint64 audioEnd, Stop& stop, bool chained)
+{
+    const AvProbe::Clock::time_point now = AvProbe::Clock::now();
+    Stop lengthStop{now + (stop.deadline - now) * 3 / 4, stop.cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
+    ic->interrupt_callback.opaque = &lengthStop;
+    const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, lengthStop, chained);
+    ic->interrupt_callback.opaque = &stop;
+    return counted;
+}
+
 bool formatIs(const AVFormatContext* ic, const char* name)
 {
     const char* own = ic->iformat ? ic->iformat->name : nullptr;
@@ -622,12 +634,8 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         report.durationUnsure = true;
         const int audio = av_find_best_stream(ic, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (examined && audio >= 0) {
-            const AvProbe::Clock::time_point now = AvProbe::Clock::now();
-            Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
-            ic->interrupt_callback.opaque = &lengthStop;
             const bool raw = formatIs(ic, "mp3") || formatIs(ic, "aac") || formatIs(ic, "ac3") || formatIs(ic, "eac3");
-            const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, lengthStop, raw);
-            ic->interrupt_callback.opaque = &stop;
+            const std::optional<int64_t> counted = countedWithin(ic, audio, audioEnd, stop, raw);
             if (stop.stopped())
                 return report;
             if (counted) {
@@ -687,12 +695,8 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
             formatIs(ic, "avi") && st->duration != AV_NOPTS_VALUE
             && av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q) >= report.durationMicros;
         if (own < 0 && !aviAudioCovers && (formatIs(ic, "avi") || formatIs(ic, "asf") || formatIs(ic, "flv"))) {
-            const AvProbe::Clock::time_point now = AvProbe::Clock::now();
-            Stop lengthStop{now + (deadline - now) * 3 / 4, cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
-            ic->interrupt_callback.opaque = &lengthStop;
             const std::optional<int64_t> counted =
-                countedMicros(ic, audio, std::numeric_limits<qint64>::max(), lengthStop, false);
-            ic->interrupt_callback.opaque = &stop;
+                countedWithin(ic, audio, std::numeric_limits<qint64>::max(), stop, false);
             if (stop.stopped())
                 return report;
             own = counted && *counted > 0 ? *counted : -1;

@@ -34,7 +34,7 @@ struct Text {
     QString encoding;
 };
 Text decode(const QByteArray& bytes);
-// Lines of a sheet; a line ends at CR, LF or CR LF.
+// The lines of a text (a sheet, a probe's report); a line ends at CR, LF or CR LF.
 QStringList splitLines(const QString& text);
 
 // "MM:SS:FF" (minutes, seconds, frames of 1/75 s) counted in frames; -1 when the text is no such time.

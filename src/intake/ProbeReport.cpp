@@ -1,5 +1,7 @@
 #include "intake/ProbeReport.h"
 
+#include "intake/CueSheet.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -137,24 +139,6 @@ void readDuration(ProbeResult& r, const QString& rest)
     }
 }
 
-// The lines of a report; a line ends at CR, LF or CR LF.
-QStringList linesOf(const QString& report)
-{
-    QStringList lines;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < report.size(); ++i) {
-        const QChar c = report.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << report.mid(from, i - from);
-        if (c == QLatin1Char('\r') && i + 1 < report.size() && report.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        from = i + 1;
-    }
-    lines << report.mid(from);
-    return lines;
-}
-
 } // namespace
 
 namespace ProbeReport {
@@ -204,7 +188,7 @@ ProbeResult parse(const QString& report)
 
     ProbeResult r;
     int metadataIndent = -1; // indent of the "Metadata:" line whose block we are in, -1 outside
-    const QStringList lines = linesOf(report);
+    const QStringList lines = CueSheet::splitLines(report);
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         const int indent = indentOf(raw);
