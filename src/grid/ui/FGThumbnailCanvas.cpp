@@ -393,7 +393,8 @@ const QImage& FGThumbnailCanvas::shadowFor(int cellSize)
     return m_shadow;
 }
 
-void FGThumbnailCanvas::DrawThumbnail(int index, QPainter& g, int row, int column)
+void FGThumbnailCanvas::DrawThumbnail(int index, QPainter& g, int row, int column, int ringed,
+                                      const ViewColours::Scheme& colours)
 {
     if (!isValidIndex(index) || row < 0 || row >= m_layout.Rows || column < 0 || column >= m_layout.Columns)
         return;
@@ -405,9 +406,8 @@ void FGThumbnailCanvas::DrawThumbnail(int index, QPainter& g, int row, int colum
     const QImage picture = cell.Image(selected);
     if (!picture.isNull())
         g.drawImage(at, picture);
-    if (!selected && !(hasFocus() && index == CurrentIndex()))
+    if (!selected && index != ringed)
         return;
-    const ViewColours::Scheme colours = ViewColours::forPalette(palette());
     g.setBrush(Qt::NoBrush);
     if (selected) {
         g.setPen(QPen(colours.gridSelection, SelectedBorderThickness));
@@ -415,7 +415,7 @@ void FGThumbnailCanvas::DrawThumbnail(int index, QPainter& g, int row, int colum
     }
     // The item the keyboard is on, while the grid has the keyboard: a ring on the grid's surface around the cell,
     // clear of the selection's frame.
-    if (hasFocus() && index == CurrentIndex()) {
+    if (index == ringed) {
         const double out = SelectedBorderThickness / 2.0 + kFocusGap + kFocusWidth / 2.0;
         g.setPen(QPen(colours.gridFocus, kFocusWidth));
         g.drawRect(QRectF(at.x() - out, at.y() - out, mCellSize + 2 * out, mCellSize + 2 * out));
@@ -434,10 +434,13 @@ void FGThumbnailCanvas::onPaint(QPainter& g, bool force)
     if (ThumbnailCount() == 0 || m_layout.Rows < 1 || m_layout.Columns < 1)
         return;
     UpdateVisibles(force);
+    // Looked up once a paint, not once a cell: the current item is found by its id across the whole queue.
+    const int ringed = hasFocus() ? CurrentIndex() : -1;
+    const ViewColours::Scheme colours = ViewColours::forPalette(palette());
     int i = 0;
     for (int row = 0; row < m_layout.Rows; ++row) {
         for (int column = 0; column < m_layout.Columns && i < m_visibles.size(); ++column)
-            DrawThumbnail(m_visibles[i++], g, row, column);
+            DrawThumbnail(m_visibles[i++], g, row, column, ringed, colours);
     }
 }
 

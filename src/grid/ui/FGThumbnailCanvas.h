@@ -14,6 +14,9 @@
 class QueueModel;
 class QueueViewAnnouncer;
 struct QueueRow;
+namespace ViewColours {
+struct Scheme;
+}
 
 // The cover grid: one square cell per queued source, a view of the queue model. Item i is always queue row i, and
 // the grid's selection is the queue's selection, which the list shows as well. The grid lays its cells out in
@@ -135,7 +138,8 @@ private:
     // Raises MaxScrollValueChanged every time, or only when the maximum changed.
     void CalculateMaxScrollValue(bool onlyWhenChanged = false);
     void UpdateVisibles(bool force);
-    void DrawThumbnail(int index, QPainter& g, int row, int column);
+    // ringed: the item that gets the keyboard's ring (-1 for none).
+    void DrawThumbnail(int index, QPainter& g, int row, int column, int ringed, const ViewColours::Scheme& colours);
     void ScrollToSelectedIndex();
     // Scrolls the row of item index to the top of the page, as far as the scroll range allows.
     void scrollToItem(int index);

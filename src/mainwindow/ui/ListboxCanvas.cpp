@@ -197,6 +197,8 @@ void ListboxCanvas::paintEvent(QPaintEvent* event)
     const int w = viewport()->width();
     const int first = m_firstRow;
     const int last = std::min(m_model->count() - 1, first + visibleRowCount());
+    // Looked up once a paint, not once a row: the current row is found by its id across the whole queue.
+    const int outlined = hasFocus() ? currentRow() : -1;
     for (int r = first; r <= last; ++r) {
         const QRect cell(0, (r - first) * QueueList::kRowHeight, w, QueueList::kRowHeight);
         if (!cell.intersects(event->rect()))
@@ -204,12 +206,12 @@ void ListboxCanvas::paintEvent(QPaintEvent* event)
         p.save();
         p.setClipRect(cell);
         p.translate(cell.topLeft());
-        paintRow(p, r, QRect(0, 0, w, QueueList::kRowHeight), colours);
+        paintRow(p, r, QRect(0, 0, w, QueueList::kRowHeight), colours, r == outlined);
         p.restore();
     }
 }
 
-void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell, const ViewColours::Scheme& colours)
+void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell, const ViewColours::Scheme& colours, bool outlined)
 {
     const QueueRow& r = m_model->row(row);
     const int W = cell.width();
@@ -285,7 +287,7 @@ void ListboxCanvas::paintRow(QPainter& p, int row, const QRect& cell, const View
     }
 
     // The row the keyboard is on, while the list has the keyboard: an outline inside the row's edges.
-    if (hasFocus() && row == currentRow()) {
+    if (outlined) {
         p.setPen(QPen(look.focus, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(2, 2, W - 4, H - 4));

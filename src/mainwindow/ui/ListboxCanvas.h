@@ -81,7 +81,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void paintRow(QPainter& p, int row, const QRect& cell, const ViewColours::Scheme& colours);
+    // outlined: the row gets the outline of the row the keyboard is on.
+    void paintRow(QPainter& p, int row, const QRect& cell, const ViewColours::Scheme& colours, bool outlined);
     // The row's codec pop-up at globalPos; the choice becomes the row's codec override.
     void chooseCodec(int row, const QPoint& globalPos);
     // The row's play button: the preview starts and the row shows it playing.

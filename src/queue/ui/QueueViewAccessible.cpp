@@ -383,7 +383,8 @@ void QueueViewAnnouncer::setAnchorRow(int row) { m_cursor.setAnchorRow(row); }
 
 std::optional<int> QueueViewAnnouncer::pressKey(const QKeyEvent& event, const QueueKeys::Shape& shape)
 {
-    const std::optional<QueueKeys::Move> move = QueueKeys::move(event.key(), event.modifiers(), currentRow(), shape);
+    const int current = currentRow();
+    const std::optional<QueueKeys::Move> move = QueueKeys::move(event.key(), event.modifiers(), current, shape);
     if (!move)
         return std::nullopt;
     const int row = move->row;
@@ -397,7 +398,7 @@ std::optional<int> QueueViewAnnouncer::pressKey(const QKeyEvent& event, const Qu
         // none), which anchors it from then on.
         int anchor = anchorRow();
         if (anchor < 0) {
-            anchor = currentRow() >= 0 ? currentRow() : row;
+            anchor = current >= 0 ? current : row;
             setAnchorRow(anchor);
         }
         m_model.selectRange(anchor, row);
