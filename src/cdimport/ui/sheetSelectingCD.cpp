@@ -7,20 +7,25 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/Translations.h"
 #include "app/globalProperties.h"
 #include "platform/ui/ScreenFit.h"
+#include "platform/ui/TextRoom.h"
 
 namespace {
 
 QPointer<sheetSelectingCD> s_sheet;
 
 constexpr int kWidth = 485;
-// The room between two rows of titles.
-constexpr int kRowGap = 12;
+constexpr int kHeight = 425;
+// Tops of the ten rows; two gaps are one pixel wider.
+constexpr int kRowTops[10] = {69, 99, 129, 159, 189, 220, 250, 280, 310, 341};
+// The height that shows the first `count` rows.
+int heightFor(int count) { return 30 * count + 119; }
 
 // A caption shows a disc title literally: an ampersand is no shortcut mark.
 QString literalCaption(const QString& title) { return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")); }
@@ -42,7 +47,11 @@ sheetSelectingCD::sheetSelectingCD(QWidget* parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
-    ScreenFit::keepWithin(this);
+    // Within the screen's room once framed by the window manager: no larger, and no larger a least size.
+    ScreenFit::keepWithin(this, [this] {
+        fitToScreen();
+        ScreenFit::fitWithin(this);
+    });
 }
 
 void sheetSelectingCD::Layout()
@@ -52,16 +61,22 @@ void sheetSelectingCD::Layout()
     setWindowFlags(Qt::Sheet | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
+    resize(kWidth, kHeight);
 }
 
-void sheetSelectingCD::CreateControls() { _CreateControls0(); }
+void sheetSelectingCD::CreateControls()
+{
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("Titles"));
+    _CreateControls0();
+}
 
 void sheetSelectingCD::_CreateControls0()
 {
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
     auto radio = [this](int index) {
-        auto* b = new QRadioButton(this);
+        auto* b = new QRadioButton(m_page);
         b->setObjectName(QStringLiteral("RadioButton1"));
         b->setProperty("index", index);
         m_group->addButton(b, index);
@@ -69,7 +84,7 @@ void sheetSelectingCD::_CreateControls0()
         return b;
     };
     auto pushButton = [this](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption, this);
+        auto* b = new QPushButton(caption, m_page);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -85,7 +100,7 @@ void sheetSelectingCD::_CreateControls0()
     connect(m_PushButton1, &QPushButton::clicked, this, &sheetSelectingCD::PushButton1_Action);
     for (int i = 4; i < 10; ++i)
         radio(i);
-    m_Label1 = new QLabel(this);
+    m_Label1 = new QLabel(m_page);
     m_Label1->setObjectName(QStringLiteral("Label1"));
     m_Label1->setText(QString(Translations::_warningcdsfounds()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     m_Label1->setTextFormat(Qt::PlainText);
@@ -96,54 +111,83 @@ void sheetSelectingCD::_CreateControls0()
     arrangeControls();
 }
 
-// The question at the top, the titles one under the other below it (they scroll where the screen is too low for
-// them all), None and Select at the bottom right; every text takes the room it needs at the window's font.
+// The controls sit on a page that fills the window and scrolls where the screen is too small for it.
 void sheetSelectingCD::arrangeControls()
 {
-    auto* rows = new QWidget;
-    rows->setObjectName(QStringLiteral("Titles"));
-    auto* titles = new QVBoxLayout(rows);
-    titles->setContentsMargins(28, 0, 0, 0);
-    titles->setSpacing(kRowGap);
-    for (QRadioButton* b : std::as_const(m_RadioButton1))
-        titles->addWidget(b);
-    titles->addStretch(1);
     m_titles = new QScrollArea(this);
     m_titles->setObjectName(QStringLiteral("TitlesScroll"));
     m_titles->setFrameShape(QFrame::NoFrame);
     m_titles->setWidgetResizable(true);
     m_titles->setFocusPolicy(Qt::NoFocus);
-    m_titles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_titles->setWidget(rows);
+    m_titles->setWidget(m_page);
+    m_page->installEventFilter(this);
     ScreenFit::nameScrollBars(m_titles);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {m_PushButton2, m_PushButton1}) {
-        b->setMinimumWidth(95);
-        buttons->addWidget(b);
-    }
-    buttons->setSpacing(19);
-
     auto* sheet = new QVBoxLayout(this);
-    sheet->setContentsMargins(17, 25, 31, 20);
-    sheet->setSpacing(kRowGap);
-    sheet->addWidget(m_Label1);
-    sheet->addWidget(m_titles, 1);
-    sheet->addLayout(buttons);
+    sheet->setContentsMargins(0, 0, 0, 0);
+    sheet->addWidget(m_titles);
+    fitRows(kHeight);
+}
+
+void sheetSelectingCD::fitRows(int height)
+{
+    m_items.clear();
+    const auto add = [this](QWidget* control, const QRect& place, int locks) {
+        Placement::Item item;
+        item.place = place;
+        item.need = TextRoom::needed(control);
+        item.locks = locks;
+        item.shown = control->isVisibleTo(this);
+        if (control == m_Label1)
+            item.heightForWidth = [label = m_Label1](int width) { return label->heightForWidth(width); };
+        m_items << item;
+    };
+    for (int k = 0; k < m_RadioButton1.size(); ++k)
+        add(m_RadioButton1.at(k), QRect(45, kRowTops[k], 420, 18), Placement::LockLeft | Placement::LockTop);
+    add(m_Label1, QRect(17, 25, 383, 37), Placement::LockLeft | Placement::LockTop);
+    // Select and None keep their distance to the right (31) and bottom (20) edges.
+    const int buttons = Placement::LockRight | Placement::LockBottom;
+    add(m_PushButton1, QRect(kWidth - 126, height - 40, 95, 20), buttons);
+    add(m_PushButton2, QRect(kWidth - 240, height - 40, 95, 20), buttons);
+    m_grown = Placement::grow(QSize(kWidth, std::max(height, 64)), m_items);
+    fitToScreen();
+    resize(m_grown.size.boundedTo(m_room.isValid() ? m_room : m_grown.size));
+    placeControls();
+}
+
+void sheetSelectingCD::fitToScreen()
+{
+    const QRect room = ScreenFit::room(this);
+    m_room = room.isEmpty() ? QSize() : room.size();
+    // The sheet as large as its rows need, unless the screen is smaller: then its titles scroll.
+    m_page->setMinimumSize(m_grown.size);
+    setMinimumSize(m_room.isValid() ? m_grown.size.boundedTo(m_room) : m_grown.size);
+}
+
+void sheetSelectingCD::placeControls()
+{
+    const QList<QWidget*> controls = controlsInOrder();
+    const QList<QRect> places = Placement::placesAt(m_grown, m_items, m_page->size().expandedTo(m_grown.size));
+    for (qsizetype i = 0; i < controls.size() && i < places.size(); ++i)
+        controls.at(i)->setGeometry(places.at(i));
+}
+
+QList<QWidget*> sheetSelectingCD::controlsInOrder() const
+{
+    QList<QWidget*> controls(m_RadioButton1.begin(), m_RadioButton1.end());
+    controls << m_Label1 << m_PushButton1 << m_PushButton2;
+    return controls;
+}
+
+bool sheetSelectingCD::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_page && event->type() == QEvent::Resize)
+        placeControls();
+    return QDialog::eventFilter(watched, event);
 }
 
 QSize sheetSelectingCD::sizeHint() const
 {
-    // Wide enough for the longest title, and as tall as all the titles shown, where the screen has the room.
-    QSize hint = QDialog::sizeHint();
-    if (m_titles && m_titles->widget()) {
-        const QSize all = m_titles->widget()->sizeHint();
-        hint.setHeight(hint.height() - m_titles->sizeHint().height() + all.height());
-        hint.setWidth(std::max(hint.width() - m_titles->sizeHint().width() + all.width(), kWidth));
-    }
-    const QRect room = ScreenFit::room(this);
-    return room.isEmpty() ? hint : hint.boundedTo(room.size());
+    return m_room.isValid() ? m_grown.size.boundedTo(m_room) : m_grown.size;
 }
 
 QRadioButton* sheetSelectingCD::RadioButton1(int index) const
@@ -198,8 +242,8 @@ void sheetSelectingCD::chooseAmong(QWidget* parent, const QStringList& titles, s
         if (sheet->RadioButton1(k)->text().isEmpty())
             sheet->RadioButton1(k)->hide();
     }
-    // As large as the titles shown need, within the screen.
-    sheet->adjustSize();
+    // As high as the rows shown need, within the screen.
+    sheet->fitRows(heightFor(count));
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)](int) {
         if (closed)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/Placement.h"
+
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -37,6 +39,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -46,12 +49,24 @@ private:
     void CreateControls();
     void _CreateControls0();
     void arrangeControls();
+    // Places the controls (the rows shown, the question, the buttons) in a sheet of `height` at the usual font,
+    // grown where their texts need more room, and gives the sheet that size within the screen.
+    void fitRows(int height);
+    // The sheet's least size: its grown size, or the screen's room where that is smaller.
+    void fitToScreen();
+    // Places the controls on the page at its size, each keeping its distance to the edges it is locked to.
+    void placeControls();
+    QList<QWidget*> controlsInOrder() const;
 
     QList<QRadioButton*> m_RadioButton1;
     QButtonGroup* m_group = nullptr;
     QPushButton* m_PushButton1 = nullptr;
     QLabel* m_Label1 = nullptr;
     QPushButton* m_PushButton2 = nullptr;
+    QWidget* m_page = nullptr;
     QScrollArea* m_titles = nullptr;
+    QList<Placement::Item> m_items;
+    Placement::Grown m_grown;
+    QSize m_room;
     bool m_answered = false;
 };

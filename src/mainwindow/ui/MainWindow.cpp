@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWindow>
 #include <QSlider>
 #include <QStackedWidget>
@@ -75,6 +76,8 @@ namespace {
 
 constexpr int kContentWidth = 898;
 constexpr int kContentHeight = 445;
+// The content's least size, where the screen has the room.
+constexpr QSize kLeastContent(650, 350);
 constexpr int kBottomBarHeight = 27;
 
 using L = Anchors::Lock;
@@ -134,7 +137,7 @@ MainWindow::MainWindow(const CoreServices& services) : m_services(services)
     m_content = new MainContent(this);
     m_content->setObjectName(QStringLiteral("MainContent"));
     m_content->resize(kContentWidth, kContentHeight);
-    m_content->setMinimumSize(650, 350);
+    m_content->setMinimumSize(kLeastContent);
     m_content->setMaximumSize(32000, 32000);
     // The content fills the window; on a screen smaller than its least size it scrolls (keepWithinScreen).
     m_contentScroll = new QScrollArea(this);
@@ -578,8 +581,15 @@ void MainWindow::placeWithinScreen(const WindowFrame& wanted, QScreen* screen)
     const QMargins frame = ScreenFit::frameOf(this);
     const QSize outside = chrome() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     const WindowFrame fit = SettingsFile::fitFrameToScreen(wanted, screen->availableGeometry(), outside);
-    // A screen smaller than the content's least size: the window takes what there is, and the content scrolls.
-    m_contentScroll->setMinimumSize(m_content->minimumSize().boundedTo(QSize(fit.width, fit.height)));
+    // A screen smaller than the content's least size: the window takes what there is. A screen too narrow for it
+    // narrows the content to the window's width (beside the vertical scroll bar where the screen is also too low),
+    // so that nothing at its right edge is cut off; a screen too low scrolls it.
+    const QSize fitted(fit.width, fit.height);
+    const int bar = fitted.height() < kLeastContent.height()
+                        ? m_contentScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_contentScroll)
+                        : 0;
+    m_content->setMinimumSize(std::min(kLeastContent.width(), fitted.width() - bar), kLeastContent.height());
+    m_contentScroll->setMinimumSize(kLeastContent.boundedTo(fitted));
     // The window's own least size follows at once, so the resize below is not held to the former one.
     layout()->activate();
     // A window left where it is keeps its place to the window manager's choosing.

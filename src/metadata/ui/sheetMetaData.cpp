@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <utility>
 #include <QPushButton>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "app/Resources.h"
@@ -31,7 +29,9 @@
 #include "metadata/ui/ProgressWheel.h"
 #include "platform/Dialogs.h"
 #include "platform/NetworkState.h"
+#include "platform/Placement.h"
 #include "platform/SpecialFolders.h"
+#include "platform/ui/TextRoom.h"
 
 using namespace MetadataEditor;
 
@@ -85,9 +85,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 }
 
 constexpr int kCoverSize = 128;
-// The fields' width at the usual font, in lines of text: they grow with the font.
-constexpr int kFieldWidth = 301;
-constexpr double kUsualLineHeight = 15.0;
+constexpr int kFormWidth = 460;
+constexpr int kFormHeight = 544;
 
 } // namespace
 
@@ -170,83 +169,71 @@ void sheetMetaData::Layout()
 
 void sheetMetaData::arrangeControls()
 {
-    // Labels right-aligned in the left column, the cover and the fields in the right one, the buttons along the
-    // bottom: every row as tall as its text needs, the fields as wide as about 50 characters of the font.
-    auto* grid = new QGridLayout(m_form);
-    grid->setContentsMargins(14, 14, 29, 20);
-    grid->setHorizontalSpacing(12);
-    grid->setColumnStretch(1, 1);
-    const double lines = fontMetrics().height() / kUsualLineHeight;
-    grid->setColumnMinimumWidth(1, int(kFieldWidth * std::max(1.0, lines)));
-    int row = 0;
-
-    auto* cover = new QHBoxLayout;
-    cover->addWidget(m_sheetmetadataCover, 0, Qt::AlignTop);
-    cover->addStretch(1);
-    auto* coverButtons = new QVBoxLayout;
-    coverButtons->addStretch(1);
-    coverButtons->addWidget(m_MetaCoverButton);
-    coverButtons->addWidget(m_MetaCoverButton1);
-    coverButtons->addWidget(m_ProgressWheel1, 0, Qt::AlignHCenter);
-    coverButtons->addStretch(1);
-    cover->addLayout(coverButtons);
-    grid->addWidget(m_CoverLabel, row, 0);
-    grid->addLayout(cover, row++, 1);
-
-    // The track number and the total, each wide enough for four digits, "of" between them.
-    const int digits = m_sheetmetadataNumber->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16;
-    for (QLineEdit* f : {m_sheetmetadataNumber, m_sheetmetadataNumberTotal})
-        f->setFixedWidth(std::max(40, digits));
-    auto* number = new QHBoxLayout;
-    number->addWidget(m_sheetmetadataNumber);
-    number->addWidget(m_OfLabel);
-    number->addWidget(m_sheetmetadataNumberTotal);
-    number->addStretch(1);
-
-    // The comment field is drawn taller: about three lines, its text from the top.
+    m_sheetmetadataCover->setFixedSize(kCoverSize, kCoverSize);
+    m_ProgressWheel1->setFixedSize(16, 16);
+    // The comment field is drawn taller, its text from the top.
     m_sheetmetadataComments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_sheetmetadataComments->setMinimumHeight(
-        std::max(64, 3 * m_sheetmetadataComments->fontMetrics().lineSpacing() + 16));
-    m_CommentLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-
-    struct Row {
-        QLabel* label;
-        QWidget* field;
-        QLayout* fields = nullptr;
+    // Where each control sits at the usual font; a larger font or a longer text moves on what follows it.
+    m_places = {
+        {m_sheetmetadataCover, {130, 14, 128, 128}},
+        {m_PushButton1, {343, 503, 88, 21}},
+        {m_sheetmetadataArtist, {130, 151, 301, 23}},
+        {m_sheetmetadataAlbum, {130, 180, 301, 23}},
+        {m_sheetmetadataTitle, {130, 210, 301, 23}},
+        {m_sheetmetadataYear, {130, 329, 301, 23}},
+        {m_ArtistLabel, {16, 152, 102, 22}},
+        {m_AlbumLabel, {14, 179, 104, 22}},
+        {m_TitleLabel, {14, 209, 104, 22}},
+        {m_YearLabel, {14, 327, 104, 22}},
+        {m_GenreLabel, {14, 356, 104, 22}},
+        {m_MetaCoverButton, {270, 65, 161, 21}},
+        {m_sheetmetadataNumber, {130, 299, 40, 23}},
+        {m_sheetmetadataNumberTotal, {200, 299, 40, 23}},
+        {m_TracknumberLabel, {16, 297, 104, 22}},
+        {m_OfLabel, {169, 299, 26, 22}},
+        {m_PushButton3, {236, 503, 88, 21}},
+        {m_sheetmetadataComposer, {130, 270, 301, 23}},
+        {m_sheetmetadataComments, {130, 421, 301, 64}},
+        {m_sheetmetadataAlbumPerformer, {130, 240, 301, 23}},
+        {m_AlbumPerformerLabel, {0, 239, 118, 22}},
+        {m_ComposerLabel, {14, 270, 104, 22}},
+        {m_CommentLabel, {16, 419, 102, 22}},
+        {m_CoverLabel, {14, 67, 104, 22}},
+        {m_MetaCoverButton1, {270, 87, 161, 21}},
+        {m_sheetmetadataCopyright, {130, 389, 301, 23}},
+        {m_CopyrightLabel, {14, 388, 104, 22}},
+        {m_sheetmetadataGenre, {130, 360, 299, 19}},
+        {m_pushbuttonnext, {130, 503, 88, 20}},
+        {m_pushbuttonPrev, {24, 503, 88, 20}},
+        {m_ProgressWheel1, {342, 120, 16, 16}},
     };
-    const Row rows[] = {
-        {m_ArtistLabel, m_sheetmetadataArtist},       {m_AlbumLabel, m_sheetmetadataAlbum},
-        {m_TitleLabel, m_sheetmetadataTitle},         {m_AlbumPerformerLabel, m_sheetmetadataAlbumPerformer},
-        {m_ComposerLabel, m_sheetmetadataComposer},   {m_TracknumberLabel, nullptr, number},
-        {m_YearLabel, m_sheetmetadataYear},           {m_GenreLabel, m_sheetmetadataGenre},
-        {m_CopyrightLabel, m_sheetmetadataCopyright}, {m_CommentLabel, m_sheetmetadataComments},
-    };
-    for (const Row& r : rows) {
-        grid->addWidget(r.label, row, 0);
-        if (r.field)
-            grid->addWidget(r.field, row, 1);
-        else
-            grid->addLayout(r.fields, row, 1);
-        ++row;
-    }
-
-    grid->setRowMinimumHeight(row++, 6);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_pushbuttonPrev, m_pushbuttonnext, m_PushButton3, m_PushButton1}) {
-        b->setMinimumWidth(88);
-        buttons->addWidget(b);
-        if (b == m_pushbuttonnext)
-            buttons->addStretch(1);
-    }
-    grid->addLayout(buttons, row++, 0, 1, 2);
-    // The form is always as large as its layout wants; the scroll area around it shows what the screen allows.
-    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void sheetMetaData::fitToScreen()
 {
-    // The form takes the size its rows need at the font it has now.
-    m_form->layout()->activate();
+    // The form as the controls' texts need it at the font they have now.
+    QList<Placement::Item> items;
+    for (const auto& [control, place] : std::as_const(m_places)) {
+        Placement::Item item;
+        item.place = place;
+        item.need = TextRoom::needed(control);
+        item.keepsSize = control == m_sheetmetadataCover || control == m_ProgressWheel1;
+        // Hidden controls (Download Picture, the wheel) keep their places and push nothing.
+        item.shown = control->isVisibleTo(this);
+        const QFontMetrics metrics = control->fontMetrics();
+        const int frame = control->minimumSizeHint().height() - metrics.height();
+        if (control == m_sheetmetadataNumber || control == m_sheetmetadataNumberTotal)
+            // A track number of three digits shows whole.
+            item.need.setWidth(metrics.horizontalAdvance(QStringLiteral("000")) + frame);
+        else if (control == m_sheetmetadataComments)
+            // Three lines of a comment show.
+            item.need.setHeight(3 * metrics.lineSpacing() + frame);
+        items << item;
+    }
+    const Placement::Grown grown = Placement::grow(QSize(kFormWidth, kFormHeight), items);
+    for (qsizetype i = 0; i < m_places.size(); ++i)
+        m_places.at(i).first->setGeometry(grown.places.at(i));
+    m_form->setFixedSize(grown.size);
     m_scroll->setRoom(ScreenFit::room(this).size());
     setFixedSize(m_scroll->sizeHint());
 }
@@ -260,7 +247,6 @@ void sheetMetaData::CreateControls()
 void sheetMetaData::_CreateControls0()
 {
     m_sheetmetadataCover = place(new CoverWell, m_form, "sheetmetadataCover");
-    m_sheetmetadataCover->setFixedSize(kCoverSize, kCoverSize);
     sheetmetadataCover_Open();
     connect(m_sheetmetadataCover, &CoverWell::DropObject, this,
             [this](const QString& file) { sheetmetadataCover_DropObject(file); });
@@ -340,7 +326,6 @@ void sheetMetaData::_CreateControls0()
 void sheetMetaData::_CreateControls1()
 {
     m_ProgressWheel1 = place(new ProgressWheel, m_form, "ProgressWheel1");
-    m_ProgressWheel1->setFixedSize(16, 16);
     m_ProgressWheel1->setVisible(false);
 
     // The keyboard order: the fields from the top, then the buttons; Next is reached by the mouse only.

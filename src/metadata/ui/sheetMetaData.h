@@ -1,7 +1,10 @@
 #pragma once
 #include <QDialog>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include "metadata/CoverSearch.h"
@@ -135,9 +138,10 @@ private:
     Dialogs& m_dialogs;
     NetworkState& m_network;
     void Layout();
-    // Lays the controls out in rows, so that labels, fields and buttons take the room their texts need at any font.
+    // Gives each control its place on the form.
     void arrangeControls();
-    // No larger than the screen's room: on a small screen the form scrolls.
+    // Places the controls, grown where their texts need more room at the font they have, and makes the sheet no
+    // larger than the screen's room: on a small screen the form scrolls.
     void fitToScreen();
     void CreateControls();
     void _CreateControls0();
@@ -168,6 +172,8 @@ private:
     // The form that holds the controls, at their places, and the area it scrolls in.
     QWidget* m_form = nullptr;
     FittingScrollArea* m_scroll = nullptr;
+    // Each control with its place on the form at the usual font.
+    QList<QPair<QWidget*, QRect>> m_places;
 
     CoverWell* m_sheetmetadataCover = nullptr;
     QPushButton* m_PushButton1 = nullptr;

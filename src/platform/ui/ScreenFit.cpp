@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cmath>
+
 namespace ScreenFit {
 
 namespace {
@@ -42,7 +44,9 @@ QScreen* screenOf(const QWidget* window)
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
-QMargins frameOf(const QWidget* window)
+namespace {
+// The frame as the window system reports it, or none.
+QMargins reportedFrameOf(const QWidget* window)
 {
     // A window shown but not yet framed by the window manager will get the frame the others have.
     if (window && window->isVisible() && !marginsOf(window).isNull())
@@ -52,6 +56,20 @@ QMargins frameOf(const QWidget* window)
             && other->windowType() != Qt::ToolTip && !marginsOf(other).isNull())
             return marginsOf(other);
     return {};
+}
+} // namespace
+
+QMargins frameOf(const QWidget* window)
+{
+    const QMargins frame = reportedFrameOf(window);
+    // At a scale that is not a whole number a frame's sides, and the window's own edges, are rounded to points:
+    // each may lie up to a point further out on the screen than it says. A point more on each side keeps the
+    // whole frame within the area.
+    const QScreen* screen = screenOf(window);
+    const qreal ratio = window ? window->devicePixelRatioF() : (screen ? screen->devicePixelRatio() : 1.0);
+    if (!frame.isNull() && !qFuzzyCompare(ratio, std::round(ratio)))
+        return frame + QMargins(1, 1, 1, 1);
+    return frame;
 }
 
 QRect room(const QWidget* window)

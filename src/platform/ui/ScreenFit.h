@@ -17,7 +17,8 @@ namespace ScreenFit {
 // primary screen.
 QScreen* screenOf(const QWidget* window);
 // The frame the window manager draws around a window: its own once shown, else that of another shown window of
-// the program (they get the same frame), else none.
+// the program (they get the same frame), else none. At a scale that is not a whole number it is a point wider on
+// each side than reported, for the rounding of its sides to points.
 QMargins frameOf(const QWidget* window);
 // The room for a window's own area, inside its frame, on its screen (empty without a screen).
 QRect room(const QWidget* window);

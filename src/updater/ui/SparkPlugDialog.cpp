@@ -2,17 +2,17 @@
 
 #include <QFrame>
 #include <algorithm>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QResizeEvent>
 
 #include "app/Translations.h"
 #include "platform/IoSignal.h"
+#include "platform/ui/ScreenFit.h"
+#include "platform/ui/TextRoom.h"
 #include "updater/NetworkReplies.h"
 #include "updater/SparkPlug.h"
 #include "updater/UpdaterSystem.h"
@@ -72,7 +72,6 @@ SparkPlugDialog::SparkPlugDialog()
     : UpdaterWindow(Qt::WindowMinMaxButtonsHint), m_network(new QNetworkAccessManager(this))
 {
     setWindowTitle(kTitle());
-    resize(kWidth, kHeight);
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("cvApplicationIcon"));
@@ -133,49 +132,75 @@ SparkPlugDialog::SparkPlugDialog()
     setTabOrder(m_viewer, m_install);
     setTabOrder(m_install, m_remind);
     setTabOrder(m_remind, m_skip);
+    resize(kWidth, kHeight);
     arrangeControls();
     centre();
 }
 
-// The icon at the left; at its right the subtitle, the description (as many lines as its text needs), the release
-// notes in a thin box that takes whatever height is left, and the buttons under it: Skip This Version at the left,
-// Remind Me Later and Install Update at the right.
+// The icon at the top left; at its right the subtitle, the description, the release notes in a thin frame, and the
+// buttons under them: Skip This Version at the left, Remind Me Later and Install Update at the right. Enlarging the
+// window widens the texts, the notes and their frame, makes the notes taller and keeps the buttons at the bottom.
 void SparkPlugDialog::arrangeControls()
 {
-    auto* notes = new QGridLayout;
-    notes->setSpacing(0);
-    notes->addWidget(m_sepTop, 0, 0, 1, 3);
-    notes->addWidget(m_sepLeft, 1, 0);
-    notes->addWidget(m_viewer, 1, 1);
-    notes->addWidget(m_sepRight, 1, 2);
-    notes->addWidget(m_sepBottom, 2, 0, 1, 3);
-    m_viewer->setMinimumHeight(3 * m_viewer->fontMetrics().lineSpacing());
+    using namespace Placement;
+    const int top = LockLeft | LockTop;
+    const int across = LockLeft | LockTop | LockRight;
+    m_places = {
+        {m_icon, {21, 20, 64, 64}, top},
+        {m_subtitle, {108, 14, 457, 20}, across},
+        {m_description, {108, 40, 457, 29}, across},
+        {m_releaseNotesLabel, {108, 80, 457, 17}, across},
+        {m_viewer, {109, 102, 456, 210}, across | LockBottom},
+        {m_sepLeft, {108, 102, 1, 210}, LockLeft | LockTop | LockBottom},
+        {m_sepBottom, {108, 312, 458, 1}, LockLeft | LockRight | LockBottom},
+        {m_sepRight, {565, 102, 1, 210}, LockTop | LockRight | LockBottom},
+        {m_sepTop, {108, 101, 458, 1}, across},
+        {m_install, {439, 329, 127, 20}, LockRight | LockBottom},
+        {m_remind, {281, 329, 146, 20}, LockRight | LockBottom},
+        {m_skip, {108, 329, 146, 20}, LockLeft | LockBottom},
+    };
+    growToTexts();
+}
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_skip);
-    buttons->addStretch(1);
-    buttons->addWidget(m_remind);
-    buttons->addWidget(m_install);
-    buttons->setSpacing(12);
-    for (QPushButton* b : {m_skip, m_remind})
-        b->setMinimumWidth(146);
-    m_install->setMinimumWidth(127);
+void SparkPlugDialog::growToTexts()
+{
+    m_items.clear();
+    for (const Place& p : std::as_const(m_places)) {
+        Placement::Item item;
+        item.place = p.place;
+        item.locks = p.locks;
+        item.need = TextRoom::needed(p.control);
+        item.keepsSize = p.control == m_icon;
+        item.shown = p.control->isVisibleTo(this);
+        if (auto* label = qobject_cast<QLabel*>(p.control); label && label->wordWrap())
+            item.heightForWidth = [label](int width) { return label->heightForWidth(width); };
+        m_items << item;
+    }
+    m_grown = Placement::grow(QSize(kWidth, kHeight), m_items);
+    fitToRoom();
+    if (width() < minimumWidth() || height() < minimumHeight())
+        resize(size().expandedTo(minimumSize()));
+    placeControls();
+}
 
-    auto* right = new QVBoxLayout;
-    right->setSpacing(6);
-    right->addWidget(m_subtitle);
-    right->addWidget(m_description);
-    right->addSpacing(8);
-    right->addWidget(m_releaseNotesLabel);
-    right->addLayout(notes, 1);
-    right->addSpacing(10);
-    right->addLayout(buttons);
+void SparkPlugDialog::fitToRoom()
+{
+    // The window cannot be made smaller than its controls need, unless the screen is smaller.
+    const QRect room = ScreenFit::room(this);
+    setMinimumSize(room.isEmpty() ? m_grown.size : m_grown.size.boundedTo(room.size()));
+}
 
-    auto* window = new QHBoxLayout(this);
-    window->setContentsMargins(21, 14, 20, 20);
-    window->setSpacing(23);
-    window->addWidget(m_icon, 0, Qt::AlignTop);
-    window->addLayout(right, 1);
+void SparkPlugDialog::placeControls()
+{
+    const QList<QRect> places = Placement::placesAt(m_grown, m_items, size());
+    for (qsizetype i = 0; i < m_places.size() && i < places.size(); ++i)
+        m_places.at(i).control->setGeometry(places.at(i));
+}
+
+void SparkPlugDialog::resizeEvent(QResizeEvent* event)
+{
+    UpdaterWindow::resizeEvent(event);
+    placeControls();
 }
 
 void SparkPlugDialog::ShowFromObject(const QSharedPointer<SparkPlug>& checker)
@@ -195,6 +220,8 @@ void SparkPlugDialog::ShowFromObject(const QSharedPointer<SparkPlug>& checker)
     m_skip->setVisible(checker->AllowVersionSkip);
     m_remind->setText(checker->RequireUpdateInstall ? kQuitCaption() : kRemindMeLaterCaption());
     m_install->setText(checker->AllowUpdateInstall ? kInstallUpdateCaption() : kMoreInformationCaption());
+    // The window grows where the new texts need more room.
+    growToTexts();
     showInFront();
 }
 

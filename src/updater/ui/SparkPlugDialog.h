@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "platform/Placement.h"
 #include "updater/SparkPlug.h"
 #include "updater/ui/UpdaterWindow.h"
 
@@ -72,12 +73,27 @@ public:
 
 protected:
     void aboutToClose() override;
+    void fitToRoom() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     SparkPlugDialog();
     void load(const QUrl& address);
-    // Lays the controls out, so that every text takes the room it needs at the window's font.
+    // Gives each control its place and the window edges it keeps its distance to.
     void arrangeControls();
+    // Grows the window's least size and the controls' places where their texts need more room.
+    void growToTexts();
+    // Places the controls at the window's size.
+    void placeControls();
+
+    struct Place {
+        QWidget* control;
+        QRect place;
+        int locks;
+    };
+    QList<Place> m_places;
+    QList<Placement::Item> m_items;
+    Placement::Grown m_grown;
 
     QLabel* m_icon = nullptr;
     QLabel* m_subtitle = nullptr;

@@ -1,13 +1,14 @@
 #include "updater/ui/SparkPlugProgress.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+#include <utility>
 
 #include "app/Translations.h"
+#include "platform/Placement.h"
+#include "platform/ui/TextRoom.h"
 #include "updater/SparkPlug.h"
 
 namespace {
@@ -60,38 +61,46 @@ SparkPlugProgress::SparkPlugProgress() : UpdaterWindow({})
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("pbProgress"));
-    m_progress->setMinimumWidth(256);
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 0);
 
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("pbCancel"));
-    m_cancel->setMinimumWidth(83);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &SparkPlugProgress::pbCancel_Action);
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
 
-    // The icon at the left; at its right the stage, the bar, and under the bar the progress in words with the
-    // button at the right edge. The window is as large as its texts need, and no larger.
-    auto* right = new QVBoxLayout;
-    right->addWidget(m_subtitle);
-    right->addWidget(m_progress);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_status, 1);
-    bottom->addWidget(m_cancel);
-    right->addLayout(bottom);
-    right->addStretch(1);
-    auto* window = new QHBoxLayout(this);
-    window->setContentsMargins(21, 14, 20, 20);
-    window->setSpacing(23);
-    window->addWidget(m_icon, 0, Qt::AlignTop);
-    window->addLayout(right, 1);
-    window->setSizeConstraint(QLayout::SetFixedSize);
-
+    placeControls();
     makeInstaller();
     centre();
+}
+
+void SparkPlugProgress::placeControls()
+{
+    const bool ready = m_displayMode == SparkPlug::UpdaterModeReady;
+    // The button ends at 364 as the bar does; "Install and Relaunch" is wider than "Cancel".
+    const QList<std::pair<QWidget*, QRect>> places = {
+        {m_icon, {21, 14, 64, 64}},
+        {m_subtitle, {108, 14, 256, 20}},
+        {m_progress, {108, 39, 256, 20}},
+        {m_cancel, ready ? QRect(214, 67, 150, 20) : QRect(281, 67, 83, 20)},
+        {m_status, {108, 67, 161, 20}},
+    };
+    QList<Placement::Item> items;
+    for (const auto& [control, place] : places) {
+        Placement::Item item;
+        item.place = place;
+        item.need = TextRoom::needed(control);
+        item.keepsSize = control == m_icon;
+        item.shown = control->isVisibleTo(this);
+        items << item;
+    }
+    const Placement::Grown grown = Placement::grow(QSize(384, 107), items);
+    for (qsizetype i = 0; i < places.size(); ++i)
+        places.at(i).first->setGeometry(grown.places.at(i));
+    setFixedSize(grown.size);
 }
 
 void SparkPlugProgress::makeInstaller()
@@ -100,6 +109,7 @@ void SparkPlugProgress::makeInstaller()
     m_installer = new UpdateInstaller(this);
     connect(m_installer, &UpdateInstaller::downloadProgress, this, [this](qint64 received, qint64 total) {
         m_status->setText(UpdateInstaller::progressText(received, total, kMBSeparator()));
+        placeControls();
         // The bar counts in kilobytes so that archives beyond 2 GB still fit its range.
         m_progress->setRange(0, int(total / 1024));
         m_progress->setValue(int(received / 1024));
@@ -139,7 +149,8 @@ void SparkPlugProgress::ShowWithMode(int mode, const QSharedPointer<SparkPlug>& 
     m_calledFrom = checker;
 
     m_icon->setPixmap(QPixmap::fromImage(checker->ApplicationIcon));
-    setWindowTitle(kTitle() + QLatin1Char(' ') + SparkPlug::applicationName());
+    // The title names the application, after the word a translation may put before it.
+    setWindowTitle(QStringList{kTitle(), SparkPlug::applicationName()}.join(QLatin1Char(' ')).trimmed());
     m_status->setText(QString());
 
     if (mode == SparkPlug::UpdaterModeReady) {
@@ -186,7 +197,7 @@ void SparkPlugProgress::ShowWithMode(int mode, const QSharedPointer<SparkPlug>& 
     }
 
     // The window takes the size its new texts need at once.
-    layout()->activate();
+    placeControls();
     // A stage that failed at once has closed the window behind its message: it stays closed.
     if (!isClosed())
         showInFront();

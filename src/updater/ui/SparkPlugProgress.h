@@ -58,6 +58,8 @@ protected:
 
 private:
     SparkPlugProgress();
+    // Places the controls for the display, grown where their texts need more room, and sizes the window to them.
+    void placeControls();
     void makeInstaller();
     void StartDownload();
     void StartExtract();

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QLayout>
 #include <QList>
 #include <QPointer>
 #include <QGuiApplication>
@@ -49,7 +48,10 @@ UpdaterWindow::UpdaterWindow(Qt::WindowFlags buttons) : QDialog(nullptr)
     setModal(false);
     openWindows().append(this);
     watchForQuit();
-    ScreenFit::keepWithin(this);
+    ScreenFit::keepWithin(this, [this] {
+        fitToRoom();
+        ScreenFit::fitWithin(this);
+    });
 }
 
 UpdaterWindow::~UpdaterWindow() { openWindows().removeAll(this); }
@@ -92,9 +94,6 @@ void UpdaterWindow::closeEvent(QCloseEvent* event)
 
 void UpdaterWindow::centre()
 {
-    // At the size its layout gives it.
-    if (layout())
-        layout()->activate();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -28,6 +28,9 @@ protected:
     void reject() override {}
     // Places the window in the middle of the main screen.
     void centre();
+    // Bounds what the window needs (its least size) by the screen's room, which is known for certain only once the
+    // window manager has framed the window; then the window is fitted within the screen.
+    virtual void fitToRoom() {}
 
 private:
     bool m_closed = false;

@@ -2,14 +2,20 @@
 // Checks that a window, as a user sees it, lies within the screen and shows its controls and texts whole.
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -93,6 +99,23 @@ inline void expectPartsWithinWindow(QWidget* window, const char* what)
     }
 }
 
+// Where the style draws a button's caption: inside a push button's bevel, beside a radio button's or check box's
+// indicator. Empty for other buttons.
+inline QRect captionArea(const QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    option.text = button->text();
+    if (qobject_cast<const QPushButton*>(button))
+        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    if (qobject_cast<const QRadioButton*>(button))
+        return button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    if (qobject_cast<const QCheckBox*>(button))
+        return button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+    return {};
+}
+
 // Each label, button, field and pop-up menu of the window that shows has the room its text needs at the window's
 // font: no caption cut short, no field lower than its text.
 inline void expectTextsWhole(QWidget* window, const char* what)
@@ -116,12 +139,33 @@ inline void expectTextsWhole(QWidget* window, const char* what)
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (button->text().isEmpty())
                 continue;
-            EXPECT_GE(button->width(), button->minimumSizeHint().width())
+            const QRect area = captionArea(button);
+            if (area.isNull()) {
+                EXPECT_GE(button->width(), button->minimumSizeHint().width())
+                    << what << ": " << name << " \"" << button->text().toStdString() << "\"";
+                EXPECT_GE(button->height(), button->minimumSizeHint().height())
+                    << what << ": " << name << " \"" << button->text().toStdString() << "\"";
+                continue;
+            }
+            // The caption as drawn (a mnemonic mark takes no room) fits where the style draws it.
+            QString caption = button->text();
+            caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+            caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+            EXPECT_GE(area.width(), button->fontMetrics().horizontalAdvance(caption))
                 << what << ": " << name << " \"" << button->text().toStdString() << "\"";
-            EXPECT_GE(button->height(), button->minimumSizeHint().height())
+            EXPECT_GE(area.height(), button->fontMetrics().height())
                 << what << ": " << name << " \"" << button->text().toStdString() << "\"";
-        } else if (qobject_cast<QComboBox*>(w)
-                   || (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parent()))) {
+            EXPECT_TRUE(button->rect().contains(area)) << what << ": " << name;
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            // The chosen item's text is drawn in the field part of the menu's button.
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            option.rect = combo->rect();
+            const QRect field =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            EXPECT_GE(field.height(), combo->fontMetrics().height()) << what << ": " << name;
+        } else if (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parent())) {
             EXPECT_GE(w->height(), w->minimumSizeHint().height()) << what << ": " << name;
         }
     }

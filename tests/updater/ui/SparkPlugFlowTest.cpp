@@ -173,7 +173,7 @@ TEST_F(SparkPlugFlow, UserCheckShowsCheckingAndThenUpToDate)
     SparkPlugProgress* p = SparkPlugProgress::current();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isVisible());
-    EXPECT_EQ(p->windowTitle(), " Quavero");
+    EXPECT_EQ(p->windowTitle(), "Quavero");
     EXPECT_EQ(p->lblSubtitle()->text(), "Checking for updates...");
     EXPECT_EQ(p->lblStatus()->text(), "");
     EXPECT_EQ(p->pbProgress()->maximum(), 0);

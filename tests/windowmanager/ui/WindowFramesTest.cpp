@@ -362,3 +362,239 @@ TEST_P(LargeFont, EveryTextShowsWhole)
 
 INSTANTIATE_TEST_SUITE_P(Windows, LargeFont, ::testing::ValuesIn(kWindows),
                          [](const auto& info) { return TestSupport::caseName(info.param.name); });
+
+namespace {
+
+// A control's place in its window's own area, as a user sees it at the usual font.
+struct Place {
+    const char* control;
+    int index; // among the controls of that name (the CD entry chooser's rows), else 0
+    QRect place;
+};
+
+// A window at the usual font: its size and its controls' places.
+struct Specified {
+    const char* name;
+    QSize size;
+    QList<Place> places;
+    std::function<QWidget*(TestQuavero& app, QSharedPointer<SparkPlug>& checker)> open;
+};
+
+void PrintTo(const Specified& s, std::ostream* os) { *os << s.name; }
+
+QWidget* openMetadataSheet(TestQuavero& app, QSharedPointer<SparkPlug>& checker) { return kWindows[3].open(app, checker); }
+
+QWidget* chooseAmong(TestQuavero& app, int count)
+{
+    QStringList titles;
+    for (int i = 1; i <= count; ++i)
+        titles << QStringLiteral("Artist %1 / Album %1").arg(i);
+    sheetSelectingCD::chooseAmong(&app.window(), titles, {});
+    return sheetSelectingCD::existing();
+}
+
+QWidget* progressIn(TestQuavero& app, QSharedPointer<SparkPlug>& checker, int mode)
+{
+    checker = offeredUpdate(app);
+    SparkPlugProgress::instance()->ShowWithMode(mode, checker);
+    return SparkPlugProgress::current();
+}
+
+const QList<Place> kProgressPlaces = {
+    {"cvApplicationIcon", 0, {21, 14, 64, 64}},
+    {"lblSubtitle", 0, {108, 14, 256, 20}},
+    {"pbProgress", 0, {108, 39, 256, 20}},
+    {"lblStatus", 0, {108, 67, 161, 20}},
+};
+
+const Specified kSpecified[] = {
+    {"MetadataSheet",
+     {460, 544},
+     {
+         {"sheetmetadataCover", 0, {130, 14, 128, 128}},
+         {"PushButton1", 0, {343, 503, 88, 21}},
+         {"sheetmetadataArtist", 0, {130, 151, 301, 23}},
+         {"sheetmetadataAlbum", 0, {130, 180, 301, 23}},
+         {"sheetmetadataTitle", 0, {130, 210, 301, 23}},
+         {"sheetmetadataYear", 0, {130, 329, 301, 23}},
+         {"ArtistLabel", 0, {16, 152, 102, 22}},
+         {"AlbumLabel", 0, {14, 179, 104, 22}},
+         {"TitleLabel", 0, {14, 209, 104, 22}},
+         {"YearLabel", 0, {14, 327, 104, 22}},
+         {"GenreLabel", 0, {14, 356, 104, 22}},
+         {"MetaCoverButton", 0, {270, 65, 161, 21}},
+         {"sheetmetadataNumber", 0, {130, 299, 40, 23}},
+         {"sheetmetadataNumberTotal", 0, {200, 299, 40, 23}},
+         {"TracknumberLabel", 0, {16, 297, 104, 22}},
+         {"OfLabel", 0, {169, 299, 26, 22}},
+         {"PushButton3", 0, {236, 503, 88, 21}},
+         {"sheetmetadataComposer", 0, {130, 270, 301, 23}},
+         {"sheetmetadataComments", 0, {130, 421, 301, 64}},
+         {"sheetmetadataAlbumPerformer", 0, {130, 240, 301, 23}},
+         {"AlbumPerformerLabel", 0, {0, 239, 118, 22}},
+         {"ComposerLabel", 0, {14, 270, 104, 22}},
+         {"CommentLabel", 0, {16, 419, 102, 22}},
+         {"CoverLabel", 0, {14, 67, 104, 22}},
+         {"MetaCoverButton1", 0, {270, 87, 161, 21}},
+         {"sheetmetadataCopyright", 0, {130, 389, 301, 23}},
+         {"CopyrightLabel", 0, {14, 388, 104, 22}},
+         {"sheetmetadataGenre", 0, {130, 360, 299, 19}},
+         {"pushbuttonnext", 0, {130, 503, 88, 20}},
+         {"pushbuttonPrev", 0, {24, 503, 88, 20}},
+         {"ProgressWheel1", 0, {342, 120, 16, 16}},
+     },
+     openMetadataSheet},
+    {"ChooseCDEntryTwo",
+     {485, 179},
+     {
+         {"RadioButton1", 0, {45, 69, 420, 18}},
+         {"RadioButton1", 1, {45, 99, 420, 18}},
+         {"Label1", 0, {17, 25, 383, 37}},
+         {"PushButton1", 0, {359, 139, 95, 20}},
+         {"PushButton2", 0, {245, 139, 95, 20}},
+     },
+     [](TestQuavero& app, QSharedPointer<SparkPlug>&) { return chooseAmong(app, 2); }},
+    {"ChooseCDEntryTen",
+     {485, 419},
+     {
+         {"RadioButton1", 0, {45, 69, 420, 18}},
+         {"RadioButton1", 4, {45, 189, 420, 18}},
+         {"RadioButton1", 5, {45, 220, 420, 18}},
+         {"RadioButton1", 8, {45, 310, 420, 18}},
+         {"RadioButton1", 9, {45, 341, 420, 18}},
+         {"Label1", 0, {17, 25, 383, 37}},
+         {"PushButton1", 0, {359, 379, 95, 20}},
+         {"PushButton2", 0, {245, 379, 95, 20}},
+     },
+     [](TestQuavero& app, QSharedPointer<SparkPlug>&) { return chooseAmong(app, 10); }},
+    {"SoftwareUpdate",
+     {586, 369},
+     {
+         {"cvApplicationIcon", 0, {21, 20, 64, 64}},
+         {"lblSubtitle", 0, {108, 14, 457, 20}},
+         {"lblDescription", 0, {108, 40, 457, 29}},
+         {"lblReleasenotes", 0, {108, 80, 457, 17}},
+         {"hvReleasenotes", 0, {109, 102, 456, 210}},
+         {"sepLeft", 0, {108, 102, 1, 210}},
+         {"sepBottom", 0, {108, 312, 458, 1}},
+         {"sepRight", 0, {565, 102, 1, 210}},
+         {"sepTop", 0, {108, 101, 458, 1}},
+         {"pbInstallUpdate", 0, {439, 329, 127, 20}},
+         {"pbRemindMeLater", 0, {281, 329, 146, 20}},
+         {"pbSkipThisVersion", 0, {108, 329, 146, 20}},
+     },
+     [](TestQuavero& app, QSharedPointer<SparkPlug>& checker) { return kWindows[6].open(app, checker); }},
+    {"UpdateProgressChecking",
+     {384, 107},
+     kProgressPlaces + QList<Place>{{"pbCancel", 0, {281, 67, 83, 20}}},
+     [](TestQuavero& app, QSharedPointer<SparkPlug>& checker) {
+         return progressIn(app, checker, SparkPlug::UpdaterModeChecking);
+     }},
+    {"UpdateProgressReady",
+     {384, 107},
+     kProgressPlaces + QList<Place>{{"pbCancel", 0, {214, 67, 150, 20}}},
+     [](TestQuavero& app, QSharedPointer<SparkPlug>& checker) {
+         return progressIn(app, checker, SparkPlug::UpdaterModeReady);
+     }},
+};
+
+// The control of a place, found by its name (and index) among the window's controls.
+QWidget* controlAt(QWidget* window, const Place& p)
+{
+    int seen = 0;
+    for (QWidget* w : window->findChildren<QWidget*>(QString::fromLatin1(p.control))) {
+        if (w->property("index").isValid() ? w->property("index").toInt() == p.index : seen++ == p.index)
+            return w;
+    }
+    return nullptr;
+}
+
+QRect inWindow(QWidget* window, const QWidget* control)
+{
+    return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+}
+
+// Opens each window at a font of `points` (the usual font at 0).
+class WindowGeometry : public ::testing::TestWithParam<Specified> {
+protected:
+    void TearDown() override
+    {
+        closeEveryWindow();
+        QApplication::setFont(m_usual);
+    }
+
+    QWidget* open(double points)
+    {
+        if (points > 0) {
+            QFont font = m_usual;
+            font.setPointSizeF(points);
+            QApplication::setFont(font);
+        }
+        showMainWindow(app);
+        QWidget* w = GetParam().open(app, m_checker);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 5000)) << GetParam().name;
+        }
+        return w;
+    }
+
+    QFont m_usual = QApplication::font();
+    TestQuavero app;
+    QSharedPointer<SparkPlug> m_checker;
+};
+
+} // namespace
+
+// At the usual font each window has its size, and each control its place.
+TEST_P(WindowGeometry, AtTheUsualFontEachControlHasItsPlace)
+{
+    QWidget* w = open(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->size(), GetParam().size) << describe(w->geometry());
+    for (const Place& p : GetParam().places) {
+        QWidget* control = controlAt(w, p);
+        ASSERT_NE(control, nullptr) << p.control << " " << p.index;
+        EXPECT_EQ(inWindow(w, control), p.place)
+            << p.control << " " << p.index << " at " << describe(inWindow(w, control));
+    }
+    expectTextsWhole(w, GetParam().name);
+}
+
+// At 16 and at 20 points each window grows from its size and each control from its place: none is smaller than at
+// the usual font, controls apart stay apart, and every text shows whole.
+TEST_P(WindowGeometry, AtLargerFontsTheWindowGrowsAndEveryTextShowsWhole)
+{
+    for (const double points : {16.0, 20.0}) {
+        SCOPED_TRACE(std::to_string(int(points)) + " pt");
+        QWidget* w = open(points);
+        ASSERT_NE(w, nullptr);
+        const QSize usual = GetParam().size;
+        EXPECT_GE(w->width(), usual.width());
+        EXPECT_GT(w->height(), usual.height());
+        EXPECT_GE(w->minimumWidth(), usual.width());
+        EXPECT_GE(w->minimumHeight(), usual.height());
+        QList<QPair<const Place*, QRect>> shown;
+        for (const Place& p : GetParam().places) {
+            QWidget* control = controlAt(w, p);
+            ASSERT_NE(control, nullptr) << p.control << " " << p.index;
+            const QRect r = inWindow(w, control);
+            EXPECT_GE(r.width(), p.place.width()) << p.control << " " << p.index;
+            EXPECT_GE(r.height(), p.place.height()) << p.control << " " << p.index;
+            EXPECT_TRUE(w->rect().contains(r)) << p.control << " " << p.index << " at " << describe(r);
+            if (control->isVisibleTo(w))
+                shown << qMakePair(&p, r);
+        }
+        for (const auto& [a, ra] : shown)
+            for (const auto& [b, rb] : shown)
+                if (a != b && !a->place.intersects(b->place)) {
+                    EXPECT_FALSE(ra.intersects(rb)) << a->control << " " << a->index << " and " << b->control
+                                                    << " " << b->index << " at " << describe(ra) << ", "
+                                                    << describe(rb);
+                }
+        expectTextsWhole(w, GetParam().name);
+        closeEveryWindow();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowGeometry, ::testing::ValuesIn(kSpecified),
+                         [](const auto& info) { return TestSupport::caseName(info.param.name); });
