@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -222,7 +223,10 @@ TEST_F(SparkPlugFlow, ANewerVersionOpensTheUpdateWindow)
     // Quit and Install Update side by side at the bottom right, under the release notes.
     const QRect quit = d->pbRemindMeLater()->geometry();
     const QRect install = d->pbInstallUpdate()->geometry();
-    EXPECT_EQ(install.right(), d->lblReleasenotes()->geometry().right());
+    // Its right edge in line with the frame around the release notes.
+    const QFrame* frameTop = d->findChild<QFrame*>(QStringLiteral("sepTop"));
+    ASSERT_NE(frameTop, nullptr);
+    EXPECT_EQ(install.right(), frameTop->geometry().right());
     EXPECT_LT(quit.right(), install.left());
     EXPECT_EQ(quit.top(), install.top());
     EXPECT_LT(d->hvReleasenotes()->geometry().bottom(), install.top());

@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QStackedWidget>
@@ -106,6 +108,12 @@ MainWindow& showMainWindow(TestQuavero& app)
     MainWindow& main = app.window();
     main.show();
     expectFramedWithinScreen(&main, "main window", 4);
+    // The content is no wider than the window shows it: nothing at its right edge (a row's codec menu and status
+    // dot, the middle of the file count) lies beyond the window.
+    const QScrollArea* content = main.contentScroll();
+    EXPECT_LE(content->widget()->width(), content->viewport()->width())
+        << "content " << describe(content->widget()->geometry()) << " in " << describe(content->viewport()->geometry());
+    EXPECT_FALSE(content->horizontalScrollBar()->isVisible());
     return main;
 }
 
