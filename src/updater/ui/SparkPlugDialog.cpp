@@ -178,7 +178,10 @@ void SparkPlugDialog::growToTexts()
     }
     m_grown = Placement::grow(QSize(kWidth, kHeight), m_items);
     fitToRoom();
-    if (width() < minimumWidth() || height() < minimumHeight())
+    // A window not yet shown opens at that size; one on the screen keeps the size the user gave it, where it can.
+    if (!isVisible())
+        resize(minimumSize());
+    else if (width() < minimumWidth() || height() < minimumHeight())
         resize(size().expandedTo(minimumSize()));
     placeControls();
 }

@@ -581,6 +581,8 @@ TEST_P(WindowGeometry, AtLargerFontsTheWindowGrowsAndEveryTextShowsWhole)
         EXPECT_GT(w->height(), usual.height());
         EXPECT_GE(w->minimumWidth(), usual.width());
         EXPECT_GE(w->minimumHeight(), usual.height());
+        // It opens at the size its controls need, no larger.
+        EXPECT_EQ(w->size(), w->minimumSize());
         QList<QPair<const Place*, QRect>> shown;
         for (const Place& p : GetParam().places) {
             QWidget* control = controlAt(w, p);
