@@ -272,5 +272,6 @@ mkdir -p "$dest" && cp "$work/build/ffmpeg" "$dest/ffmpeg.new" && mv -f "$dest/f
   || fail "cannot store the build in $dest"
 printf '%s\n' "${configuration[@]}" >"$dest/configuration.txt"
 build_inputs >"$dest/build-inputs.txt"
+rm -f "$record"
 say "built $helper in $((SECONDS - started)) s"
 echo "$helper"
