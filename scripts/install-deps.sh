@@ -45,7 +45,8 @@ cannot() {
 }
 apt=(apt-get)
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || cannot "the program needs ${missing[*]}, which are not installed; installing them takes root, and there is no sudo here"
+  command -v sudo >/dev/null ||
+    cannot "the program needs ${missing[*]}, which are not installed; installing them takes root, and there is no sudo here"
   apt=(sudo apt-get)
 fi
 
