@@ -173,11 +173,12 @@ if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null; then root=(sudo -n); else sudo_missing=1; fi
 fi
 apt=("${root[@]}" apt-get -o DPkg::Lock::Timeout=600 -qq)
-needs_root() { [ -z "$sudo_missing" ] || fail "$1 takes root, and there is no sudo here"; }
+# needs_root <what> [<the command root would run>]
+needs_root() { [ -z "$sudo_missing" ] || fail "$1 takes root, and there is no sudo here${2:+ (as root: $2)}"; }
 
 if [ ${#missing[@]} -gt 0 ]; then
   install="apt-get install --no-install-recommends ${missing[*]}"
-  needs_root "installing the build's packages (as root: $install)"
+  needs_root "installing the build's packages" "$install"
   say "installing the build's packages: ${missing[*]}"
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >&2 \
     || { "${apt[@]}" update >&2 && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends \
@@ -226,7 +227,7 @@ add_source_entries() {
 
 if ! has_source; then
   needs_root "adding the source package's entries to apt's sources"
-  add_source_entries || fail "no Debian archive entry to take the source package from"
+  add_source_entries || fail "cannot add this release's archive entries as deb-src to apt's sources"
   say "reading the source package lists"
   "${apt[@]}" update >&2 || fail "apt-get update failed"
   has_source || fail "the archive has no source package ffmpeg $version"
