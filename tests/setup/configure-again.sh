@@ -24,7 +24,7 @@ cat >"$tools/dpkg-query" <<STANDIN
 #!/bin/sh
 echo dpkg-query >>"$work/asked"
 if [ -f "$work/upgraded" ]; then
-  "$(command -v dpkg-query)" "\$@" | sed 's/^\\(cmake\\( [^ ]*\\)*\\) [^ ]*\$/\\1 99.0-1/'
+  "$(command -v dpkg-query)" "\$@" | sed '/\(^\| \)cmake /s/ [^ ]*\$/ 99.0-1/'
 else
   exec "$(command -v dpkg-query)" "\$@"
 fi

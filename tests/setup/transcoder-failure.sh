@@ -50,7 +50,7 @@ STANDIN
 # A dpkg-query that, asked for the libraries' versions, reports another version of zlib's package.
 cat >"$work/newer-zlib/dpkg-query" <<STANDIN
 #!/bin/sh
-"$(command -v dpkg-query)" "\$@" | sed 's/^\(zlib1g-dev\( [^ ]*\)*\) [^ ]*$/\1 99.0-1/'
+"$(command -v dpkg-query)" "\$@" | sed '/\(^\| \)zlib1g-dev /s/ [^ ]*\$/ 99.0-1/'
 STANDIN
 chmod +x "$bin"/* "$work/newer-zlib/dpkg-query"
 
