@@ -7,7 +7,9 @@
 # dpkg never reports such a name installed, so every start would run apt-get again. Nor is any a transitional
 # package that only pulls in others (libgl1-mesa-dev): the list names those others (libgl-dev, libglvnd-dev). After an install, each name
 # must be reported installed; one that is not fails the set-up, naming it. `ctest -R setup_second_run` runs this
-# script a second time with apt-get, apt and sudo replaced by stand-ins that fail when called.
+# script a second time with apt-get, apt and sudo replaced by stand-ins that fail when called. Where it is not root
+# and there is no sudo, or sudo refuses, it fails with the command that installs what is missing, as root would type
+# it (`ctest -R setup_without_root`).
 set -euo pipefail
 
 packages=(
@@ -36,17 +38,17 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 # The command that installs what is missing, as root would type it. The names are this script's own.
-command="apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+install_command="apt-get update && apt-get install --no-install-recommends ${missing[*]}"
 cannot() {
-  say "$1. As root (e.g. after su -), run:"
-  echo "    $command" >&2
+  say "$*. As root (e.g. after su -), run:"
+  echo "    $install_command" >&2
   say "and start again."
   exit 1
 }
 apt=(apt-get)
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null ||
-    cannot "the program needs ${missing[*]}, which are not installed; installing them takes root, and there is no sudo here"
+  command -v sudo >/dev/null || cannot "the program needs ${missing[*]}, which are not installed; installing them" \
+    "takes root, and there is no sudo here"
   apt=(sudo apt-get)
 fi
 
