@@ -6,6 +6,8 @@
 #
 # Prints the built program's path on stdout; prints nothing where it cannot be built (no network, no source
 # package, a failed build), and the build then uses Debian's ffmpeg. Never fails the set-up. Messages go to stderr.
+# A build that failed is recorded (<key>/failed below) and not tried again until its key or the build's missing
+# packages change, or a start with QUAVERO_TRANSCODER_RETRY=1 asks for it.
 #
 # The build is kept outside the checkout, under a key made of what changes the program built: the source version,
 # the configure flags, the libraries linked statically, the installed versions of the libraries' packages, the
@@ -67,26 +69,43 @@ static_libraries=(xml2 icuuc icui18n icudata lzma mp3lame gsm)
 recipe=1
 
 [ "$(uname -m)" = x86_64 ] || fallback "builds are set up for amd64 only"
-version="$(dpkg-query -W -f='${Version}' ffmpeg 2>/dev/null)" || fallback "the ffmpeg package is not installed"
-[ -n "$version" ] || fallback "the ffmpeg package is not installed"
-plain_version="${version#*:}"                  # 5.1.9-0+deb12u1
-revision="${plain_version#*-}"                 # 0+deb12u1
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/quavero/coreaudiohelper"
 
+# One question to dpkg for the ffmpeg package's version and the libraries' packages: sets version, plain_version,
+# revision and libraries (a line "package <name> <version>" for each library package dpkg knows, sorted).
+ask_dpkg() {
+  local line
+  version=""
+  libraries=""
+  while IFS= read -r line; do
+    case "$line" in
+      "ffmpeg "*) version="${line#ffmpeg }" ;;
+      ?*) libraries+="package $line"$'\n' ;;
+    esac
+  done < <(dpkg-query -W -f='${Package} ${Version}\n' -- ffmpeg nasm "${library_packages[@]}" 2>/dev/null)
+  libraries="$(printf '%s' "$libraries" | sort)"
+  plain_version="${version#*:}"                  # 5.1.9-0+deb12u1
+  revision="${plain_version#*-}"                 # 0+deb12u1
+}
 # What changes the program built, one item a line; its hash names the build's folder.
 build_inputs() {
   echo "source ffmpeg $version"
   printf 'configure %s\n' --extra-version="$revision" "${configuration[@]}"
   printf 'static %s\n' "${static_libraries[@]}"
-  dpkg-query -W -f='package ${Package} ${Version}\n' nasm "${library_packages[@]}" 2>/dev/null | sort
+  [ -z "$libraries" ] || printf '%s\n' "$libraries"
   echo "compiler $(gcc -dumpfullversion 2>/dev/null)"
   [ "$recipe" -le 1 ] || echo "recipe $recipe"
 }
-# Sets key, dest and helper from the installed packages as they are now.
+# Sets key, dest, helper and the failure record from the installed packages as they are now.
 compute_key() {
-  key="$plain_version-$(build_inputs | sha256sum | cut -c1-12)"
+  local hash
+  ask_dpkg
+  [ -n "$version" ] || fallback "the ffmpeg package is not installed"
+  hash="$(build_inputs | sha256sum)"
+  key="$plain_version-${hash:0:12}"
   dest="$cache/$key"
   helper="$dest/ffmpeg"
+  record="$dest/failed"
 }
 compute_key
 if [ "${1:-}" = --print-key ]; then
@@ -106,24 +125,67 @@ use_cached() {
 
 use_cached
 
+# A build that failed is not tried again at every start (it may take minutes before it fails again). The failure is
+# recorded under the key, with the build's packages that were missing then: a start with the same key and the same
+# missing packages uses Debian's ffmpeg at once. A new key (another ffmpeg, library or compiler version) or a
+# missing package installed since tries again, and so does a start with QUAVERO_TRANSCODER_RETRY=1 or after the
+# record is removed.
+. "$(dirname "${BASH_SOURCE[0]}")/packages.sh" || fallback "cannot read $(dirname "${BASH_SOURCE[0]}")/packages.sh"
+read_packages "${build_packages[@]}"
+failure_inputs="missing: ${missing[*]}"
+record_text() {
+  local text=""
+  [ ! -f "$record" ] || IFS= read -r -d '' text <"$record"
+  printf '%s' "$text"
+}
+# Ends the script where the record holds a failure for this start's inputs. Asked to try again, only a failure
+# recorded since this start began (by the set-up it waited for) ends it: the record read then is the argument.
+skip_recorded_failure() {
+  local text reason
+  text="$(record_text)"
+  [ -n "$text" ] && [ "${text%%$'\n'*}" = "$failure_inputs" ] || return 0
+  [ "${QUAVERO_TRANSCODER_RETRY:-}" != 1 ] || [ "$text" != "$1" ] || return 0
+  reason="${text#*$'\n'reason: }"
+  fallback "the build failed at an earlier start (${reason%%$'\n'*}) and is not tried again until what it is" \
+    "built from changes; to try again, start with QUAVERO_TRANSCODER_RETRY=1 or remove $record"
+}
+seen="$(record_text)"
+skip_recorded_failure "$seen"
+
 mkdir -p "$cache" || fallback "cannot create $cache"
 # One build at a time: a second set-up waits for the first and then takes its result.
 exec 9>"$cache/.lock"
 flock 9 || fallback "cannot lock $cache"
 use_cached
+skip_recorded_failure "$seen"
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo -n"; fi
-apt=($SUDO apt-get -o DPkg::Lock::Timeout=600 -qq)
+# From here on a failure is recorded under the key (the time and process make each record its own).
+fail() {
+  mkdir -p "$dest" && printf '%s\nreason: %s\nat: %s %s\n' "$failure_inputs" "$*" "$EPOCHSECONDS" "$$" \
+    >"$record.new" && mv -f "$record.new" "$record"
+  fallback "$*; not tried again until what it is built from changes, or at a start with QUAVERO_TRANSCODER_RETRY=1"
+}
 
-. "$(dirname "${BASH_SOURCE[0]}")/packages.sh" || fallback "cannot read $(dirname "${BASH_SOURCE[0]}")/packages.sh"
-mapfile -t missing < <(missing_packages "${build_packages[@]}")
+# Root's commands go through sudo, never asking for a password, where this is not root.
+root=()
+sudo_missing=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null; then root=(sudo -n); else sudo_missing=1; fi
+fi
+apt=("${root[@]}" apt-get -o DPkg::Lock::Timeout=600 -qq)
+# needs_root <what> [<the command root would run>]
+needs_root() { [ -z "$sudo_missing" ] || fail "$1 takes root, and there is no sudo here${2:+ (as root: $2)}"; }
+
 if [ ${#missing[@]} -gt 0 ]; then
+  install="apt-get install --no-install-recommends ${missing[*]}"
+  needs_root "installing the build's packages" "$install"
   say "installing the build's packages: ${missing[*]}"
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >&2 \
     || { "${apt[@]}" update >&2 && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends \
-           "${missing[@]}" >&2; } || fallback "cannot install ${missing[*]}"
+           "${missing[@]}" >&2; } || fail "cannot install ${missing[*]} (as root: $install)"
   # The libraries' versions are part of the key: the build is kept under the key of what it is built with.
+  read_packages "${build_packages[@]}"
+  failure_inputs="missing: ${missing[*]}"
   compute_key
   use_cached
 fi
@@ -159,34 +221,35 @@ add_source_entries() {
   lines="$(awk -v code="$codename" '$1 == "deb" && ($3 == code || $3 ~ ("^" code "-(updates|security)$")) {
       $1 = "deb-src"; print }' /etc/apt/sources.list 2>/dev/null)"
   [ -n "$stanzas$lines" ] || return 1
-  [ -z "$stanzas" ] || printf '%s\n' "$stanzas" | $SUDO tee "$base.sources" >/dev/null || return 1
-  [ -z "$lines" ] || printf '%s\n' "$lines" | $SUDO tee "$base.list" >/dev/null || return 1
+  [ -z "$stanzas" ] || printf '%s\n' "$stanzas" | "${root[@]}" tee "$base.sources" >/dev/null || return 1
+  [ -z "$lines" ] || printf '%s\n' "$lines" | "${root[@]}" tee "$base.list" >/dev/null || return 1
 }
 
 if ! has_source; then
-  add_source_entries || fallback "no Debian archive entry to take the source package from"
+  needs_root "adding the source package's entries to apt's sources"
+  add_source_entries || fail "cannot add this release's archive entries as deb-src to apt's sources"
   say "reading the source package lists"
-  "${apt[@]}" update >&2 || fallback "apt-get update failed"
-  has_source || fallback "the archive has no source package ffmpeg $version"
+  "${apt[@]}" update >&2 || fail "apt-get update failed"
+  has_source || fail "the archive has no source package ffmpeg $version"
 fi
 
 work="$cache/build-$key"
 rm -rf "$cache"/build-*   # left by an interrupted build
-mkdir -p "$work/source" "$work/build" || fallback "cannot create $work"
+mkdir -p "$work/source" "$work/build" || fail "cannot create $work"
 trap 'rm -rf "$work"' EXIT
 
 started=$SECONDS
 say "building ffmpeg $version from Debian's source package (a few minutes, once)"
-(cd "$work/source" && apt-get -qq source "ffmpeg=$version" >&2) || fallback "cannot fetch the source package"
+(cd "$work/source" && apt-get -qq source "ffmpeg=$version" >&2) || fail "cannot fetch the source package"
 src="$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'ffmpeg-*' | head -n1)"
-[ -n "$src" ] && [ -x "$src/configure" ] || fallback "the source package has no configure script"
+[ -n "$src" ] && [ -x "$src/configure" ] || fail "the source package has no configure script"
 
 # A folder of the static archives alone, searched before the system's folders: the linker takes lib<name>.a
 # there before it would find lib<name>.so.
-mkdir -p "$work/static" || fallback "cannot create $work/static"
+mkdir -p "$work/static" || fail "cannot create $work/static"
 for l in "${static_libraries[@]}"; do
   archive="$(gcc -print-file-name="lib$l.a")"
-  [ "$archive" = "lib$l.a" ] || ln -sf "$archive" "$work/static/" || fallback "cannot link $archive"
+  [ "$archive" = "lib$l.a" ] || ln -sf "$archive" "$work/static/" || fail "cannot link $archive"
 done
 
 jobs="${QUAVERO_TRANSCODER_JOBS:-$(nproc)}"
@@ -197,18 +260,19 @@ jobs="${QUAVERO_TRANSCODER_JOBS:-$(nproc)}"
     make -j"$jobs" >"$work/make.log" 2>&1
 ) || {
   tail -n 20 "$work/configure.log" "$work/build/ffbuild/config.log" "$work/make.log" >&2 2>/dev/null
-  fallback "the build failed"
+  fail "the build failed"
 }
-works "$work/build/ffmpeg" || fallback "the built program does not run"
+works "$work/build/ffmpeg" || fail "the built program does not run"
 # A function that a static archive defines must come from that archive: where a shared library linked earlier
 # defines the same name, the linker leaves the archive's own out, and the program would run the other one.
 borrowed="$(comm -12 <(nm -D --undefined-only "$work/build/ffmpeg" | awk '{sub(/@.*/, "", $2); print $2}' | sort -u) \
   <(nm --defined-only "$work"/static/*.a 2>/dev/null | awk '$2 ~ /^[TDBR]$/ {print $3}' | sort -u))"
-[ -z "$borrowed" ] || fallback "the build takes functions of its static libraries from shared ones: $(echo $borrowed)"
+[ -z "$borrowed" ] || fail "the build takes functions of its static libraries from shared ones: $(echo $borrowed)"
 
 mkdir -p "$dest" && cp "$work/build/ffmpeg" "$dest/ffmpeg.new" && mv -f "$dest/ffmpeg.new" "$helper" \
-  || fallback "cannot store the build in $dest"
+  || fail "cannot store the build in $dest"
 printf '%s\n' "${configuration[@]}" >"$dest/configuration.txt"
 build_inputs >"$dest/build-inputs.txt"
+rm -f "$record"
 say "built $helper in $((SECONDS - started)) s"
 echo "$helper"

@@ -7,7 +7,9 @@
 # dpkg never reports such a name installed, so every start would run apt-get again. Nor is any a transitional
 # package that only pulls in others (libgl1-mesa-dev): the list names those others (libgl-dev, libglvnd-dev). After an install, each name
 # must be reported installed; one that is not fails the set-up, naming it. `ctest -R setup_second_run` runs this
-# script a second time with apt-get, apt and sudo replaced by stand-ins that fail when called.
+# script a second time with apt-get, apt and sudo replaced by stand-ins that fail when called. Where it is not root
+# and there is no sudo, or sudo refuses, it fails with the command that installs what is missing, as root would type
+# it (`ctest -R setup_without_root`).
 set -euo pipefail
 
 packages=(
@@ -25,22 +27,41 @@ packages=(
 say() { echo "install-deps: $*" >&2; }
 . "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
-mapfile -t missing < <(missing_packages "${packages[@]}")
+# With --versions, prints "<package> <version>" for each package of the list on stdout (the set-up configures the
+# build again when one of them changed); everything else goes to stderr.
+print_versions() { [ "${1:-}" != --versions ] || printf '%s' "$versions"; }
+
+read_packages "${packages[@]}"
 if [ ${#missing[@]} -eq 0 ]; then
+  print_versions "$@"
   exit 0
 fi
 
-say "installing ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The command that installs what is missing, as root would type it. The names are this script's own.
+install_command="apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+cannot() {
+  say "$*. As root (e.g. after su -), run:"
+  echo "    $install_command" >&2
+  say "and start again."
+  exit 1
+}
+apt=(apt-get)
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || cannot "the program needs ${missing[*]}, which are not installed; installing them" \
+    "takes root, and there is no sudo here"
+  apt=(sudo apt-get)
+fi
 
-mapfile -t still < <(missing_packages "${packages[@]}")
-if [ ${#still[@]} -gt 0 ]; then
-  say "dpkg does not report ${still[*]} installed: each is a name that another package provides, or could not be" \
+say "installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${apt[@]}" update -qq >&2 && "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >&2 ||
+  cannot "could not install ${missing[*]}"
+
+read_packages "${packages[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  say "dpkg does not report ${missing[*]} installed: each is a name that another package provides, or could not be" \
     "installed. Name the package that provides it in scripts/install-deps.sh (apt-cache showpkg <name> lists it" \
     "under Reverse Provides); until then every start runs apt-get again."
   exit 1
 fi
+print_versions "$@"

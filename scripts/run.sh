@@ -3,5 +3,6 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$here/scripts/prepare-build.sh"
-cmake --build "$build" --target quavero quavero_resources
+# Ninja itself, which the folder is configured for: `cmake --build` would start one more program to start it.
+ninja -C "$build" quavero quavero_resources
 exec "$build/quavero" "$@"

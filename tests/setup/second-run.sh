@@ -58,7 +58,7 @@ if [ "$plant" = --virtual ]; then
 elif [ "$plant" = --held ]; then
   sed -n '/^packages=($/,/^)$/p' "$deps" | tr -s ' ' '\n' | grep -qxF -- "$planted" \
     || { echo "FAIL: install-deps.sh does not list $planted"; exit 1; }
-  printf '#!/bin/sh\n"%s" "$@" | sed "s/^%s install ok installed$/%s hold ok installed/"\n' \
+  printf '#!/bin/sh\n"%s" "$@" | sed "s/^%s install ok installed\\( \\|$\\)/%s hold ok installed\\1/"\n' \
     "$(command -v dpkg-query)" "$planted" "$planted" >"$work/bin/dpkg-query"
   chmod +x "$work/bin/dpkg-query"
   held="$("$work/bin/dpkg-query" -W -f='${Package} ${Status}\n' "$planted" 2>/dev/null)"

@@ -25,16 +25,12 @@ if [ -z "$original" ]; then
 fi
 echo "key: $original"
 
-# A dpkg-query that, asked for the libraries' versions, reports another version of zlib's package (which
-# install-deps.sh installs everywhere), whether or not the package is installed here.
+# A dpkg-query that reports another version of zlib's package (which install-deps.sh installs everywhere), in
+# whatever form it is asked for: the version is the last field of its line.
 mkdir -p "$work/newer-zlib"
 cat >"$work/newer-zlib/dpkg-query" <<STANDIN
 #!/bin/sh
-case "\$2" in
-  -f=package*) "$(command -v dpkg-query)" "\$@" | grep -v '^package zlib1g-dev '
-               echo 'package zlib1g-dev 99.0-1' ;;
-  *) exec "$(command -v dpkg-query)" "\$@" ;;
-esac
+"$(command -v dpkg-query)" "\$@" | sed '/\(^\| \)zlib1g-dev /s/ [^ ]*\$/ 99.0-1/'
 STANDIN
 chmod +x "$work/newer-zlib/dpkg-query"
 
