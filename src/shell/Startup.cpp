@@ -41,7 +41,8 @@ void endWithoutTheLoop()
 {
     if (!loopRunning.exchange(false))
         return;
-    qCWarning(lcApp, "The program ends from inside its event loop: a batch still running is stopped.");
+    qCWarning(lcApp, "The program ends from inside its event loop (its display went away?): our tools end, and the "
+                     "outputs they had begun are removed.");
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && app->thread() == QThread::currentThread())
         ToolProcess::endAll();
