@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include "platform/RawPaths.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemVersion.h"
@@ -210,6 +212,64 @@ QList<QByteArray> documentsFromArguments(const QList<QByteArray>& arguments, con
         const QByteArray abs = RawPaths::absolute(a, workingFolder);
         if (!out.contains(abs))
             out << abs;
+    }
+    return out;
+}
+
+namespace {
+// The toolkit's options that take the next word as their value: the application's and the window system's
+// (a leading "--" reads as "-").
+bool takesValue(QByteArray option)
+{
+    if (option.startsWith("--"))
+        option.remove(0, 1);
+    static const QList<QByteArray> withValue{"-platform",
+                                             "-platformpluginpath",
+                                             "-platformtheme",
+                                             "-plugin",
+                                             "-qwindowgeometry",
+                                             "-geometry",
+                                             "-qwindowtitle",
+                                             "-title",
+                                             "-qwindowicon",
+                                             "-icon",
+                                             "-session",
+                                             "-style",
+                                             "-stylesheet",
+                                             "-display",
+                                             "-name",
+                                             "-visual"};
+    return withValue.contains(option);
+}
+} // namespace
+
+QList<Argument> readArguments(const QList<QByteArray>& arguments, const QByteArray& workingFolder)
+{
+    const auto exists = [&workingFolder](const QByteArray& word) {
+        if (word.isEmpty())
+            return false;
+        struct stat st {};
+        return ::lstat(RawPaths::absolute(word, workingFolder).constData(), &st) == 0;
+    };
+    QList<Argument> out;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QByteArray& word = arguments.at(i);
+        if (optionsEnded || exists(word) || !word.startsWith('-')) {
+            out << Argument::Name;
+            continue;
+        }
+        if (word == "--") {
+            out << Argument::EndOfOptions;
+            optionsEnded = true;
+            continue;
+        }
+        out << Argument::ToolkitOption;
+        if (takesValue(word) && i + 1 < arguments.size() && arguments.at(i + 1) != "--"
+            && !exists(arguments.at(i + 1))) {
+            out << Argument::ToolkitOption;
+            ++i;
+        }
     }
     return out;
 }

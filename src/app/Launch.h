@@ -39,4 +39,19 @@ QString desktopExecCommand(const QString& programPath);
 // bytes, as the system gave them: a name need not be valid UTF-8.
 QList<QByteArray> documentsFromArguments(const QList<QByteArray>& arguments, const QByteArray& workingFolder);
 
+// What one word of the command line is. The program reads its command line before the toolkit does and hands
+// the toolkit only its options, so a file whose name looks like one ("-style=x.mp3", "-qwindowtitle") is opened
+// like any other file.
+enum class Argument {
+    Name,          // a file or folder to open
+    ToolkitOption, // an option of the toolkit or of the window system, or the value such an option takes
+    EndOfOptions,  // "--": every word after it is a name
+};
+// Each word of arguments (argv[1..]) read in turn: a word that names an existing file or folder (relative to
+// workingFolder, or absolute; a link counts, whatever it points at) is always a name, as is every word after
+// "--". Any other word that begins with "-" is a toolkit option; one that takes a value ("-style fusion") takes
+// the next word with it, unless that word is an existing file or "--". The remaining words are names (a file
+// that is not there is reported as such when it is opened).
+QList<Argument> readArguments(const QList<QByteArray>& arguments, const QByteArray& workingFolder);
+
 } // namespace Launch

@@ -122,6 +122,8 @@ void MainEngine::conversionEnded(const ToolProcess::Result& result)
             return;
         }
         m_audioVerified = true;
+        // A whole output from here on: even an abrupt end of the program leaves it.
+        m_output.settle();
         if (m_stopping) {
             stopAfterAudio();
             return;

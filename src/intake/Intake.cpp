@@ -23,6 +23,7 @@
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
+#include "platform/Logging.h"
 #include "platform/SpecialFolders.h"
 
 namespace {
@@ -393,8 +394,12 @@ void Intake::appendRow(QueueRow row) { m_rows.push_back(std::move(row)); }
 
 void Intake::flushRows()
 {
-    if (!m_rows.empty())
-        m_queue.appendRows(std::exchange(m_rows, {}));
+    if (m_rows.empty())
+        return;
+    if (lcIntake().isDebugEnabled())
+        for (const QueueRow& r : m_rows)
+            qCDebug(lcIntake).noquote() << "queued:" << r.sourcePath;
+    m_queue.appendRows(std::exchange(m_rows, {}));
 }
 
 void Intake::commit(Job& job)

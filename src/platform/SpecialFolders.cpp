@@ -4,7 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace SpecialFolders {
 
@@ -41,12 +47,125 @@ bool& temporaryRefused()
 }
 } // namespace
 
+namespace {
+// The run's private folder, with the note of its owner, so that a later start can tell whether it is left over.
+struct OwnedFolder {
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/quavero-XXXXXX")};
+    OwnedFolder()
+    {
+        if (!dir.isValid())
+            return;
+        QSaveFile note(QDir(dir.path()).filePath(QString::fromLatin1(kOwnerNote)));
+        if (note.open(QIODevice::WriteOnly)) {
+            note.write(ownerNote(thisProcess()));
+            note.commit();
+        }
+    }
+};
+
+QByteArray readSmallFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+}
+
+// The start time of process pid in clock ticks since the boot (the 22nd field of its stat); empty when there is
+// no such process.
+QByteArray startTimeOf(qint64 pid)
+{
+    const QByteArray stat = readSmallFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    // The name in parentheses may hold blanks and parentheses itself: the fields are counted after the last ")".
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    const QList<QByteArray> fields = stat.mid(close + 1).simplified().split(' ');
+    // The fields after the name begin with the third (the state); the start time is the 22nd.
+    return fields.size() > 19 ? fields.at(19) : QByteArray();
+}
+
+QByteArray bootId() { return readSmallFile(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed(); }
+
+// When the machine started (seconds since the epoch); 0 when unknown.
+qint64 bootTime()
+{
+    for (const QByteArray& line : readSmallFile(QStringLiteral("/proc/stat")).split('\n'))
+        if (line.startsWith("btime "))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+bool isRunFolderName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^quavero-[A-Za-z0-9]{6}$"));
+    return pattern.match(name).hasMatch();
+}
+} // namespace
+
 QString temporary()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quavero-XXXXXX"));
-    if (temporaryRefused() || !dir.isValid())
+    static OwnedFolder folder;
+    if (temporaryRefused() || !folder.dir.isValid())
         return {};
-    return dir.path();
+    return folder.dir.path();
+}
+
+Owner thisProcess() { return {qint64(::getpid()), bootId(), startTimeOf(qint64(::getpid()))}; }
+
+bool isRunning(const Owner& owner)
+{
+    if (owner.pid <= 0 || owner.boot != bootId())
+        return false;
+    const QByteArray start = startTimeOf(owner.pid);
+    return !start.isEmpty() && start == owner.start;
+}
+
+QByteArray ownerNote(const Owner& owner)
+{
+    return "pid " + QByteArray::number(owner.pid) + "\nboot " + owner.boot + "\nstart " + owner.start + "\n";
+}
+
+Owner ownerFromNote(const QByteArray& note)
+{
+    Owner o;
+    for (const QByteArray& line : note.split('\n')) {
+        if (line.startsWith("pid "))
+            o.pid = line.mid(4).trimmed().toLongLong();
+        else if (line.startsWith("boot "))
+            o.boot = line.mid(5).trimmed();
+        else if (line.startsWith("start "))
+            o.start = line.mid(6).trimmed();
+    }
+    if (o.boot.isEmpty() || o.start.isEmpty())
+        o.pid = 0;
+    return o;
+}
+
+QStringList sweepGoneRuns(const QString& parent)
+{
+    QStringList removed;
+    if (parent.isEmpty())
+        return removed;
+    // The runtime folder the single-instance lock falls back to has a name of the same shape: it is no run's.
+    const QString runtimeFallback = QStringLiteral("quavero-%1").arg(::getuid());
+    const qint64 booted = bootTime();
+    const QDir folder(parent);
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
+        if (!isRunFolderName(name) || name == runtimeFallback)
+            continue;
+        const QString path = folder.filePath(name);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        const QByteArray note = readSmallFile(QDir(path).filePath(QString::fromLatin1(kOwnerNote)));
+        const Owner owner = ownerFromNote(note);
+        const bool gone = owner.pid > 0 ? !isRunning(owner) : (booted > 0 && qint64(st.st_mtime) < booted);
+        if (!gone)
+            continue;
+        // removeRecursively() removes a link, never what it points at: the stand-ins of users' files stay.
+        if (QDir(path).removeRecursively())
+            removed << path;
+    }
+    return removed;
 }
 
 void refuseTemporaryForTests(bool refused) { temporaryRefused() = refused; }

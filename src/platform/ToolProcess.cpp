@@ -35,11 +35,13 @@ QString lastNonEmptyLine(const QByteArray& out)
 QString ToolProcess::Result::lastLine() const { return lastNonEmptyLine(output); }
 
 namespace {
-// Every ToolProcess that exists, so that none of the tools they started outlives the program.
+// Every ToolProcess that exists, so that none of the tools they started outlives the program. Never destroyed: an
+// end of the program from inside the event loop (the display went away) ends the tools while the program's statics
+// are being destroyed.
 QList<ToolProcess*>& allTools()
 {
-    static QList<ToolProcess*> tools;
-    return tools;
+    static QList<ToolProcess*>* const tools = new QList<ToolProcess*>;
+    return *tools;
 }
 } // namespace
 

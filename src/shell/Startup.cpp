@@ -3,21 +3,53 @@
 #include <QApplication>
 #include <QIcon>
 #include <QProcessEnvironment>
+#include <QDir>
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "app/FileTypes1.h"
 #include "app/globalFunctions.h"
 #include "app/Launch.h"
 #include "app/SingleInstance.h"
+#include "convert/PartialOutput.h"
 #include "shell/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "platform/EndRequests.h"
 #include "platform/Logging.h"
 #include "platform/RawPaths.h"
+#include "platform/SpecialFolders.h"
 #include "platform/ToolPaths.h"
 #include "platform/ToolProcess.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "settings/ui/Prefwindow.h"
+
+namespace {
+
+// True while the program's event loop runs.
+std::atomic<bool> loopRunning{false};
+
+// The program ends while its event loop runs: the display went away and the window system's plugin called exit().
+// Our tools end (ours only, by their ids), and the outputs they had begun and not finished go; the sources stay.
+void endWithoutTheLoop()
+{
+    if (!loopRunning.exchange(false))
+        return;
+    qCWarning(lcApp, "The program ends from inside its event loop (its display went away?): our tools end, and the "
+                     "outputs they had begun are removed.");
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->thread() == QThread::currentThread())
+        ToolProcess::endAll();
+    PartialOutput::removeUnsettled();
+}
+
+} // namespace
 
 namespace Startup {
 
@@ -38,7 +70,20 @@ void takeHandOvers(SingleInstance& instance, Quavero& app)
 
 int run(int argc, char** argv)
 {
-    QApplication qapp(argc, argv);
+    // The command line is read before the toolkit sees it: the toolkit gets only its own options, so that no file
+    // whose name looks like one of them is taken from the user.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    const QByteArray workingFolder = RawPaths::currentFolder();
+    const QList<Launch::Argument> kinds = Launch::readArguments(arguments, workingFolder);
+    std::vector<char*> toolkitArgv{argv[0]};
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        if (kinds.at(i) == Launch::Argument::ToolkitOption)
+            toolkitArgv.push_back(argv[i + 1]);
+    int toolkitArgc = int(toolkitArgv.size());
+    toolkitArgv.push_back(nullptr);
+    QApplication qapp(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(QString::fromLatin1(Launch::kApplicationName));
     QApplication::setApplicationDisplayName(QStringLiteral("Quavero"));
 
@@ -46,11 +91,15 @@ int run(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Launch::kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(ToolPaths::resource(QStringLiteral("quavero.png"))));
 
-    // The files named on the command line, by their bytes (Qt has taken its own options out of argv).
-    QList<QByteArray> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QByteArray(argv[i]);
-    const QList<QByteArray> documents = Launch::documentsFromArguments(arguments, RawPaths::currentFolder());
+    // The files named on the command line, by their bytes, in their order. A word the toolkit left in its argv
+    // was no option of its own: it is a name after all (one that is not there is reported when it is opened).
+    const QSet<const char*> leftByToolkit(toolkitArgv.begin() + 1, toolkitArgv.begin() + toolkitArgc);
+    QList<QByteArray> named;
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        if (kinds.at(i) == Launch::Argument::Name
+            || (kinds.at(i) == Launch::Argument::ToolkitOption && leftByToolkit.contains(argv[i + 1])))
+            named << arguments.at(i);
+    const QList<QByteArray> documents = Launch::documentsFromArguments(named, workingFolder);
 
     // A later start in the same desktop session hands its files to the running copy and ends.
     SingleInstance instance(SingleInstance::endpoint(QProcessEnvironment::systemEnvironment()));
@@ -76,6 +125,11 @@ int run(int argc, char** argv)
         break;
     }
 
+    // This run's private temporary folder exists from the start, marked as this run's; the folders of runs that
+    // are gone (ended by kill -9, say) are removed meanwhile.
+    SpecialFolders::temporary();
+    QThreadPool::globalInstance()->start([] { SpecialFolders::sweepGoneRuns(QDir::tempPath()); });
+
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
 
@@ -97,9 +151,34 @@ int run(int argc, char** argv)
             app.Event_OpenDocument(f);
     });
 
-    const int code = qapp.exec();
-    // No tool of ours outlives the program: a preview, a drive tool, the transcoder, the update's unzip.
+    return exec();
+}
+
+int exec()
+{
+    // A logout, a service manager, Ctrl+C in a terminal or a closed terminal ends the program as its own end does:
+    // the event loop ends, and a batch still running is stopped as Stop stops it (Quavero::Event_Quitting) before
+    // the program goes.
+    EndRequests endRequests;
+    // A second request while the batch stops changes nothing: the stop has a time limit of its own.
+    QObject::connect(&endRequests, &EndRequests::endRequested, qApp, [ending = false](int signalNumber) mutable {
+        if (std::exchange(ending, true))
+            return;
+        qCInfo(lcApp, "Ending on signal %d.", signalNumber);
+        QCoreApplication::exit(0);
+    });
+    // The display going away ends the program from inside the event loop (the window system's plugin calls exit()),
+    // so neither the loop nor aboutToQuit comes back. A batch then ends as Stop would end it, without the loop.
+    static bool registered = false;
+    if (!std::exchange(registered, true))
+        std::atexit(endWithoutTheLoop);
+    loopRunning = true;
+    const int code = QCoreApplication::exec();
+    loopRunning = false;
+    // No tool of ours outlives the program: a preview, a drive tool, the transcoder, the update's unzip. An output
+    // whose job had not ended when the stop ran out of time is partial: it goes.
     ToolProcess::endAll();
+    PartialOutput::removeUnsettled();
     return code;
 }
 

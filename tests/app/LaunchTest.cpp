@@ -191,3 +191,44 @@ TEST(Launch, DocumentsFromArgumentsAreAbsoluteOnceAndKeepTheirBytes)
     EXPECT_EQ(got, (QList<QByteArray>{"/home/u/music/a.flac", "/x/b.mp3", "/home/u/c d.wav",
                                       "/home/u/music/caf\xE9.wav", "/x/z\xFF.ogg"}));
 }
+
+// Which words of a command line are names and which the toolkit's options: an existing file or folder is always a
+// name, however it is spelled; "--" ends the options; an option that takes a value takes the next word unless that
+// word is a file.
+TEST(Launch, ReadArgumentsHandsTheToolkitOnlyWhatIsNoFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"-style=x.mp3", "-qwindowtitle", "a.wav", "sub/-platform"}) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("-session")));
+    // A link that points nowhere is still a name the user gave.
+    ASSERT_TRUE(QFile::link(dir.filePath("gone.wav"), dir.filePath("-display")));
+    const QByteArray cwd = QFile::encodeName(dir.path());
+
+    using A = Launch::Argument;
+    const A N = A::Name, T = A::ToolkitOption, E = A::EndOfOptions;
+    struct Case {
+        QList<QByteArray> words;
+        QList<A> kinds;
+    };
+    const QList<Case> cases{
+        {{"-style=x.mp3"}, {N}},
+        {{"-qwindowtitle", "a.wav"}, {N, N}},
+        {{"-session", "-display"}, {N, N}},
+        {{"sub/-platform", cwd + "/-style=x.mp3"}, {N, N}},
+        {{"-style", "fusion", "a.wav"}, {T, T, N}},
+        {{"-style", "a.wav"}, {T, N}},
+        {{"--style=fusion", "-reverse", "a.wav"}, {T, T, N}},
+        {{"--qwindowtitle", "My Title", "missing.wav"}, {T, T, N}},
+        {{"-platform", "--", "-style=fusion", "--"}, {T, E, N, N}},
+        {{"--", "-qwindowtitle", "-x"}, {E, N, N}},
+        {{"-sync", "b"}, {T, N}},
+        {{"missing.wav", "", "-"}, {N, N, T}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Launch::readArguments(c.words, cwd), c.kinds) << c.words.join(' ').constData();
+}

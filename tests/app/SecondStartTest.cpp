@@ -29,12 +29,14 @@ struct Session {
     QString display = QStringLiteral(":71");
     QByteArray platform = "offscreen";
     QString runtime;
+    QString tmp; // the temporary folder (TMPDIR)
 
     Session()
     {
         for (const char* f : {"home", "config", "data", "cache", "run", "tmp"})
             QDir().mkpath(root.filePath(f));
         runtime = root.filePath("run");
+        tmp = root.filePath("tmp");
         ::chmod(QFile::encodeName(runtime).constData(), 0700);
     }
 
@@ -44,11 +46,11 @@ struct Session {
                 "XDG_CONFIG_HOME=" + QFile::encodeName(root.filePath("config")),
                 "XDG_DATA_HOME=" + QFile::encodeName(root.filePath("data")),
                 "XDG_CACHE_HOME=" + QFile::encodeName(root.filePath("cache")),
-                "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime), "TMPDIR=" + QFile::encodeName(root.filePath("tmp")),
+                "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime), "TMPDIR=" + QFile::encodeName(tmp),
                 "DISPLAY=" + display.toUtf8(), "XDG_SESSION_ID=4", "PATH=/usr/bin:/bin", "QT_QPA_PLATFORM=" + platform,
                 // No session bus: nothing reaches the desktop of whoever runs the tests.
                 "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus",
-                "QT_LOGGING_RULES=quavero.mainwindow.debug=true"};
+                "QT_LOGGING_RULES=quavero.mainwindow.debug=true;quavero.intake.debug=true"};
     }
 };
 
@@ -56,7 +58,8 @@ struct Session {
 // output kept in a file.
 class Copy {
 public:
-    Copy(const Session& s, const QList<QByteArray>& arguments, const QString& log) : m_log(log)
+    Copy(const Session& s, const QList<QByteArray>& arguments, const QString& log, const QString& workingFolder = {})
+        : m_log(log)
     {
         QList<QByteArray> args{QByteArray(QUAVERO_PROGRAM)};
         args += arguments;
@@ -73,6 +76,9 @@ public:
         const QByteArray logPath = QFile::encodeName(log);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const QByteArray folder = QFile::encodeName(workingFolder);
+        if (!folder.isEmpty())
+            posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
         if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             m_pid = 0;
         posix_spawn_file_actions_destroy(&actions);
@@ -113,6 +119,8 @@ public:
         QFile f(m_log);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // How often the copy queued a row for the file at path.
+    int timesQueued(const QByteArray& path) const { return log().count("queued: " + path + "\n"); }
     // How often the copy took an item handed over to it whose path ends in name.
     int timesHandedOver(const QByteArray& name) const
     {
@@ -143,13 +151,18 @@ bool waitForListener(const QString& runtime, int count = 1, int ms = 15000)
     return false;
 }
 
-bool waitUntil(const std::function<bool()>& done, int ms)
+using TestSupport::waitUntil;
+
+// The private temporary folder in tmp of the run with process id pid, as its owner's note names it; empty when
+// there is none.
+QString runFolderOf(const QString& tmp, qint64 pid)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QThread::msleep(50);
-    return done();
+    for (const QString& name : QDir(tmp).entryList({"quavero-*"}, QDir::Dirs | QDir::Hidden)) {
+        QFile note(QDir(tmp).filePath(name + "/.owner"));
+        if (note.open(QIODevice::ReadOnly) && note.readAll().startsWith("pid " + QByteArray::number(pid) + "\n"))
+            return QDir(tmp).filePath(name);
+    }
+    return {};
 }
 
 } // namespace
@@ -223,30 +236,15 @@ TEST(SecondStart, AStartOnAnotherScreenOfTheSameDisplayHandsOver)
 // The program's window on a real X display carries the class that its desktop entry names, so a dock links the two.
 TEST(SecondStart, TheWindowHasTheClassItsDesktopEntryNames)
 {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
-    if (xvfb.isEmpty() || xwininfo.isEmpty())
-        GTEST_SKIP() << "Xvfb or xwininfo is not installed";
-    // A display of its own; the server writes the number it took.
-    QProcess server;
-    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
-    ASSERT_TRUE(server.waitForStarted(10000));
-    const auto stopServer = qScopeGuard([&] {
-        server.terminate();
-        if (!server.waitForFinished(5000))
-            server.kill();
-        server.waitForFinished(5000);
-    });
-    QByteArray number;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            server.waitForReadyRead(50);
-            number += server.readAllStandardOutput();
-            return number.contains('\n');
-        },
-        15000));
+    if (xwininfo.isEmpty())
+        GTEST_SKIP() << "xwininfo is not installed";
+    // A display of its own.
+    TestSupport::VirtualDisplay screen;
+    if (screen.display().isEmpty())
+        GTEST_SKIP() << "no X server could be started (Xvfb)";
     Session s;
-    s.display = ":" + QString::fromLatin1(number.trimmed());
+    s.display = screen.display();
     s.platform = "xcb";
 
     const QByteArray entry = Launch::desktopEntryText(QStringLiteral(QUAVERO_PROGRAM));
@@ -288,4 +286,91 @@ TEST(SecondStart, TheCommandLineKeepsTheBytesOfAName)
     ASSERT_TRUE(waitUntil([&] { return first.timesHandedOver("caf\xC3\xA9.wav") == 1; }, 15000))
         << first.log().constData();
     EXPECT_EQ(first.log().count("\xEF\xBF\xBD"), 0); // no replacement character anywhere
+}
+
+// Files whose names the toolkit or the window system would read as their options, given on the command line by
+// relative names: each becomes a row, on the first start and when a later start hands them over; the name after
+// "-qwindowtitle" is not swallowed as its value either.
+TEST(SecondStart, FilesNamedLikeOptionsBecomeRowsOnEveryStart)
+{
+    Session s;
+    const QString folder = s.root.filePath("in");
+    QDir().mkpath(folder);
+    const QString mp3 = s.root.filePath("tone.mp3");
+    const QString wav = s.root.filePath("tone.wav");
+    ASSERT_TRUE(TestSupport::makeTone(mp3, 0.3));
+    ASSERT_TRUE(TestSupport::makeTone(wav, 0.3));
+    struct Named {
+        const char* name;
+        const QString& from;
+    };
+    const QList<Named> first{{"-style=x.mp3", mp3}, {"-qwindowtitle", wav}, {"song.wav", wav},
+                             {"-platform", wav},    {"-display", wav},      {"-reverse", wav}};
+    const QList<Named> later{{"-stylesheet=y.mp3", mp3}, {"-session", wav}, {"-name", wav}, {"--style=z.mp3", mp3}};
+    QList<QByteArray> firstNames, laterNames;
+    for (const auto& [list, names] : {std::pair{&first, &firstNames}, std::pair{&later, &laterNames}}) {
+        for (const Named& n : *list) {
+            ASSERT_TRUE(QFile::copy(n.from, QDir(folder).filePath(QString::fromLatin1(n.name)))) << n.name;
+            *names << QByteArray(n.name);
+        }
+    }
+
+    Copy running(s, firstNames, s.root.filePath("first.log"), folder);
+    for (const QByteArray& n : std::as_const(firstNames))
+        EXPECT_TRUE(waitUntil([&] { return running.timesQueued(QFile::encodeName(folder) + "/" + n) == 1; }, 20000))
+            << n.constData() << "\n"
+            << running.log().constData();
+
+    Copy second(s, laterNames, s.root.filePath("second.log"), folder);
+    ASSERT_TRUE(second.waitFor(20000)) << second.log().constData();
+    EXPECT_EQ(second.exitCode(), 0) << second.log().constData();
+    for (const QByteArray& n : std::as_const(laterNames))
+        EXPECT_TRUE(waitUntil([&] { return running.timesQueued(QFile::encodeName(folder) + "/" + n) == 1; }, 20000))
+            << n.constData() << "\n"
+            << running.log().constData();
+    EXPECT_TRUE(running.running());
+}
+
+// A run ended by kill -9 leaves its private temporary folder (its covers, its stand-ins) behind: the next start
+// removes it, links inside removed and never followed. The folder of a run that still lives, even one on another
+// display, and a folder without its owner's note are left alone.
+TEST(SecondStart, AStartRemovesTheFolderOfAKilledRunAndNoLiveOne)
+{
+    Session s;
+    Copy killed(s, {}, s.root.filePath("killed.log"));
+    ASSERT_TRUE(waitForListener(s.runtime)) << killed.log().constData();
+    QString killedFolder;
+    ASSERT_TRUE(waitUntil([&] { return !(killedFolder = runFolderOf(s.tmp, killed.pid())).isEmpty(); }, 10000));
+    // What a run keeps there: a cover, and a stand-in that points at a user's file.
+    const QString userFile = s.root.filePath("user.wav");
+    QFile(userFile).open(QIODevice::WriteOnly);
+    QFile(killedFolder + "/cover-1.jpg").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(userFile, killedFolder + "/stand-in.wav"));
+    ASSERT_TRUE(QDir().mkpath(killedFolder + "/update-abc123"));
+
+    Session other;
+    other.display = QStringLiteral(":72");
+    other.tmp = s.tmp;
+    Copy live(other, {}, other.root.filePath("live.log"));
+    ASSERT_TRUE(waitForListener(other.runtime)) << live.log().constData();
+    QString liveFolder;
+    ASSERT_TRUE(waitUntil([&] { return !(liveFolder = runFolderOf(s.tmp, live.pid())).isEmpty(); }, 10000));
+    // A folder that has no note yet, as a run that is just starting has.
+    const QString unnoted = QDir(s.tmp).filePath("quavero-Abc123");
+    ASSERT_TRUE(QDir().mkpath(unnoted));
+
+    ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+    ASSERT_TRUE(killed.waitFor(5000));
+    ASSERT_TRUE(QFileInfo(killedFolder).isDir()) << "nothing removes it yet";
+
+    Copy next(s, {}, s.root.filePath("next.log"));
+    ASSERT_TRUE(waitForListener(s.runtime)) << next.log().constData();
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(killedFolder); }, 15000)) << killedFolder.toStdString();
+    EXPECT_TRUE(QFileInfo(userFile).isFile());
+    EXPECT_TRUE(QFileInfo(liveFolder).isDir());
+    EXPECT_TRUE(QFileInfo(liveFolder + "/.owner").isFile());
+    EXPECT_TRUE(QFileInfo(unnoted).isDir());
+    EXPECT_TRUE(waitUntil([&] { return !runFolderOf(s.tmp, next.pid()).isEmpty(); }, 10000));
+    EXPECT_TRUE(live.running());
+    EXPECT_TRUE(next.running());
 }

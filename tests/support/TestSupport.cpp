@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -8,6 +10,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
@@ -290,6 +293,69 @@ void removeContentsByBytes(const QByteArray& folder)
             ::unlink(p.constData());
         }
     }
+}
+
+bool waitUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QThread::msleep(50);
+    return done();
+}
+
+QProcessEnvironment sessionEnvironment(const QString& root)
+{
+    QProcessEnvironment env;
+    const QDir folder(root);
+    for (const char* f : {"home", "config", "data", "cache", "run", "tmp"})
+        QDir().mkpath(folder.filePath(QString::fromLatin1(f)));
+    ::chmod(QFile::encodeName(folder.filePath("run")).constData(), 0700);
+    env.insert("HOME", folder.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    env.insert("XDG_DATA_HOME", folder.filePath("data"));
+    env.insert("XDG_CACHE_HOME", folder.filePath("cache"));
+    env.insert("XDG_RUNTIME_DIR", folder.filePath("run"));
+    env.insert("TMPDIR", folder.filePath("tmp"));
+    env.insert("PATH", "/usr/bin:/bin");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    return env;
+}
+
+VirtualDisplay::VirtualDisplay()
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        return;
+    // The server picks a free display and writes its number.
+    m_server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    if (!m_server.waitForStarted(10000))
+        return;
+    QByteArray number;
+    QElapsedTimer waited;
+    waited.start();
+    while (!number.contains('\n') && m_server.state() == QProcess::Running && waited.elapsed() < 15000) {
+        m_server.waitForReadyRead(50);
+        number += m_server.readAllStandardOutput();
+    }
+    if (number.contains('\n'))
+        m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000))
+        m_server.kill();
+    m_server.waitForFinished(5000);
+}
+
+void VirtualDisplay::kill()
+{
+    m_server.kill();
+    m_server.waitForFinished(10000);
 }
 
 } // namespace TestSupport

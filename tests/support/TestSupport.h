@@ -3,6 +3,8 @@
 #include <QList>
 #include <QMutex>
 #include <QPair>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,6 +16,30 @@
 
 // Helpers shared by the tests: generated audio, the transcoder's own reading of a file.
 namespace TestSupport {
+
+// Polls done every 50 ms, without running events, until it holds or ms have passed; returns its last answer. For
+// waiting on other processes.
+bool waitUntil(const std::function<bool()>& done, int ms);
+
+// The environment of a desktop session of a test user, its folders made under root: its own home, settings, data,
+// cache, runtime (private) and temporary folders, no session bus, the system's programs. The display and platform
+// are the caller's.
+QProcessEnvironment sessionEnvironment(const QString& root);
+
+// An X server of its own (Xvfb), for as long as this object lives. display() is empty when none could be started
+// (Xvfb missing or not answering).
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    QString display() const { return m_display; }
+    // Ends the server at once, as a crash would; its clients lose their connection.
+    void kill();
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
 
 // Path of the transcoder as the program ships it (Resources/coreaudiohelper).
 // A row for a 16-bit PCM source as the intake makes it, with its probe values, to be converted to `codec`.

@@ -32,21 +32,10 @@ namespace {
 // The desktop session both copies share: the runtime folder, display and login session decide the endpoint.
 QProcessEnvironment sessionOf(const QTemporaryDir& root)
 {
-    QProcessEnvironment env;
-    for (const char* f : {"home", "config", "data", "cache", "run", "tmp"})
-        QDir().mkpath(root.filePath(f));
-    ::chmod(QFile::encodeName(root.filePath("run")).constData(), 0700);
-    env.insert("HOME", root.filePath("home"));
-    env.insert("XDG_CONFIG_HOME", root.filePath("config"));
-    env.insert("XDG_DATA_HOME", root.filePath("data"));
-    env.insert("XDG_CACHE_HOME", root.filePath("cache"));
-    env.insert("XDG_RUNTIME_DIR", root.filePath("run"));
-    env.insert("TMPDIR", root.filePath("tmp"));
+    QProcessEnvironment env = TestSupport::sessionEnvironment(root.path());
     env.insert("DISPLAY", ":73");
     env.insert("XDG_SESSION_ID", "5");
-    env.insert("PATH", "/usr/bin:/bin");
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     return env;
 }
 
