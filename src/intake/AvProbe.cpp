@@ -1,6 +1,7 @@
 #include "intake/AvProbe.h"
 
 #include "intake/BlockFile.h"
+#include "intake/HeaderFormat.h"
 #include "intake/StatedSizes.h"
 
 #include <QFile>
@@ -590,7 +591,9 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         const qint64 firstPacket = mayHoldStreamAsSamples(file) ? kWaveSearchBytes : kSmallestPacket;
         av_dict_set(&options, "max_size", QByteArray::number(firstPacket).constData(), 0);
     }
-    int rc = avformat_open_input(&input.context, name.constData(), nullptr, &options);
+    // Where the first bytes name the demuxer beyond doubt, it is not guessed (see HeaderFormat).
+    const AVInputFormat* named = file.isOpen() ? HeaderFormat::demuxer(file) : nullptr;
+    int rc = avformat_open_input(&input.context, name.constData(), named, &options);
     av_dict_free(&options);
     if (rc < 0) {
         // avformat_open_input frees the context on failure
