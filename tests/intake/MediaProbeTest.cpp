@@ -385,6 +385,26 @@ TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndSharesOneFile)
         TemporaryCovers::discard(again.file);
         EXPECT_FALSE(QFile::exists(again.file));
     }
+    // Two pictures of the same length that differ in one byte of their data are two covers, each file holding its
+    // own bytes.
+    {
+        QByteArray first;
+        QBuffer buffer(&first);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(picture.save(&buffer, "JPEG"));
+        QByteArray second = first;
+        second[second.size() - 200] = char(second.at(second.size() - 200) ^ 0x10);
+        const IntakeCover a = CoverExtractor::fromPicture(first), b = CoverExtractor::fromPicture(second);
+        ASSERT_FALSE(a.file.isEmpty());
+        ASSERT_FALSE(b.file.isEmpty());
+        EXPECT_NE(a.file, b.file);
+        EXPECT_NE(a.pictureKey, b.pictureKey);
+        EXPECT_EQ(contents(a.file), first);
+        EXPECT_EQ(contents(b.file), second);
+        EXPECT_EQ(CoverExtractor::fromPicture(second).file, b.file);
+        for (const QString& f : {a.file, b.file, b.file})
+            TemporaryCovers::discard(f);
+    }
     // Bytes that hold no picture give no cover, as often as they are met.
     EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());
     EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());
