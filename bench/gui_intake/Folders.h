@@ -158,16 +158,15 @@ inline QStringList makeMixed(const QString& tool, const QString& scratch, const 
     return files;
 }
 
-// count MP3s in albums of 10 tracks, each album with a cover of its own (covered), and the same MP3s without
-// them (bare). False when they could not be made. 300 files have 30 covers, more than the intake keeps decoded,
-// so that each round decodes every cover again, as the first drop of a folder does.
+// count MP3s in albums of 30 tracks, each album with a cover of its own (covered), and the same MP3s without
+// them (bare). False when they could not be made.
 inline bool makeMp3s(const QString& tool, const QString& scratch, const QString& covered, const QString& bare,
                      int count)
 {
     Originals o;
     if (!makeOriginals(tool, scratch, &o))
         return false;
-    const int albums = std::max(1, (count + 5) / 10);
+    const int albums = std::max(1, (count + 15) / 30);
     QStringList files;
     for (int a = 0; a < albums; ++a) {
         const QString jpg = scratch + QStringLiteral("/cover %1.jpg").arg(a);

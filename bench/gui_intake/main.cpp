@@ -16,6 +16,7 @@
 // The last line reads "gui intake: N files in T ms; lean loop T2 ms; ratio X", X being T / T2 (for mp3covers:
 // "mp3s with covers: C ms of CPU, without: C2 ms; ratio X").
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -32,6 +33,7 @@
 #include "app/FileTypes1.h"
 #include "StandInSeams.h"
 #include "shell/Quavero.h"
+#include "intake/CoverExtractor.h"
 #include "intake/Intake.h"
 #include "mainwindow/ui/MainWindow.h"
 #include "platform/Dialogs.h"
@@ -40,6 +42,22 @@
 #include "queue/TemporaryCovers.h"
 
 namespace {
+
+// The intake keeps the last pictures it decoded: pictures of no file are met first, so that every drop decodes
+// its covers again, as the first drop of a folder does. (Their files are removed as such, so that the benchmark
+// builds against older intakes too.)
+void forgetDecodedCovers()
+{
+    for (int i = 0; i < 40; ++i) {
+        QImage tiny(4, 4, QImage::Format_RGB32);
+        tiny.fill(QColor::fromRgb(i * 6, 255 - i * 5, 17 * (i % 15)));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        tiny.save(&buffer, "PNG");
+        QFile::remove(CoverExtractor::fromPicture(bytes).file);
+    }
+}
 
 struct Drop {
     qint64 wallMs = 0;
@@ -53,6 +71,7 @@ Drop dropOnWindow(MainWindow& window, const QString& folder, int expected)
     QueueModel& queue = window.services().queue;
     queue.clear();
     globalFunctions::removeJPGS();
+    forgetDecodedCovers();
     QApplication::processEvents();
     QEventLoop loop;
     QObject scope;

@@ -192,6 +192,19 @@ DecodedCover decodePicture(const QByteArray& bytes, const QByteArray& key)
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const bool isJpeg = reader.format() == "jpeg";
+    // The file keeps a JPEG as it is: of its picture only the size the rows show is needed, and the JPEG decoder
+    // decodes a half, a quarter or an eighth of a large picture at a fraction of the cost of all of it.
+    const int largest = PhotoThumbnail::kLargestCover;
+    const QSize size = isJpeg ? reader.size() : QSize();
+    if (size.width() >= 2 * largest || size.height() >= 2 * largest) {
+        reader.setScaledSize(size.scaled(largest, largest, Qt::KeepAspectRatio));
+        const QImage shown = reader.read();
+        if (shown.isNull())
+            return d;
+        d.rowPicture = shown;
+        d.thumbnail = globalFunctions::ScalePicture(shown, 128, 128);
+        return d;
+    }
     const QImage picture = reader.read();
     if (picture.isNull())
         return d;
