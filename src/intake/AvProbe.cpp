@@ -2,6 +2,7 @@
 
 #include "intake/BlockFile.h"
 #include "intake/HeaderFormat.h"
+#include "intake/PictureParameters.h"
 #include "intake/StatedSizes.h"
 
 #include <QFile>
@@ -611,7 +612,9 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     }
 
     stop.byteLimit = stop.bytesRead() + AvProbe::kExamineReadBytes;
+    PictureParameters::fillKnown(input.context); // an album's cover is examined once (see PictureParameters)
     rc = avformat_find_stream_info(input.context, nullptr);
+    PictureParameters::remember(input.context);
     if (stop.stopped())
         return report;
     AVFormatContext* ic = input.context;
