@@ -762,7 +762,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
             continue;
         if ((s->disposition & AV_DISPOSITION_ATTACHED_PIC) && s->attached_pic.size > 0) {
             if (report.picture.isEmpty())
-                report.picture = QByteArray(reinterpret_cast<const char*>(s->attached_pic.data), s->attached_pic.size);
+                report.picture = PictureParameters::bytesOf(s, &report.pictureOwner);
         } else {
             report.videoWithoutPicture = true;
         }

@@ -106,6 +106,9 @@ QByteArray quickKey(const QByteArray& bytes)
     return QByteArray(reinterpret_cast<const char*>(values), sizeof values);
 }
 
+// The bytes, kept past the caller's own: they may be a view into a buffer the caller holds (AvProbe::Report).
+QByteArray ownCopy(const QByteArray& bytes) { return QByteArray(bytes.constData(), bytes.size()); }
+
 class DecodedCovers {
 public:
     static constexpr int kKept = 16;
@@ -141,7 +144,7 @@ public:
                     return true;
             }
             if (making == m_decoding.constEnd()) {
-                m_decoding.insert(*key, bytes);
+                m_decoding.insert(*key, ownCopy(bytes));
                 return false;
             }
             m_decoded.wait(&m_mutex);
@@ -186,7 +189,7 @@ DecodedCover decodePicture(const QByteArray& bytes, const QByteArray& key)
 {
     DecodedCover d;
     d.key = key;
-    d.bytes = bytes;
+    d.bytes = ownCopy(bytes);
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);

@@ -130,4 +130,19 @@ void remember(const AVFormatContext* context)
     t_before.clear();
 }
 
+QByteArray bytesOf(const AVStream* stream, std::shared_ptr<const void>* owner)
+{
+    const AVPacket& picture = stream->attached_pic;
+    if (picture.size <= 0)
+        return {};
+    AVBufferRef* buffer = picture.buf ? av_buffer_ref(picture.buf) : nullptr;
+    if (!buffer)
+        return QByteArray(reinterpret_cast<const char*>(picture.data), picture.size);
+    *owner = std::shared_ptr<const void>(buffer, [](const void* b) {
+        AVBufferRef* ref = static_cast<AVBufferRef*>(const_cast<void*>(b));
+        av_buffer_unref(&ref);
+    });
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(picture.data), picture.size);
+}
+
 } // namespace PictureParameters

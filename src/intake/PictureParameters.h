@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <memory>
+
 struct AVFormatContext;
+struct AVStream;
 
 // The libraries learn what an attached picture is (its size, pixel format, colours) by decoding its header during
 // the stream examination: for a cover of 134 kB that costs a probe as much again as the audio's own. The tracks
@@ -15,5 +19,9 @@ void fillKnown(AVFormatContext* context);
 
 // After it: the parameters found for each attached picture, kept for the next stream that holds the same bytes.
 void remember(const AVFormatContext* context);
+
+// The bytes of the stream's attached picture, not copied: *owner keeps the libraries' buffer that holds them
+// (copied where the libraries share no buffer).
+QByteArray bytesOf(const AVStream* stream, std::shared_ptr<const void>* owner);
 
 } // namespace PictureParameters

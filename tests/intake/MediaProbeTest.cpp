@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstring>
 #include <tuple>
 #include <sys/stat.h>
 
@@ -420,23 +421,35 @@ TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndSharesOneFile)
         EXPECT_FALSE(QFile::exists(again.file));
     }
     // Two pictures of the same length that differ in one byte of their data are two covers, each file holding its
-    // own bytes.
-    {
+    // own bytes; also where the bytes come in a buffer that is theirs only for the call (as the probe hands a
+    // picture over, in the libraries' buffer) and that then holds the other picture.
+    for (const bool inOneBuffer : {false, true}) {
+        SCOPED_TRACE(inOneBuffer ? "in one buffer" : "apart");
         QByteArray first;
         QBuffer buffer(&first);
         ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(picture.save(&buffer, "JPEG"));
+        ASSERT_TRUE(picture.save(&buffer, "JPEG", inOneBuffer ? 60 : -1));
         QByteArray second = first;
         second[second.size() - 200] = char(second.at(second.size() - 200) ^ 0x10);
-        const IntakeCover a = CoverExtractor::fromPicture(first), b = CoverExtractor::fromPicture(second);
+        QByteArray reused = first;
+        const auto cover = [&](const QByteArray& bytes) {
+            if (!inOneBuffer)
+                return CoverExtractor::fromPicture(bytes);
+            std::memcpy(reused.data(), bytes.constData(), size_t(bytes.size()));
+            return CoverExtractor::fromPicture(QByteArray::fromRawData(reused.constData(), reused.size()));
+        };
+        const IntakeCover a = cover(first);
+        const IntakeCover b = cover(second);
         ASSERT_FALSE(a.file.isEmpty());
         ASSERT_FALSE(b.file.isEmpty());
         EXPECT_NE(a.file, b.file);
         EXPECT_NE(a.pictureKey, b.pictureKey);
         EXPECT_EQ(contents(a.file), first);
         EXPECT_EQ(contents(b.file), second);
-        EXPECT_EQ(CoverExtractor::fromPicture(second).file, b.file);
-        for (const QString& f : {a.file, b.file, b.file})
+        EXPECT_EQ(cover(second).file, b.file);
+        // The first picture met again where the buffer it came in holds the second now.
+        EXPECT_EQ(CoverExtractor::fromPicture(first).file, a.file);
+        for (const QString& f : {a.file, a.file, b.file, b.file})
             TemporaryCovers::discard(f);
     }
     // Bytes that hold no picture give no cover, as often as they are met.
