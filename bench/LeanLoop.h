@@ -1,8 +1,10 @@
 #pragma once
 // The leanest loop that gives the intake's descriptions: each file opened and its streams examined with the
 // same libraries, no further than the description needs (one packet searched for a stream disguised as another,
-// which is enough for the files the benchmarks make), and its description printed as the transcoder prints it. What the intake does beyond
-// that (its own look at headers, the rows, the covers, the window) shows against it.
+// which is enough for the files the benchmarks make), and its description printed as the transcoder prints it.
+// Like the intake it opens a file with the demuxer its first bytes name, where they leave no doubt, and states the
+// bit rate of the audio between the tags (a picture in the tags is no audio). What the intake does beyond that
+// (its further looks at headers, the rows, the covers, the window) shows against it.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +20,9 @@ extern "C" {
 }
 
 #include "intake/AvProbe.h"
+#include "intake/BlockFile.h"
+#include "intake/HeaderFormat.h"
+#include "intake/StatedSizes.h"
 
 namespace LeanLoop {
 
@@ -26,14 +31,22 @@ inline QByteArray describe(const QByteArray& name)
 {
     QByteArray text;
     AvProbe::CaptureScope capture(&text);
+    BlockFile file(QFile::decodeName(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
     AVFormatContext* context = nullptr;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "max_probe_packets", "1", 0);
-    const int rc = avformat_open_input(&context, name.constData(), nullptr, &options);
+    const int rc = avformat_open_input(&context, name.constData(), HeaderFormat::demuxer(file), &options);
     av_dict_free(&options);
     if (rc < 0)
         return {};
     avformat_find_stream_info(context, nullptr);
+    if (context->duration > 0) {
+        const qint64 audioBytes = StatedSizes::audioEnd(file) - StatedSizes::audioStart(file);
+        if (audioBytes > 0)
+            context->bit_rate = av_rescale(audioBytes, 8 * int64_t(AV_TIME_BASE), context->duration);
+    }
     // The usual layout for a channel count that comes without one, as the transcoder describes its inputs.
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         AVChannelLayout& layout = context->streams[i]->codecpar->ch_layout;

@@ -1,6 +1,8 @@
 #include "intake/AvProbe.h"
 
 #include "intake/BlockFile.h"
+#include "intake/HeaderFormat.h"
+#include "intake/PictureParameters.h"
 #include "intake/StatedSizes.h"
 
 #include <QFile>
@@ -590,7 +592,9 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         const qint64 firstPacket = mayHoldStreamAsSamples(file) ? kWaveSearchBytes : kSmallestPacket;
         av_dict_set(&options, "max_size", QByteArray::number(firstPacket).constData(), 0);
     }
-    int rc = avformat_open_input(&input.context, name.constData(), nullptr, &options);
+    // Where the first bytes name the demuxer beyond doubt, it is not guessed (see HeaderFormat).
+    const AVInputFormat* named = file.isOpen() ? HeaderFormat::demuxer(file) : nullptr;
+    int rc = avformat_open_input(&input.context, name.constData(), named, &options);
     av_dict_free(&options);
     if (rc < 0) {
         // avformat_open_input frees the context on failure
@@ -608,7 +612,9 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
     }
 
     stop.byteLimit = stop.bytesRead() + AvProbe::kExamineReadBytes;
+    PictureParameters::fillKnown(input.context); // an album's cover is examined once (see PictureParameters)
     rc = avformat_find_stream_info(input.context, nullptr);
+    PictureParameters::remember(input.context);
     if (stop.stopped())
         return report;
     AVFormatContext* ic = input.context;
@@ -756,7 +762,7 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
             continue;
         if ((s->disposition & AV_DISPOSITION_ATTACHED_PIC) && s->attached_pic.size > 0) {
             if (report.picture.isEmpty())
-                report.picture = QByteArray(reinterpret_cast<const char*>(s->attached_pic.data), s->attached_pic.size);
+                report.picture = PictureParameters::bytesOf(s, &report.pictureOwner);
         } else {
             report.videoWithoutPicture = true;
         }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 // A look at one media file with the transcoder's own libraries, inside this process: the file is opened, its
 // streams are examined, and the description the transcoder would print for "-i FILE" is captured as text for
@@ -17,7 +18,10 @@ struct Report {
     QString refusal;        // the plain reason a path was not opened at all (see refusalFor), else empty
     QByteArray text;        // the description, and the open error line when the file could not be read
     QString error;          // why the file did not open, in plain words ("not an audio file, or damaged"), else empty
-    QByteArray picture;     // the bytes of the first attached picture (an embedded cover); empty: none
+    // The bytes of the first attached picture (an embedded cover); empty: none. They stay in the libraries'
+    // buffer, which pictureOwner keeps: whoever keeps them longer than the report copies them.
+    QByteArray picture;
+    std::shared_ptr<const void> pictureOwner;
     bool videoWithoutPicture = false; // a video stream that is no attached picture (a real video)
     // The exact length in microseconds: what the container states or, where it only estimates the length from
     // the bit rate, what the audio packets add up to when read to the end (the description then states that

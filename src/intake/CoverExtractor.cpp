@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QImageReader>
 #include <QMutex>
-#include <QSet>
 #include <QWaitCondition>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -85,35 +85,66 @@ QStringList CoverExtractor::argumentsFor(const QString& mediaPath, const QString
 
 namespace {
 // The tracks of an album mostly carry the same picture: the workers decode and scale each picture once and share
-// the result by the digest of its bytes, and write it to one file that they share too (TemporaryCovers). A worker
-// that meets a picture another worker is still decoding or writing waits for that result. The few latest pictures
-// are kept, the oldest going first; a picture whose file has gone since gets a new one.
+// the result, and write it to one file that they share too (TemporaryCovers). A picture is known by its bytes: a
+// quick digest of them finds the one met before, whose bytes must then equal them (two pictures that share a
+// quick digest are told apart by a cryptographic digest of the later one's bytes). A worker that meets a picture
+// another worker is still decoding or writing waits for that result. The few latest pictures are kept, the oldest
+// going first; a picture whose file has gone since gets a new one.
 struct DecodedCover {
     QByteArray key;
-    QByteArray jpeg; // a picture in another format, as the JPEG its file holds; empty: the bytes are a JPEG
+    QByteArray bytes; // the picture as the file holds it
+    QByteArray jpeg;  // a picture in another format, as the JPEG its file holds; empty: the bytes are a JPEG
     QImage rowPicture, thumbnail; // null: the bytes hold no picture
 };
+
+// A digest of a picture's bytes that costs little next to reading them: Qt's hash of bytes with this run's seed,
+// and the length.
+QByteArray quickKey(const QByteArray& bytes)
+{
+    const quint64 values[2] = {quint64(qHashBits(bytes.constData(), size_t(bytes.size()), qGlobalQHashSeed())),
+                               quint64(bytes.size())};
+    return QByteArray(reinterpret_cast<const char*>(values), sizeof values);
+}
+
+// The bytes, kept past the caller's own: they may be a view into a buffer the caller holds (AvProbe::Report).
+QByteArray ownCopy(const QByteArray& bytes) { return QByteArray(bytes.constData(), bytes.size()); }
 
 class DecodedCovers {
 public:
     static constexpr int kKept = 16;
 
-    // The decoded picture of key and its file (held for the caller; empty for bytes that hold no picture), waiting
-    // while another worker makes them. False when this worker is to make what is missing: the decoded picture when
-    // out->key is empty, and the file (and then to hand the picture to done()).
-    bool find(const QByteArray& key, DecodedCover* out, QString* file)
+    // The decoded picture of bytes and its file (held for the caller; empty for bytes that hold no picture),
+    // waiting while another worker makes them; *key: what the picture is known by. False when this worker is to
+    // make what is missing: the decoded picture when out->key is empty, and the file (and then to hand the picture
+    // to done()). *key is empty where even the cryptographic digest names another picture: the caller then makes
+    // its cover alone and shares nothing.
+    bool find(const QByteArray& bytes, QByteArray* key, DecodedCover* out, QString* file)
     {
+        *key = quickKey(bytes);
+        bool strong = false;
         QMutexLocker lock(&m_mutex);
         for (;;) {
-            if (lookUp(key, out)) {
+            const DecodedCover* kept = lookUp(*key);
+            const auto making = m_decoding.constFind(*key);
+            if ((kept && kept->bytes != bytes) || (!kept && making != m_decoding.constEnd() && *making != bytes)) {
+                if (strong) {
+                    key->clear();
+                    return false;
+                }
+                strong = true;
+                *key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+                continue;
+            }
+            if (kept) {
+                *out = *kept;
                 if (out->rowPicture.isNull())
                     return true;
-                *file = TemporaryCovers::holdShared(key);
+                *file = TemporaryCovers::holdShared(*key);
                 if (!file->isEmpty())
                     return true;
             }
-            if (!m_decoding.contains(key)) {
-                m_decoding.insert(key);
+            if (making == m_decoding.constEnd()) {
+                m_decoding.insert(*key, ownCopy(bytes));
                 return false;
             }
             m_decoded.wait(&m_mutex);
@@ -124,8 +155,7 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         m_decoding.remove(cover.key);
-        DecodedCover known;
-        if (!lookUp(cover.key, &known)) {
+        if (!lookUp(cover.key)) {
             m_kept.prepend(cover);
             if (m_kept.size() > kKept)
                 m_kept.removeLast();
@@ -134,20 +164,18 @@ public:
     }
 
 private:
-    bool lookUp(const QByteArray& key, DecodedCover* out) const
+    const DecodedCover* lookUp(const QByteArray& key) const
     {
         for (const DecodedCover& c : m_kept) {
-            if (c.key == key) {
-                *out = c;
-                return true;
-            }
+            if (c.key == key)
+                return &c;
         }
-        return false;
+        return nullptr;
     }
 
     QMutex m_mutex;
     QWaitCondition m_decoded;
-    QSet<QByteArray> m_decoding;
+    QHash<QByteArray, QByteArray> m_decoding; // the pictures being made: key, bytes
     QList<DecodedCover> m_kept;
 };
 
@@ -161,11 +189,25 @@ DecodedCover decodePicture(const QByteArray& bytes, const QByteArray& key)
 {
     DecodedCover d;
     d.key = key;
+    d.bytes = ownCopy(bytes);
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const bool isJpeg = reader.format() == "jpeg";
+    // The file keeps a JPEG as it is: of its picture only the size the rows show is needed, and the JPEG decoder
+    // decodes a half, a quarter or an eighth of a large picture at a fraction of the cost of all of it.
+    const int largest = PhotoThumbnail::kLargestCover;
+    const QSize size = isJpeg ? reader.size() : QSize();
+    if (size.width() >= 2 * largest || size.height() >= 2 * largest) {
+        reader.setScaledSize(size.scaled(largest, largest, Qt::KeepAspectRatio));
+        const QImage shown = reader.read();
+        if (shown.isNull())
+            return d;
+        d.rowPicture = shown;
+        d.thumbnail = globalFunctions::ScalePicture(shown, 128, 128);
+        return d;
+    }
     const QImage picture = reader.read();
     if (picture.isNull())
         return d;
@@ -203,19 +245,20 @@ QString writeCover(const QByteArray& bytes)
 
 IntakeCover CoverExtractor::fromPicture(const QByteArray& bytes)
 {
-    const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    QByteArray key;
     DecodedCover decoded;
     QString file;
-    if (!decodedCovers().find(key, &decoded, &file)) {
+    if (!decodedCovers().find(bytes, &key, &decoded, &file)) {
         if (decoded.key.isEmpty())
             decoded = decodePicture(bytes, key);
         if (!decoded.rowPicture.isNull()) {
             // A JPEG is kept as it is, byte for byte.
             file = writeCover(decoded.jpeg.isEmpty() ? bytes : decoded.jpeg);
-            if (!file.isEmpty())
+            if (!file.isEmpty() && !key.isEmpty())
                 TemporaryCovers::addShared(key, file);
         }
-        decodedCovers().done(decoded);
+        if (!key.isEmpty())
+            decodedCovers().done(decoded);
     }
     if (decoded.rowPicture.isNull() || file.isEmpty())
         return {};

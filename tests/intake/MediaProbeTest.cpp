@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstring>
 #include <tuple>
 #include <sys/stat.h>
 
@@ -302,6 +303,40 @@ TEST_F(ProbeComparison, InProcessReportReadsLikeTheTranscodersOwn)
     EXPECT_FALSE(wav.videoWithoutPicture);
 }
 
+// The same cover in the tracks of an album, and in files of other kinds: every description states the picture as
+// the transcoder's own does, the first time and each time the picture is met again.
+TEST_F(ProbeComparison, APictureMetAgainIsDescribedAsTheFirstTime)
+{
+    QImage picture(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 3) % 256, (y * 5) % 256, (x ^ y) % 256));
+    const QString jpg = path("album.jpg");
+    ASSERT_TRUE(picture.save(jpg, "JPEG", 90));
+    const QStringList withCover{"-i",   jpg,    "-map",           "0:a",         "-map", "1:v",
+                                "-c:v", "copy", "-disposition:v", "attached_pic"};
+    const QStringList files{path("track 1.mp3"), path("track 2.mp3"), path("track.m4a"), path("track.flac")};
+    ASSERT_TRUE(TestSupport::makeTone(files[0], 0.5, withCover + QStringList{"-id3v2_version", "3"}));
+    ASSERT_TRUE(TestSupport::makeTone(files[1], 0.7, withCover + QStringList{"-id3v2_version", "4"}));
+    ASSERT_TRUE(TestSupport::makeTone(files[2], 0.5, withCover + QStringList{"-c:a", "aac"}));
+    ASSERT_TRUE(TestSupport::makeTone(files[3], 0.5, {"-c:a", "flac"}));
+    ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + jpg, files[3]}), 0);
+    for (int round = 0; round < 2; ++round) {
+        for (const QString& file : files) {
+            SCOPED_TRACE(file.toStdString());
+            const AvProbe::Report report = AvProbe::probe(file, AvProbe::Clock::now() + std::chrono::seconds(25));
+            ASSERT_TRUE(report.completed);
+            const auto videoLine = [](const QByteArray& text) {
+                const qsizetype at = text.indexOf("Video: ");
+                return at < 0 ? QByteArray() : text.mid(at, text.indexOf('\n', at) - at);
+            };
+            const QByteArray ours = videoLine(report.text);
+            EXPECT_TRUE(ours.contains("640x480")) << ours.toStdString();
+            EXPECT_EQ(ours.toStdString(), videoLine(toolReport(file)).toStdString());
+        }
+    }
+}
+
 // Paths that are no media file are turned away before anything opens them: a FIFO would wait for a writer for
 // ever, a folder or a link loop cannot be read at all.
 TEST_F(ProbeComparison, PathsThatAreNoFileAreRefusedBeforeOpening)
@@ -384,6 +419,38 @@ TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndSharesOneFile)
         EXPECT_TRUE(QFile::exists(again.file));
         TemporaryCovers::discard(again.file);
         EXPECT_FALSE(QFile::exists(again.file));
+    }
+    // Two pictures of the same length that differ in one byte of their data are two covers, each file holding its
+    // own bytes; also where the bytes come in a buffer that is theirs only for the call (as the probe hands a
+    // picture over, in the libraries' buffer) and that then holds the other picture.
+    for (const bool inOneBuffer : {false, true}) {
+        SCOPED_TRACE(inOneBuffer ? "in one buffer" : "apart");
+        QByteArray first;
+        QBuffer buffer(&first);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(picture.save(&buffer, "JPEG", inOneBuffer ? 60 : -1));
+        QByteArray second = first;
+        second[second.size() - 200] = char(second.at(second.size() - 200) ^ 0x10);
+        QByteArray reused = first;
+        const auto cover = [&](const QByteArray& bytes) {
+            if (!inOneBuffer)
+                return CoverExtractor::fromPicture(bytes);
+            std::memcpy(reused.data(), bytes.constData(), size_t(bytes.size()));
+            return CoverExtractor::fromPicture(QByteArray::fromRawData(reused.constData(), reused.size()));
+        };
+        const IntakeCover a = cover(first);
+        const IntakeCover b = cover(second);
+        ASSERT_FALSE(a.file.isEmpty());
+        ASSERT_FALSE(b.file.isEmpty());
+        EXPECT_NE(a.file, b.file);
+        EXPECT_NE(a.pictureKey, b.pictureKey);
+        EXPECT_EQ(contents(a.file), first);
+        EXPECT_EQ(contents(b.file), second);
+        EXPECT_EQ(cover(second).file, b.file);
+        // The first picture met again where the buffer it came in holds the second now.
+        EXPECT_EQ(CoverExtractor::fromPicture(first).file, a.file);
+        for (const QString& f : {a.file, a.file, b.file, b.file})
+            TemporaryCovers::discard(f);
     }
     // Bytes that hold no picture give no cover, as often as they are met.
     EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+
+struct AVFormatContext;
+struct AVStream;
+
+// The libraries learn what an attached picture is (its size, pixel format, colours) by decoding its header during
+// the stream examination: for a cover of 134 kB that costs a probe as much again as the audio's own. The tracks
+// of an album carry the same picture, and the same bytes always give the same parameters: the parameters found
+// for a picture are handed to the next stream that holds the same bytes, and the libraries then skip that decode.
+// What a description states of the picture stays what the decode states. Safe to use from several threads.
+namespace PictureParameters {
+
+// Before the stream examination: each attached picture met before (the same bytes, as the demuxer gave them)
+// gets the parameters found then.
+void fillKnown(AVFormatContext* context);
+
+// After it: the parameters found for each attached picture, kept for the next stream that holds the same bytes.
+void remember(const AVFormatContext* context);
+
+// The bytes of the stream's attached picture, not copied: *owner keeps the libraries' buffer that holds them
+// (copied where the libraries share no buffer).
+QByteArray bytesOf(const AVStream* stream, std::shared_ptr<const void>* owner);
+
+} // namespace PictureParameters
