@@ -350,15 +350,20 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
     return av_rescale_q(std::max<int64_t>(0, covered), base, AV_TIME_BASE_Q);
 }
 
-// countedMicros under a stop of its own: three quarters of the time the probe has left, and kLengthReadBytes more
-// of reading. The probe's stop is in force again afterwards.
+// countedMicros under limits of its own: three quarters of the time the probe has left, and kLengthReadBytes more
+// of reading. They are set on the probe's stop itself, not on another one: the file's reader took its own copy of
+// the interrupt callback when the file was opened, so it asks the stop it was given then (a reader that seeks to
+// and fro, as in an AVI file whose streams are not interleaved, reads many times the file's size). The probe's
+// limits are in force again afterwards.
 std::optional<int64_t> countedWithin(AVFormatContext* ic, int audio, qint64 audioEnd, Stop& stop, bool chained)
 {
+    const Stop probe = stop;
     const AvProbe::Clock::time_point now = AvProbe::Clock::now();
-    Stop lengthStop{now + (stop.deadline - now) * 3 / 4, stop.cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
-    ic->interrupt_callback.opaque = &lengthStop;
-    const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, lengthStop, chained);
-    ic->interrupt_callback.opaque = &stop;
+    stop.deadline = now + (probe.deadline - now) * 3 / 4;
+    stop.byteLimit = stop.bytesRead() + AvProbe::kLengthReadBytes;
+    stop.overLimit = false;
+    const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, stop, chained);
+    stop = probe;
     return counted;
 }
 
@@ -512,6 +517,37 @@ void restoreLongTagLines(QByteArray& text, const AVFormatContext* ic)
     text = out;
 }
 
+// Demuxers that read no media of their own: lists and scripts that name other files or addresses (concat
+// scripts, HLS playlists, DASH manifests, IMF compositions, session descriptions and the network streams they
+// lead to), numbered picture sequences, and text that holds only tags. A file one of them would read is turned
+// away as no audio file before that demuxer opens anything, so what it names is never read.
+bool readsNoMediaOfItsOwn(const char* name)
+{
+    static constexpr const char* kLists[] = {"concat", "hls",        "dash",       "imf",
+                                             "sdp",    "rtp",        "rtsp",       "sap",
+                                             "image2", "image2pipe", "ffmetadata", "webm_dash_manifest"};
+    return std::any_of(std::begin(kLists), std::end(kLists),
+                       [name](const char* list) { return std::strcmp(name, list) == 0; });
+}
+
+// The demuxers a probe may open a file with: every one the libraries have but those above, as a list of names.
+const char* mediaDemuxers()
+{
+    static const QByteArray names = [] {
+        QByteArray out;
+        void* at = nullptr;
+        while (const AVInputFormat* format = av_demuxer_iterate(&at)) {
+            if (readsNoMediaOfItsOwn(format->name))
+                continue;
+            if (!out.isEmpty())
+                out += ',';
+            out += format->name;
+        }
+        return out;
+    }();
+    return names.constData();
+}
+
 // One probe under way: what its phases share. Each phase returns false where the probe ends with it: given up
 // (the report not completed), or the file refused (completed, with its error).
 struct Probing {
@@ -559,6 +595,9 @@ bool openHeader(Probing& p)
     ic->max_analyze_duration = 5000000;
     ic->fps_probe_size = 0;
     ic->max_probe_packets = 2500;
+    // Only demuxers of media files, and only files: no demuxer reaches an address on the network.
+    ic->format_whitelist = av_strdup(mediaDemuxers());
+    ic->protocol_whitelist = av_strdup("file");
     AVDictionary* options = nullptr;
     // As the transcoder does for every input: look at all programs of a transport stream.
     av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
@@ -586,6 +625,10 @@ bool openHeader(Probing& p)
     // FLAC header block longer than the file): a disk fault only when the system cannot read the file.
     if (rc == AVERROR(EIO) && !p.stop.overLimit && readsWithoutError(p.name, AvProbe::kOpenReadBytes, p.stop))
         error = QStringLiteral("damaged, or holds no audio that can be read");
+    // A file that ends before the audio its header states, and whose end held what it cannot be read without (a
+    // CAF file's packet table, an MP4 file's index): it was cut short.
+    if (p.file.isOpen() && StatedSizes::statedLength(p.file).bytes > p.file.size())
+        error = QStringLiteral("cut short: it ends before the audio its header states");
     return p.refuse(error, errorText(rc).toUtf8());
 }
 
@@ -731,8 +774,9 @@ bool measureLength(Probing& p)
         p.examined && p.file.isOpen() ? StatedSizes::statedLength(p.file) : StatedSizes::StatedLength{};
     if (!refuseCutWithoutLength(p, stated))
         return false;
-    // The header's length where the libraries only estimate one below it (a Musepack SV8 file).
-    if (stated.librariesEstimate && stated.micros > report.durationMicros) {
+    // The header's length where the libraries only estimate one (a Musepack SV8 file, a CAF file with a packet
+    // table).
+    if (stated.librariesEstimate && stated.micros > 0 && stated.micros != report.durationMicros) {
         report.durationMicros = stated.micros;
         report.durationUnsure = false;
         ic->duration = stated.micros;
