@@ -421,16 +421,18 @@ qint64 ownStreamMicros(const AVFormatContext* ic, int audio)
     return end > 0 ? end : -1;
 }
 
-// Containers whose header states the length of what they hold, to the sample or the millisecond: a count of
-// samples or frames (WAV, AIFF, FLAC, WavPack, Musepack, SoX, CAF, APE, TTA, AU, AVI), a duration (ASF, Matroska,
-// MP4, FLV, RealMedia, MXF, GXF). An MP3 states one only in its frame count, which the libraries keep; without
-// one they estimate the length from the bit rate.
+// Containers whose header states the length of what they hold, to the sample or the millisecond, and whose
+// length the libraries take from it: a count of samples or frames (WAV, Wave64, AIFF, FLAC, WavPack, Musepack,
+// SoX, CAF, APE, TTA, TAK, AU, NIST SPHERE, AVI, and the game and device formats AST, RSO, KVAG, APM and Argonaut
+// ASF), a duration (ASF, Matroska, MP4, FLV, RealMedia, MXF, GXF, WTV, SMJPEG). An MP3 states one only in its frame
+// count, which the libraries keep; without one they estimate the length from the bit rate.
 bool statesItsLength(const AVFormatContext* ic)
 {
     static constexpr const char* kStating[] = {
-        "wav", "w64", "aiff", "flac", "wv",  "mpc", "mpc8",          "sox",
-        "caf", "ape", "tta",  "au",   "avi", "asf", "matroska,webm", "mov,mp4,m4a,3gp,3g2,mj2",
-        "flv", "rm",  "mxf",  "gxf",  "mp3"};
+        "wav", "w64",  "aiff", "flac",     "wv",  "mpc",   "mpc8",          "sox",
+        "caf", "ape",  "tta",  "au",       "avi", "asf",   "matroska,webm", "mov,mp4,m4a,3gp,3g2,mj2",
+        "flv", "rm",   "mxf",  "gxf",      "mp3", "tak",   "nistsphere",    "ast",
+        "rso", "kvag", "apm",  "argo_asf", "wtv", "smjpeg"};
     if (!ic->iformat || ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
         return false;
     return std::any_of(std::begin(kStating), std::end(kStating),
