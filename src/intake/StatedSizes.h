@@ -5,10 +5,10 @@
 class QIODevice;
 
 // What a file's own header and trailer state about where its audio lies, read with a few small reads and no
-// decoding: the sample data a WAV header announces (RIFF, RIFX, RF64, BW64, Wave64), or a CAF one, the length
-// the header of an ASF (WMA, WMV), AVI, FLV, SoX or Musepack file states, the size a tracker module's header gives its patterns and
-// samples, and where the audio of a file lies between the tags writers put before it (ID3v2, FLAC's metadata
-// blocks) and append to it (APEv2, Lyrics3, ID3v1).
+// decoding: the sample data a WAV header announces (RIFF, RIFX, RF64, BW64, Wave64), or a CAF one, the length the
+// header of an ASF (WMA, WMV), AVI, FLV, SoX or Musepack file states, the size a tracker module's header gives its
+// patterns and samples, and where the audio of a file lies between the tags writers put before it (ID3v2, FLAC's
+// metadata blocks) and append to it (APEv2, Lyrics3, ID3v1).
 namespace StatedSizes {
 
 // What the header of a WAV file states about its sample data.

@@ -603,13 +603,15 @@ QStringList words(std::initializer_list<const char*> list)
 // Whether an output holds all of the audio its source holds, with "remove source" on, through the real intake and
 // transcoder. Files that state their length exactly (a count of samples, a duration in the header), 60 s long and
 // cut to 98.5, 90, 70 and 40 % of their bytes, fail by that length (a Musepack file by the count of samples in its
-// header, not by the libraries' estimate), and keep their sources; the whole ones convert. A video's audio that is
-// shorter than its picture, or begins later, and audio shorter than a subtitle track beside it, is whole: its
-// output is judged by the audio stream's own length. An MP3 without a frame count followed by other bytes (noise,
+// header, not by the libraries' estimate; a CAF or Wave64 file by the size of its sample data, also cut by 0.3 %),
+// and keep their sources; the whole ones convert. ALAC in CAF converts whole and is turned away cut, its packet
+// table gone. A video's audio that is shorter than its picture, or begins later (also at the sizes and rates of
+// real videos, whose AVI files are read to and fro), and audio shorter than a subtitle track beside it, is whole:
+// its output is judged by the audio stream's own length. An MP3 without a frame count followed by other bytes (noise,
 // another file) is whole: only frames that follow one another count. A tracker module that ends before its sample
 // data is cut, and is turned away; a whole one converts, though a position past its song's length names a pattern
 // it does not hold or its last sample lacks a few bytes. So is a fragmented MP4 file that states no length and ends
-// inside a fragment.
+// inside a fragment. A list of files named as audio is no audio file.
 TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
 {
     const QString mpcenc = QStandardPaths::findExecutable(QStringLiteral("mpcenc"));
