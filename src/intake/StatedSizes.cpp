@@ -222,6 +222,53 @@ StatedLength readCaf(QIODevice& file)
     return s;
 }
 
+// An ADX stream: 0x8000, the offset of "(c)CRI" plus 2 (the sample data begin 4 bytes after that offset), the
+// encoding, the size of a block, the bits of a sample, the channels, the rate and the count of samples. Each block
+// holds the samples of one channel that fit in it past its 2-byte scale.
+StatedLength readAdx(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 16);
+    if (head.size() < 16 || valueAt(head, 0, 2, true) != 0x8000)
+        return s;
+    const qint64 offset = qint64(valueAt(head, 2, 2, true));
+    const quint64 blockSize = uchar(head.at(5));
+    const quint64 bits = uchar(head.at(6));
+    const quint64 channels = uchar(head.at(7));
+    const quint64 rate = valueAt(head, 8, 4, true);
+    const quint64 samples = valueAt(head, 12, 4, true);
+    if (offset < 8 || bytesAt(file, offset - 2, 6) != "(c)CRI" || blockSize <= 2 || bits == 0 || channels == 0
+        || rate == 0 || samples == 0)
+        return s;
+    const quint64 perBlock = (blockSize - 2) * 8 / bits;
+    if (perBlock == 0)
+        return s;
+    s.micros = qint64(std::llround(double(samples) * 1e6 / double(rate)));
+    s.bytes = offset + 4 + qint64((samples + perBlock - 1) / perBlock * blockSize * channels);
+    return s;
+}
+
+// A Westwood AUD file: the rate, the size of the compressed data that follow the 12-byte header, the size they
+// decode to, flags (stereo, 16-bit) and the kind of compression (1 or 99); its first chunk is marked 0x0000DEAF.
+StatedLength readWestwoodAud(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 20);
+    if (head.size() < 20 || valueAt(head, 16, 4, false) != 0x0000DEAF)
+        return s;
+    const quint64 rate = valueAt(head, 0, 2, false);
+    const quint64 dataBytes = valueAt(head, 2, 4, false);
+    const quint64 outputBytes = valueAt(head, 6, 4, false);
+    const int flags = uchar(head.at(10));
+    const int kind = uchar(head.at(11));
+    if (rate < 4000 || rate > 50000 || (kind != 1 && kind != 99) || dataBytes == 0 || outputBytes == 0)
+        return s;
+    const quint64 frameBytes = ((flags & 1) ? 2 : 1) * ((flags & 2) ? 2 : 1);
+    s.micros = qint64(std::llround(double(outputBytes / frameBytes) * 1e6 / double(rate)));
+    s.bytes = 12 + qint64(dataBytes);
+    return s;
+}
+
 // A SoX file: ".SoX" (little-endian) or "XoS." (big-endian), the header's size, the count of samples (of all
 // channels together; 0 when the writer did not know it), the sample rate as a double and the channel count. Its
 // samples are 32-bit.
@@ -665,6 +712,11 @@ StatedLength statedLength(QIODevice& file)
         return readFlv(file);
     if (start.startsWith("caff"))
         return readCaf(file);
+    if (start.startsWith(QByteArray::fromHex("8000")))
+        return readAdx(file);
+    const StatedLength aud = readWestwoodAud(file);
+    if (aud.micros > 0)
+        return aud;
     if (start.startsWith(QByteArray::fromHex("1A45DFA3")))
         return readMatroska(file);
     if (start.mid(4, 4) == "ftyp" || start.mid(4, 4) == "moov" || start.mid(4, 4) == "free")

@@ -662,6 +662,8 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         // the size of the sample data (the libraries take the length from the bytes there)
         {"caf", "caf", words({"-c:a", "pcm_s16be"}), 8000, 60, {99.7, 98.5, 90.0, 40.0}},
         {"w64", "w64", {}, 8000, 60, {99.7, 98.5, 90.0, 40.0}},
+        {"adx", "adx", words({"-c:a", "adpcm_adx"})},
+        {"westwood aud", "aud", words({"-c:a", "adpcm_ima_ws", "-f", "wsaud"})},
         {"mpc", "mpc", {}, 32000},
         {"mpc 10 s", "mpc", {}, 44100, 10.03, {95.0, 90.0, 85.0}},
     };
