@@ -20,6 +20,9 @@ import sys
 TONE = ["-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=10"]
 PICTURE = ["-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=10"]
 PAL_PICTURE = ["-f", "lavfi", "-i", "testsrc=size=720x576:rate=25:duration=10"]  # MXF, GXF and DV take no other
+# The picture of the kinds named after a size: those of real videos
+SIZED_PICTURES = {"320": ["-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=10"],
+                  "640": ["-f", "lavfi", "-i", "testsrc=size=640x480:rate=30:duration=10"]}
 SHORT = ["-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=5"]
 
 # label, extension, arguments after the inputs, with a moving picture
@@ -29,8 +32,18 @@ KINDS = [
     ("asf", "asf", ["-c:a", "wmav1"], False),
     ("avi", "avi", ["-c:a", "libmp3lame"], False),
     ("avi-video", "avi", ["-c:v", "mpeg4", "-c:a", "libmp3lame"], True),
+    ("avi-video-320", "avi", ["-c:v", "mpeg4", "-c:a", "libmp3lame"], True),
+    ("avi-video-640", "avi", ["-c:v", "mpeg4", "-c:a", "libmp3lame"], True),
+    ("wmv-640", "wmv", ["-c:v", "wmv2", "-c:a", "wmav2"], True),
+    ("flv-640", "flv", ["-c:v", "flv", "-c:a", "libmp3lame"], True),
     ("avi-pcm", "avi", ["-c:a", "pcm_s16le"], False),
     ("sox", "sox", [], False),
+    ("caf", "caf", ["-c:a", "pcm_s16be"], False),
+    ("caf-alac", "caf", ["-c:a", "alac"], False),
+    ("w64", "w64", [], False),
+    ("w64-adpcm", "w64", ["-c:a", "adpcm_ms"], False),
+    ("au", "au", [], False),
+    ("tta", "tta", [], False),
     ("wav", "wav", [], False),
     ("wav-adpcm", "wav", ["-c:a", "adpcm_ms"], False),
     ("aiff", "aiff", [], False),
@@ -85,7 +98,7 @@ def make_bases(folder):
     bases = {}
     for label, ext, args, video in KINDS:
         path = os.path.join(folder, "base-%s.%s" % (label, ext))
-        picture = PAL_PICTURE if ext in ("mxf", "gxf", "dv") else PICTURE
+        picture = PAL_PICTURE if ext in ("mxf", "gxf", "dv") else SIZED_PICTURES.get(label[-3:], PICTURE)
         extra = ["-ac", "2"] if ext != "3gp" else []
         ffmpeg((picture if video else []) + TONE + extra + args + [path])
         bases[label] = (path, ext, "whole")

@@ -352,15 +352,20 @@ std::optional<int64_t> countedMicros(AVFormatContext* ic, int audio, qint64 audi
     return av_rescale_q(std::max<int64_t>(0, covered), base, AV_TIME_BASE_Q);
 }
 
-// countedMicros under a stop of its own: three quarters of the time the probe has left, and kLengthReadBytes more
-// of reading. The probe's stop is in force again afterwards.
+// countedMicros under limits of its own: three quarters of the time the probe has left, and kLengthReadBytes more
+// of reading. They are set on the probe's stop itself, not on another one: the file's reader took its own copy of
+// the interrupt callback when the file was opened, so it asks the stop it was given then (a reader that seeks to
+// and fro, as in an AVI file whose streams are not interleaved, reads many times the file's size). The probe's
+// limits are in force again afterwards.
 std::optional<int64_t> countedWithin(AVFormatContext* ic, int audio, qint64 audioEnd, Stop& stop, bool chained)
 {
+    const Stop probe = stop;
     const AvProbe::Clock::time_point now = AvProbe::Clock::now();
-    Stop lengthStop{now + (stop.deadline - now) * 3 / 4, stop.cancel, ic, stop.bytesRead() + AvProbe::kLengthReadBytes};
-    ic->interrupt_callback.opaque = &lengthStop;
-    const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, lengthStop, chained);
-    ic->interrupt_callback.opaque = &stop;
+    stop.deadline = now + (probe.deadline - now) * 3 / 4;
+    stop.byteLimit = stop.bytesRead() + AvProbe::kLengthReadBytes;
+    stop.overLimit = false;
+    const std::optional<int64_t> counted = countedMicros(ic, audio, audioEnd, stop, chained);
+    stop = probe;
     return counted;
 }
 
@@ -418,16 +423,18 @@ qint64 ownStreamMicros(const AVFormatContext* ic, int audio)
     return end > 0 ? end : -1;
 }
 
-// Containers whose header states the length of what they hold, to the sample or the millisecond: a count of
-// samples or frames (WAV, AIFF, FLAC, WavPack, Musepack, SoX, CAF, APE, TTA, AU, AVI), a duration (ASF, Matroska,
-// MP4, FLV, RealMedia, MXF, GXF). An MP3 states one only in its frame count, which the libraries keep; without
-// one they estimate the length from the bit rate.
+// Containers whose header states the length of what they hold, to the sample or the millisecond, and whose
+// length the libraries take from it: a count of samples or frames (WAV, Wave64, AIFF, FLAC, WavPack, Musepack,
+// SoX, CAF, APE, TTA, TAK, AU, NIST SPHERE, AVI, and the game and device formats AST, RSO, KVAG, APM and Argonaut
+// ASF), a duration (ASF, Matroska, MP4, FLV, RealMedia, MXF, GXF, WTV, SMJPEG). An MP3 states one only in its frame
+// count, which the libraries keep; without one they estimate the length from the bit rate.
 bool statesItsLength(const AVFormatContext* ic)
 {
     static constexpr const char* kStating[] = {
-        "wav", "w64", "aiff", "flac", "wv",  "mpc", "mpc8",          "sox",
-        "caf", "ape", "tta",  "au",   "avi", "asf", "matroska,webm", "mov,mp4,m4a,3gp,3g2,mj2",
-        "flv", "rm",  "mxf",  "gxf",  "mp3"};
+        "wav", "w64",  "aiff", "flac",     "wv",  "mpc",   "mpc8",          "sox",
+        "caf", "ape",  "tta",  "au",       "avi", "asf",   "matroska,webm", "mov,mp4,m4a,3gp,3g2,mj2",
+        "flv", "rm",   "mxf",  "gxf",      "mp3", "tak",   "nistsphere",    "ast",
+        "rso", "kvag", "apm",  "argo_asf", "wtv", "smjpeg"};
     if (!ic->iformat || ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
         return false;
     return std::any_of(std::begin(kStating), std::end(kStating),
@@ -514,6 +521,327 @@ void restoreLongTagLines(QByteArray& text, const AVFormatContext* ic)
     text = out;
 }
 
+// Demuxers that read no media of their own: lists and scripts that name other files or addresses (concat
+// scripts, HLS playlists, DASH manifests, IMF compositions, session descriptions and the network streams they
+// lead to), numbered picture sequences, and text that holds only tags. A file one of them would read is turned
+// away as no audio file before that demuxer opens anything, so what it names is never read.
+bool readsNoMediaOfItsOwn(const char* name)
+{
+    static constexpr const char* kLists[] = {"concat", "hls",        "dash",       "imf",
+                                             "sdp",    "rtp",        "rtsp",       "sap",
+                                             "image2", "image2pipe", "ffmetadata", "webm_dash_manifest"};
+    return std::any_of(std::begin(kLists), std::end(kLists),
+                       [name](const char* list) { return std::strcmp(name, list) == 0; });
+}
+
+// The demuxers a probe may open a file with: every one the libraries have but those above, as a list of names.
+const char* mediaDemuxers()
+{
+    static const QByteArray names = [] {
+        QByteArray out;
+        void* at = nullptr;
+        while (const AVInputFormat* format = av_demuxer_iterate(&at)) {
+            if (readsNoMediaOfItsOwn(format->name))
+                continue;
+            if (!out.isEmpty())
+                out += ',';
+            out += format->name;
+        }
+        return out;
+    }();
+    return names.constData();
+}
+
+// One probe under way: what its phases share. Each phase returns false where the probe ends with it: given up
+// (the report not completed), or the file refused (completed, with its error).
+struct Probing {
+    Probing(const QString& path, AvProbe::Clock::time_point deadline, const std::atomic_bool* cancel,
+            AvProbe::Report& out)
+        : report(out), name(QFile::encodeName(path)), file(path), stop{deadline, cancel}
+    {
+        file.open(QIODevice::ReadOnly);
+    }
+
+    AvProbe::Report& report;
+    const QByteArray name;
+    BlockFile file; // the file's own header and trailer, read beside the libraries (see StatedSizes)
+    Stop stop;
+    Input input;
+    bool examined = false; // the streams were examined within the reading a probe may do
+
+    AVFormatContext* context() const { return input.context; }
+    // Ends the probe with the file refused for this reason; the libraries' own words go to the log.
+    bool refuse(const QString& error, const QByteArray& logged)
+    {
+        report.completed = true;
+        report.error = error;
+        if (!logged.isEmpty())
+            logLine("%s: %s\n", name, logged);
+        return false;
+    }
+};
+
+// The header: the file is opened and its header and tags read, within kOpenReadBytes.
+bool openHeader(Probing& p)
+{
+    p.input.context = avformat_alloc_context();
+    if (!p.input.context)
+        return p.refuse(plainError(AVERROR(ENOMEM)), {});
+    AVFormatContext* ic = p.input.context;
+    p.stop.context = ic;
+    ic->interrupt_callback.callback = interrupted;
+    ic->interrupt_callback.opaque = &p.stop;
+
+    // How much the stream examination may read and hold: the libraries' usual amounts, stated so that they hold
+    // for every file (a packet count as well, since tiny packets hardly add up to bytes). Set on the context
+    // itself: an option by name is looked up among every option the libraries know, for each probe.
+    ic->probesize = 5000000;
+    ic->max_analyze_duration = 5000000;
+    ic->fps_probe_size = 0;
+    ic->max_probe_packets = 2500;
+    // Only demuxers of media files, and only files: no demuxer reaches an address on the network.
+    ic->format_whitelist = av_strdup(mediaDemuxers());
+    ic->protocol_whitelist = av_strdup("file");
+    AVDictionary* options = nullptr;
+    // As the transcoder does for every input: look at all programs of a transport stream.
+    av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
+    // The samples of a 16-bit WAV are searched for a compressed stream written as samples (a DTS or AC3 disc
+    // copied to WAV): every format's test runs on the packets gathered, again each time they have doubled, up to
+    // 32 packets of 4 kB; most of a probe's work for a short WAV. Such a stream shows its frames from its first
+    // bytes on, so the test runs once, on the first packet. Where the tests of the streams that can be found there
+    // find none in the first 16 kB, that packet is the smallest the demuxer reads; else it is those 16 kB.
+    if (p.file.isOpen() && StatedSizes::beginsAsWave(p.file.peek(12))) {
+        ic->max_probe_packets = 1;
+        constexpr qint64 kSmallestPacket = 1024;
+        const qint64 firstPacket = mayHoldStreamAsSamples(p.file) ? kWaveSearchBytes : kSmallestPacket;
+        av_dict_set(&options, "max_size", QByteArray::number(firstPacket).constData(), 0);
+    }
+    // Where the first bytes name the demuxer beyond doubt, it is not guessed (see HeaderFormat).
+    const AVInputFormat* named = p.file.isOpen() ? HeaderFormat::demuxer(p.file) : nullptr;
+    const int rc = avformat_open_input(&p.input.context, p.name.constData(), named, &options);
+    av_dict_free(&options);
+    if (rc >= 0)
+        return true;
+    // avformat_open_input frees the context on failure
+    p.input.context = nullptr;
+    if (p.stop.stopped())
+        return false;
+    QString error = plainError(p.stop.overLimit ? AVERROR_INVALIDDATA : rc);
+    // Demuxers also give up with an input/output error where the file's own structure runs past its end (a
+    // FLAC header block longer than the file): a disk fault only when the system cannot read the file.
+    if (rc == AVERROR(EIO) && !p.stop.overLimit && readsWithoutError(p.name, AvProbe::kOpenReadBytes, p.stop))
+        error = QStringLiteral("damaged, or holds no audio that can be read");
+    // A file that ends before the audio its header states, and whose end held what it cannot be read without (a
+    // CAF file's packet table, an MP4 file's index): it was cut short.
+    if (p.file.isOpen() && StatedSizes::statedLength(p.file).bytes > p.file.size())
+        error = QStringLiteral("cut short: it ends before the audio its header states");
+    return p.refuse(error, errorText(rc).toUtf8());
+}
+
+// The streams: their packets are read from the header on, within kExamineReadBytes more, until each stream's
+// codec, rate and channels are known.
+bool examineStreams(Probing& p)
+{
+    p.stop.byteLimit = p.stop.bytesRead() + AvProbe::kExamineReadBytes;
+    PictureParameters::fillKnown(p.context()); // an album's cover is examined once (see PictureParameters)
+    const int rc = avformat_find_stream_info(p.context(), nullptr);
+    PictureParameters::remember(p.context());
+    if (p.stop.stopped())
+        return false;
+    const AVFormatContext* ic = p.context();
+    p.examined = !p.stop.overLimit;
+    if (rc >= 0 && p.examined)
+        return true;
+    logLine("%s: %s\n", p.name, QByteArrayLiteral("could not find codec parameters"));
+    // Nothing found, or read as far as a probe may without finding what the audio is.
+    if (ic->nb_streams == 0 || (!p.examined && !hasPlayableAudio(ic)))
+        return p.refuse(plainError(AVERROR_INVALIDDATA), {});
+    return true;
+}
+
+// A length the container only estimates from the bit rate: a raw AAC stream, an MP3 without a frame count. The
+// packets tell the real one; the description then states it, with the bit rate that goes with it.
+bool countEstimatedLength(Probing& p, qint64 audioEnd)
+{
+    AVFormatContext* ic = p.context();
+    if (ic->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
+        return true;
+    p.report.durationMicros = -1;
+    p.report.durationUnsure = true;
+    const int audio = av_find_best_stream(ic, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (!p.examined || audio < 0)
+        return true;
+    const bool raw = formatIs(ic, "mp3") || formatIs(ic, "aac") || formatIs(ic, "ac3") || formatIs(ic, "eac3");
+    const std::optional<int64_t> counted = countedWithin(ic, audio, audioEnd, p.stop, raw);
+    if (p.stop.stopped())
+        return false;
+    if (counted) {
+        p.report.durationMicros = *counted;
+        p.report.durationUnsure = false;
+        ic->duration = *counted;
+    }
+    return true;
+}
+
+// The libraries state the file's size over its length as the bit rate: a cover picture in an MP3's tags or a
+// FLAC file's metadata would count as audio. The bit rate is that of the bytes between the tags, over the
+// length they hold.
+void statedBitRate(Probing& p, qint64 audioEnd)
+{
+    AVFormatContext* ic = p.context();
+    if (!p.file.isOpen() || !ic->pb || ic->duration <= 0)
+        return;
+    const qint64 audioBytes = audioEnd - StatedSizes::audioStart(p.file);
+    if (audioBytes > 0)
+        ic->bit_rate = av_rescale(audioBytes, 8 * int64_t(AV_TIME_BASE), ic->duration);
+}
+
+// A file that lost part of what it holds, where nothing in it states by how much: it is refused, as a conversion
+// of it would pass as whole.
+bool refuseCutWithoutLength(Probing& p, const StatedSizes::StatedLength& stated)
+{
+    if (!p.examined || !p.file.isOpen())
+        return true;
+    // A module lists the length of each of its samples; a file that ends before their data does was cut short,
+    // and would play its patterns over silence for their whole length.
+    if (formatIs(p.context(), "libopenmpt") && StatedSizes::moduleCutShort(p.file))
+        return p.refuse(QStringLiteral("cut short: it ends before the samples its header lists"),
+                        QByteArrayLiteral("the module ends before its sample data"));
+    // A fragmented MP4 file that states no length and ends inside a box: its fragments tell nothing of how much
+    // is missing.
+    if (stated.cutShort)
+        return p.refuse(QStringLiteral("cut short: it ends inside one of its fragments"),
+                        QByteArrayLiteral("the file ends inside one of its boxes"));
+    return true;
+}
+
+// A moving picture, or a subtitle, text or data track, may last longer than the audio beside it (audio that ends
+// early or begins late, a subtitle shown after it ends): the length a conversion of the audio gives is the audio
+// stream's own. Where the file states that for the stream (MP4, Matroska) it is taken; where it states only the
+// whole file's (AVI, whose audio length counts any time before the audio begins; ASF; FLV), the audio packets are
+// read to learn it. Either only where the file is as long as it states: a file cut short is judged by the whole
+// file's length, as before.
+bool audioOwnLength(Probing& p, const StatedSizes::StatedLength& stated)
+{
+    AVFormatContext* ic = p.context();
+    const int audio = firstAudio(ic);
+    const bool whole = stated.bytes > 0 && p.file.size() >= stated.bytes;
+    if (!p.examined || audio < 0 || p.report.durationMicros <= 0 || !hasStreamBesideAudio(ic, audio) || !whole)
+        return true;
+    qint64 own = ownStreamMicros(ic, audio);
+    // An AVI stream's header counts its audio from the file's start: audio it states to last as long as the file
+    // is whole, and needs no reading.
+    const AVStream* st = ic->streams[audio];
+    const bool aviAudioCovers = formatIs(ic, "avi") && st->duration != AV_NOPTS_VALUE
+                                && av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q) >= p.report.durationMicros;
+    if (own < 0 && !aviAudioCovers && (formatIs(ic, "avi") || formatIs(ic, "asf") || formatIs(ic, "flv"))) {
+        const std::optional<int64_t> counted =
+            countedWithin(ic, audio, std::numeric_limits<qint64>::max(), p.stop, false);
+        if (p.stop.stopped())
+            return false;
+        own = counted && *counted > 0 ? *counted : -1;
+    }
+    if (own > 0 && own < p.report.durationMicros) {
+        p.report.durationMicros = own;
+        ic->duration = own;
+    }
+    return true;
+}
+
+// The length of one frame of the audio stream's codec. Where the libraries leave the frame unsized: WMA's 2048
+// samples (its decoder may hold back the last frame of a stated play duration), Musepack's 1152, Opus's 960 at
+// most. Other codecs that leave it unsized decode to their stated length (FLAC, Vorbis, samples of a fixed size).
+qint64 frameMicros(const AVFormatContext* ic, int audio)
+{
+    const AVCodecParameters* par = ic->streams[audio]->codecpar;
+    int frame = par->frame_size;
+    if (frame <= 0) {
+        const AVCodecID id = par->codec_id;
+        const bool wma = id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2 || id == AV_CODEC_ID_WMAPRO;
+        frame = wma                                                          ? 2048
+                : id == AV_CODEC_ID_MUSEPACK7 || id == AV_CODEC_ID_MUSEPACK8 ? 1152
+                : id == AV_CODEC_ID_OPUS                                     ? 960
+                                                                             : 0;
+    }
+    return par->sample_rate > 0 ? av_rescale(frame, AV_TIME_BASE, par->sample_rate) : 0;
+}
+
+// The length: the exact length of the audio, and whether it is one the file states (see Report).
+bool measureLength(Probing& p)
+{
+    AVFormatContext* ic = p.context();
+    AvProbe::Report& report = p.report;
+    if (ic->duration != AV_NOPTS_VALUE && ic->duration >= 0)
+        report.durationMicros = ic->duration;
+    // Where the audio of the file ends, before the tags appended to it.
+    const qint64 audioEnd = p.file.isOpen() ? StatedSizes::audioEnd(p.file) : std::numeric_limits<qint64>::max();
+    if (!countEstimatedLength(p, audioEnd))
+        return false;
+    statedBitRate(p, audioEnd);
+    const StatedSizes::StatedLength stated =
+        p.examined && p.file.isOpen() ? StatedSizes::statedLength(p.file) : StatedSizes::StatedLength{};
+    if (!refuseCutWithoutLength(p, stated))
+        return false;
+    // The header's length where the libraries only estimate one (a Musepack SV8 file, a CAF file with a packet
+    // table).
+    if (stated.librariesEstimate && stated.micros > 0 && stated.micros != report.durationMicros) {
+        report.durationMicros = stated.micros;
+        report.durationUnsure = false;
+        ic->duration = stated.micros;
+    }
+    report.lengthStated = (statesItsLength(ic) && !stated.statesNone) || stated.librariesEstimate;
+    if (!audioOwnLength(p, stated))
+        return false;
+    // A file that holds less than its header states (one cut short in copying): the libraries take the length
+    // from what is there (a WAV, AVI or SoX file) or, where the file's size differs from the one the header
+    // states, estimate it from what is there (an ASF file), so a job that converts only that would pass as
+    // whole. The length to judge it by, and to show, is the one the header states, as for the containers whose
+    // stated length the libraries keep (FLAC, Matroska, MP4, AIFF, an MP3 with a frame count).
+    if (stated.holdsLess(p.file.size())) {
+        report.durationMicros = stated.micros;
+        report.durationUnsure = false;
+        report.lengthStated = true;
+        ic->duration = stated.micros;
+    }
+    report.lengthStated = report.lengthStated && !report.durationUnsure && report.durationMicros > 0;
+    const int audio = firstAudio(ic);
+    if (audio >= 0)
+        report.frameMicros = frameMicros(ic, audio);
+    return true;
+}
+
+// The description the transcoder would print, and the first attached picture.
+void describe(Probing& p)
+{
+    AVFormatContext* ic = p.context();
+    // Audio whose header names no channel layout (a 16-bit WAV or an AIFF) gets the usual layout for its
+    // channel count, as the transcoder gives every input before it describes it ("stereo", not "2 channels").
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        AVCodecParameters* par = ic->streams[i]->codecpar;
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
+            && par->ch_layout.nb_channels > 0) {
+            const int channels = par->ch_layout.nb_channels;
+            av_channel_layout_uninit(&par->ch_layout);
+            av_channel_layout_default(&par->ch_layout, channels);
+        }
+    }
+    p.stop.overLimit = false;
+    av_dump_format(ic, 0, p.name.constData(), 0);
+    restoreLongTagLines(p.report.text, ic);
+
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        const AVStream* s = ic->streams[i];
+        if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+            continue;
+        if ((s->disposition & AV_DISPOSITION_ATTACHED_PIC) && s->attached_pic.size > 0) {
+            if (p.report.picture.isEmpty())
+                p.report.picture = PictureParameters::bytesOf(s, &p.report.pictureOwner);
+        } else {
+            p.report.videoWithoutPicture = true;
+        }
+    }
+}
+
 } // namespace
 
 namespace AvProbe {
@@ -552,221 +880,11 @@ Report probe(const QString& path, Clock::time_point deadline, const std::atomic_
         report.completed = true;
         return report;
     }
-
-    const QByteArray name = QFile::encodeName(path);
-    // The file's own header and trailer, read beside the libraries (see StatedSizes).
-    BlockFile file(path);
-    const bool wave = file.open(QIODevice::ReadOnly) && StatedSizes::beginsAsWave(file.peek(12));
-    Stop stop{deadline, cancel};
     CaptureScope capture(&report.text);
-
-    Input input;
-    input.context = avformat_alloc_context();
-    if (!input.context) {
-        report.completed = true;
-        report.error = plainError(AVERROR(ENOMEM));
+    Probing p(path, deadline, cancel, report);
+    if (!openHeader(p) || !examineStreams(p) || !measureLength(p))
         return report;
-    }
-    stop.context = input.context;
-    input.context->interrupt_callback.callback = interrupted;
-    input.context->interrupt_callback.opaque = &stop;
-
-    // How much the stream examination may read and hold: the libraries' usual amounts, stated so that they hold
-    // for every file (a packet count as well, since tiny packets hardly add up to bytes). Set on the context
-    // itself: an option by name is looked up among every option the libraries know, for each probe.
-    input.context->probesize = 5000000;
-    input.context->max_analyze_duration = 5000000;
-    input.context->fps_probe_size = 0;
-    input.context->max_probe_packets = 2500;
-    AVDictionary* options = nullptr;
-    // As the transcoder does for every input: look at all programs of a transport stream.
-    av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
-    // The samples of a 16-bit WAV are searched for a compressed stream written as samples (a DTS or AC3 disc
-    // copied to WAV): every format's test runs on the packets gathered, again each time they have doubled, up to
-    // 32 packets of 4 kB; most of a probe's work for a short WAV. Such a stream shows its frames from its first
-    // bytes on, so the test runs once, on the first packet. Where the tests of the streams that can be found there
-    // find none in the first 16 kB, that packet is the smallest the demuxer reads; else it is those 16 kB.
-    if (wave) {
-        input.context->max_probe_packets = 1;
-        constexpr qint64 kSmallestPacket = 1024;
-        const qint64 firstPacket = mayHoldStreamAsSamples(file) ? kWaveSearchBytes : kSmallestPacket;
-        av_dict_set(&options, "max_size", QByteArray::number(firstPacket).constData(), 0);
-    }
-    // Where the first bytes name the demuxer beyond doubt, it is not guessed (see HeaderFormat).
-    const AVInputFormat* named = file.isOpen() ? HeaderFormat::demuxer(file) : nullptr;
-    int rc = avformat_open_input(&input.context, name.constData(), named, &options);
-    av_dict_free(&options);
-    if (rc < 0) {
-        // avformat_open_input frees the context on failure
-        input.context = nullptr;
-        if (stop.stopped())
-            return report;
-        report.completed = true;
-        report.error = plainError(stop.overLimit ? AVERROR_INVALIDDATA : rc);
-        // Demuxers also give up with an input/output error where the file's own structure runs past its end (a
-        // FLAC header block longer than the file): a disk fault only when the system cannot read the file.
-        if (rc == AVERROR(EIO) && !stop.overLimit && readsWithoutError(name, AvProbe::kOpenReadBytes, stop))
-            report.error = QStringLiteral("damaged, or holds no audio that can be read");
-        logLine("%s: %s\n", name, errorText(rc).toUtf8());
-        return report;
-    }
-
-    stop.byteLimit = stop.bytesRead() + AvProbe::kExamineReadBytes;
-    PictureParameters::fillKnown(input.context); // an album's cover is examined once (see PictureParameters)
-    rc = avformat_find_stream_info(input.context, nullptr);
-    PictureParameters::remember(input.context);
-    if (stop.stopped())
-        return report;
-    AVFormatContext* ic = input.context;
-    const bool examined = !stop.overLimit;
-    if (rc < 0 || !examined) {
-        logLine("%s: %s\n", name, QByteArrayLiteral("could not find codec parameters"));
-        // Nothing found, or read as far as a probe may without finding what the audio is.
-        if (ic->nb_streams == 0 || (!examined && !hasPlayableAudio(ic))) {
-            report.completed = true;
-            report.error = plainError(AVERROR_INVALIDDATA);
-            return report;
-        }
-    }
-
-    if (ic->duration != AV_NOPTS_VALUE && ic->duration >= 0)
-        report.durationMicros = ic->duration;
-    // Where the audio of the file ends, before the tags appended to it.
-    const qint64 audioEnd = file.isOpen() ? StatedSizes::audioEnd(file) : std::numeric_limits<qint64>::max();
-    // A length the container only estimates from the bit rate: a raw AAC stream, an MP3 without a frame count.
-    // The packets tell the real one; the description then states it, with the bit rate that goes with it.
-    if (ic->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
-        report.durationMicros = -1;
-        report.durationUnsure = true;
-        const int audio = av_find_best_stream(ic, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-        if (examined && audio >= 0) {
-            const bool raw = formatIs(ic, "mp3") || formatIs(ic, "aac") || formatIs(ic, "ac3") || formatIs(ic, "eac3");
-            const std::optional<int64_t> counted = countedWithin(ic, audio, audioEnd, stop, raw);
-            if (stop.stopped())
-                return report;
-            if (counted) {
-                report.durationMicros = *counted;
-                report.durationUnsure = false;
-                ic->duration = *counted;
-            }
-        }
-    }
-    // The libraries state the file's size over its length as the bit rate: a cover picture in an MP3's tags or a
-    // FLAC file's metadata would count as audio. The bit rate is that of the bytes between the tags, over the
-    // length they hold.
-    if (file.isOpen() && ic->pb && ic->duration > 0) {
-        const qint64 audioBytes = audioEnd - StatedSizes::audioStart(file);
-        if (audioBytes > 0)
-            ic->bit_rate = av_rescale(audioBytes, 8 * int64_t(AV_TIME_BASE), ic->duration);
-    }
-    const StatedSizes::StatedLength stated =
-        examined && file.isOpen() ? StatedSizes::statedLength(file) : StatedSizes::StatedLength{};
-    // A module lists the length of each of its samples; a file that ends before their data does was cut short,
-    // and would play its patterns over silence for their whole length.
-    if (examined && file.isOpen() && formatIs(ic, "libopenmpt") && StatedSizes::moduleCutShort(file)) {
-        report.completed = true;
-        report.error = QStringLiteral("cut short: it ends before the samples its header lists");
-        logLine("%s: %s\n", name, QByteArrayLiteral("the module ends before its sample data"));
-        return report;
-    }
-    // A fragmented MP4 file that states no length and ends inside a box: its fragments tell nothing of how much
-    // is missing, and a conversion of it would pass as whole.
-    if (examined && stated.cutShort) {
-        report.completed = true;
-        report.error = QStringLiteral("cut short: it ends inside one of its fragments");
-        logLine("%s: %s\n", name, QByteArrayLiteral("the file ends inside one of its boxes"));
-        return report;
-    }
-    // The header's length where the libraries only estimate one below it (a Musepack SV8 file).
-    if (stated.librariesEstimate && stated.micros > report.durationMicros) {
-        report.durationMicros = stated.micros;
-        report.durationUnsure = false;
-        ic->duration = stated.micros;
-    }
-    report.lengthStated = (statesItsLength(ic) && !stated.statesNone) || stated.librariesEstimate;
-    // A moving picture, or a subtitle, text or data track, may last longer than the audio beside it (audio that
-    // ends early or begins late, a subtitle shown after it ends): the length a conversion of the audio gives is
-    // the audio stream's own. Where the file states that for the
-    // stream (MP4, Matroska) it is taken; where it states only the whole file's (AVI, whose audio length counts
-    // any time before the audio begins; ASF; FLV), the audio packets are read to learn it. Either only where
-    // the file is as long as it states: a file cut short is judged by the whole file's length, as before.
-    const int audio = firstAudio(ic);
-    const bool whole = stated.bytes > 0 && file.size() >= stated.bytes;
-    if (examined && audio >= 0 && report.durationMicros > 0 && hasStreamBesideAudio(ic, audio) && whole) {
-        qint64 own = ownStreamMicros(ic, audio);
-        // An AVI stream's header counts its audio from the file's start: audio it states to last as long as the
-        // file is whole, and needs no reading.
-        const AVStream* st = ic->streams[audio];
-        const bool aviAudioCovers =
-            formatIs(ic, "avi") && st->duration != AV_NOPTS_VALUE
-            && av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q) >= report.durationMicros;
-        if (own < 0 && !aviAudioCovers && (formatIs(ic, "avi") || formatIs(ic, "asf") || formatIs(ic, "flv"))) {
-            const std::optional<int64_t> counted =
-                countedWithin(ic, audio, std::numeric_limits<qint64>::max(), stop, false);
-            if (stop.stopped())
-                return report;
-            own = counted && *counted > 0 ? *counted : -1;
-        }
-        if (own > 0 && own < report.durationMicros) {
-            report.durationMicros = own;
-            ic->duration = own;
-        }
-    }
-    // A file that holds less than its header states (one cut short in copying): the libraries take the length
-    // from what is there (a WAV, AVI or SoX file) or, where the file's size differs from the one the header
-    // states, estimate it from what is there (an ASF file), so a job that converts only that would pass as
-    // whole. The length to judge it by, and to show, is the one the header states, as for the containers whose
-    // stated length the libraries keep (FLAC, Matroska, MP4, AIFF, an MP3 with a frame count).
-    if (stated.holdsLess(file.size())) {
-        report.durationMicros = stated.micros;
-        report.durationUnsure = false;
-        report.lengthStated = true;
-        ic->duration = stated.micros;
-    }
-    report.lengthStated = report.lengthStated && !report.durationUnsure && report.durationMicros > 0;
-    if (audio >= 0) {
-        // Where the libraries leave the frame unsized: WMA's 2048 samples (its decoder may hold back the last frame
-        // of a stated play duration), Musepack's 1152, Opus's 960 at most. Other codecs that leave it unsized
-        // decode to their stated length (FLAC, Vorbis, samples of a fixed size).
-        const AVCodecParameters* p = ic->streams[audio]->codecpar;
-        int frame = p->frame_size;
-        if (frame <= 0) {
-            const AVCodecID id = p->codec_id;
-            const bool wma = id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2 || id == AV_CODEC_ID_WMAPRO;
-            frame = wma                                                          ? 2048
-                    : id == AV_CODEC_ID_MUSEPACK7 || id == AV_CODEC_ID_MUSEPACK8 ? 1152
-                    : id == AV_CODEC_ID_OPUS                                     ? 960
-                                                                                 : 0;
-        }
-        if (p->sample_rate > 0)
-            report.frameMicros = av_rescale(frame, AV_TIME_BASE, p->sample_rate);
-    }
-    // Audio whose header names no channel layout (a 16-bit WAV or an AIFF) gets the usual layout for its
-    // channel count, as the transcoder gives every input before it describes it ("stereo", not "2 channels").
-    for (unsigned i = 0; i < ic->nb_streams; ++i) {
-        AVCodecParameters* p = ic->streams[i]->codecpar;
-        if (p->codec_type == AVMEDIA_TYPE_AUDIO && p->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
-            && p->ch_layout.nb_channels > 0) {
-            const int channels = p->ch_layout.nb_channels;
-            av_channel_layout_uninit(&p->ch_layout);
-            av_channel_layout_default(&p->ch_layout, channels);
-        }
-    }
-    stop.overLimit = false;
-    av_dump_format(ic, 0, name.constData(), 0);
-    restoreLongTagLines(report.text, ic);
-
-    for (unsigned i = 0; i < input.context->nb_streams; ++i) {
-        const AVStream* s = input.context->streams[i];
-        if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
-            continue;
-        if ((s->disposition & AV_DISPOSITION_ATTACHED_PIC) && s->attached_pic.size > 0) {
-            if (report.picture.isEmpty())
-                report.picture = PictureParameters::bytesOf(s, &report.pictureOwner);
-        } else {
-            report.videoWithoutPicture = true;
-        }
-    }
+    describe(p);
     report.completed = true;
     return report;
 }

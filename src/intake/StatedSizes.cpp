@@ -146,6 +146,129 @@ StatedLength readAvi(QIODevice& file)
     return s;
 }
 
+// A CAF file: "caff", its version and flags, then chunks of a four-letter type and a 64-bit big-endian size. The
+// audio description ("desc") gives the sample rate as a double, the bytes and frames of each packet (0 where they
+// vary), and the channels; the sample data ("data") begin with a 4-byte count of edits, and a size of -1 says the
+// writer did not know it (the data then run to the end of the file). Where packets vary in size, the packet table
+// ("pakt") counts the frames that play.
+StatedLength readCaf(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray start = bytesAt(file, 0, 8);
+    if (start.size() < 8 || !start.startsWith("caff"))
+        return s;
+    const qint64 fileSize = file.size();
+    double rate = 0;
+    quint64 bytesPerPacket = 0;
+    quint64 framesPerPacket = 0;
+    qint64 dataBytes = -1;
+    qint64 dataEnd = -1;
+    qint64 playedFrames = -1;
+    bool wholePackets = false; // the packet table counts every frame of every packet
+    qint64 at = 8;
+    for (int n = 0; n < kMaxChunks && at + 12 <= fileSize; ++n) {
+        const QByteArray head = bytesAt(file, at, 12);
+        if (head.size() < 12)
+            break;
+        const QByteArray type = head.left(4);
+        const quint64 size = valueAt(head, 4, 8, true);
+        const qint64 body = at + 12;
+        if (type == "desc") {
+            const QByteArray d = bytesAt(file, body, 32);
+            if (d.size() < 32)
+                break;
+            const quint64 rateBits = valueAt(d, 0, 8, true);
+            std::memcpy(&rate, &rateBits, sizeof rate);
+            bytesPerPacket = valueAt(d, 16, 4, true);
+            framesPerPacket = valueAt(d, 20, 4, true);
+        } else if (type == "pakt") {
+            // The count of packets, of the frames that play, and of those before and after them.
+            const QByteArray p = bytesAt(file, body, 24);
+            if (p.size() == 24) {
+                const quint64 valid = valueAt(p, 8, 8, true);
+                if (valid > 0 && valid < kImplausible)
+                    playedFrames = qint64(valid);
+                wholePackets = valueAt(p, 16, 4, true) == 0 && valueAt(p, 20, 4, true) == 0
+                               && valueAt(p, 0, 8, true) * framesPerPacket == valid;
+            }
+        } else if (type == "data") {
+            // The writer did not know the size: the data run to the end, and no more chunks follow.
+            if (size == ~quint64(0) || size < 4 || size >= kImplausible)
+                break;
+            dataBytes = qint64(size) - 4;
+            dataEnd = body + qint64(size);
+        }
+        if (size >= kImplausible)
+            break;
+        at = body + qint64(size);
+    }
+    if (dataEnd < 0)
+        return s;
+    s.bytes = dataEnd;
+    if (!std::isfinite(rate) || rate < 1.0)
+        return s;
+    const bool fixedPackets = bytesPerPacket > 0 && framesPerPacket > 0;
+    const qint64 frames = fixedPackets ? qint64(quint64(dataBytes) / bytesPerPacket * framesPerPacket) : playedFrames;
+    if (frames <= 0)
+        return s;
+    s.micros = qint64(std::llround(double(frames) * 1e6 / rate));
+    if (fixedPackets)
+        return s;
+    // The libraries count whole packets, with the frames an encoder put before and after the sound, where the
+    // packet table counts only those that play. A table that counts whole packets (as some writers fill it in,
+    // though the last packet may hold fewer frames) states the length only to within a packet.
+    s.librariesEstimate = !wholePackets;
+    s.statesNone = wholePackets;
+    return s;
+}
+
+// An ADX stream: 0x8000, the offset of "(c)CRI" plus 2 (the sample data begin 4 bytes after that offset), the
+// encoding, the size of a block, the bits of a sample, the channels, the rate and the count of samples. Each block
+// holds the samples of one channel that fit in it past its 2-byte scale.
+StatedLength readAdx(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 16);
+    if (head.size() < 16 || valueAt(head, 0, 2, true) != 0x8000)
+        return s;
+    const qint64 offset = qint64(valueAt(head, 2, 2, true));
+    const quint64 blockSize = uchar(head.at(5));
+    const quint64 bits = uchar(head.at(6));
+    const quint64 channels = uchar(head.at(7));
+    const quint64 rate = valueAt(head, 8, 4, true);
+    const quint64 samples = valueAt(head, 12, 4, true);
+    if (offset < 8 || bytesAt(file, offset - 2, 6) != "(c)CRI" || blockSize <= 2 || bits == 0 || channels == 0
+        || rate == 0 || samples == 0)
+        return s;
+    const quint64 perBlock = (blockSize - 2) * 8 / bits;
+    if (perBlock == 0)
+        return s;
+    s.micros = qint64(std::llround(double(samples) * 1e6 / double(rate)));
+    s.bytes = offset + 4 + qint64((samples + perBlock - 1) / perBlock * blockSize * channels);
+    return s;
+}
+
+// A Westwood AUD file: the rate, the size of the compressed data that follow the 12-byte header, the size they
+// decode to, flags (stereo, 16-bit) and the kind of compression (1 or 99); its first chunk is marked 0x0000DEAF.
+StatedLength readWestwoodAud(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 20);
+    if (head.size() < 20 || valueAt(head, 16, 4, false) != 0x0000DEAF)
+        return s;
+    const quint64 rate = valueAt(head, 0, 2, false);
+    const quint64 dataBytes = valueAt(head, 2, 4, false);
+    const quint64 outputBytes = valueAt(head, 6, 4, false);
+    const int flags = uchar(head.at(10));
+    const int kind = uchar(head.at(11));
+    if (rate < 4000 || rate > 50000 || (kind != 1 && kind != 99) || dataBytes == 0 || outputBytes == 0)
+        return s;
+    const quint64 frameBytes = ((flags & 1) ? 2 : 1) * ((flags & 2) ? 2 : 1);
+    s.micros = qint64(std::llround(double(outputBytes / frameBytes) * 1e6 / double(rate)));
+    s.bytes = 12 + qint64(dataBytes);
+    return s;
+}
+
 // A SoX file: ".SoX" (little-endian) or "XoS." (big-endian), the header's size, the count of samples (of all
 // channels together; 0 when the writer did not know it), the sample rate as a double and the channel count. Its
 // samples are 32-bit.
@@ -414,6 +537,60 @@ StatedLength readMp4(QIODevice& file)
     return s;
 }
 
+// The body of a WAV format chunk (also a Wave64 one): the sample format, rate and bytes per sample frame.
+void readWaveFormat(const QByteArray& body, bool bigEndian, WaveHeader* h)
+{
+    if (body.size() < 16)
+        return;
+    quint64 tag = valueAt(body, 0, 2, bigEndian);
+    // The extensible form names its sample format in the first two bytes of its sub-format.
+    if (tag == 0xFFFE && body.size() >= 26)
+        tag = valueAt(body, 24, 2, bigEndian);
+    h->fixedSampleSize = fixedSizeFormat(tag);
+    h->sampleRate = quint32(valueAt(body, 4, 4, bigEndian));
+    h->blockAlign = int(valueAt(body, 12, 2, bigEndian));
+}
+
+// The chunk names of a Wave64 file: 16-byte GUIDs whose first four bytes spell the RIFF name ("riff", "wave",
+// "fmt ", "data").
+QByteArray wave64Id(const char* name)
+{
+    static const QByteArray riff = QByteArray::fromHex("2E91CF11A5D628DB04C10000");
+    static const QByteArray other = QByteArray::fromHex("F3ACD3118CD100C04F8EDB8A");
+    return QByteArray(name, 4) + (std::strcmp(name, "riff") == 0 ? riff : other);
+}
+
+// A Wave64 file: "riff", its size, "wave", then chunks each named by its GUID and followed by its size as a
+// 64-bit little-endian count that includes the 24 bytes of its head, aligned to 8 bytes. The format chunk's body
+// is a WAV one.
+WaveHeader readWave64(QIODevice& file)
+{
+    WaveHeader h;
+    const QByteArray start = bytesAt(file, 0, 40);
+    if (start.size() < 40 || !start.startsWith(wave64Id("riff")) || start.mid(24, 16) != wave64Id("wave"))
+        return h;
+    const qint64 fileSize = file.size();
+    qint64 at = 40;
+    for (int n = 0; n < kMaxChunks && at + 24 <= fileSize; ++n) {
+        const QByteArray head = bytesAt(file, at, 24);
+        if (head.size() < 24)
+            break;
+        const quint64 size = valueAt(head, 16, 8, false);
+        if (size < 24 || size >= kImplausible)
+            break;
+        const QByteArray id = head.left(16);
+        if (id == wave64Id("fmt ")) {
+            readWaveFormat(bytesAt(file, at + 24, qint64(qMin<quint64>(size - 24, 40))), false, &h);
+        } else if (id == wave64Id("data")) {
+            h.dataOffset = at + 24;
+            h.dataBytes = qint64(size - 24);
+            return h;
+        }
+        at += qint64((size + 7) & ~quint64(7));
+    }
+    return h;
+}
+
 } // namespace
 
 bool moduleCutShort(QIODevice& file)
@@ -501,16 +678,7 @@ WaveHeader readWave(QIODevice& file)
                     wideDataBytes = qint64(stated);
             }
         } else if (id == "fmt ") {
-            const QByteArray body = bytesAt(file, at + 8, qMin<qint64>(size, 40));
-            if (body.size() >= 16) {
-                quint64 tag = valueAt(body, 0, 2, big);
-                // The extensible form names its sample format in the first two bytes of its sub-format.
-                if (tag == 0xFFFE && body.size() >= 26)
-                    tag = valueAt(body, 24, 2, big);
-                h.fixedSampleSize = fixedSizeFormat(tag);
-                h.sampleRate = quint32(valueAt(body, 4, 4, big));
-                h.blockAlign = int(valueAt(body, 12, 2, big));
-            }
+            readWaveFormat(bytesAt(file, at + 8, qMin<qint64>(size, 40)), big, &h);
         } else if (id == "data") {
             h.dataOffset = at + 8;
             if (wide && size == 0xFFFFFFFFu)
@@ -527,8 +695,9 @@ WaveHeader readWave(QIODevice& file)
 StatedLength statedLength(QIODevice& file)
 {
     const QByteArray start = bytesAt(file, 0, 16);
-    if (beginsAsWave(start)) {
-        const WaveHeader h = readWave(file);
+    const bool wave64 = start.startsWith(wave64Id("riff"));
+    if (beginsAsWave(start) || wave64) {
+        const WaveHeader h = wave64 ? readWave64(file) : readWave(file);
         StatedLength s;
         s.micros = h.statedMicros();
         if (h.dataOffset >= 0 && h.dataBytes >= 0)
@@ -541,6 +710,13 @@ StatedLength statedLength(QIODevice& file)
         return readAvi(file);
     if (start.startsWith("FLV"))
         return readFlv(file);
+    if (start.startsWith("caff"))
+        return readCaf(file);
+    if (start.startsWith(QByteArray::fromHex("8000")))
+        return readAdx(file);
+    const StatedLength aud = readWestwoodAud(file);
+    if (aud.micros > 0)
+        return aud;
     if (start.startsWith(QByteArray::fromHex("1A45DFA3")))
         return readMatroska(file);
     if (start.mid(4, 4) == "ftyp" || start.mid(4, 4) == "moov" || start.mid(4, 4) == "free")

@@ -5,10 +5,10 @@
 class QIODevice;
 
 // What a file's own header and trailer state about where its audio lies, read with a few small reads and no
-// decoding: the sample data a WAV header announces (RIFF, RIFX, RF64, BW64), the length the header of an ASF
-// (WMA, WMV), AVI, FLV, SoX or Musepack file states, the size a tracker module's header gives its patterns and
-// samples, and where the audio of a file lies between the tags writers put before it (ID3v2, FLAC's metadata
-// blocks) and append to it (APEv2, Lyrics3, ID3v1).
+// decoding: the sample data a WAV header announces (RIFF, RIFX, RF64, BW64, Wave64), or a CAF one, the length the
+// header of an ASF (WMA, WMV), AVI, FLV, SoX or Musepack file states, the size a tracker module's header gives its
+// patterns and samples, and where the audio of a file lies between the tags writers put before it (ID3v2, FLAC's
+// metadata blocks) and append to it (APEv2, Lyrics3, ID3v1).
 namespace StatedSizes {
 
 // What the header of a WAV file states about its sample data.
@@ -39,11 +39,14 @@ WaveHeader readWave(QIODevice& file);
 struct StatedLength {
     qint64 micros = -1; // the length of the audio in microseconds
     qint64 bytes = -1;  // how long the file is by its header (for a WAV file: up to the end of its sample data)
-    // The libraries only estimate this kind's length, and come out short of it (a Musepack SV8 file, whose
-    // length they count in whole packets of up to 64 frames): the header's length is the file's, whole or not.
+    // The libraries only estimate this kind's length (a Musepack SV8 file, whose length they count in whole
+    // packets of up to 64 frames and come out short; a CAF file whose packets vary in size, whose length they
+    // count in whole packets with the frames its encoder put before and after the sound, and come out long): the
+    // header's length is the file's, whole or not.
     bool librariesEstimate = false;
     // A kind that states its length, in a form that states none: a fragmented MP4 file without a fragment
-    // duration. Its length is only what the libraries measure.
+    // duration, a CAF file whose packet table counts whole packets. Its length is only what the libraries
+    // measure.
     bool statesNone = false;
     // The file ends inside a part of it that states no length (a fragment of an MP4 file of that form): it was
     // cut short, by how much nothing tells.
@@ -53,12 +56,14 @@ struct StatedLength {
     bool holdsLess(qint64 fileSize) const { return micros > 0 && bytes > fileSize; }
 };
 
-// The stated length of a WAV (RIFF, RIFX, RF64, BW64), ASF, AVI, FLV, SoX or Musepack SV8 file, and the size a
-// Matroska or MP4 file states for itself (its segment, its top-level boxes; a fragmented MP4 file the length of its
-// fragments where it states one); for any other file nothing. An ASF file states its play duration less its
-// preroll (unless it is marked as a broadcast, whose values are not final), an AVI file the length of its first
-// audio stream, an FLV file the duration and size in its metadata, a SoX file its count of samples, a Musepack SV8
-// file its count of samples less the silence its encoder put in front.
+// The stated length of a WAV (RIFF, RIFX, RF64, BW64, Wave64), CAF, ADX, Westwood AUD, ASF, AVI, FLV, SoX or
+// Musepack SV8 file, and the size a Matroska or MP4 file states for itself (its segment, its top-level boxes; a
+// fragmented MP4 file the length of its fragments where it states one); for any other file nothing. An ASF file
+// states its play duration less its preroll (unless it is marked as a broadcast, whose values are not final), an
+// AVI file the length of its first audio stream, a CAF file the frames of its sample data (where its packets have
+// one size, else those its packet table counts) and where that data ends, an ADX file its count of samples, a
+// Westwood AUD file the bytes its data decode to, an FLV file the duration and size in its metadata, a SoX file its
+// count of samples, a Musepack SV8 file its count of samples less the silence its encoder put in front.
 StatedLength statedLength(QIODevice& file);
 
 // True for a ProTracker-style module (31 samples, a four-letter tag naming its channels) that ends before the

@@ -447,6 +447,38 @@ TEST_F(IntakeFlow, RefusedFilesAreListedInOneMessage)
             << lines[i].toStdString();
 }
 
+// Files that only name other files or addresses (a list of files to play one after another, a streaming
+// playlist, a session description of a network stream), whatever they are named, are no audio files: they are
+// turned away as such, though the file they name is there.
+TEST_F(IntakeFlow, ListsAndPlaylistsAreNoAudioFiles)
+{
+    const QString named = path("named.wav");
+    ASSERT_TRUE(TestSupport::makeTone(named, 0.3));
+    const struct {
+        const char* name;
+        QByteArray text;
+    } lists[] = {
+        {"list.mp3", "ffconcat version 1.0\nfile 'named.wav'\n"},
+        {"playlist.m4a", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nnamed.wav\n#EXT-X-ENDLIST\n"},
+        {"session.wav", "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\nm=audio 5004 RTP/AVP 0\n"},
+    };
+    QStringList files;
+    for (const auto& l : lists) {
+        QFile f(path(l.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(l.text), l.text.size());
+        files << path(l.name);
+    }
+    runIntake(files);
+
+    EXPECT_EQ(services.queue.count(), 0);
+    ASSERT_EQ(dialogs.log.size(), 1);
+    const QStringList lines = dialogs.log[0].informative.split('\n');
+    ASSERT_EQ(lines.size(), int(std::size(lists)));
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], QStringLiteral("%1: not an audio file, or damaged").arg(lists[i].name));
+}
+
 TEST_F(IntakeFlow, FilesHandedOverSeparatelyStillGetOneMessage)
 {
     // Five missing files from the command line arrive one by one, while the pass they start still runs.

@@ -603,13 +603,15 @@ QStringList words(std::initializer_list<const char*> list)
 // Whether an output holds all of the audio its source holds, with "remove source" on, through the real intake and
 // transcoder. Files that state their length exactly (a count of samples, a duration in the header), 60 s long and
 // cut to 98.5, 90, 70 and 40 % of their bytes, fail by that length (a Musepack file by the count of samples in its
-// header, not by the libraries' estimate), and keep their sources; the whole ones convert. A video's audio that is
-// shorter than its picture, or begins later, and audio shorter than a subtitle track beside it, is whole: its
-// output is judged by the audio stream's own length. An MP3 without a frame count followed by other bytes (noise,
+// header, not by the libraries' estimate; a CAF or Wave64 file by the size of its sample data, also cut by 0.3 %),
+// and keep their sources; the whole ones convert. ALAC in CAF converts whole and is turned away cut, its packet
+// table gone. A video's audio that is shorter than its picture, or begins later (also at the sizes and rates of
+// real videos, whose AVI files are read to and fro), and audio shorter than a subtitle track beside it, is whole:
+// its output is judged by the audio stream's own length. An MP3 without a frame count followed by other bytes (noise,
 // another file) is whole: only frames that follow one another count. A tracker module that ends before its sample
 // data is cut, and is turned away; a whole one converts, though a position past its song's length names a pattern
 // it does not hold or its last sample lacks a few bytes. So is a fragmented MP4 file that states no length and ends
-// inside a fragment.
+// inside a fragment. A list of files named as audio is no audio file.
 TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
 {
     const QString mpcenc = QStandardPaths::findExecutable(QStringLiteral("mpcenc"));
@@ -617,7 +619,7 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     pref.setChecked(QStringLiteral("PrefRemoveSourceFile"), true);
     pref.setIndex(QStringLiteral("PrefAllowedThreads"), 4, QStringLiteral("4"));
 
-    enum class Shape { Converts, FailsByLength, TurnedAway };
+    enum class Shape { Converts, FailsByLength, TurnedAway, NoAudioFile };
     struct Case {
         QString file;
         Shape shape;
@@ -657,6 +659,11 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         {"mka", "mka", words({"-c:a", "flac"})},
         {"m4a", "m4a", words({"-c:a", "aac", "-movflags", "+faststart"})},
         {"mp3", "mp3", words({"-c:a", "libmp3lame"})},
+        // the size of the sample data (the libraries take the length from the bytes there)
+        {"caf", "caf", words({"-c:a", "pcm_s16be"}), 8000, 60, {99.7, 98.5, 90.0, 40.0}},
+        {"w64", "w64", {}, 8000, 60, {99.7, 98.5, 90.0, 40.0}},
+        {"adx", "adx", words({"-c:a", "adpcm_adx"})},
+        {"westwood aud", "aud", words({"-c:a", "adpcm_ima_ws", "-f", "wsaud"})},
         {"mpc", "mpc", {}, 32000},
         {"mpc 10 s", "mpc", {}, 44100, 10.03, {95.0, 90.0, 85.0}},
     };
@@ -682,6 +689,14 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         }
     }
 
+    // ALAC in CAF: its packet table follows the sample data, so a copy cut short lost it and is turned away.
+    const QString alac = dir.path() + QStringLiteral("/alac.caf");
+    ASSERT_TRUE(debianMakes(
+        lavfi(QStringLiteral("sine=frequency=440:sample_rate=8000:duration=60")) + words({"-c:a", "alac"}), alac));
+    const QByteArray alacBytes = bytesOf(alac);
+    keep(QStringLiteral("alac whole.caf"), alacBytes, Shape::Converts, 59.9);
+    keep(QStringLiteral("alac 90.caf"), alacBytes.left(alacBytes.size() * 9 / 10), Shape::TurnedAway, 0);
+
     // Videos of 10 s whose audio lasts 5 s, from the start or from 3 s on.
     const QStringList picture = lavfi(QStringLiteral("testsrc=size=64x48:rate=5:duration=10"));
     const QStringList audio = lavfi(QStringLiteral("sine=frequency=440:sample_rate=22050:duration=5"));
@@ -702,6 +717,26 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
             << extension.toStdString();
         for (const QString& path : {early, late}) {
             cases << Case{QFileInfo(path).fileName(), Shape::Converts, 4.9};
+            paths << path;
+        }
+    }
+
+    // Videos of 20 s at the sizes and rates of real ones, whose 10 s of audio begin at 3 s.
+    const QList<QPair<QString, QStringList>> lateAudio{
+        {"avi", words({"-c:v", "mpeg4", "-c:a", "libmp3lame"})},
+        {"wmv", words({"-c:v", "wmv2", "-c:a", "wmav2"})},
+        {"flv", words({"-c:v", "flv", "-c:a", "libmp3lame"})},
+    };
+    for (const QString& picture : {QStringLiteral("320x240:rate=25"), QStringLiteral("640x480:rate=30")}) {
+        for (const auto& [extension, codecs] : lateAudio) {
+            const QString path = sources + QStringLiteral("/late audio %1.%2").arg(picture.left(7), extension);
+            ASSERT_TRUE(debianMakes(lavfi(QStringLiteral("testsrc=size=%1:duration=20").arg(picture))
+                                        + QStringList{QStringLiteral("-itsoffset"), QStringLiteral("3")}
+                                        + lavfi(QStringLiteral("sine=frequency=440:sample_rate=44100:duration=10"))
+                                        + words({"-map", "0", "-map", "1"}) + codecs,
+                                    path))
+                << path.toStdString();
+            cases << Case{QFileInfo(path).fileName(), Shape::Converts, 9.9};
             paths << path;
         }
     }
@@ -768,6 +803,10 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     keep(QStringLiteral("2 bytes short module.mod"), module.left(module.size() - 2), Shape::Converts, 0.95);
     keep(QStringLiteral("cut module.mod"), module.left(module.size() - 1000), Shape::TurnedAway, 0);
 
+    // A list of files to play one after the other, named as audio and naming one of the files beside it: it is no
+    // audio file.
+    keep(QStringLiteral("list.mp3"), "ffconcat version 1.0\nfile 'wav whole.wav'\n", Shape::NoAudioFile, 0);
+
     intake(paths);
     QHash<QString, int> rowOf;
     for (int i = 0; i < model().count(); ++i) {
@@ -790,9 +829,11 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         const QString source = sources + QLatin1Char('/') + c.file;
-        if (c.shape == Shape::TurnedAway) {
+        if (c.shape == Shape::TurnedAway || c.shape == Shape::NoAudioFile) {
             EXPECT_FALSE(rowOf.contains(c.file));
-            EXPECT_TRUE(refusal.contains(c.file + QStringLiteral(": cut short"))) << refusal.toStdString();
+            const QString reason =
+                c.shape == Shape::TurnedAway ? QStringLiteral(": cut short") : QStringLiteral(": not an audio file");
+            EXPECT_TRUE(refusal.contains(c.file + reason)) << refusal.toStdString();
             EXPECT_TRUE(QFile::exists(source));
             continue;
         }
