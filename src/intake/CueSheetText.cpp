@@ -105,6 +105,11 @@ public:
     int boundary() const { return m_boundary; }
     // Marks a number as that of a capital letter after a small one.
     static constexpr int kAfterSmall = 1 << 30;
+    // The number of a sign beyond ASCII that stands off a word ("Express ©", "± 5", "«Title»"): every text that
+    // writes letters beyond ASCII writes such signs, whatever its language's own texts held of them, so each costs
+    // what a letter of middling frequency costs, in every language.
+    static constexpr int kLooseSign = 1 << 29;
+    static constexpr int kLooseSignCost = 14;
 
     // The cost of a text's lines (their characters' numbers, the boundary around each line) in the language that
     // fits the text best, each line in that language or, where another fits it better, in that other language at
@@ -127,6 +132,8 @@ public:
             bool held = false, unheld = false, latin = false;
             for (const int id : ids) {
                 const int plain = id & ~kAfterSmall;
+                if (id == kLooseSign)
+                    continue;
                 if (id >= 0 && m_beyondAscii[plain]) {
                     holders &= m_holders[plain];
                     held = true;
@@ -324,6 +331,12 @@ private:
         int previous = -1;
         int previousKind = Letters::Boundary;
         for (int id : ids) {
+            if (id == kLooseSign) {
+                cost += kLooseSignCost;
+                previous = -1;
+                previousKind = Letters::Sign;
+                continue;
+            }
             if (id >= 0 && (id & kAfterSmall)) {
                 cost += l.mixedCase;
                 id &= ~kAfterSmall;
@@ -519,6 +532,35 @@ qint64 seamsIn(const QList<uint>& text)
     return seams;
 }
 
+// Whether the character at i is a sign beyond ASCII (no letter, digit, mark or blank, nor one no text holds) that
+// stands apart from words ("Express ©", "± 5"), or a quotation mark that opens or closes one ("«Title»"). A sign
+// that clings to a word's letters ("niż" as "ni¿", "Spomaľ" as "Spoma╣") is weighed as the language weighs it.
+bool isLooseSign(const QList<uint>& text, qsizetype i)
+{
+    const char32_t c = text[i];
+    if (c < 0xA0 || isBroken(c) || QChar::isLetterOrNumber(c) || QChar::isSpace(c) || QChar::isMark(c))
+        return false;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote)
+        return true;
+    const auto letterAt = [&](qsizetype k) { return k >= 0 && k < text.size() && QChar::isLetter(text[k]); };
+    return !letterAt(i - 1) && !letterAt(i + 1);
+}
+
+// The cost of the capitals beyond ASCII that stand alone as a word, not as an initial ("Express Š" for
+// "Express ©"): no language writes a word of one such capital, and a wrong page makes one of a sign.
+qint64 loneCapitalsIn(const QList<uint>& text)
+{
+    qint64 cost = 0;
+    const auto letterAt = [&](qsizetype k) { return k >= 0 && k < text.size() && QChar::isLetter(text[k]); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0x80 && QChar::isUpper(text[i]) && !letterAt(i - 1) && !letterAt(i + 1)
+            && (i + 1 == text.size() || text[i + 1] != '.'))
+            cost += kSeam;
+    }
+    return cost;
+}
+
 Weight weigh(const QString& text)
 {
     const LetterModel& model = LetterModel::instance();
@@ -535,16 +577,19 @@ Weight weigh(const QString& text)
             continue;
         }
         const QList<uint> characters = words.toUcs4();
-        const qint64 seams = seamsIn(characters);
+        const qint64 seams = seamsIn(characters) + loneCapitalsIn(characters);
         w.cost += seams;
         QList<int> ids{model.boundary()};
         bool afterSmall = false;
-        for (const uint c : characters) {
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            const uint c = characters[i];
             // A character no language holds keeps its own value, below -1.
             const char32_t folded = LetterModel::fold(c);
             int id = model.id(folded);
             if (id < 0)
                 id = -1 - int(folded);
+            if (isLooseSign(characters, i))
+                id = LetterModel::kLooseSign;
             if (id != model.boundary() || ids.constLast() != id)
                 ids << (afterSmall && id >= 0 && QChar::isUpper(c) ? id | LetterModel::kAfterSmall : id);
             afterSmall = QChar::isLower(c);
@@ -643,26 +688,21 @@ QString utf8WithStrays(const QByteArray& bytes, const QByteArray& page)
     return text + QString::fromUtf8(bytes.mid(utf8From));
 }
 
-// How likely a sheet is UTF-8 with stray bytes: it is where it holds UTF-8 letters beyond ASCII, no fewer than its
-// stray bytes; it may be where these letters have no fewer bytes than it has stray bytes ("Röyksopp" in UTF-8
-// beside "Café Niño" in Windows-1252), and its readings as UTF-8 are weighed beside those in one page.
-enum class Strays { None, Maybe, Likely };
-
-Strays strayOdds(const QByteArray& bytes)
+// Whether a sheet may be UTF-8 with stray bytes: it holds a UTF-8 sequence beyond ASCII that such a sheet keeps.
+// However few its UTF-8 letters are beside its stray bytes ("Chłopcy" beside a comment "Déjà été" in
+// Windows-1252), and however many (a legacy title whose bytes happen to form UTF-8, "Дід" in Windows-1251), its
+// readings as UTF-8 are weighed beside those in one page, and the letters decide.
+bool holdsUtf8Letters(const QByteArray& bytes)
 {
-    qsizetype letters = 0, letterBytes = 0, strays = 0;
     bool afterKept = false;
     for (qsizetype i = 0; i < bytes.size();) {
         const int n = keptUtf8At(bytes, i, afterKept);
+        if (n > 1)
+            return true;
         afterKept = n > 0 && (uchar(bytes.at(i)) >= 0x80 || QChar::isLetter(uchar(bytes.at(i))));
-        letters += n > 1;
-        letterBytes += n > 1 ? n : 0;
-        strays += n == 0;
         i += qMax(n, 1);
     }
-    if (letters == 0 || strays > letterBytes)
-        return Strays::None;
-    return strays <= letters ? Strays::Likely : Strays::Maybe;
+    return false;
 }
 
 // A sheet in a page of two-byte characters with some lines typed in another, such as a comment added in a Western
@@ -719,10 +759,49 @@ QByteArray weighedLines(const QByteArray& bytes)
 // Mac OS Roman, which the detector never names, is the page of few sheets (1 in 2^8).
 constexpr int kStraysOutsideWindows1252 = 16;
 constexpr int kDetectorsPage = 4;
-constexpr int kMacRoman = 8;
+
+// How much seldomer rippers write a page than the one they write most for its script, in the same bits: where a
+// sheet's letters tell two pages apart by little (a short title, a name), the page more sheets are written in.
+// Windows' pages are the most written for their scripts; for the Latin script Windows-1252 before the Central
+// European, Turkish and Baltic pages, and each ISO page behind its Windows sibling. Mac OS Roman, which the
+// detector never names, is the page of few sheets.
+int pageRarity(const QByteArray& page)
+{
+    static const QHash<QByteArray, int> rarity = {
+        {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2},  {"ISO-8859-13", 3},
+        {"ISO-8859-4", 4},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},   {"ISO-8859-6", 2},  {"KOI8-U", 2},
+        {"IBM866", 3},       {"EUC-JP", 2},       {"BIG5", 1},         {"MACINTOSH", 8},
+    };
+    return rarity.value(page, 0);
+}
 
 // One way to read a sheet's bytes.
 enum class Way { Page, Utf8WithStrays, LinesWithStrays };
+
+// Windows' Vietnamese page writes most tones as marks of their own: each line that holds a mark composed, the
+// others as they are, so that the work grows with the sheet whatever its lines end in.
+QString composedLines(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = from;
+        bool marks = false;
+        while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') {
+            marks = marks || text.at(end).isMark();
+            ++end;
+        }
+        const QStringView line = QStringView(text).sliced(from, end - from);
+        if (marks)
+            out += line.toString().normalized(QString::NormalizationForm_C);
+        else
+            out += line;
+        if (end < text.size())
+            out += text.at(end++);
+        from = end;
+    }
+    return out;
+}
 
 QString readAs(const QByteArray& bytes, const QByteArray& page, Way way)
 {
@@ -738,8 +817,7 @@ QString readAs(const QByteArray& bytes, const QByteArray& page, Way way)
         text = linesWithStrays(bytes, page);
         break;
     }
-    // Windows' Vietnamese page writes most tones as marks of their own.
-    return page == "WINDOWS-1258" ? text.normalized(QString::NormalizationForm_C) : text;
+    return page == "WINDOWS-1258" ? composedLines(text) : text;
 }
 
 // Bytes that are not valid UTF-8: the reading, among the pages rippers write (and the one the detector names), that
@@ -765,7 +843,7 @@ Text legacyReading(const QByteArray& bytes)
     };
     QList<Reading> readings;
     QStringList texts;
-    const Strays strays = strayOdds(bytes);
+    const bool utf8Letters = holdsUtf8Letters(bytes);
     const auto consider = [&](const QByteArray& page, Way way) {
         texts << readAs(weighed, page, way);
         const int rank = int(readings.size()) + (page == named ? 0 : 1000);
@@ -773,9 +851,9 @@ Text legacyReading(const QByteArray& bytes)
         return readings.constLast().weight.broken;
     };
     for (const QByteArray& page : std::as_const(order)) {
-        if (strays != Strays::None && isSingleByte(page))
+        if (utf8Letters && isSingleByte(page))
             consider(page, Way::Utf8WithStrays);
-        if (strays != Strays::Likely && consider(page, Way::Page) > 0 && !isSingleByte(page))
+        if (consider(page, Way::Page) > 0 && !isSingleByte(page))
             consider(page, Way::LinesWithStrays);
     }
     // Only the readings with the fewest characters no text holds are weighed on their letters.
@@ -793,14 +871,19 @@ Text legacyReading(const QByteArray& bytes)
             r.weight.cost += kStraysOutsideWindows1252;
         if (r.way == Way::Page && r.page == named)
             r.weight.cost -= kDetectorsPage;
-        if (r.page == "MACINTOSH")
-            r.weight.cost += kMacRoman;
+        if (r.way != Way::Utf8WithStrays)
+            r.weight.cost += pageRarity(r.page);
     }
     std::sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
         return a.weight < b.weight || (!(b.weight < a.weight) && a.rank < b.rank);
     });
 
     // The best reading that reads the whole sheet cleanly; else the one with the fewest characters no text holds.
+    // Control bytes (a NUL after each CR of a sheet saved by a broken editor) read as themselves in every page: a
+    // reading with no more than those is as clean as any, and the whole sheet is read once, not in every page.
+    const qsizetype controls = std::count_if(bytes.cbegin(), bytes.cend(), [](char b) {
+        return (uchar(b) < 0x20 && b != '\t' && b != '\n' && b != '\r') || uchar(b) == 0x7F;
+    });
     Text best;
     qsizetype fewest = -1;
     for (const Reading& r : std::as_const(readings)) {
@@ -810,7 +893,7 @@ Text legacyReading(const QByteArray& bytes)
             best = {text, r.way == Way::Utf8WithStrays ? QStringLiteral("UTF-8") : QString::fromLatin1(r.page)};
             fewest = broken;
         }
-        if (broken == 0)
+        if (broken <= controls)
             break;
     }
     if (lcIntake().isDebugEnabled()) {
@@ -831,7 +914,7 @@ Text legacyReading(const QByteArray& bytes)
                                     << "; readings by weight:" << tried.join(QStringLiteral(", "));
     }
     // Nothing to go by: no page reads the bytes cleanly and the detector names none.
-    if (fewest > 0 && named.isEmpty())
+    if (fewest > controls && named.isEmpty())
         return {};
     return best;
 }
