@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <iconv.h>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -103,6 +104,16 @@ public:
     // The number of a folded character; -1 for one no language holds.
     int id(char32_t folded) const { return m_ids.value(folded, -1); }
     int boundary() const { return m_boundary; }
+    // The languages of these names, one bit each.
+    quint64 languagesNamed(std::initializer_list<const char*> names) const
+    {
+        quint64 mask = 0;
+        for (qsizetype k = 0; k < m_languages.size(); ++k) {
+            for (const char* name : names)
+                mask |= quint64(qstrcmp(m_languages[k].name, name) == 0) << k;
+        }
+        return mask;
+    }
     // Marks a number as that of a capital letter after a small one.
     static constexpr int kAfterSmall = 1 << 30;
     // The number of a sign beyond ASCII that stands off a word ("Express ©", "± 5", "«Title»"): every text that
@@ -116,7 +127,9 @@ public:
     // the cost of a change of language. With the name of the language.
     // Each distinct line is weighed once and counts as often as it stands. A language that fits no line best is not
     // weighed for the whole: it cannot beat the best ones by more than the changes of language it saves.
-    std::pair<qint64, const char*> weigh(const QList<std::pair<QList<int>, int>>& lines) const
+    // A line that holds East Asian characters is weighed in the languages of eastAsian where the reading's page is
+    // one of those languages' own (0: in every language).
+    std::pair<qint64, const char*> weigh(const QList<std::pair<QList<int>, int>>& lines, quint64 eastAsian) const
     {
         QList<int> bestOfLine;
         QList<qsizetype> fitting;
@@ -129,7 +142,7 @@ public:
             // weighs those cheaper, and would let a wrong reading's stray sign beat the right reading's letter,
             // which only languages written in Latin hold ("Animation ‡ afficher" for "Animation à afficher").
             quint64 holders = ~quint64(0);
-            bool held = false, unheld = false, latin = false;
+            bool held = false, unheld = false, latin = false, han = false;
             for (const int id : ids) {
                 const int plain = id & ~kAfterSmall;
                 if (id == kLooseSign)
@@ -137,14 +150,18 @@ public:
                 if (id >= 0 && m_beyondAscii[plain]) {
                     holders &= m_holders[plain];
                     held = true;
+                    han = han || m_eastAsian[plain];
                 } else if (id < 0) {
                     unheld = unheld || char32_t(-1 - id) >= 0x80;
+                    han = han || isEastAsian(char32_t(-1 - id));
                 } else {
                     latin = latin || (m_kinds[plain] == Letters::AsciiLetterOrDigit && plain != m_digit);
                 }
             }
             if (!held && unheld && latin)
                 holders = m_writtenInLatin;
+            if (han && eastAsian)
+                holders = eastAsian;
             if (holders == 0)
                 holders = ~quint64(0);
             if (!(holders >> last & 1))
@@ -280,15 +297,23 @@ private:
         }
         Q_ASSERT(m_languages.size() <= 64);
         m_beyondAscii.resize(m_ids.size());
+        m_eastAsian.resize(m_ids.size());
         m_holders.resize(m_ids.size());
         for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it) {
             m_beyondAscii[it.value()] = it.key() >= 0x80;
+            m_eastAsian[it.value()] = isEastAsian(it.key());
             for (qsizetype k = 0; k < m_languages.size(); ++k)
                 m_holders[it.value()] |= quint64(m_languages[k].local[it.value()] >= 0) << k;
         }
     }
 
     static int kindOf(char32_t c) { return Letters::kindOf(c, QChar::isLetter(c)); }
+    static bool isEastAsian(char32_t c)
+    {
+        const QChar::Script script = QChar::script(c);
+        return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana
+               || script == QChar::Script_Hangul;
+    }
 
     // The first level of an East Asian language's national character set, the characters its standard counts as
     // in common use: GB 2312's first level, Big5's frequent characters, JIS X 0208's first level, KS X 1001's
@@ -370,6 +395,7 @@ private:
     QHash<char32_t, int> m_ids;
     QList<quint8> m_kinds;     // by character number
     QList<bool> m_beyondAscii; // by character number
+    QList<bool> m_eastAsian;   // by character number: Han, kana or Hangul
     QList<quint64> m_holders;  // by character number: the languages that hold it, one bit each
     int m_boundary = 0;
     int m_digit = -1;
@@ -497,6 +523,12 @@ qint64 seamsIn(const QList<uint>& text)
             apostrophe = signInWord && (apostrophe || isApostrophe(c));
             continue;
         }
+        if (!letter && !ascii && QChar::isMark(c)) {
+            // A mark of one script on a letter of another ("S์" for "Sì"): no writer puts one there.
+            if (const int marked = scriptOfLetter(c); marked != 0 && inWord && marked != script)
+                seams += kSeam;
+            continue;
+        }
         const int own = !letter ? 0 : ascii ? int(QChar::Script_Latin) : scriptOfLetter(c);
         if (own == 0)
             continue; // a digit or a letter of every script goes with the word it stands in
@@ -561,7 +593,7 @@ qint64 loneCapitalsIn(const QList<uint>& text)
     return cost;
 }
 
-Weight weigh(const QString& text)
+Weight weigh(const QString& text, quint64 eastAsian = 0)
 {
     const LetterModel& model = LetterModel::instance();
     Weight w;
@@ -602,7 +634,7 @@ Weight weigh(const QString& text)
             seamsOfLine << seams;
         }
     }
-    const auto [cost, language] = model.weigh(lines);
+    const auto [cost, language] = model.weigh(lines, eastAsian);
     w.cost += cost;
     w.language = QString::fromLatin1(language);
     return w;
@@ -759,20 +791,41 @@ QByteArray weighedLines(const QByteArray& bytes)
 // Mac OS Roman, which the detector never names, is the page of few sheets (1 in 2^8).
 constexpr int kStraysOutsideWindows1252 = 16;
 constexpr int kDetectorsPage = 4;
+// Where one byte is all a sheet holds beyond ASCII ("Sì" among English titles) and the detector names no page
+// rippers write, the page rippers write most is as likely as the letters tell another (2^4 to 1).
+constexpr int kMostWritten = 4;
 
 // How much seldomer rippers write a page than the one they write most for its script, in the same bits: where a
 // sheet's letters tell two pages apart by little (a short title, a name), the page more sheets are written in.
 // Windows' pages are the most written for their scripts; for the Latin script Windows-1252 before the Central
-// European, Turkish and Baltic pages, and each ISO page behind its Windows sibling. Mac OS Roman, which the
-// detector never names, is the page of few sheets.
+// European, Turkish and Baltic pages, and each ISO page behind its Windows sibling; the Cyrillic ISO page, which
+// the detector names for short texts, far behind the Windows and KOI8 pages; the old Baltic ISO page behind both
+// later Baltic pages. Mac OS Roman, which the detector never names, is the page of few sheets.
 int pageRarity(const QByteArray& page)
 {
     static const QHash<QByteArray, int> rarity = {
-        {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2},  {"ISO-8859-13", 3},
-        {"ISO-8859-4", 4},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},   {"ISO-8859-6", 2},  {"KOI8-U", 2},
-        {"IBM866", 3},       {"EUC-JP", 2},       {"BIG5", 1},         {"MACINTOSH", 8},
+        {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2}, {"ISO-8859-13", 3},
+        {"ISO-8859-4", 6},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},   {"ISO-8859-6", 2}, {"KOI8-U", 2},
+        {"IBM866", 3},       {"EUC-JP", 2},       {"BIG5", 1},         {"MACINTOSH", 8},  {"ISO-8859-5", 4},
     };
     return rarity.value(page, 0);
+}
+
+// The languages whose East Asian characters a page of two-byte characters writes: a ripper writes Japanese in a
+// Japanese page, Korean in a Korean one; the characters that its bytes give in another page are weighed in that
+// page's languages ("夢" in EUC-JP is "檀" in GB18030, a character Japanese writes as well). 0 for other pages.
+quint64 pageLanguages(const QByteArray& page)
+{
+    const LetterModel& model = LetterModel::instance();
+    if (page == "SHIFT_JIS" || page == "EUC-JP")
+        return model.languagesNamed({"ja", "zh_CN", "zh_TW"});
+    if (page == "GB18030")
+        return model.languagesNamed({"zh_CN", "zh_TW"});
+    if (page == "BIG5")
+        return model.languagesNamed({"zh_TW"});
+    if (page == "CP949")
+        return model.languagesNamed({"ko"});
+    return 0;
 }
 
 // One way to read a sheet's bytes.
@@ -856,6 +909,10 @@ Text legacyReading(const QByteArray& bytes)
         if (consider(page, Way::Page) > 0 && !isSingleByte(page))
             consider(page, Way::LinesWithStrays);
     }
+    // One byte beyond ASCII in the whole sheet and no page of the list named by the detector: nothing to go by but
+    // the page rippers write most.
+    const bool oneByte = std::count_if(weighed.cbegin(), weighed.cend(), [](char b) { return uchar(b) >= 0x80; }) == 1
+                         && std::find(std::begin(kPages), std::end(kPages), named) == std::end(kPages);
     // Only the readings with the fewest characters no text holds are weighed on their letters.
     qsizetype fewestBroken = -1;
     for (const Reading& r : std::as_const(readings))
@@ -866,13 +923,13 @@ Text legacyReading(const QByteArray& bytes)
             r.weight.cost = std::numeric_limits<qint64>::max();
             continue;
         }
-        r.weight = weigh(texts[k]);
+        r.weight = weigh(texts[k], pageLanguages(r.page));
         if (r.way == Way::Utf8WithStrays && r.page != "WINDOWS-1252")
             r.weight.cost += kStraysOutsideWindows1252;
         if (r.way == Way::Page && r.page == named)
             r.weight.cost -= kDetectorsPage;
         if (r.way != Way::Utf8WithStrays)
-            r.weight.cost += pageRarity(r.page);
+            r.weight.cost += pageRarity(r.page) - (oneByte && r.page == "WINDOWS-1252" ? kMostWritten : 0);
     }
     std::sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
         return a.weight < b.weight || (!(b.weight < a.weight) && a.rank < b.rank);
