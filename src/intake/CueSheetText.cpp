@@ -580,10 +580,13 @@ bool isLooseSign(const QList<uint>& text, qsizetype i)
 }
 
 // The cost of the capitals beyond ASCII that stand alone as a word, not as an initial ("Express Š" for
-// "Express ©"): no language writes a word of one such capital, and a wrong page makes one of a sign.
+// "Express ©"): no language writes a word of one such capital, and a wrong page makes one of a sign. A text of that
+// capital alone is a name of one letter ("Å", "Ø"), which titles are.
 qint64 loneCapitalsIn(const QList<uint>& text)
 {
     qint64 cost = 0;
+    if (text.size() == 1)
+        return 0;
     const auto letterAt = [&](qsizetype k) { return k >= 0 && k < text.size() && QChar::isLetter(text[k]); };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] >= 0x80 && QChar::isUpper(text[i]) && !letterAt(i - 1) && !letterAt(i + 1)
@@ -593,11 +596,33 @@ qint64 loneCapitalsIn(const QList<uint>& text)
     return cost;
 }
 
-Weight weigh(const QString& text, quint64 eastAsian = 0)
+// Whether a line's text holds a letter of a script other than Latin.
+bool holdsOtherScript(QStringView words)
+{
+    for (const QChar c : words) {
+        if (c.unicode() >= 0x80 && c.isLetter()) {
+            const int script = scriptOfLetter(c.unicode());
+            if (script != 0 && script != QChar::Script_Latin)
+                return true;
+        }
+    }
+    return false;
+}
+
+// What a title that alone changes script costs, in the same bits, where several titles and performers of a sheet are
+// plain ASCII ("ä" among English titles is no Hebrew "ה"): a title in another script does stand alone in a
+// compilation, but less often than a legacy page's letter does.
+constexpr int kAloneInOtherScript = 6;
+constexpr qsizetype kLatinTitlesAround = 3;
+
+// The weight of a reading; eastAsian as for LetterModel::weigh, latinTitles the sheet's TITLE and PERFORMER lines
+// whose text is plain ASCII.
+Weight weigh(const QString& text, quint64 eastAsian = 0, qsizetype latinTitles = 0)
 {
     const LetterModel& model = LetterModel::instance();
     Weight w;
     w.broken = brokenIn(text);
+    qsizetype otherScript = 0;
     QList<std::pair<QList<int>, int>> lines;
     QList<qint64> seamsOfLine;
     QHash<QStringView, qsizetype> seen;
@@ -609,6 +634,7 @@ Weight weigh(const QString& text, quint64 eastAsian = 0)
             continue;
         }
         const QList<uint> characters = words.toUcs4();
+        otherScript += holdsOtherScript(words);
         const qint64 seams = seamsIn(characters) + loneCapitalsIn(characters);
         w.cost += seams;
         QList<int> ids{model.boundary()};
@@ -636,6 +662,8 @@ Weight weigh(const QString& text, quint64 eastAsian = 0)
     }
     const auto [cost, language] = model.weigh(lines, eastAsian);
     w.cost += cost;
+    if (otherScript == 1 && latinTitles >= kLatinTitlesAround)
+        w.cost += kAloneInOtherScript;
     w.language = QString::fromLatin1(language);
     return w;
 }
@@ -911,6 +939,20 @@ Text legacyReading(const QByteArray& bytes)
     }
     // One byte beyond ASCII in the whole sheet and no page of the list named by the detector: nothing to go by but
     // the page rippers write most.
+    // The TITLE and PERFORMER lines whose text is plain ASCII letters, that tell what the sheet's other texts are.
+    qsizetype latinTitles = 0;
+    for (qsizetype from = 0; from < bytes.size() && latinTitles < kLatinTitlesAround;) {
+        qsizetype end = bytes.indexOf('\n', from);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArrayView line = QByteArrayView(bytes).sliced(from, end - from).trimmed();
+        if ((line.startsWith("TITLE ") || line.startsWith("PERFORMER "))
+            && std::none_of(line.cbegin(), line.cend(), [](char b) { return uchar(b) >= 0x80; })) {
+            const QString text = QString::fromLatin1(line);
+            const QStringView words = textOfLine(text);
+            latinTitles += std::any_of(words.cbegin(), words.cend(), [](QChar c) { return c.isLetter(); });
+        }
+        from = end;
+    }
     const bool oneByte = std::count_if(weighed.cbegin(), weighed.cend(), [](char b) { return uchar(b) >= 0x80; }) == 1
                          && std::find(std::begin(kPages), std::end(kPages), named) == std::end(kPages);
     // Only the readings with the fewest characters no text holds are weighed on their letters.
@@ -923,7 +965,7 @@ Text legacyReading(const QByteArray& bytes)
             r.weight.cost = std::numeric_limits<qint64>::max();
             continue;
         }
-        r.weight = weigh(texts[k], pageLanguages(r.page));
+        r.weight = weigh(texts[k], pageLanguages(r.page), latinTitles);
         if (r.way == Way::Utf8WithStrays && r.page != "WINDOWS-1252")
             r.weight.cost += kStraysOutsideWindows1252;
         if (r.way == Way::Page && r.page == named)

@@ -940,6 +940,8 @@ INSTANTIATE_TEST_SUITE_P(
         // One title in another language among English titles.
         ClassCase{"ItalianAlone", "windows-1252", "Hits of the Year", "EAC", "Più di te"},
         ClassCase{"ItalianWord", "windows-1252", "Hits of the Year", "EAC", "Sì"},
+        ClassCase{"FinnishWord", "windows-1252", "Hits of the Year", "EAC", "Yö"},
+        ClassCase{"SwedishLetter", "windows-1252", "Hits of the Year", "EAC", "Å"},
         ClassCase{"ChineseAlone", "GB18030", "Hits of the Year", "EAC", "月亮代表我的心"},
         ClassCase{"RussianKoi8Alone", "KOI8-R", "Hits of the Year", "EAC", "Кукушка"}),
     [](const ::testing::TestParamInfo<ClassCase>& info) { return std::string(info.param.name); });
