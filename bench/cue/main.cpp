@@ -148,7 +148,8 @@ int main(int argc, char** argv)
                     qlonglong(sheet.size() / 1024), t, earlier);
         (tracks == 7000 ? crNul : crNulHalf) = t;
     }
-    std::printf("cr nul: 7000 tracks (about 800 kB) in %.1f ms; growth from half: %.2f\n", crNul, crNulHalf > 0 ? crNul / crNulHalf : 0.0);
+    std::printf("cr nul: 7000 tracks (about 800 kB) in %.1f ms; growth from half: %.2f\n", crNul,
+                crNulHalf > 0 ? crNul / crNulHalf : 0.0);
     for (const qsizetype megabytes : {2, 4, 6, 8, 12}) {
         const QByteArray sheet = mostlyAsciiSheetOf(megabytes << 20);
         const QString image = QStringLiteral("/music/Mix.flac");

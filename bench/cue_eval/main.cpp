@@ -169,8 +169,8 @@ int main(int argc, char** argv)
                    n = same(now.text, s.expected);
         rows[s.family + QLatin1Char(' ') + s.page + QLatin1Char(' ') + s.shape].add(o, e, a, n);
         families[s.family].add(o, e, a, n);
-        shapes[s.shape + QLatin1Char(' ') + (s.page.startsWith(QLatin1String("utf-8")) ? s.page : QString())].add(
-            o, e, a, n);
+        shapes[s.shape + QLatin1Char(' ') + (s.page.startsWith(QLatin1String("utf-8")) ? s.page : QString())].add(o, e,
+                                                                                                                  a, n);
         total.add(o, e, a, n);
         if (!n && (all || o || e || a)) {
             if (explain) {

@@ -902,8 +902,8 @@ struct ClassCase {
 };
 void PrintTo(const ClassCase& c, std::ostream* os)
 {
-    *os << c.name << " in " << c.page << ": " << TestSupport::quoted(c.album) << ", "
-        << TestSupport::quoted(c.comment) << ", " << TestSupport::quoted(c.title);
+    *os << c.name << " in " << c.page << ": " << TestSupport::quoted(c.album) << ", " << TestSupport::quoted(c.comment)
+        << ", " << TestSupport::quoted(c.title);
 }
 class CueMisreadKinds : public ::testing::TestWithParam<ClassCase> {};
 TEST_P(CueMisreadKinds, ReadAsWritten)
@@ -913,11 +913,12 @@ TEST_P(CueMisreadKinds, ReadAsWritten)
     const QByteArray rest = QByteArray("PERFORMER \"Various Artists\"\nTITLE \"") + c.album
                             + "\"\nFILE \"Hits.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"Wonderwall\"\n"
                               "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    TITLE \""
-                            + c.title + "\"\n    INDEX 01 04:00:00\n  TRACK 03 AUDIO\n    TITLE \"Bitter Sweet "
-                            "Symphony\"\n    INDEX 01 08:00:00\n";
+                            + c.title
+                            + "\"\n    INDEX 01 04:00:00\n  TRACK 03 AUDIO\n    TITLE \"Bitter Sweet "
+                              "Symphony\"\n    INDEX 01 08:00:00\n";
     const bool mixed = qstrcmp(c.page, "UTF-8+windows-1252") == 0;
-    const QByteArray bytes = mixed ? encoded(comment, "windows-1252") + encoded(rest, "UTF-8")
-                                   : encoded(comment + rest, c.page);
+    const QByteArray bytes =
+        mixed ? encoded(comment, "windows-1252") + encoded(rest, "UTF-8") : encoded(comment + rest, c.page);
     const CueSheet::Text t = CueSheet::decode(bytes);
     EXPECT_EQ(CueSheet::splitLines(t.text), CueSheet::splitLines(u(comment + rest))) << t.encoding.toStdString();
 }
