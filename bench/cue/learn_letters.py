@@ -4,6 +4,10 @@ that cue_texts.py gathers, and writes them as src/intake/CueLetterTable.cpp.
 
     python3 bench/cue/learn_letters.py > src/intake/CueLetterTable.cpp
 
+It reads the catalogues of the packages that cue_texts.PACKAGES names and no other, and records their versions in
+the file it writes: on a machine with those versions it writes the same bytes. It stops, naming them, where some
+are not installed (apt-get install them first); where a version differs from the one recorded, the table may differ.
+
 For every language: the cost (-log2 of the probability, rounded) of each kind of character (ASCII, kana, Han, Hangul,
 other letters, signs) after each kind, of each character among those of its kind (for Japanese, Chinese and Korean
 their most frequent ones, and the cost of one of their common set beyond those), and of a capital letter after a
@@ -153,7 +157,9 @@ def learn(language):
 
 def main():
     out = sys.stdout
-    out.write("// Made by bench/cue/learn_letters.py from the translation catalogues Debian packages install; do not edit.\n")
+    out.write("// Made by bench/cue/learn_letters.py from the translation catalogues of these Debian packages; do not edit.\n")
+    for package, version in cue_texts.versions(cue_texts.PACKAGES).items():
+        out.write(f"//   {package} {version}\n")
     out.write("// Costs are -log2 of a probability, as the letters A (0) to Y (24) that precede their\n")
     out.write("// characters; Z: a pair that costs what its second character costs alone.\n")
     out.write('#include "intake/CueLetterTable.h"\n\nnamespace CueSheet::Letters {\n\n')

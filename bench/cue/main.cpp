@@ -137,6 +137,19 @@ int main(int argc, char** argv)
             russianEarlier = earlier;
         }
     }
+    // Russian sheets whose lines end in CR NUL (an editor that wrote UTF-16 line ends into a one-byte page): every
+    // reading holds the NULs, and the time must still grow with the sheet.
+    double crNul = 0, crNulHalf = 0;
+    for (const int tracks : {3500, 7000}) {
+        const QByteArray sheet = russianSheetOf(tracks).replace("\r\n", QByteArray("\r\0", 2));
+        const double t = bestOfThree([&] { CueSheet::decode(sheet); });
+        const double earlier = timeOfEarlierRead(sheet, QStringLiteral("/music/Кино.flac"));
+        std::printf("%d tracks in Windows-1251, CR NUL line ends (%lld KB): %.1f ms, earlier reader %.1f ms\n", tracks,
+                    qlonglong(sheet.size() / 1024), t, earlier);
+        (tracks == 7000 ? crNul : crNulHalf) = t;
+    }
+    std::printf("cr nul: 7000 tracks (about 800 kB) in %.1f ms; growth from half: %.2f\n", crNul,
+                crNulHalf > 0 ? crNul / crNulHalf : 0.0);
     for (const qsizetype megabytes : {2, 4, 6, 8, 12}) {
         const QByteArray sheet = mostlyAsciiSheetOf(megabytes << 20);
         const QString image = QStringLiteral("/music/Mix.flac");

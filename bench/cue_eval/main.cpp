@@ -1,14 +1,16 @@
 // How right the CUE sheet reader reads sheets built from real texts, against the page the character-set detector
-// names alone and against the reader of an earlier commit (built into this tool as OldCueSheet when git has it).
-// Run by hand, after making the sheets from the texts the installed packages hold:
+// names alone and against the readers of two earlier commits (built into this tool as OldCueSheet and
+// EarlierCueSheet when git has them, bench/CMakeLists.txt). Run by hand, after making the sheets from the texts of
+// the packages that bench/cue/make_sheets.py names:
 //
-//   python3 bench/cue/make_sheets.py /tmp/cue-sheets.bin   (needs iso-codes and the catalogues under /usr/share/locale)
+//   python3 bench/cue/make_sheets.py /tmp/cue-sheets.bin
 //   bench_cue_eval /tmp/cue-sheets.bin [--all] [--explain]
 //
-// It prints right/total per family, page and shape for the earlier reader, the detector's page alone and today's
-// reader, then the totals per family and per shape, then every sheet today's reader reads wrong that one of the
-// others reads right (with --all: every sheet it reads wrong), with the first line that differs; with --explain
-// each followed by the reader's debug line that weighs its readings.
+// It prints right/total per family, page and shape (the shape names the source of its texts: "words:" for word
+// lists and manual pages, none for translation catalogues) for each earlier reader, the detector's page alone and
+// today's reader, then the totals per family and per shape, then every sheet today's reader reads wrong that one
+// of the others reads right (with --all: every sheet it reads wrong), with the first line that differs; with
+// --explain each followed by the reader's debug line that weighs its readings.
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
@@ -21,6 +23,9 @@
 #include "intake/CueSheet.h"
 #ifdef QUAVERO_OLD_CUE
 #include "OldCueSheet.h"
+#endif
+#ifdef QUAVERO_EARLIER_CUE
+#include "EarlierCueSheet.h"
 #endif
 
 namespace {
@@ -103,20 +108,22 @@ QString firstDifference(const QString& got, const QString& expected)
 }
 
 struct Count {
-    int total = 0, old = 0, alone = 0, now = 0;
-    void add(bool o, bool a, bool n)
+    int total = 0, old = 0, earlier = 0, alone = 0, now = 0;
+    void add(bool o, bool e, bool a, bool n)
     {
         ++total;
         old += o;
+        earlier += e;
         alone += a;
         now += n;
     }
 };
 
+// A row; "<" marks one where today's reader is right less often than another.
 void printRow(const QString& name, const Count& c)
 {
-    std::printf("%-44s %5d  %5d  %5d  %5d%s\n", qPrintable(name), c.total, c.old, c.alone, c.now,
-                c.now < c.old || c.now < c.alone ? "  <" : "");
+    std::printf("%-44s %5d  %7d  %7d  %5d  %5d%s\n", qPrintable(name), c.total, c.old, c.earlier, c.alone, c.now,
+                c.now < c.old || c.now < c.earlier || c.now < c.alone ? "  <" : "");
 }
 
 } // namespace
@@ -132,6 +139,16 @@ int main(int argc, char** argv)
     const bool all = options.contains("--all");
     const bool explain = options.contains("--explain");
     const QList<Sheet> sheets = readSheets(QString::fromLocal8Bit(argv[1]));
+#ifdef QUAVERO_OLD_CUE
+    const char* const oldName = QUAVERO_OLD_CUE;
+#else
+    const char* const oldName = "-";
+#endif
+#ifdef QUAVERO_EARLIER_CUE
+    const char* const earlierName = QUAVERO_EARLIER_CUE;
+#else
+    const char* const earlierName = "-";
+#endif
     QMap<QString, Count> rows, families, shapes;
     Count total;
     QStringList wrong;
@@ -142,29 +159,32 @@ int main(int argc, char** argv)
 #else
         const QString old;
 #endif
+#ifdef QUAVERO_EARLIER_CUE
+        const QString earlier = EarlierCueSheet::decode(s.bytes).text;
+#else
+        const QString earlier;
+#endif
         const QString alone = detectorPageAlone(s.bytes);
-        const bool o = same(old, s.expected), a = same(alone, s.expected), n = same(now.text, s.expected);
-        rows[s.family + QLatin1Char(' ') + s.page + QLatin1Char(' ') + s.shape].add(o, a, n);
-        families[s.family].add(o, a, n);
-        shapes[s.shape + QLatin1Char(' ') + (s.page.startsWith(QLatin1String("utf-8")) ? s.page : QString())].add(o, a,
-                                                                                                                  n);
-        total.add(o, a, n);
-        if (!n && (all || o || a)) {
+        const bool o = same(old, s.expected), e = same(earlier, s.expected), a = same(alone, s.expected),
+                   n = same(now.text, s.expected);
+        rows[s.family + QLatin1Char(' ') + s.page + QLatin1Char(' ') + s.shape].add(o, e, a, n);
+        families[s.family].add(o, e, a, n);
+        shapes[s.shape + QLatin1Char(' ') + (s.page.startsWith(QLatin1String("utf-8")) ? s.page : QString())].add(o, e,
+                                                                                                                  a, n);
+        total.add(o, e, a, n);
+        if (!n && (all || o || e || a)) {
             if (explain) {
                 QLoggingCategory::setFilterRules(QStringLiteral("quavero.intake.debug=true"));
                 CueSheet::decode(s.bytes);
                 QLoggingCategory::setFilterRules(QString());
             }
-            wrong << QStringLiteral("%1 %2 %3 %4 (read as %5; earlier %6, page alone %7): %8")
-                         .arg(s.family, s.page, s.shape, s.language, now.encoding, o ? "right" : "wrong",
-                              a ? "right" : "wrong", firstDifference(now.text, s.expected));
+            wrong << QStringLiteral("%1 %2 %3 %4 (read as %5; %6 %7, %8 %9, page alone %10): %11")
+                         .arg(s.family, s.page, s.shape, s.language, now.encoding, oldName, o ? "right" : "wrong",
+                              earlierName, e ? "right" : "wrong", a ? "right" : "wrong",
+                              firstDifference(now.text, s.expected));
         }
     }
-#ifdef QUAVERO_OLD_CUE
-    std::printf("%-44s %5s  %5s  %5s  %5s\n", "family page shape", "total", QUAVERO_OLD_CUE, "alone", "now");
-#else
-    std::printf("%-44s %5s  %5s  %5s  %5s\n", "family page shape", "total", "-", "alone", "now");
-#endif
+    std::printf("%-44s %5s  %7s  %7s  %5s  %5s\n", "family page shape", "total", oldName, earlierName, "alone", "now");
     for (auto it = rows.cbegin(); it != rows.cend(); ++it)
         printRow(it.key(), *it);
     std::printf("\n");

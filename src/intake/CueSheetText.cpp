@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <iconv.h>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -103,15 +104,32 @@ public:
     // The number of a folded character; -1 for one no language holds.
     int id(char32_t folded) const { return m_ids.value(folded, -1); }
     int boundary() const { return m_boundary; }
+    // The languages of these names, one bit each.
+    quint64 languagesNamed(std::initializer_list<const char*> names) const
+    {
+        quint64 mask = 0;
+        for (qsizetype k = 0; k < m_languages.size(); ++k) {
+            for (const char* name : names)
+                mask |= quint64(qstrcmp(m_languages[k].name, name) == 0) << k;
+        }
+        return mask;
+    }
     // Marks a number as that of a capital letter after a small one.
     static constexpr int kAfterSmall = 1 << 30;
+    // The number of a sign beyond ASCII that stands off a word ("Express ©", "± 5", "«Title»"): every text that
+    // writes letters beyond ASCII writes such signs, whatever its language's own texts held of them, so each costs
+    // what a letter of middling frequency costs, in every language.
+    static constexpr int kLooseSign = 1 << 29;
+    static constexpr int kLooseSignCost = 14;
 
     // The cost of a text's lines (their characters' numbers, the boundary around each line) in the language that
     // fits the text best, each line in that language or, where another fits it better, in that other language at
     // the cost of a change of language. With the name of the language.
     // Each distinct line is weighed once and counts as often as it stands. A language that fits no line best is not
     // weighed for the whole: it cannot beat the best ones by more than the changes of language it saves.
-    std::pair<qint64, const char*> weigh(const QList<std::pair<QList<int>, int>>& lines) const
+    // A line that holds East Asian characters is weighed in the languages of eastAsian where the reading's page is
+    // one of those languages' own (0: in every language).
+    std::pair<qint64, const char*> weigh(const QList<std::pair<QList<int>, int>>& lines, quint64 eastAsian) const
     {
         QList<int> bestOfLine;
         QList<qsizetype> fitting;
@@ -124,20 +142,26 @@ public:
             // weighs those cheaper, and would let a wrong reading's stray sign beat the right reading's letter,
             // which only languages written in Latin hold ("Animation ‡ afficher" for "Animation à afficher").
             quint64 holders = ~quint64(0);
-            bool held = false, unheld = false, latin = false;
+            bool held = false, unheld = false, latin = false, han = false;
             for (const int id : ids) {
                 const int plain = id & ~kAfterSmall;
+                if (id == kLooseSign)
+                    continue;
                 if (id >= 0 && m_beyondAscii[plain]) {
                     holders &= m_holders[plain];
                     held = true;
+                    han = han || m_eastAsian[plain];
                 } else if (id < 0) {
                     unheld = unheld || char32_t(-1 - id) >= 0x80;
+                    han = han || isEastAsian(char32_t(-1 - id));
                 } else {
                     latin = latin || (m_kinds[plain] == Letters::AsciiLetterOrDigit && plain != m_digit);
                 }
             }
             if (!held && unheld && latin)
                 holders = m_writtenInLatin;
+            if (han && eastAsian)
+                holders = eastAsian;
             if (holders == 0)
                 holders = ~quint64(0);
             if (!(holders >> last & 1))
@@ -273,15 +297,23 @@ private:
         }
         Q_ASSERT(m_languages.size() <= 64);
         m_beyondAscii.resize(m_ids.size());
+        m_eastAsian.resize(m_ids.size());
         m_holders.resize(m_ids.size());
         for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it) {
             m_beyondAscii[it.value()] = it.key() >= 0x80;
+            m_eastAsian[it.value()] = isEastAsian(it.key());
             for (qsizetype k = 0; k < m_languages.size(); ++k)
                 m_holders[it.value()] |= quint64(m_languages[k].local[it.value()] >= 0) << k;
         }
     }
 
     static int kindOf(char32_t c) { return Letters::kindOf(c, QChar::isLetter(c)); }
+    static bool isEastAsian(char32_t c)
+    {
+        const QChar::Script script = QChar::script(c);
+        return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana
+               || script == QChar::Script_Hangul;
+    }
 
     // The first level of an East Asian language's national character set, the characters its standard counts as
     // in common use: GB 2312's first level, Big5's frequent characters, JIS X 0208's first level, KS X 1001's
@@ -324,6 +356,12 @@ private:
         int previous = -1;
         int previousKind = Letters::Boundary;
         for (int id : ids) {
+            if (id == kLooseSign) {
+                cost += kLooseSignCost;
+                previous = -1;
+                previousKind = Letters::Sign;
+                continue;
+            }
             if (id >= 0 && (id & kAfterSmall)) {
                 cost += l.mixedCase;
                 id &= ~kAfterSmall;
@@ -357,6 +395,7 @@ private:
     QHash<char32_t, int> m_ids;
     QList<quint8> m_kinds;     // by character number
     QList<bool> m_beyondAscii; // by character number
+    QList<bool> m_eastAsian;   // by character number: Han, kana or Hangul
     QList<quint64> m_holders;  // by character number: the languages that hold it, one bit each
     int m_boundary = 0;
     int m_digit = -1;
@@ -484,6 +523,12 @@ qint64 seamsIn(const QList<uint>& text)
             apostrophe = signInWord && (apostrophe || isApostrophe(c));
             continue;
         }
+        if (!letter && !ascii && QChar::isMark(c)) {
+            // A mark of one script on a letter of another ("S์" for "Sì"): no writer puts one there.
+            if (const int marked = scriptOfLetter(c); marked != 0 && inWord && marked != script)
+                seams += kSeam;
+            continue;
+        }
         const int own = !letter ? 0 : ascii ? int(QChar::Script_Latin) : scriptOfLetter(c);
         if (own == 0)
             continue; // a digit or a letter of every script goes with the word it stands in
@@ -519,11 +564,65 @@ qint64 seamsIn(const QList<uint>& text)
     return seams;
 }
 
-Weight weigh(const QString& text)
+// Whether the character at i is a sign beyond ASCII (no letter, digit, mark or blank, nor one no text holds) that
+// stands apart from words ("Express ©", "± 5"), or a quotation mark that opens or closes one ("«Title»"). A sign
+// that clings to a word's letters ("niż" as "ni¿", "Spomaľ" as "Spoma╣") is weighed as the language weighs it.
+bool isLooseSign(const QList<uint>& text, qsizetype i)
+{
+    const char32_t c = text[i];
+    if (c < 0xA0 || isBroken(c) || QChar::isLetterOrNumber(c) || QChar::isSpace(c) || QChar::isMark(c))
+        return false;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote)
+        return true;
+    const auto letterAt = [&](qsizetype k) { return k >= 0 && k < text.size() && QChar::isLetter(text[k]); };
+    return !letterAt(i - 1) && !letterAt(i + 1);
+}
+
+// The cost of the capitals beyond ASCII that stand alone as a word, not as an initial ("Express Š" for
+// "Express ©"): no language writes a word of one such capital, and a wrong page makes one of a sign. A text of that
+// capital alone is a name of one letter ("Å", "Ø"), which titles are.
+qint64 loneCapitalsIn(const QList<uint>& text)
+{
+    qint64 cost = 0;
+    if (text.size() == 1)
+        return 0;
+    const auto letterAt = [&](qsizetype k) { return k >= 0 && k < text.size() && QChar::isLetter(text[k]); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0x80 && QChar::isUpper(text[i]) && !letterAt(i - 1) && !letterAt(i + 1)
+            && (i + 1 == text.size() || text[i + 1] != '.'))
+            cost += kSeam;
+    }
+    return cost;
+}
+
+// Whether a line's text holds a letter of a script other than Latin.
+bool holdsOtherScript(QStringView words)
+{
+    for (const QChar c : words) {
+        if (c.unicode() >= 0x80 && c.isLetter()) {
+            const int script = scriptOfLetter(c.unicode());
+            if (script != 0 && script != QChar::Script_Latin)
+                return true;
+        }
+    }
+    return false;
+}
+
+// What a title that alone changes script costs, in the same bits, where several titles and performers of a sheet are
+// plain ASCII ("ä" among English titles is no Hebrew "ה"): a title in another script does stand alone in a
+// compilation, but less often than a legacy page's letter does.
+constexpr int kAloneInOtherScript = 6;
+constexpr qsizetype kLatinTitlesAround = 3;
+
+// The weight of a reading; eastAsian as for LetterModel::weigh, latinTitles the sheet's TITLE and PERFORMER lines
+// whose text is plain ASCII.
+Weight weigh(const QString& text, quint64 eastAsian = 0, qsizetype latinTitles = 0)
 {
     const LetterModel& model = LetterModel::instance();
     Weight w;
     w.broken = brokenIn(text);
+    qsizetype otherScript = 0;
     QList<std::pair<QList<int>, int>> lines;
     QList<qint64> seamsOfLine;
     QHash<QStringView, qsizetype> seen;
@@ -535,16 +634,20 @@ Weight weigh(const QString& text)
             continue;
         }
         const QList<uint> characters = words.toUcs4();
-        const qint64 seams = seamsIn(characters);
+        otherScript += holdsOtherScript(words);
+        const qint64 seams = seamsIn(characters) + loneCapitalsIn(characters);
         w.cost += seams;
         QList<int> ids{model.boundary()};
         bool afterSmall = false;
-        for (const uint c : characters) {
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            const uint c = characters[i];
             // A character no language holds keeps its own value, below -1.
             const char32_t folded = LetterModel::fold(c);
             int id = model.id(folded);
             if (id < 0)
                 id = -1 - int(folded);
+            if (isLooseSign(characters, i))
+                id = LetterModel::kLooseSign;
             if (id != model.boundary() || ids.constLast() != id)
                 ids << (afterSmall && id >= 0 && QChar::isUpper(c) ? id | LetterModel::kAfterSmall : id);
             afterSmall = QChar::isLower(c);
@@ -557,8 +660,10 @@ Weight weigh(const QString& text)
             seamsOfLine << seams;
         }
     }
-    const auto [cost, language] = model.weigh(lines);
+    const auto [cost, language] = model.weigh(lines, eastAsian);
     w.cost += cost;
+    if (otherScript == 1 && latinTitles >= kLatinTitlesAround)
+        w.cost += kAloneInOtherScript;
     w.language = QString::fromLatin1(language);
     return w;
 }
@@ -643,26 +748,21 @@ QString utf8WithStrays(const QByteArray& bytes, const QByteArray& page)
     return text + QString::fromUtf8(bytes.mid(utf8From));
 }
 
-// How likely a sheet is UTF-8 with stray bytes: it is where it holds UTF-8 letters beyond ASCII, no fewer than its
-// stray bytes; it may be where these letters have no fewer bytes than it has stray bytes ("Röyksopp" in UTF-8
-// beside "Café Niño" in Windows-1252), and its readings as UTF-8 are weighed beside those in one page.
-enum class Strays { None, Maybe, Likely };
-
-Strays strayOdds(const QByteArray& bytes)
+// Whether a sheet may be UTF-8 with stray bytes: it holds a UTF-8 sequence beyond ASCII that such a sheet keeps.
+// However few its UTF-8 letters are beside its stray bytes ("Chłopcy" beside a comment "Déjà été" in
+// Windows-1252), and however many (a legacy title whose bytes happen to form UTF-8, "Дід" in Windows-1251), its
+// readings as UTF-8 are weighed beside those in one page, and the letters decide.
+bool holdsUtf8Letters(const QByteArray& bytes)
 {
-    qsizetype letters = 0, letterBytes = 0, strays = 0;
     bool afterKept = false;
     for (qsizetype i = 0; i < bytes.size();) {
         const int n = keptUtf8At(bytes, i, afterKept);
+        if (n > 1)
+            return true;
         afterKept = n > 0 && (uchar(bytes.at(i)) >= 0x80 || QChar::isLetter(uchar(bytes.at(i))));
-        letters += n > 1;
-        letterBytes += n > 1 ? n : 0;
-        strays += n == 0;
         i += qMax(n, 1);
     }
-    if (letters == 0 || strays > letterBytes)
-        return Strays::None;
-    return strays <= letters ? Strays::Likely : Strays::Maybe;
+    return false;
 }
 
 // A sheet in a page of two-byte characters with some lines typed in another, such as a comment added in a Western
@@ -719,10 +819,70 @@ QByteArray weighedLines(const QByteArray& bytes)
 // Mac OS Roman, which the detector never names, is the page of few sheets (1 in 2^8).
 constexpr int kStraysOutsideWindows1252 = 16;
 constexpr int kDetectorsPage = 4;
-constexpr int kMacRoman = 8;
+// Where one byte is all a sheet holds beyond ASCII ("Sì" among English titles) and the detector names no page
+// rippers write, the page rippers write most is as likely as the letters tell another (2^4 to 1).
+constexpr int kMostWritten = 4;
+
+// How much seldomer rippers write a page than the one they write most for its script, in the same bits: where a
+// sheet's letters tell two pages apart by little (a short title, a name), the page more sheets are written in.
+// Windows' pages are the most written for their scripts; for the Latin script Windows-1252 before the Central
+// European, Turkish and Baltic pages, and each ISO page behind its Windows sibling; the Cyrillic ISO page, which
+// the detector names for short texts, far behind the Windows and KOI8 pages; the old Baltic ISO page behind both
+// later Baltic pages. Mac OS Roman, which the detector never names, is the page of few sheets.
+int pageRarity(const QByteArray& page)
+{
+    static const QHash<QByteArray, int> rarity = {
+        {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2}, {"ISO-8859-13", 3},
+        {"ISO-8859-4", 6},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},   {"ISO-8859-6", 2}, {"KOI8-U", 2},
+        {"IBM866", 3},       {"EUC-JP", 2},       {"BIG5", 1},         {"MACINTOSH", 8},  {"ISO-8859-5", 4},
+    };
+    return rarity.value(page, 0);
+}
+
+// The languages whose East Asian characters a page of two-byte characters writes: a ripper writes Japanese in a
+// Japanese page, Korean in a Korean one; the characters that its bytes give in another page are weighed in that
+// page's languages ("夢" in EUC-JP is "檀" in GB18030, a character Japanese writes as well). 0 for other pages.
+quint64 pageLanguages(const QByteArray& page)
+{
+    const LetterModel& model = LetterModel::instance();
+    if (page == "SHIFT_JIS" || page == "EUC-JP")
+        return model.languagesNamed({"ja", "zh_CN", "zh_TW"});
+    if (page == "GB18030")
+        return model.languagesNamed({"zh_CN", "zh_TW"});
+    if (page == "BIG5")
+        return model.languagesNamed({"zh_TW"});
+    if (page == "CP949")
+        return model.languagesNamed({"ko"});
+    return 0;
+}
 
 // One way to read a sheet's bytes.
 enum class Way { Page, Utf8WithStrays, LinesWithStrays };
+
+// Windows' Vietnamese page writes most tones as marks of their own: each line that holds a mark composed, the
+// others as they are, so that the work grows with the sheet whatever its lines end in.
+QString composedLines(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = from;
+        bool marks = false;
+        while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') {
+            marks = marks || text.at(end).isMark();
+            ++end;
+        }
+        const QStringView line = QStringView(text).sliced(from, end - from);
+        if (marks)
+            out += line.toString().normalized(QString::NormalizationForm_C);
+        else
+            out += line;
+        if (end < text.size())
+            out += text.at(end++);
+        from = end;
+    }
+    return out;
+}
 
 QString readAs(const QByteArray& bytes, const QByteArray& page, Way way)
 {
@@ -738,8 +898,7 @@ QString readAs(const QByteArray& bytes, const QByteArray& page, Way way)
         text = linesWithStrays(bytes, page);
         break;
     }
-    // Windows' Vietnamese page writes most tones as marks of their own.
-    return page == "WINDOWS-1258" ? text.normalized(QString::NormalizationForm_C) : text;
+    return page == "WINDOWS-1258" ? composedLines(text) : text;
 }
 
 // Bytes that are not valid UTF-8: the reading, among the pages rippers write (and the one the detector names), that
@@ -765,7 +924,7 @@ Text legacyReading(const QByteArray& bytes)
     };
     QList<Reading> readings;
     QStringList texts;
-    const Strays strays = strayOdds(bytes);
+    const bool utf8Letters = holdsUtf8Letters(bytes);
     const auto consider = [&](const QByteArray& page, Way way) {
         texts << readAs(weighed, page, way);
         const int rank = int(readings.size()) + (page == named ? 0 : 1000);
@@ -773,11 +932,29 @@ Text legacyReading(const QByteArray& bytes)
         return readings.constLast().weight.broken;
     };
     for (const QByteArray& page : std::as_const(order)) {
-        if (strays != Strays::None && isSingleByte(page))
+        if (utf8Letters && isSingleByte(page))
             consider(page, Way::Utf8WithStrays);
-        if (strays != Strays::Likely && consider(page, Way::Page) > 0 && !isSingleByte(page))
+        if (consider(page, Way::Page) > 0 && !isSingleByte(page))
             consider(page, Way::LinesWithStrays);
     }
+    // One byte beyond ASCII in the whole sheet and no page of the list named by the detector: nothing to go by but
+    // the page rippers write most.
+    // The TITLE and PERFORMER lines whose text is plain ASCII letters, that tell what the sheet's other texts are.
+    qsizetype latinTitles = 0;
+    for (qsizetype from = 0; from < bytes.size() && latinTitles < kLatinTitlesAround;) {
+        qsizetype end = bytes.indexOf('\n', from);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArrayView line = QByteArrayView(bytes).sliced(from, end - from).trimmed();
+        if ((line.startsWith("TITLE ") || line.startsWith("PERFORMER "))
+            && std::none_of(line.cbegin(), line.cend(), [](char b) { return uchar(b) >= 0x80; })) {
+            const QString text = QString::fromLatin1(line);
+            const QStringView words = textOfLine(text);
+            latinTitles += std::any_of(words.cbegin(), words.cend(), [](QChar c) { return c.isLetter(); });
+        }
+        from = end;
+    }
+    const bool oneByte = std::count_if(weighed.cbegin(), weighed.cend(), [](char b) { return uchar(b) >= 0x80; }) == 1
+                         && std::find(std::begin(kPages), std::end(kPages), named) == std::end(kPages);
     // Only the readings with the fewest characters no text holds are weighed on their letters.
     qsizetype fewestBroken = -1;
     for (const Reading& r : std::as_const(readings))
@@ -788,19 +965,24 @@ Text legacyReading(const QByteArray& bytes)
             r.weight.cost = std::numeric_limits<qint64>::max();
             continue;
         }
-        r.weight = weigh(texts[k]);
+        r.weight = weigh(texts[k], pageLanguages(r.page), latinTitles);
         if (r.way == Way::Utf8WithStrays && r.page != "WINDOWS-1252")
             r.weight.cost += kStraysOutsideWindows1252;
         if (r.way == Way::Page && r.page == named)
             r.weight.cost -= kDetectorsPage;
-        if (r.page == "MACINTOSH")
-            r.weight.cost += kMacRoman;
+        if (r.way != Way::Utf8WithStrays)
+            r.weight.cost += pageRarity(r.page) - (oneByte && r.page == "WINDOWS-1252" ? kMostWritten : 0);
     }
     std::sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
         return a.weight < b.weight || (!(b.weight < a.weight) && a.rank < b.rank);
     });
 
     // The best reading that reads the whole sheet cleanly; else the one with the fewest characters no text holds.
+    // Control bytes (a NUL after each CR of a sheet saved by a broken editor) read as themselves in every page: a
+    // reading with no more than those is as clean as any, and the whole sheet is read once, not in every page.
+    const qsizetype controls = std::count_if(bytes.cbegin(), bytes.cend(), [](char b) {
+        return (uchar(b) < 0x20 && b != '\t' && b != '\n' && b != '\r') || uchar(b) == 0x7F;
+    });
     Text best;
     qsizetype fewest = -1;
     for (const Reading& r : std::as_const(readings)) {
@@ -810,7 +992,7 @@ Text legacyReading(const QByteArray& bytes)
             best = {text, r.way == Way::Utf8WithStrays ? QStringLiteral("UTF-8") : QString::fromLatin1(r.page)};
             fewest = broken;
         }
-        if (broken == 0)
+        if (broken <= controls)
             break;
     }
     if (lcIntake().isDebugEnabled()) {
@@ -831,7 +1013,7 @@ Text legacyReading(const QByteArray& bytes)
                                     << "; readings by weight:" << tried.join(QStringLiteral(", "));
     }
     // Nothing to go by: no page reads the bytes cleanly and the detector names none.
-    if (fewest > 0 && named.isEmpty())
+    if (fewest > controls && named.isEmpty())
         return {};
     return best;
 }

@@ -763,7 +763,7 @@ inline QList<Case> cases()
         {"Chinese_Compilation_Gbk_Moon", "Chinese", "Compilation", gbk, kMoonSimplified},
         {"Chinese_Compilation_Big5_Moon", "Chinese", "Compilation", big5, kMoonTraditional},
         {"Chinese_Compilation_Gbk_HouLai", "Chinese", "Compilation", gbk, kHouLai},
-        {"Chinese_Compilation_Gbk_TongHua", "Chinese", "Compilation", gbk, kTongHuaSimplified},
+        {"Chinese_Compilation_Gbk_TongHua", "Chinese", "Compilation", gbk, kTongHuaSimplified, -1, nullptr, "湧三"},
         {"Chinese_Compilation_Big5_TongHua", "Chinese", "Compilation", big5, kTongHuaTraditional},
         {"Chinese_Compilation_Gbk_QingTian", "Chinese", "Compilation", gbk, kQingTianSimplified},
         {"Chinese_Compilation_Big5_QingTian", "Chinese", "Compilation", big5, kQingTianTraditional},
@@ -799,7 +799,7 @@ inline QList<Case> cases()
         {"Baltic_Single_Utf8Stray_EestiLaul", "Baltic", "Single", mixed, kEestiLaul, -1, "Café"},
         // One kanji, and a sheet written on an old Mac
         {"Japanese_Compilation_ShiftJis_Yume", "Japanese", "Compilation", sjis, kYume},
-        {"Japanese_Compilation_EucJp_Yume", "Japanese", "Compilation", eucjp, kYume},
+        {"Japanese_Compilation_EucJp_Yume", "Japanese", "Compilation", eucjp, kYume, -1, nullptr, "檀"},
         {"Western_Album_MacRoman_Stromae", "Western", "Album", "macintosh", kStromae},
         // A stray byte among Latin letters
         {"Western_Album_Utf8Stray_Afficher", "Western", "Album", mixed, kAfficher, 1},

@@ -100,6 +100,21 @@ const char* kUkrainianCompilation = "REM GENRE Folk\n"
                                     "    PERFORMER \"Софія Ротару\"\n"
                                     "    INDEX 01 00:04:00\n";
 
+// A Western album whose only bytes beyond ASCII are signs: "©" is a letter in the Central European ISO page ("Š"),
+// which must not take the album's name, tags or file names.
+const char* kSignInAlbum = "REM GENRE Electronic\n"
+                           "REM DATE 1977\n"
+                           "REM COMMENT \"Kling Klang © 1977\"\n"
+                           "PERFORMER \"Kraftwerk\"\n"
+                           "TITLE \"Trans Europa Express ©\"\n"
+                           "FILE \"Trans Europa Express.wav\" WAVE\n"
+                           "  TRACK 01 AUDIO\n"
+                           "    TITLE \"Europe Endless\"\n"
+                           "    INDEX 01 00:00:00\n"
+                           "  TRACK 02 AUDIO\n"
+                           "    TITLE \"Showroom Dummies ®\"\n"
+                           "    INDEX 01 00:06:00\n";
+
 QByteArray inEncoding(const char* utf8, const char* encoding)
 {
     QStringEncoder encoder(encoding);
@@ -164,6 +179,8 @@ TEST_P(CueSplitRun, TracksComeOutCutAndTagged)
         const Output& want = c.outputs[i];
         const QueueRow& r = model().row(i);
         ASSERT_EQ(r[colConverted], QStringLiteral("1"));
+        EXPECT_EQ(r[colAlbum], QString::fromUtf8(want.album));
+        EXPECT_EQ(r[colTitle], QString::fromUtf8(want.title));
         const QString out = r[colOutputPath];
         EXPECT_FALSE(written.contains(out));
         written << out;
@@ -181,36 +198,41 @@ TEST_P(CueSplitRun, TracksComeOutCutAndTagged)
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, CueSplitRun,
-    ::testing::Values(SplitCase{"Windows1252WithDataTrack",
-                                "Live.flac",
-                                inEncoding(kFrenchEnhanced, "windows-1252"),
-                                {{"L’Hymne à l’amour", "Édith Piaf", "Succès éternels – à l’Olympia", "1996",
-                                  "Chanson française", 4},
-                                 {"Café des délices – été 1950", "Édith Piaf", "Succès éternels – à l’Olympia", "1997",
-                                  "Chanson française", 3},
-                                 {"Mon cœur est un violon", "Édith Piaf", "Succès éternels – à l’Olympia", "1997",
-                                  "Chanson française", 3}}},
-                      SplitCase{"Windows1252Senor",
-                                "Street-Legal.flac",
-                                inEncoding(kSenor, "windows-1252"),
-                                {{"Changing of the Guards", "Bob Dylan", "Street-Legal", "1978", "Rock", 5},
-                                 {"Señor (Tales of Yankee Power)", "Bob Dylan", "Street-Legal", "1978", "Rock", 7}}},
-                      SplitCase{"Windows1250Compilation",
-                                "Hits of the Nineties.flac",
-                                inEncoding(kNinetiesCompilation, "windows-1250"),
-                                {{"Zombie", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4},
-                                 {"Černí andělé", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4},
-                                 {"Creep", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4}}},
-                      SplitCase{"Windows1251Compilation",
-                                "Pisni Ukrainy.flac",
-                                inEncoding(kUkrainianCompilation, "windows-1251"),
-                                {{"Intro", "Various Artists", "Pisni Ukrainy", "2004", "Folk", 4},
-                                 {"Мій рідний край", "Various Artists", "Pisni Ukrainy", "2004", "Folk", 8}}},
-                      SplitCase{"Windows1251SecondDisc",
-                                "disc 2.flac",
-                                inEncoding(kRussianTwoDiscs, "windows-1251"),
-                                {{"Война", "Кино", "Группа крови", "1988", "Русский рок", 5},
-                                 {"Спокойная ночь", "Кино", "Группа крови", "1988", "Русский рок", 7}}}),
+    ::testing::Values(
+        SplitCase{"Windows1252WithDataTrack",
+                  "Live.flac",
+                  inEncoding(kFrenchEnhanced, "windows-1252"),
+                  {{"L’Hymne à l’amour", "Édith Piaf", "Succès éternels – à l’Olympia", "1996", "Chanson française", 4},
+                   {"Café des délices – été 1950", "Édith Piaf", "Succès éternels – à l’Olympia", "1997",
+                    "Chanson française", 3},
+                   {"Mon cœur est un violon", "Édith Piaf", "Succès éternels – à l’Olympia", "1997",
+                    "Chanson française", 3}}},
+        SplitCase{"Windows1252Senor",
+                  "Street-Legal.flac",
+                  inEncoding(kSenor, "windows-1252"),
+                  {{"Changing of the Guards", "Bob Dylan", "Street-Legal", "1978", "Rock", 5},
+                   {"Señor (Tales of Yankee Power)", "Bob Dylan", "Street-Legal", "1978", "Rock", 7}}},
+        SplitCase{"Windows1250Compilation",
+                  "Hits of the Nineties.flac",
+                  inEncoding(kNinetiesCompilation, "windows-1250"),
+                  {{"Zombie", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4},
+                   {"Černí andělé", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4},
+                   {"Creep", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4}}},
+        SplitCase{"Windows1252SignInAlbum",
+                  "Trans Europa Express.flac",
+                  inEncoding(kSignInAlbum, "windows-1252"),
+                  {{"Europe Endless", "Kraftwerk", "Trans Europa Express ©", "1977", "Electronic", 6},
+                   {"Showroom Dummies ®", "Kraftwerk", "Trans Europa Express ©", "1977", "Electronic", 6}}},
+        SplitCase{"Windows1251Compilation",
+                  "Pisni Ukrainy.flac",
+                  inEncoding(kUkrainianCompilation, "windows-1251"),
+                  {{"Intro", "Various Artists", "Pisni Ukrainy", "2004", "Folk", 4},
+                   {"Мій рідний край", "Various Artists", "Pisni Ukrainy", "2004", "Folk", 8}}},
+        SplitCase{"Windows1251SecondDisc",
+                  "disc 2.flac",
+                  inEncoding(kRussianTwoDiscs, "windows-1251"),
+                  {{"Война", "Кино", "Группа крови", "1988", "Русский рок", 5},
+                   {"Спокойная ночь", "Кино", "Группа крови", "1988", "Русский рок", 7}}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 } // namespace
