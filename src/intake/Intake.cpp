@@ -20,6 +20,7 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "intake/CueReference.h"
+#include "queue/QueueCursor.h"
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
@@ -393,8 +394,13 @@ void Intake::appendRow(QueueRow row) { m_rows.push_back(std::move(row)); }
 
 void Intake::flushRows()
 {
-    if (!m_rows.empty())
-        m_queue.appendRows(std::exchange(m_rows, {}));
+    if (m_rows.empty())
+        return;
+    const int first = m_queue.count();
+    m_queue.appendRows(std::exchange(m_rows, {}));
+    // The keyboard goes on from the first file a pass brings: it is the current row of the views, once a pass.
+    if (!std::exchange(m_passArrived, true))
+        QueueCursor::of(m_queue).setCurrentRow(first);
 }
 
 void Intake::commit(Job& job)
@@ -548,6 +554,7 @@ QString Intake::refusalMessage(const QList<Refusal>& refused, QString* informati
 void Intake::endPass()
 {
     m_passActive = false;
+    m_passArrived = false;
     m_done = 0;
     m_total = 0;
     const QList<Refusal> refused = std::exchange(m_refused, {});

@@ -641,7 +641,8 @@ QString FGThumbnailCanvas::keyText(const QKeyEvent& event)
 bool FGThumbnailCanvas::moveKey(int code)
 {
     int target = 0;
-    const int index = SelectedIndex();
+    // From the cell the keyboard is on, which a Ctrl move or a Ctrl-click may have taken away from the selection.
+    const int index = CurrentIndex();
     if (code == UpKeyCode)
         target = index - m_layout.Columns;
     else if (code == DownKeyCode)
