@@ -241,16 +241,23 @@ struct KeyCase {
     int after;
 };
 
+// The arrows move from the item the keyboard is on (the one clicked last: a Ctrl-click among several), selecting
+// the item reached alone.
 TEST(GridKeys, ArrowsMoveOneSelectionWithinTheItems)
 {
-    GridFixture f(10); // 4 columns
     const KeyCase cases[] = {
         {{}, Qt::Key_Right, 0}, {{}, Qt::Key_Left, 0},      {{}, Qt::Key_Up, 0},  {{}, Qt::Key_Down, 3},
         {{5}, Qt::Key_Left, 4}, {{5}, Qt::Key_Up, 1},       {{2}, Qt::Key_Up, 0}, {{9}, Qt::Key_Right, 9},
-        {{7}, Qt::Key_Down, 9}, {{2, 6}, Qt::Key_Right, 3},
+        {{7}, Qt::Key_Down, 9}, {{2, 6}, Qt::Key_Right, 7}, {{6, 2}, Qt::Key_Right, 3},
     };
     for (const KeyCase& c : cases) {
-        f.select(c.before);
+        GridFixture f(10); // 4 columns
+        bool first = true;
+        for (const int item : c.before) {
+            f.click(f.grid.cellRect(item).center(), first ? Qt::KeyboardModifiers{} : Qt::ControlModifier);
+            first = false;
+        }
+        ASSERT_EQ(f.model.selectedCount(), int(c.before.size()));
         f.clicked.clear();
         f.key(c.key);
         EXPECT_EQ(f.model.selectedRows(), QList<int>{c.after}) << "key " << c.key;

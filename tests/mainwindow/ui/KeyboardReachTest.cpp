@@ -20,6 +20,8 @@
 #include "queue/QueueModel.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
+#include "grid/ui/FGThumbnailCanvas.h"
+#include "toolbar/ui/NSToolbarButtons.h"
 #include "toolbar/ui/NSToolbarMain.h"
 #include "toolbar/ui/NSToolbarSegments.h"
 #include "ui/KeyboardMenus.h"
@@ -185,8 +187,9 @@ TEST_F(KeyboardReach, TabFollowsTheWindowsReadingOrder)
         QApplication::processEvents();
         QWidget* view = page == MainWindow::PageListIndex ? static_cast<QWidget*>(window.ListboxCanvas())
                                                           : static_cast<QWidget*>(window.MyCanvas());
-        if (page == MainWindow::PageGridIndex)
+        if (page == MainWindow::PageGridIndex) {
             ASSERT_TRUE(window.MyScrollBar()->isVisible()) << "the grid has more rows than its page";
+        }
         QWidget* start = window.MainToolbar()->BtAdd();
         start->setFocus(Qt::TabFocusReason);
         QList<QWidget*> round{start};
@@ -247,5 +250,5 @@ TEST_F(KeyboardReach, TabFollowsTheWindowsReadingOrder)
     QToolButton* toGrid = window.MainToolbar()->BtDisplay()->segmentButton(1);
     QTest::mouseClick(toGrid, Qt::LeftButton, {}, toGrid->rect().center());
     EXPECT_EQ(window.CoverPanel()->currentIndex(), MainWindow::PageGridIndex);
-    EXPECT_EQ(QApplication::focusWidget(), window.MyCanvas());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window.MyCanvas()));
 }

@@ -598,6 +598,11 @@ protected:
         ears.clear();
     }
 
+public:
+    // The table's steps reach the window and these helpers.
+    using ScreenReaderEvents::app;
+    using ScreenReaderEvents::window;
+
     // The rows of a queue of n, the keyboard in the view of page.
     void startWith(int page, int n)
     {
