@@ -8,12 +8,10 @@ QueueCursor::QueueCursor(QueueModel& model) : QObject(&model), m_model(model)
             [this](const QModelIndex&, int first, int last) { rowsGoing(first, last); });
     connect(&model, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex&, int first, int) { rowsGone(first); });
-    connect(&model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int) { rowsArrived(first); });
-    // A selection changed by anything but an extension is where the next extension starts from.
+    // A selection changed by anything but an extension or a pick keeps nothing beside the next extension.
     connect(&model, &QueueModel::selectionChanged, this, [this] {
         if (!m_extending)
-            m_keptKnown = false;
+            m_kept.clear();
     });
 }
 
@@ -53,15 +51,21 @@ void QueueCursor::extendTo(int row)
         anchor = row;
         setAnchorRow(row);
     }
-    if (!m_keptKnown) {
-        m_kept.clear();
-        for (const int selected : m_model.selectedRows())
-            m_kept.insert(m_model.idAt(selected));
-        m_keptKnown = true;
-    }
     m_extending = true;
     m_model.selectRange(anchor, row, m_kept);
     m_extending = false;
+}
+
+void QueueCursor::pick(int row, bool selected)
+{
+    QSet<quint64> before;
+    for (const int r : m_model.selectedRows())
+        before.insert(m_model.idAt(r));
+    m_extending = true;
+    m_model.setSelected(row, selected);
+    m_extending = false;
+    m_kept = before;
+    setAnchorRow(row);
 }
 
 void QueueCursor::rowsGoing(int first, int last)
@@ -82,10 +86,4 @@ void QueueCursor::rowsGone(int first)
         if (heir < 0)
             Q_EMIT currentRowChanged(-1);
     }
-}
-
-void QueueCursor::rowsArrived(int first)
-{
-    if (currentRow() < 0)
-        setCurrentRow(first);
 }

@@ -7,8 +7,7 @@ class QueueModel;
 // Where the keyboard is in the queue, one place for all its views (the list, the cover grid), as the selection is
 // one: the current row and the anchor a Shift-click or a Shift-key extends the selection from. Each is held by its
 // row's id, so it stays on its row while other rows come and go. When its own row goes, the current row moves to
-// the row that takes its place (the one after it, else the one before), while the anchor goes with its row; when
-// rows arrive in a queue that has no current row, the first of them becomes current.
+// the row that takes its place (the one after it, else the one before), while the anchor goes with its row.
 class QueueCursor : public QObject {
     Q_OBJECT
 public:
@@ -22,9 +21,12 @@ public:
     int anchorRow() const;
     void setAnchorRow(int row);
 
+    // Ctrl and a click or Space: row is selected or deselected, the rest of the selection staying, and row anchors.
+    // The rows selected before stay beside the next extension.
+    void pick(int row, bool selected);
     // Shift and a key or a click: the rows from the anchor to row become selected beside the rows the selection
-    // held when the extending began (those picked with Ctrl before it stay), as the desktop's item views extend.
-    // Every other row is deselected. Without an anchor, row anchors.
+    // held before the last Ctrl pick (none after a plain click or key, or Select All), as Qt's own item views
+    // extend. Every other row is deselected. Without an anchor, row anchors.
     void extendTo(int row);
 
 Q_SIGNALS:
@@ -35,16 +37,14 @@ private:
     explicit QueueCursor(QueueModel& model);
     void rowsGoing(int first, int last);
     void rowsGone(int first);
-    void rowsArrived(int first);
 
     QueueModel& m_model;
     quint64 m_currentId = 0;
     quint64 m_anchorId = 0;
     // While rows go: whether the current row is among them.
     bool m_currentGoes = false;
-    // The rows an extension keeps beside its range: the selection as it stood before the first Shift move since
-    // the selection last changed some other way.
+    // The rows an extension keeps beside its range: the selection as it stood before the last Ctrl pick, emptied
+    // by any other change of the selection but an extension.
     QSet<quint64> m_kept;
-    bool m_keptKnown = false;
     bool m_extending = false;
 };

@@ -484,8 +484,9 @@ bool FGThumbnailCanvas::onMouseDown(int x, int y, QMouseEvent* event)
                 m_model->selectOnly(h);
             else
                 SelectRange(std::min(lo, h), std::max(hi, h));
-        } else if (m_model->isSelected(h) && command) {
-            m_model->setSelected(h, false);
+        } else if (command) {
+            // A Ctrl-press flips the cell, the rest of the selection staying beside a later Shift extension.
+            m_announcer->pick(h, !m_model->isSelected(h));
         } else {
             m_model->setSelected(h, true);
         }

@@ -422,8 +422,7 @@ void ListboxCanvas::mousePressEvent(QMouseEvent* event)
     // A Shift-click extends the selection from its anchor, keeping the rows picked with Ctrl before; without an
     // anchor it selects the row alone and anchors there.
     if (event->modifiers() & Qt::ControlModifier) {
-        m_model->setSelected(row, !m_model->isSelected(row));
-        m_announcer->setAnchorRow(row);
+        m_announcer->pick(row, !m_model->isSelected(row));
     } else if ((event->modifiers() & Qt::ShiftModifier) && anchor >= 0) {
         m_announcer->extendTo(row);
     } else {

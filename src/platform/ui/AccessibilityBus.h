@@ -9,6 +9,12 @@ class QAccessibleInterface;
 // about itself is answered by the bridge.
 namespace AccessibilityBus {
 
+// The bridge of this Qt learns which events readers listen to when the program starts, and misses every reader
+// that registers later (the registry's announcement carries more than the bridge's handler takes), so it would
+// send such a reader no focus and no state changes. Once called, each announcement makes the bridge read the
+// registry's list again. Safe to call more than once; it waits for the bridge's connection when there is none yet.
+void followReaders();
+
 // object:selection-changed of iface (a list, say). False when the program has no connection to the accessibility
 // bus (no reader runs) or the event could not be sent.
 bool selectionChanged(QAccessibleInterface* iface);

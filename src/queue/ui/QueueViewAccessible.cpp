@@ -243,6 +243,7 @@ QString QueueViewAccessible::text(QAccessible::Text t) const
 QueueViewAnnouncer::QueueViewAnnouncer(QWidget* view, QueueModel& model)
     : QObject(view), m_view(view), m_model(model), m_cursor(QueueCursor::of(model))
 {
+    AccessibilityBus::followReaders();
     connect(&m_cursor, &QueueCursor::currentRowChanged, this, [this](int row) {
         announceFocus(row);
         Q_EMIT currentRowChanged();
@@ -388,6 +389,8 @@ void QueueViewAnnouncer::setAnchorRow(int row) { m_cursor.setAnchorRow(row); }
 
 void QueueViewAnnouncer::extendTo(int row) { m_cursor.extendTo(row); }
 
+void QueueViewAnnouncer::pick(int row, bool selected) { m_cursor.pick(row, selected); }
+
 std::optional<int> QueueViewAnnouncer::pressKey(const QKeyEvent& event, const QueueKeys::Shape& shape)
 {
     const int current = currentRow();
@@ -412,8 +415,7 @@ std::optional<int> QueueViewAnnouncer::pressKey(const QKeyEvent& event, const Qu
         setAnchorRow(row);
         break;
     case QueueKeys::Selecting::Toggle:
-        m_model.setSelected(row, !m_model.isSelected(row));
-        setAnchorRow(row);
+        m_cursor.pick(row, !m_model.isSelected(row));
         break;
     }
     setCurrentRow(row);

@@ -78,6 +78,8 @@ public:
     // Shift and a click: the rows from the anchor to row become selected, beside those picked before the anchor
     // (QueueCursor::extendTo).
     void extendTo(int row);
+    // Ctrl and a click: row selected or deselected, anchoring there (QueueCursor::pick).
+    void pick(int row, bool selected);
 
     // The item-view keys (QueueKeys::move) in a view of shape: the selection changes as the key says and the row
     // reached becomes current. Returns the row reached, or nothing when the key is not one of them.

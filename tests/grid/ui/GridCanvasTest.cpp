@@ -9,6 +9,7 @@
 #include "platform/SystemActions.h"
 #include "queue/PreviewPlayer.h"
 #include "mainwindow/ui/ListboxCanvas.h"
+#include "queue/QueueCursor.h"
 #include "queue/QueueList.h"
 #include "ui/ShownOnScreen.h"
 #include "ui/ViewPresses.h"
@@ -241,7 +242,7 @@ struct KeyCase {
     int after;
 };
 
-// The arrows move from the item the keyboard is on (the one clicked last: a Ctrl-click among several), selecting
+// The arrows move from the item the keyboard is on (the one picked last: a Ctrl-click among several), selecting
 // the item reached alone.
 TEST(GridKeys, ArrowsMoveOneSelectionWithinTheItems)
 {
@@ -252,11 +253,10 @@ TEST(GridKeys, ArrowsMoveOneSelectionWithinTheItems)
     };
     for (const KeyCase& c : cases) {
         GridFixture f(10); // 4 columns
-        bool first = true;
-        for (const int item : c.before) {
-            f.click(f.grid.cellRect(item).center(), first ? Qt::KeyboardModifiers{} : Qt::ControlModifier);
-            first = false;
-        }
+        // Selected, with the keyboard on the last of them (as after a click and Ctrl-clicks).
+        f.select(c.before);
+        if (c.before.size() > 0)
+            QueueCursor::of(f.model).setCurrentRow(*(c.before.end() - 1));
         ASSERT_EQ(f.model.selectedCount(), int(c.before.size()));
         f.clicked.clear();
         f.key(c.key);

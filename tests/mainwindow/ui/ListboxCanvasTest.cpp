@@ -400,9 +400,10 @@ TEST(ListboxCanvas, ItemViewKeysMoveTheCurrentRowAndTheSelection)
         {at(2) + times(2, Qt::Key_Down, ctrl), 4, {2}, 1},
         {at(2) + times(2, Qt::Key_Down, ctrl) + std::vector{key(Qt::Key_Space, ctrl)}, 4, {2, 4}, 1},
         {at(2) + std::vector{key(Qt::Key_Space, ctrl), key(Qt::Key_Space, ctrl)}, 2, {2}, 0},
+        // The row selected before Ctrl+Space stays beside the extension, as in Qt's own list.
         {at(2) + std::vector{key(Qt::Key_Down, ctrl), key(Qt::Key_Space, ctrl), key(Qt::Key_Down, shift)},
          4,
-         {3, 4},
+         {2, 3, 4},
          1},
         {at(6) + std::vector{key(Qt::Key_Home, ctrl)}, 0, {6}, 0},
         // After Select All the arrows go on from the current row and select it alone.

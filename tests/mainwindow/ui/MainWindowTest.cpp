@@ -1133,8 +1133,10 @@ TEST_F(MainWindowTest, FilesHandedOverAtTheStartTakeTheKeyboardFromAddUnlessTheU
             EXPECT_EQ(QApplication::focusWidget(), chosen) << label;
         } else if (c.view == MainWindow::PageListIndex) {
             EXPECT_EQ(QApplication::focusWidget(), w.ListboxCanvas()) << label;
+            // The keyboard is on the first file that came (a reader heard it): Down goes on to the next.
+            EXPECT_EQ(w.ListboxCanvas()->currentRow(), 0) << label;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-            EXPECT_EQ(opened.services().queue.selectedRows(), QList<int>{0}) << label;
+            EXPECT_EQ(opened.services().queue.selectedRows(), QList<int>{1}) << label;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // the row's check, not "Remove All"
             EXPECT_EQ(opened.services().queue.count(), 2) << label;
         } else {

@@ -61,6 +61,14 @@ public:
 
     bool start()
     {
+        const auto hear = [this](const QString& interface, const QString& member) {
+            return m_bus.connect(QString(), QString(), interface, member, this, SLOT(heard(QDBusMessage)));
+        };
+        const bool listening = hear(QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"))
+               && hear(QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("SelectionChanged"))
+               && hear(QStringLiteral("org.a11y.atspi.Event.Focus"), QStringLiteral("Focus"));
+        if (!listening)
+            return false;
         // The events a reader registers for; the registry tells every application, whose bridge then sends them.
         for (const QString& event : {QStringLiteral("object:state-changed:"),
                                      QStringLiteral("object:selection-changed"), QStringLiteral("focus:")}) {
@@ -81,12 +89,7 @@ public:
                 return false;
             }
         }
-        const auto hear = [this](const QString& interface, const QString& member) {
-            return m_bus.connect(QString(), QString(), interface, member, this, SLOT(heard(QDBusMessage)));
-        };
-        return hear(QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"))
-               && hear(QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("SelectionChanged"))
-               && hear(QStringLiteral("org.a11y.atspi.Event.Focus"), QStringLiteral("Focus"));
+        return true;
     }
 
 public Q_SLOTS:

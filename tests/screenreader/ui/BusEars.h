@@ -59,6 +59,7 @@ public:
         return m_ready;
     }
 
+    QString errors() { return QString::fromLocal8Bit(m_listener.readAllStandardError()); }
     // Everything heard since the last clear().
     const QList<BusEvent>& heard()
     {
