@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -288,6 +289,37 @@ TEST_F(ScreenReaderEvents, MergeIsOneStateChangePerPress)
         EXPECT_TRUE(changes[0].changed.checked);
         EXPECT_EQ(changes[0].state.checked, on);
         EXPECT_EQ(globalProperties::mergeMode, on);
+    }
+}
+
+// A codec chosen from the pull-down with the keyboard: the keyboard is back on the pull-down, and a reader hears it
+// named by the new codec at once; nothing it hears names the old one.
+TEST_F(ScreenReaderEvents, TheCodecPullDownIsHeardWithTheNewCodecAtOnce)
+{
+    QToolButton* popup = qobject_cast<QToolButton*>(window.MainToolbar()->BtOption());
+    ASSERT_TRUE(popup && popup->menu());
+    const QList<QAction*> codecs = popup->menu()->actions();
+    popup->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    for (const int page : {3, 6}) {
+        heard().clear();
+        QTimer::singleShot(0, popup->menu(), [menu = popup->menu(), codecs, page] {
+            menu->setActiveAction(codecs[page]);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::keyClick(popup, Qt::Key_Space);
+        QTest::qWait(100);
+        const QString label = window.MainToolbar()->BtOptionItem()->label();
+        EXPECT_TRUE(label.endsWith(codecs[page]->text())) << label.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), popup);
+        // The pull-down kept the keyboard: its new name is heard as it changes, and nothing names the old codec.
+        QStringList names;
+        for (const Heard& h : heard())
+            if (h.object == popup && (h.type == QAccessible::Focus || h.type == QAccessible::NameChanged))
+                names << h.name;
+        ASSERT_FALSE(names.isEmpty()) << page;
+        for (const QString& name : names)
+            EXPECT_EQ(name, label) << page;
     }
 }
 
