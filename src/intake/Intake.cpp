@@ -20,6 +20,7 @@
 #include "app/Translations.h"
 #include "app/globalFunctions.h"
 #include "intake/CueReference.h"
+#include "queue/QueueCursor.h"
 #include "queue/QueueModel.h"
 #include "queue/TemporaryCovers.h"
 #include "platform/Dialogs.h"
@@ -399,7 +400,11 @@ void Intake::flushRows()
     if (lcIntake().isDebugEnabled())
         for (const QueueRow& r : m_rows)
             qCDebug(lcIntake).noquote() << "queued:" << r.sourcePath;
+    const int first = m_queue.count();
     m_queue.appendRows(std::exchange(m_rows, {}));
+    // The keyboard goes on from the first file a pass brings: it is the current row of the views, once a pass.
+    if (!std::exchange(m_passArrived, true))
+        QueueCursor::of(m_queue).setCurrentRow(first);
 }
 
 void Intake::commit(Job& job)
@@ -553,6 +558,7 @@ QString Intake::refusalMessage(const QList<Refusal>& refused, QString* informati
 void Intake::endPass()
 {
     m_passActive = false;
+    m_passArrived = false;
     m_done = 0;
     m_total = 0;
     const QList<Refusal> refused = std::exchange(m_refused, {});

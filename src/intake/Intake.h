@@ -118,6 +118,8 @@ private:
     int m_done = 0;
     int m_total = 0;
     bool m_passActive = false;
+    // The pass has put its first rows in the queue (the first of them became the queue's current row).
+    bool m_passArrived = false;
     bool m_committing = false;
     bool m_pumpQueued = false;
     QList<Refusal> m_refused;

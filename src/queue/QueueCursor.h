@@ -1,11 +1,13 @@
 #pragma once
 #include <QObject>
+#include <QSet>
 
 class QueueModel;
 
 // Where the keyboard is in the queue, one place for all its views (the list, the cover grid), as the selection is
 // one: the current row and the anchor a Shift-click or a Shift-key extends the selection from. Each is held by its
-// row's id, so it stays on its row while rows come and go, and is gone with the row.
+// row's id, so it stays on its row while other rows come and go. When its own row goes, the current row moves to
+// the row that takes its place (the one after it, else the one before), while the anchor goes with its row.
 class QueueCursor : public QObject {
     Q_OBJECT
 public:
@@ -19,14 +21,30 @@ public:
     int anchorRow() const;
     void setAnchorRow(int row);
 
+    // Ctrl and a click or Space: row is selected or deselected, the rest of the selection staying, and row anchors.
+    // The rows selected before stay beside the next extension.
+    void pick(int row, bool selected);
+    // Shift and a key or a click: the rows from the anchor to row become selected beside the rows the selection
+    // held before the last Ctrl pick (none after a plain click or key, or Select All), as Qt's own item views
+    // extend. Every other row is deselected. Without an anchor, row anchors.
+    void extendTo(int row);
+
 Q_SIGNALS:
-    // Another row was made current (row: the one now current).
+    // Another row was made current (row: the one now current, -1 for none).
     void currentRowChanged(int row);
 
 private:
     explicit QueueCursor(QueueModel& model);
+    void rowsGoing(int first, int last);
+    void rowsGone(int first);
 
     QueueModel& m_model;
     quint64 m_currentId = 0;
     quint64 m_anchorId = 0;
+    // While rows go: whether the current row is among them.
+    bool m_currentGoes = false;
+    // The rows an extension keeps beside its range: the selection as it stood before the last Ctrl pick, emptied
+    // by any other change of the selection but an extension.
+    QSet<quint64> m_kept;
+    bool m_extending = false;
 };

@@ -209,13 +209,13 @@ void QueueModel::clearSelection()
 
 void QueueModel::selectOnly(int i) { selectRange(i, i); }
 
-void QueueModel::selectRange(int first, int last)
+void QueueModel::selectRange(int first, int last, const QSet<quint64>& kept)
 {
     if (first > last)
         std::swap(first, last);
     bool changed = false;
     for (size_t k = 0; k < m_rows.size(); ++k) {
-        const bool want = int(k) >= first && int(k) <= last;
+        const bool want = (int(k) >= first && int(k) <= last) || kept.contains(m_rows[k].id);
         changed |= m_rows[k].selected != want;
         m_rows[k].selected = want;
     }

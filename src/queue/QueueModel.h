@@ -69,8 +69,9 @@ public:
     void selectAll();
     void clearSelection();
     void selectOnly(int i);
-    // Selects rows first ... last (either order, clamped to the queue) and deselects every other row, as one change.
-    void selectRange(int first, int last);
+    // Selects rows first ... last (either order, clamped to the queue) and the rows whose ids are kept, and
+    // deselects every other row, as one change.
+    void selectRange(int first, int last, const QSet<quint64>& kept = {});
     QList<int> selectedRows() const;
     int selectedCount() const;
 

@@ -484,8 +484,9 @@ bool FGThumbnailCanvas::onMouseDown(int x, int y, QMouseEvent* event)
                 m_model->selectOnly(h);
             else
                 SelectRange(std::min(lo, h), std::max(hi, h));
-        } else if (m_model->isSelected(h) && command) {
-            m_model->setSelected(h, false);
+        } else if (command) {
+            // A Ctrl-press flips the cell, the rest of the selection staying beside a later Shift extension.
+            m_announcer->pick(h, !m_model->isSelected(h));
         } else {
             m_model->setSelected(h, true);
         }
@@ -641,7 +642,8 @@ QString FGThumbnailCanvas::keyText(const QKeyEvent& event)
 bool FGThumbnailCanvas::moveKey(int code)
 {
     int target = 0;
-    const int index = SelectedIndex();
+    // From the cell the keyboard is on, which a Ctrl move or a Ctrl-click may have taken away from the selection.
+    const int index = CurrentIndex();
     if (code == UpKeyCode)
         target = index - m_layout.Columns;
     else if (code == DownKeyCode)

@@ -419,12 +419,12 @@ void ListboxCanvas::mousePressEvent(QMouseEvent* event)
         && ListboxCanvas_CellClick(row, 0, x, localY, event->globalPosition().toPoint()))
         return;
 
-    // A Shift-click extends the selection from its anchor; without one it selects the row alone and anchors there.
+    // A Shift-click extends the selection from its anchor, keeping the rows picked with Ctrl before; without an
+    // anchor it selects the row alone and anchors there.
     if (event->modifiers() & Qt::ControlModifier) {
-        m_model->setSelected(row, !m_model->isSelected(row));
-        m_announcer->setAnchorRow(row);
+        m_announcer->pick(row, !m_model->isSelected(row));
     } else if ((event->modifiers() & Qt::ShiftModifier) && anchor >= 0) {
-        m_model->selectRange(anchor, row);
+        m_announcer->extendTo(row);
     } else {
         m_model->selectOnly(row);
         m_announcer->setAnchorRow(row);

@@ -5,6 +5,7 @@
 #include "app/FileTypes1.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -232,7 +233,9 @@ void MainWindow::_CreateControls0()
     m_MyScrollBar->setSingleStep(1);
     m_MyScrollBar->setPageStep(20);
     m_MyScrollBar->setTracking(true);
-    m_MyScrollBar->setFocusPolicy(Qt::StrongFocus);
+    // A click gives it the keys; Tab passes it by: the grid beside it scrolls with its own keys, and a page switch
+    // that moves the keyboard to the grid's page finds the grid, not its scroll bar.
+    m_MyScrollBar->setFocusPolicy(Qt::ClickFocus);
     m_MyScrollBar->setAccessibleName(QStringLiteral("Cover Grid Scroll Bar"));
     m_anchors->place(m_MyScrollBar, QRect(5, 0, 15, 384), L::Top | L::Right | L::Bottom, QSize(22, 384));
     m_MyCanvas = new FGThumbnailCanvas(m_PageGrid, &m_services.queue, batchRunning());
@@ -392,8 +395,8 @@ void MainWindow::connectToolbar()
     connect(toolbar->BtMetaData(), &NSToolbarMetaDataButton::metadataSheetRequested, this, [this] {
         sheetMetaData::openOnSelection(m_services.queue, m_services.seams.dialogs, m_services.seams.networkState, this);
     });
-    connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, m_CoverPanel,
-            &QStackedWidget::setCurrentIndex);
+    // The switch fades the window itself; the keyboard goes with the queue to the view it shows.
+    connect(toolbar->BtDisplay(), &NSToolbarDisplaySegment::pageRequested, this, &MainWindow::showPage);
     const auto rowsRemoved = [this] { globalFunctions::changeViewtoDragndrop(*this); };
     connect(toolbar->BtRemoveAll(), &NSToolbarRemoveAll::rowsRemoved, this, rowsRemoved);
     connect(toolbar->BtEjectCD(), &NSToolbarEjectCD::rowsRemoved, this, rowsRemoved);
@@ -939,24 +942,80 @@ void MainWindow::ChangeMainPanel(int page)
 void MainWindow::fadeToPage(int page, double seconds)
 {
     auto* fade = new FadeTransition(this);
+    showPage(page);
+    fade->Perform(seconds);
+}
+
+void MainWindow::showPage(int page)
+{
     // The keyboard that was on the page going away stays with the queue: its view on the new page, or the
-    // toolbar's Add when the queue has emptied, not the page itself or the first control it happens to hold.
-    // So does the keyboard still on Add where the window put it on opening, when files handed over after that
-    // bring the list or the grid: Down then moves in the queue, not along the toolbar.
+    // toolbar's Add when the queue has emptied, not the page itself or the first control it happens to hold (the
+    // grid's scroll bar). So does the keyboard still on Add where the window put it on opening, when files handed
+    // over after that bring the list or the grid: Down then moves in the queue, not along the toolbar.
     QWidget* focus = QApplication::focusWidget();
     const bool keyboardOnPage = focus && m_CoverPanel->isAncestorOf(focus);
     const bool keyboardLeftAtStart = m_placedFocus && focusWidget() == m_placedFocus && page != PageDropIndex;
     m_CoverPanel->setCurrentIndex(page);
     if (keyboardOnPage || keyboardLeftAtStart)
         placeKeyboard(firstFocus());
-    fade->Perform(seconds);
 }
 
 void MainWindow::placeKeyboard(QWidget* target)
 {
     m_placedFocus = target;
-    if (target)
-        target->setFocus(Qt::OtherFocusReason);
+    if (!target)
+        return;
+    // The control shows its focus mark, as when Tab brought the keyboard there: the window put it there for the
+    // keyboard's sake.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+QList<QWidget*> MainWindow::tabStops() const
+{
+    enum Part { Toolbar, Codecs, Queue, BottomBar };
+    struct Stop {
+        QWidget* widget;
+        Part part;
+        int order; // the focus chain's order, which each part keeps but the toolbar and the bottom bar
+        QPoint at;
+    };
+    QList<Stop> stops;
+    int order = 0;
+    auto* self = const_cast<MainWindow*>(this);
+    for (QWidget* w = self->nextInFocusChain(); w && w != self; w = w->nextInFocusChain()) {
+        ++order;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() || !w->isEnabled()
+            || !w->isVisibleTo(self) || w->window() != self)
+            continue;
+        const Part part = m_MainToolbar && m_MainToolbar->isAncestorOf(w) ? Toolbar
+                          : m_CodecPanel->isAncestorOf(w)                 ? Codecs
+                          : m_CoverPanel->isAncestorOf(w)                 ? Queue
+                                                                          : BottomBar;
+        stops.append({w, part, order, w->mapTo(self, QPoint())});
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        if (a.part != b.part)
+            return a.part < b.part;
+        if (a.part == Toolbar || a.part == BottomBar)
+            return a.at.x() != b.at.x() ? a.at.x() < b.at.x() : a.at.y() < b.at.y();
+        return a.order < b.order;
+    });
+    QList<QWidget*> out;
+    for (const Stop& s : std::as_const(stops))
+        out << s.widget;
+    return out;
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> stops = tabStops();
+    const qsizetype at = stops.indexOf(focusWidget());
+    if (at < 0 || stops.size() < 2)
+        return QMainWindow::focusNextPrevChild(next);
+    QWidget* target = stops.at((at + (next ? 1 : stops.size() - 1)) % stops.size());
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 UserNotification MainWindow::Create(const QString& subtitle, const QString& informativeText)

@@ -139,6 +139,9 @@ public:
     void ChangeMainPanel(int page);
     // Cross-fades the window to a page over the given duration value (the drop view's return uses 1.5).
     void fadeToPage(int page, double seconds);
+    // Shows a page of CoverPanel at once; the keyboard on the page that goes goes on in the queue's view that
+    // shows (firstFocus).
+    void showPage(int page);
     // A notification titled "Quavero"; it is not delivered.
     static UserNotification Create(const QString& subtitle, const QString& informativeText);
 
@@ -175,6 +178,10 @@ public:
     void DragCanvas_Paint(QPainter& g);
     void RightBackgroundFix_Paint(QPainter& g);
 
+    // The controls Tab reaches, in the order a reader of the window meets them: the toolbar from left to right, the
+    // codec panel from top to bottom, the queue's view, then the bottom bar from left to right.
+    QList<QWidget*> tabStops() const;
+
     // Moves a control by code; its locks then work from the new place.
     void setControlGeometry(QWidget* control, const QRect& rect);
     // The window within the available area of its screen: no larger than it, and placed inside it. On a screen
@@ -193,6 +200,8 @@ Q_SIGNALS:
     void windowClosed();
 
 protected:
+    // Tab and Shift+Tab follow the window's reading order (tabStops).
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/ui/AccessibilityBus.h"
 #include "queue/QueueCursor.h"
 #include "queue/QueueList.h"
 #include "queue/QueueModel.h"
@@ -242,6 +243,7 @@ QString QueueViewAccessible::text(QAccessible::Text t) const
 QueueViewAnnouncer::QueueViewAnnouncer(QWidget* view, QueueModel& model)
     : QObject(view), m_view(view), m_model(model), m_cursor(QueueCursor::of(model))
 {
+    AccessibilityBus::followReaders();
     connect(&m_cursor, &QueueCursor::currentRowChanged, this, [this](int row) {
         announceFocus(row);
         Q_EMIT currentRowChanged();
@@ -344,16 +346,20 @@ void QueueViewAnnouncer::announceSelection(const QList<int>& added, const QList<
     if (added.isEmpty() && removed.isEmpty())
         return;
     // Many rows at once (Select All, Shift+End in a long queue) are one change within the view, which the reader
-    // can ask about; a handful are told row by row, each with its selected state.
+    // can ask about; a handful are told row by row, each with its selected state (what the bridge passes on of
+    // them).
     if (added.size() + removed.size() > kRowsToldOneByOne) {
         tell(QAccessible::SelectionWithin, -1);
-        return;
+    } else {
+        for (const int row : removed)
+            tell(QAccessible::SelectionRemove, row);
+        const bool alone = added.size() == 1 && m_model.selectedCount() == 1;
+        for (const int row : added)
+            tell(alone ? QAccessible::Selection : QAccessible::SelectionAdd, row);
     }
-    for (const int row : removed)
-        tell(QAccessible::SelectionRemove, row);
-    const bool alone = added.size() == 1 && m_model.selectedCount() == 1;
-    for (const int row : added)
-        tell(alone ? QAccessible::Selection : QAccessible::SelectionAdd, row);
+    // The view's own selection-changed, which the bridge sends for none of these: readers hear of a selection
+    // of any size from it.
+    AccessibilityBus::selectionChanged(QAccessible::queryAccessibleInterface(m_view));
 }
 
 int QueueViewAnnouncer::currentRow() const { return m_cursor.currentRow(); }
@@ -381,6 +387,10 @@ int QueueViewAnnouncer::anchorRow() const { return m_cursor.anchorRow(); }
 
 void QueueViewAnnouncer::setAnchorRow(int row) { m_cursor.setAnchorRow(row); }
 
+void QueueViewAnnouncer::extendTo(int row) { m_cursor.extendTo(row); }
+
+void QueueViewAnnouncer::pick(int row, bool selected) { m_cursor.pick(row, selected); }
+
 std::optional<int> QueueViewAnnouncer::pressKey(const QKeyEvent& event, const QueueKeys::Shape& shape)
 {
     const int current = currentRow();
@@ -393,22 +403,19 @@ std::optional<int> QueueViewAnnouncer::pressKey(const QKeyEvent& event, const Qu
         m_model.selectOnly(row);
         setAnchorRow(row);
         break;
-    case QueueKeys::Selecting::Extend: {
+    case QueueKeys::Selecting::Extend:
         // Without an anchor the selection extends from the row the key leaves (the row reached, when there is
         // none), which anchors it from then on.
-        int anchor = anchorRow();
-        if (anchor < 0) {
-            anchor = current >= 0 ? current : row;
-            setAnchorRow(anchor);
-        }
-        m_model.selectRange(anchor, row);
+        if (anchorRow() < 0)
+            setAnchorRow(current >= 0 ? current : row);
+        m_cursor.extendTo(row);
         break;
-    }
     case QueueKeys::Selecting::Keep:
+        // The next Shift move extends from where Ctrl left the keyboard.
+        setAnchorRow(row);
         break;
     case QueueKeys::Selecting::Toggle:
-        m_model.setSelected(row, !m_model.isSelected(row));
-        setAnchorRow(row);
+        m_cursor.pick(row, !m_model.isSelected(row));
         break;
     }
     setCurrentRow(row);

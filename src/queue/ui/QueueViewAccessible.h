@@ -52,7 +52,8 @@ private:
 // move them, and what screen readers are told of what happens in the view: the row that becomes current (a focus
 // event on its item); a row selected or deselected (a state change of the item, and a selection event of the view
 // naming it: SelectionRemove for a row deselected, SelectionAdd for a row selected, Selection for the row now
-// selected alone), or one SelectionWithin of the view when more rows than kRowsToldOneByOne change at once; a
+// selected alone), or one SelectionWithin of the view when more rows than kRowsToldOneByOne change at once, and in
+// either case the view's object:selection-changed on the accessibility bus (AccessibilityBus); a
 // check box ticked or cleared (a state change of the item), and a row's progress (a value change of its bar). Only
 // the view that is shown speaks, and only while a reader listens.
 class QueueViewAnnouncer : public QObject {
@@ -74,6 +75,11 @@ public:
     // which anchors it.
     int anchorRow() const;
     void setAnchorRow(int row);
+    // Shift and a click: the rows from the anchor to row become selected, beside those picked before the anchor
+    // (QueueCursor::extendTo).
+    void extendTo(int row);
+    // Ctrl and a click: row selected or deselected, anchoring there (QueueCursor::pick).
+    void pick(int row, bool selected);
 
     // The item-view keys (QueueKeys::move) in a view of shape: the selection changes as the key says and the row
     // reached becomes current. Returns the row reached, or nothing when the key is not one of them.

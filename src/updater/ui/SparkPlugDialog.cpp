@@ -107,6 +107,11 @@ SparkPlugDialog::SparkPlugDialog()
     m_viewer->setOpenLinks(false);
     m_viewer->setOpenExternalLinks(false);
     connect(m_viewer, &QTextBrowser::anchorClicked, this, &SparkPlugDialog::hvReleasenotes_CancelLoad);
+    // Named as its title above it names it to the eye, without the title's colon.
+    QString notesName = kReleaseNotes().trimmed();
+    if (notesName.endsWith(QLatin1Char(':')))
+        notesName.chop(1);
+    m_viewer->setAccessibleName(notesName.trimmed());
 
     m_sepLeft = separator(this, "sepLeft", QFrame::VLine);
     m_sepBottom = separator(this, "sepBottom", QFrame::HLine);
@@ -225,6 +230,9 @@ void SparkPlugDialog::ShowFromObject(const QSharedPointer<SparkPlug>& checker)
     m_install->setText(checker->AllowUpdateInstall ? kInstallUpdateCaption() : kMoreInformationCaption());
     // The window grows where the new texts need more room.
     growToTexts();
+    // The keyboard starts on the window's answer, the default button, not in the notes above it (Tab reaches them
+    // from there).
+    m_install->setFocus(Qt::OtherFocusReason);
     showInFront();
 }
 

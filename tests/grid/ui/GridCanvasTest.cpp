@@ -9,6 +9,7 @@
 #include "platform/SystemActions.h"
 #include "queue/PreviewPlayer.h"
 #include "mainwindow/ui/ListboxCanvas.h"
+#include "queue/QueueCursor.h"
 #include "queue/QueueList.h"
 #include "ui/ShownOnScreen.h"
 #include "ui/ViewPresses.h"
@@ -241,16 +242,22 @@ struct KeyCase {
     int after;
 };
 
+// The arrows move from the item the keyboard is on (the one picked last: a Ctrl-click among several), selecting
+// the item reached alone.
 TEST(GridKeys, ArrowsMoveOneSelectionWithinTheItems)
 {
-    GridFixture f(10); // 4 columns
     const KeyCase cases[] = {
         {{}, Qt::Key_Right, 0}, {{}, Qt::Key_Left, 0},      {{}, Qt::Key_Up, 0},  {{}, Qt::Key_Down, 3},
         {{5}, Qt::Key_Left, 4}, {{5}, Qt::Key_Up, 1},       {{2}, Qt::Key_Up, 0}, {{9}, Qt::Key_Right, 9},
-        {{7}, Qt::Key_Down, 9}, {{2, 6}, Qt::Key_Right, 3},
+        {{7}, Qt::Key_Down, 9}, {{2, 6}, Qt::Key_Right, 7}, {{6, 2}, Qt::Key_Right, 3},
     };
     for (const KeyCase& c : cases) {
+        GridFixture f(10); // 4 columns
+        // Selected, with the keyboard on the last of them (as after a click and Ctrl-clicks).
         f.select(c.before);
+        if (c.before.size() > 0)
+            QueueCursor::of(f.model).setCurrentRow(*(c.before.end() - 1));
+        ASSERT_EQ(f.model.selectedCount(), int(c.before.size()));
         f.clicked.clear();
         f.key(c.key);
         EXPECT_EQ(f.model.selectedRows(), QList<int>{c.after}) << "key " << c.key;

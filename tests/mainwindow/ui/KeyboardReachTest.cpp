@@ -1,6 +1,7 @@
 // What the keyboard reaches, by real key presses only: Tab to a control, Space or the menu keys to use it, the
 // arrow keys and Return in the menus it opens.
 #include <QAbstractButton>
+#include <QScrollBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -19,6 +20,10 @@
 #include "queue/QueueModel.h"
 #include "settings/ui/Prefwindow.h"
 #include "settings/ui/SettingsWindows.h"
+#include "grid/ui/FGThumbnailCanvas.h"
+#include "toolbar/ui/NSToolbarButtons.h"
+#include "toolbar/ui/NSToolbarMain.h"
+#include "toolbar/ui/NSToolbarSegments.h"
 #include "ui/KeyboardMenus.h"
 #include "ui/TestQuavero.h"
 
@@ -164,4 +169,86 @@ TEST_F(KeyboardReach, ShowingAndHidingTheCodecPanel)
     EXPECT_FALSE(window.codecPanelSlide()->isPanelHidden());
     EXPECT_TRUE(globalProperties::showCodecPanel);
     EXPECT_TRUE(window.CodecPanel()->isVisible());
+}
+
+// Tab goes round the window in reading order: the toolbar from left to right, the codec panel, the queue's view, then
+// the bottom bar from left to right (the codec panel's toggle, Selection Actions, Cover Size); Shift+Tab goes back
+// the same way. The cover grid's scroll bar is no stop, on the grid's page or off it, and the toolbar's switch to
+// the grid takes the keyboard from the list to the grid.
+TEST_F(KeyboardReach, TabFollowsTheWindowsReadingOrder)
+{
+    for (int i = 0; i < 40; ++i) {
+        QueueRow r = QueueRow::blank();
+        r[colFileName] = QStringLiteral("more%1.flac").arg(i);
+        queue.appendRow(r);
+    }
+    for (const int page : {int(MainWindow::PageListIndex), int(MainWindow::PageGridIndex)}) {
+        window.CoverPanel()->setCurrentIndex(page);
+        QApplication::processEvents();
+        QWidget* view = page == MainWindow::PageListIndex ? static_cast<QWidget*>(window.ListboxCanvas())
+                                                          : static_cast<QWidget*>(window.MyCanvas());
+        if (page == MainWindow::PageGridIndex) {
+            ASSERT_TRUE(window.MyScrollBar()->isVisible()) << "the grid has more rows than its page";
+        }
+        QWidget* start = window.MainToolbar()->BtAdd();
+        start->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> round{start};
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == start)
+                break;
+            round << QApplication::focusWidget();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), start) << page;
+        EXPECT_FALSE(round.contains(window.MyScrollBar())) << page;
+        // From Add on: the rest of the toolbar, the panel, the view, the bottom bar, then the toolbar's first part.
+        enum Part { Toolbar, Codecs, Queue, BottomBar };
+        const auto partOf = [&](QWidget* w) {
+            return window.MainToolbar()->isAncestorOf(w) ? Toolbar
+                   : window.CodecPanel()->isAncestorOf(w) ? Codecs
+                   : window.CoverPanel()->isAncestorOf(w) ? Queue
+                                                          : BottomBar;
+        };
+        QList<Part> parts;
+        for (QWidget* w : std::as_const(round))
+            if (parts.isEmpty() || parts.last() != partOf(w))
+                parts << partOf(w);
+        EXPECT_EQ(parts, (QList<Part>{Toolbar, Codecs, Queue, BottomBar, Toolbar})) << page;
+        const auto x = [&](QWidget* w) { return w->mapTo(&window, QPoint()).x(); };
+        QList<QWidget*> queueStops, bottom;
+        for (QWidget* w : std::as_const(round)) {
+            if (partOf(w) == Queue)
+                queueStops << w;
+            if (partOf(w) == BottomBar)
+                bottom << w;
+        }
+        EXPECT_EQ(queueStops, QList<QWidget*>{view}) << page;
+        EXPECT_EQ(bottom, (QList<QWidget*>{window.buttonSider(), window.ToolbarButtonUtils(), window.ZoomSlider()}))
+            << page;
+        int toolbarLeft = -1;
+        for (QWidget* w : std::as_const(round)) {
+            if (partOf(w) != Toolbar || w == start)
+                continue;
+            if (toolbarLeft >= 0 && x(w) < toolbarLeft)
+                break; // round the corner: the toolbar's first part, left of Add
+            EXPECT_GE(x(w), toolbarLeft) << page;
+            toolbarLeft = x(w);
+        }
+        // Shift+Tab: the same round backwards.
+        QList<QWidget*> back{start};
+        for (int i = 1; i < round.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << QApplication::focusWidget();
+        }
+        std::reverse(back.begin() + 1, back.end());
+        EXPECT_EQ(back, round) << page;
+    }
+
+    // The toolbar's switch: the keyboard in the list goes to the grid, not to the grid's scroll bar.
+    window.CoverPanel()->setCurrentIndex(MainWindow::PageListIndex);
+    window.ListboxCanvas()->setFocus(Qt::TabFocusReason);
+    QToolButton* toGrid = window.MainToolbar()->BtDisplay()->segmentButton(1);
+    QTest::mouseClick(toGrid, Qt::LeftButton, {}, toGrid->rect().center());
+    EXPECT_EQ(window.CoverPanel()->currentIndex(), MainWindow::PageGridIndex);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window.MyCanvas()));
 }

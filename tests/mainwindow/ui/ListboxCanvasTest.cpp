@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -399,9 +400,10 @@ TEST(ListboxCanvas, ItemViewKeysMoveTheCurrentRowAndTheSelection)
         {at(2) + times(2, Qt::Key_Down, ctrl), 4, {2}, 1},
         {at(2) + times(2, Qt::Key_Down, ctrl) + std::vector{key(Qt::Key_Space, ctrl)}, 4, {2, 4}, 1},
         {at(2) + std::vector{key(Qt::Key_Space, ctrl), key(Qt::Key_Space, ctrl)}, 2, {2}, 0},
+        // The row selected before Ctrl+Space stays beside the extension, as in Qt's own list.
         {at(2) + std::vector{key(Qt::Key_Down, ctrl), key(Qt::Key_Space, ctrl), key(Qt::Key_Down, shift)},
          4,
-         {3, 4},
+         {2, 3, 4},
          1},
         {at(6) + std::vector{key(Qt::Key_Home, ctrl)}, 0, {6}, 0},
         // After Select All the arrows go on from the current row and select it alone.
@@ -509,5 +511,50 @@ TEST(ListboxCanvas, ARowsProgressBarShowsWhereItsRowDoes)
             EXPECT_FALSE(progress->rect().isEmpty());
             EXPECT_TRUE(item->rect().contains(progress->rect()));
         }
+    }
+}
+
+// Shift with a key or a click after Ctrl-clicks and Ctrl moves selects as Qt's own list does with the same presses:
+// the rows picked before stay selected beside the range from the anchor, and the keyboard ends on the same row.
+TEST(ListboxCanvas, ExtendsTheSelectionAsQtsOwnListDoes)
+{
+    using namespace ViewPresses;
+    const std::vector<std::vector<Press>> cases = {
+        {click(1), click(3, ctrl), key(Qt::Key_Down, shift)},
+        {click(1), click(3, ctrl), key(Qt::Key_Down, shift), key(Qt::Key_Down, shift), key(Qt::Key_Up, shift),
+         key(Qt::Key_Up, shift), key(Qt::Key_Up, shift)},
+        {click(5), click(2, ctrl), key(Qt::Key_Up, shift)},
+        {click(1), click(3, ctrl), click(5, shift)},
+        {click(1), click(3, ctrl), click(5, shift), click(0, shift)},
+        {click(1), click(4, ctrl), click(4, ctrl), key(Qt::Key_Down, shift)},
+        {click(2), key(Qt::Key_Down, ctrl), key(Qt::Key_Space, ctrl), key(Qt::Key_Down, shift)},
+        {click(2), key(Qt::Key_Down, ctrl), key(Qt::Key_Down, ctrl), key(Qt::Key_Down, shift)},
+        {click(0), key(Qt::Key_Down, shift), key(Qt::Key_Down, shift), click(6, ctrl), key(Qt::Key_Up, shift)},
+        {click(3), key(Qt::Key_End, shift), click(5, ctrl), key(Qt::Key_Home, shift)},
+        {click(1), key(Qt::Key_A, ctrl), key(Qt::Key_Down, shift)},
+        {click(4), click(6, ctrl), key(Qt::Key_Down), key(Qt::Key_Down, shift)},
+    };
+    for (const std::vector<Press>& presses : cases) {
+        const std::string steps = describe(presses).toStdString();
+        ListFixture f(8);
+        f.list.resize(731, 8 * 83);
+        QListWidget qt;
+        qt.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        for (int i = 0; i < 8; ++i)
+            qt.addItem(QStringLiteral("row %1").arg(i));
+        qt.resize(300, 400);
+        qt.show();
+        perform(&f.list, presses, [&](int row, Qt::KeyboardModifiers m) {
+            QTest::mouseClick(f.list.viewport(), Qt::LeftButton, m, f.inRow(row, 300, 40));
+        });
+        perform(&qt, presses, [&](int row, Qt::KeyboardModifiers m) {
+            QTest::mouseClick(qt.viewport(), Qt::LeftButton, m, qt.visualItemRect(qt.item(row)).center());
+        });
+        QList<int> qtSelected;
+        for (int i = 0; i < qt.count(); ++i)
+            if (qt.item(i)->isSelected())
+                qtSelected << i;
+        EXPECT_EQ(f.model.selectedRows(), qtSelected) << steps;
+        EXPECT_EQ(f.list.currentRow(), qt.currentRow()) << steps;
     }
 }

@@ -1062,6 +1062,15 @@ TEST_F(MainWindowTest, TheKeyboardStartsOnTheQueue)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             EXPECT_EQ(q.selectedRows(), QList<int>{0});
         } else {
+            // Add shows its focus mark from the start, as when Tab brings the keyboard there.
+            QWidget* add = w.MainToolbar()->BtAdd();
+            const QImage atStart = add->grab().toImage();
+            w.ZoomSlider()->setFocus(Qt::MouseFocusReason);
+            const QImage unfocused = add->grab().toImage();
+            add->setFocus(Qt::TabFocusReason);
+            const QImage tabbed = add->grab().toImage();
+            EXPECT_NE(unfocused, tabbed) << "the style draws a focus mark";
+            EXPECT_EQ(atStart, tabbed);
             opened.dialogs.openFilesAnswers = {QStringList{}}; // the open dialog, cancelled
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
             EXPECT_EQ(opened.dialogs.countOf(Dialogs::OpenFiles), 1);
@@ -1124,8 +1133,10 @@ TEST_F(MainWindowTest, FilesHandedOverAtTheStartTakeTheKeyboardFromAddUnlessTheU
             EXPECT_EQ(QApplication::focusWidget(), chosen) << label;
         } else if (c.view == MainWindow::PageListIndex) {
             EXPECT_EQ(QApplication::focusWidget(), w.ListboxCanvas()) << label;
+            // The keyboard is on the first file that came (a reader heard it): Down goes on to the next.
+            EXPECT_EQ(w.ListboxCanvas()->currentRow(), 0) << label;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-            EXPECT_EQ(opened.services().queue.selectedRows(), QList<int>{0}) << label;
+            EXPECT_EQ(opened.services().queue.selectedRows(), QList<int>{1}) << label;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // the row's check, not "Remove All"
             EXPECT_EQ(opened.services().queue.count(), 2) << label;
         } else {

@@ -284,6 +284,10 @@ TEST_F(ScreenReaderTest, TheSmallestWindowKeepsConvertAndItsRowsReadable)
     const int row = 0;
     app.services().queue.setCell(row, colArtist, QStringLiteral("An artist whose name goes on and on and on and on"));
     app.services().queue.setCell(row, colSourceCodec, QStringLiteral("FLAC LOSSLESS AUDIO"));
+    // The arrival made the row current, selected and marked for the keyboard; the gaps are looked for on a plain
+    // row's flat ground.
+    app.services().queue.clearSelection();
+    window.ListboxCanvas()->clearFocus();
     window.CoverPanel()->setCurrentIndex(MainWindow::PageListIndex);
     window.resize(650, 350);
     QTest::qWait(50);

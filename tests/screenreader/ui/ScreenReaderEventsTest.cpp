@@ -5,11 +5,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@
 #include "ui/KeyboardMenus.h"
 #include "ui/TestQuavero.h"
 #include "ui/ViewPresses.h"
+#include "BusEars.h"
 
 namespace {
 
@@ -286,6 +289,37 @@ TEST_F(ScreenReaderEvents, MergeIsOneStateChangePerPress)
         EXPECT_TRUE(changes[0].changed.checked);
         EXPECT_EQ(changes[0].state.checked, on);
         EXPECT_EQ(globalProperties::mergeMode, on);
+    }
+}
+
+// A codec chosen from the pull-down with the keyboard: the keyboard is back on the pull-down, and a reader hears it
+// named by the new codec at once; nothing it hears names the old one.
+TEST_F(ScreenReaderEvents, TheCodecPullDownIsHeardWithTheNewCodecAtOnce)
+{
+    QToolButton* popup = qobject_cast<QToolButton*>(window.MainToolbar()->BtOption());
+    ASSERT_TRUE(popup && popup->menu());
+    const QList<QAction*> codecs = popup->menu()->actions();
+    popup->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    for (const int page : {3, 6}) {
+        heard().clear();
+        QTimer::singleShot(0, popup->menu(), [menu = popup->menu(), codecs, page] {
+            menu->setActiveAction(codecs[page]);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::keyClick(popup, Qt::Key_Space);
+        QTest::qWait(100);
+        const QString label = window.MainToolbar()->BtOptionItem()->label();
+        EXPECT_TRUE(label.endsWith(codecs[page]->text())) << label.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), popup);
+        // The pull-down kept the keyboard: its new name is heard as it changes, and nothing names the old codec.
+        QStringList names;
+        for (const Heard& h : heard())
+            if (h.object == popup && (h.type == QAccessible::Focus || h.type == QAccessible::NameChanged))
+                names << h.name;
+        ASSERT_FALSE(names.isEmpty()) << page;
+        for (const QString& name : names)
+            EXPECT_EQ(name, label) << page;
     }
 }
 
@@ -574,4 +608,273 @@ TEST_F(ScreenReaderEvents, EveryGridKeyIsHeard)
     expectHeard(grid, app.services().queue, cases, [&](int item, Qt::KeyboardModifiers m) {
         QTest::mouseClick(grid, Qt::LeftButton, m, grid->cellRect(item).center());
     });
+}
+
+namespace {
+
+// Notes the release of one key reaching the widget it watches.
+class KeyLanded : public QObject {
+public:
+    explicit KeyLanded(Qt::Key key) : m_key(key) {}
+    bool released = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == m_key)
+            released = true;
+        return false;
+    }
+
+private:
+    Qt::Key m_key;
+};
+
+// What a screen reader hears on the accessibility bus itself, through the registry as readers hear it.
+class BusHeard : public ScreenReaderEvents {
+protected:
+    void SetUp() override
+    {
+        ScreenReaderEvents::SetUp();
+        // A recorder inside the program would take the events in the bridge's place: here the bridge has them.
+        QAccessible::installUpdateHandler(previous);
+        QString why;
+        ASSERT_TRUE(ears.start(&why)) << "the bus listener did not start: " << why.toStdString();
+        // The bridge learns of the listener from the registry: from then on focus moves reach the bus.
+        QWidget* probes[] = {window.ZoomSlider(), window.buttonSider()};
+        bool heardProbe = false;
+        for (int i = 0; i < 100 && !heardProbe; ++i) {
+            probes[i % 2]->setFocus(Qt::TabFocusReason);
+            heardProbe = ears.waitFor([](const BusEvent& e) { return e.kind == QLatin1String("focus:"); }, 200);
+        }
+        ASSERT_TRUE(heardProbe) << "no focus event reached the bus" << ears.errors().toStdString();
+        ears.clear();
+    }
+
+public:
+    // A key as the user presses it. With a reader listening, the bridge first offers each key to the reader over the
+    // bus and hands it on to the widget when the reader lets it pass: this waits until the release has reached target.
+    static void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        KeyLanded landed(key);
+        target->installEventFilter(&landed);
+        QTest::keyClick(target, key, modifiers);
+        QElapsedTimer waited;
+        waited.start();
+        while (!landed.released && waited.elapsed() < 10000)
+            QTest::qWait(10);
+        target->removeEventFilter(&landed);
+        EXPECT_TRUE(landed.released) << "key " << key << " never reached " << target->objectName().toStdString();
+    }
+
+    // The table's steps reach the window and these helpers.
+    using ScreenReaderEvents::app;
+    using ScreenReaderEvents::window;
+
+    // The rows of a queue of n, the keyboard in the view of page.
+    void startWith(int page, int n)
+    {
+        app.services().queue.clear();
+        addRows(n);
+        showPage(page);
+        if (QWidget* v = viewOf(page))
+            v->setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
+    }
+    QWidget* viewOf(int page) const
+    {
+        if (page == MainWindow::PageListIndex)
+            return window.ListboxCanvas();
+        if (page == MainWindow::PageGridIndex)
+            return window.MyCanvas();
+        return nullptr;
+    }
+    int currentOf(int page) const
+    {
+        return page == MainWindow::PageGridIndex ? window.MyCanvas()->CurrentIndex()
+                                                 : window.ListboxCanvas()->currentRow();
+    }
+    void clickRow(int page, int row, Qt::KeyboardModifiers modifiers)
+    {
+        if (page == MainWindow::PageGridIndex)
+            QTest::mouseClick(window.MyCanvas(), Qt::LeftButton, modifiers, window.MyCanvas()->cellRect(row).center());
+        else
+            QTest::mouseClick(window.ListboxCanvas()->viewport(), Qt::LeftButton, modifiers,
+                              QPoint(300, row * QueueList::kRowHeight + 40));
+    }
+    // Adds files through the File menu's Add, as the user does, and waits until the intake has taken them.
+    void addFiles(int n)
+    {
+        QStringList files;
+        for (int i = 0; i < n; ++i) {
+            const QString path = dir.filePath(QStringLiteral("arrival%1-%2.wav").arg(++m_files).arg(i));
+            ASSERT_TRUE(TestSupport::makeTone(path, 0.5));
+            files << path;
+        }
+        app.dialogs.openFilesAnswers = {files};
+        QSignalSpy taken(&app.services().intake, &Intake::finished);
+        window.mainMenu()->item("FileAdd")->trigger();
+        ASSERT_TRUE(taken.wait(30000));
+        QTest::qWait(50);
+    }
+
+    BusEars ears;
+    int m_files = 0;
+};
+
+// A step that could lose the keyboard's place in the queue: where the keyboard is after it, and what is heard.
+struct PlaceStep {
+    const char* what;
+    int page;      // the view the steps start in (the drop view: an empty queue, the keyboard on Add)
+    int rows;      // queued before the steps
+    std::function<void(BusHeard&)> before; // not listened to
+    std::function<void(BusHeard&)> step;   // listened to
+    int pageAfter; // the view that has the keyboard after it
+    int current;   // the current row after it, focused on the bus
+    QList<int> selected;
+    Qt::Key nextKey; // then this key in that view ...
+    int nextRow;     // ... reaches this row
+};
+
+} // namespace
+
+// Each step that used to lose the keyboard's place: the view that shows keeps the keyboard, the current row is the
+// one the step leaves it on (Delete: the row that takes the removed one's place; files arriving: the first of them),
+// a reader hears that row focused on the accessibility bus, and the next key goes on from it.
+TEST_F(BusHeard, TheKeyboardKeepsItsPlaceAndTheReaderHearsIt)
+{
+    using P = BusHeard;
+    const int list = MainWindow::PageListIndex;
+    const int grid = MainWindow::PageGridIndex;
+    const auto keys = [](std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
+        return [presses](P& t) {
+            for (const auto& [key, modifiers] : presses)
+                P::press(QApplication::focusWidget(), key, modifiers);
+            Q_UNUSED(t);
+        };
+    };
+    const Qt::KeyboardModifiers none{}, shift{Qt::ShiftModifier}, ctrl{Qt::ControlModifier};
+    const std::vector<PlaceStep> steps = {
+        {"Delete on the list's current row", list, 5, keys({{Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_Down, none}}),
+         keys({{Qt::Key_Delete, none}}), list, 2, {}, Qt::Key_Down, 3},
+        {"Delete on the list's last row", list, 4, keys({{Qt::Key_End, none}}), keys({{Qt::Key_Delete, none}}), list, 2,
+         {}, Qt::Key_Up, 1},
+        {"Delete on the grid's current cell", grid, 5, keys({{Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}}),
+         keys({{Qt::Key_Delete, none}}), grid, 2, {}, Qt::Key_Right, 3},
+        {"An arrow in the grid after Ctrl moves", grid, 6,
+         keys({{Qt::Key_Home, none}, {Qt::Key_Right, ctrl}, {Qt::Key_Right, ctrl}}), keys({{Qt::Key_Right, none}}), grid,
+         3, {3}, Qt::Key_Left, 2},
+        {"Shift+Down after Ctrl-clicks in the list", list, 6,
+         [](P& t) {
+             t.clickRow(MainWindow::PageListIndex, 1, {});
+             t.clickRow(MainWindow::PageListIndex, 3, Qt::ControlModifier);
+         },
+         keys({{Qt::Key_Down, shift}}), list, 4, {1, 3, 4}, Qt::Key_Down, 5},
+        {"Shift+Right after Ctrl-clicks in the grid", grid, 6,
+         [](P& t) {
+             t.clickRow(MainWindow::PageGridIndex, 0, {});
+             t.clickRow(MainWindow::PageGridIndex, 2, Qt::ControlModifier);
+         },
+         keys({{Qt::Key_Right, shift}}), grid, 3, {0, 2, 3}, Qt::Key_Left, 2},
+        {"The toolbar's switch to the grid", list, 4, keys({{Qt::Key_Down, none}, {Qt::Key_Down, none}}),
+         [](P& t) {
+             QToolButton* toGrid = t.window.MainToolbar()->BtDisplay()->segmentButton(1);
+             QTest::mouseClick(toGrid, Qt::LeftButton, {}, toGrid->rect().center());
+             QTest::qWait(50);
+         },
+         grid, 1, {1}, Qt::Key_Right, 2},
+        {"Files arriving in an empty queue", MainWindow::PageDropIndex, 0, {}, [](P& t) { t.addFiles(2); }, list, 0, {},
+         Qt::Key_Down, 1},
+        {"Files arriving in the list", list, 2, keys({{Qt::Key_Down, none}, {Qt::Key_Down, none}}),
+         [](P& t) { t.addFiles(1); }, list, 2, {1}, Qt::Key_Up, 1},
+    };
+    for (const PlaceStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        globalProperties::activeView = s.page == grid ? 1 : 2;
+        startWith(s.page, s.rows);
+        if (s.page == MainWindow::PageDropIndex)
+            window.placeKeyboard(window.firstFocus());
+        if (s.before)
+            s.before(*this);
+        ears.settle();
+        ears.clear();
+        s.step(*this);
+
+        QWidget* view = viewOf(s.pageAfter);
+        const QString viewName = view->accessibleName();
+        const auto onRow = [&](const BusEvent& e) {
+            return e.kind == QLatin1String("focus:") && e.parentName == viewName && e.index == s.current;
+        };
+        ASSERT_TRUE(ears.waitFor(onRow)) << "no focus on row " << s.current << " of " << viewName.toStdString();
+        ears.settle();
+        ASSERT_EQ(window.CoverPanel()->currentIndex(), s.pageAfter);
+        EXPECT_EQ(QApplication::focusWidget(), view);
+        EXPECT_EQ(currentOf(s.pageAfter), s.current);
+        EXPECT_EQ(app.services().queue.selectedRows(), s.selected);
+        const QString rowName = QueueList::rowDescription(app.services().queue.row(s.current));
+        const QList<BusEvent> focus = ears.of(QStringLiteral("focus:"));
+        ASSERT_FALSE(focus.isEmpty());
+        EXPECT_TRUE(onRow(focus.last())) << focus.last() << ": the reader ends on the row";
+        EXPECT_EQ(focus.last().role, "list item");
+        EXPECT_EQ(focus.last().name, rowName);
+        EXPECT_TRUE(focus.last().states.contains("focused")) << focus.last();
+        for (const BusEvent& e : focus)
+            EXPECT_NE(e.role, "scroll bar") << e;
+
+        press(view, s.nextKey);
+        EXPECT_EQ(currentOf(s.pageAfter), s.nextRow) << "the next key goes on from the current row";
+    }
+}
+
+// A change of the selection of any size is heard as the view's selection-changed, beside the selected state of each
+// row while only a few change: a key, Select All and Shift+End on a thousand rows, in the list and in the grid.
+TEST_F(BusHeard, ASelectionOfAnySizeIsHeard)
+{
+    struct Change {
+        int page;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> before;
+        std::pair<Qt::Key, Qt::KeyboardModifiers> key;
+        int selected;       // rows selected after it
+        QList<int> rowsHeard; // the rows whose selected state is heard to change
+    };
+    const int list = MainWindow::PageListIndex;
+    const int grid = MainWindow::PageGridIndex;
+    const Qt::KeyboardModifiers none{}, shift{Qt::ShiftModifier}, ctrl{Qt::ControlModifier};
+    const std::vector<Change> changes = {
+        {list, {{Qt::Key_Home, none}}, {Qt::Key_Down, none}, 1, {0, 1}},
+        {list, {{Qt::Key_Home, none}}, {Qt::Key_A, ctrl}, 1000, {}},
+        {list, {{Qt::Key_Home, none}}, {Qt::Key_End, shift}, 1000, {}},
+        {grid, {{Qt::Key_Home, none}}, {Qt::Key_Right, none}, 1, {0, 1}},
+        {grid, {{Qt::Key_Home, none}}, {Qt::Key_A, ctrl}, 1000, {}},
+    };
+    startWith(list, 1000);
+    for (const Change& c : changes) {
+        const QString what = QStringLiteral("page %1, %2").arg(c.page).arg(QKeySequence(c.key.second | c.key.first).toString());
+        SCOPED_TRACE(what.toStdString());
+        showPage(c.page);
+        QWidget* view = viewOf(c.page);
+        view->setFocus(Qt::TabFocusReason);
+        for (const auto& [key, modifiers] : c.before)
+            press(view, key, modifiers);
+        ears.settle();
+        ears.clear();
+        press(view, c.key.first, c.key.second);
+        EXPECT_EQ(app.services().queue.selectedCount(), c.selected);
+        const QString viewName = view->accessibleName();
+        ASSERT_TRUE(ears.waitFor([&](const BusEvent& e) {
+            return e.kind == QLatin1String("object:selection-changed") && e.name == viewName;
+        })) << "no selection-changed of " << viewName.toStdString();
+        ears.settle();
+        const QList<BusEvent> whole = ears.of(QStringLiteral("object:selection-changed"));
+        ASSERT_EQ(whole.size(), 1);
+        EXPECT_EQ(whole[0].role, "list");
+        QList<int> rows;
+        for (const BusEvent& e : ears.of(QStringLiteral("object:state-changed")))
+            if (e.detail == QLatin1String("selected") && e.parentName == viewName) {
+                rows << e.index;
+                EXPECT_EQ(e.number == 1, e.states.contains("selected")) << e;
+            }
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, c.rowsHeard);
+    }
 }

@@ -1,5 +1,6 @@
 // Whole update checks against a feed served on 127.0.0.1, with the real updater windows (offscreen), scripted
 // message boxes and a recording stand-in for quitting, relaunching and opening addresses.
+#include <QAccessible>
 #include <QApplication>
 #include <QAction>
 #include <QCoreApplication>
@@ -231,6 +232,12 @@ TEST_F(SparkPlugFlow, ANewerVersionOpensTheUpdateWindow)
     EXPECT_EQ(quit.top(), install.top());
     EXPECT_LT(d->hvReleasenotes()->geometry().bottom(), install.top());
     EXPECT_TRUE(d->pbInstallUpdate()->isDefault());
+    // The keyboard starts on the default button; a screen reader meets the notes by their title, a Tab back.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    EXPECT_EQ(QApplication::focusWidget(), d->pbInstallUpdate());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(d->hvReleasenotes())->text(QAccessible::Name), "Release Notes");
+    QTest::keyClick(d->pbInstallUpdate(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d->hvReleasenotes());
     // A skipped version is forgotten; the other entries stay.
     EXPECT_FALSE(preferences().contains("skipped_version"));
     EXPECT_EQ(preferences().value("other"), "kept");
