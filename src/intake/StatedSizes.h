@@ -61,10 +61,13 @@ struct StatedLength {
 // file its count of samples less the silence its encoder put in front.
 StatedLength statedLength(QIODevice& file);
 
-// True for a ProTracker-style module (31 samples, a four-letter tag naming its channels) that ends before the
-// sample data its header lists: past its header and the patterns its song plays, more than a few bytes of them
-// (1 % of the sample data, at least 32 bytes, at most 1 KiB) are missing. Such a module lost sample data: it
-// still plays its patterns, over silence. False for any other file.
+// True for a tracker module that ends before the data its header lists: past its patterns and the sample data its
+// header gives each sample or instrument (by size, or by offset and size), or the length it states for itself, more
+// than a few bytes (32) are missing. Such a module lost sample data: it still plays its patterns, over silence.
+// Known are the modules of Fast Tracker 2, Impulse Tracker (and its extended form), Scream Tracker 2 and 3, the
+// Amiga's 31-sample modules with a tag naming their channels, MultiTracker, Composer 669, PolyTracker, Farandole,
+// UltraTracker, Oktalyzer, OctaMED, DigiBooster Pro, Digitrakker, X-Tracker, and those in a RIFF file or an Epic
+// MegaGames file that state their size. False for any other file (ModuleSizes.cpp).
 bool moduleCutShort(QIODevice& file);
 
 // The offset at which the audio of a file begins: past the ID3v2 tags at its start (the libraries skip them in

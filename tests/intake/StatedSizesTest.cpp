@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <functional>
 
 #include "TestSupport.h"
@@ -168,4 +169,164 @@ TEST(StatedSizes, FragmentedMp4StatesItsLengthOnlyInItsFragmentDuration)
             EXPECT_NEAR(double(stated.micros) / 1e6, c.seconds, 0.001);
         EXPECT_EQ(stated.holdsLess(c.bytes.size()), c.holdsLess);
     }
+}
+
+namespace {
+
+QByteArray le(quint32 value, int size)
+{
+    QByteArray out;
+    for (int i = 0; i < size; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+    return out;
+}
+
+QByteArray be(quint32 value, int size)
+{
+    QByteArray out = le(value, size);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+QByteArray zeros(int size) { return QByteArray(size, '\0'); }
+
+bool moduleCut(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return StatedSizes::moduleCutShort(buffer);
+}
+
+// A module of one kind with one sample of kSample bytes, and where that sample's data begin.
+constexpr int kSample = 1000;
+struct Built {
+    QByteArray bytes;
+    qsizetype samples = 0;
+};
+
+Built withSample(QByteArray head)
+{
+    const qsizetype at = head.size();
+    QByteArray data(kSample, '\0');
+    for (int i = 0; i < kSample; ++i)
+        data[i] = char((i * 7) & 0x7f);
+    return {head + data, at};
+}
+
+} // namespace
+
+// A tracker module of every kind whose header lists its data is cut short when it ends before the sample data
+// its header lists (more than a few bytes of it), also where it ends right where they begin; a whole one, or one
+// that lacks only a few bytes at the end of its last sample, is not. Each kind is built here byte by byte, with
+// one sample.
+TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
+{
+    const auto riffChunk = [](const char* id, const QByteArray& body) {
+        return QByteArray(id) + le(body.size(), 4) + body;
+    };
+    struct Kind {
+        const char* name;
+        std::function<Built()> build;
+    };
+    const QList<Kind> kinds{
+        {"ProTracker",
+         [] {
+             QByteArray m = zeros(20) + zeros(22) + be(kSample / 2, 2) + QByteArray("\0\x40\0\0\0\x01", 6);
+             for (int i = 1; i < 31; ++i)
+                 m += zeros(22) + QByteArray("\0\0\0\x40\0\0\0\x01", 8);
+             m += QByteArray("\x01\x7f", 2) + zeros(128) + "M.K." + zeros(1024);
+             return withSample(m);
+         }},
+        {"MultiTracker",
+         [] {
+             QByteArray m = QByteArray("MTM\x10") + zeros(20) + le(1, 2) + QByteArray("\0\0", 2) + le(0, 2);
+             m += QByteArray("\x01\x00\x40\x04", 4) + zeros(32);
+             m += zeros(22) + le(kSample, 4) + zeros(8) + QByteArray("\0\x40\0", 3);
+             return withSample(m + zeros(128) + zeros(192) + zeros(64));
+         }},
+        {"Composer 669",
+         [] {
+             QByteArray m = QByteArray("if") + zeros(108) + QByteArray("\x01\x01\x00", 3) + zeros(384);
+             return withSample(m + zeros(13) + le(kSample, 4) + zeros(8) + zeros(1536));
+         }},
+        {"PolyTracker",
+         [] {
+             QByteArray m = zeros(28) + QByteArray("\x1a\x03\x02\x00", 4) + le(1, 2) + le(1, 2) + le(1, 2) + le(4, 2);
+             m += zeros(4) + "PTMF" + zeros(16) + zeros(32) + zeros(256) + zeros(256);
+             m += QByteArray(1, '\1') + zeros(17) + le(608 + 80, 4) + le(kSample, 4) + zeros(50) + "PTMS";
+             return withSample(m);
+         }},
+        {"Farandole",
+         [] {
+             QByteArray m = QByteArray("FAR\xfe", 4) + zeros(40) + "\r\n\x1a" + le(98 + 771, 2) + zeros(47) + le(0, 2);
+             m += zeros(771) + QByteArray("\x01", 1) + zeros(7) + zeros(32) + le(kSample, 4) + zeros(12);
+             return withSample(m);
+         }},
+        {"UltraTracker",
+         [] {
+             QByteArray m = QByteArray("MAS_UTrack_V001") + zeros(32) + QByteArray(1, '\0') + QByteArray(1, '\1');
+             m += zeros(44) + le(0, 4) + le(0, 4) + le(0, 4) + le(kSample, 4) + zeros(4);
+             m += zeros(256) + QByteArray("\0\0", 2) + QByteArray("\xfc\x40\0\0\0\0\0", 7); // 64 empty rows
+             return withSample(m);
+         }},
+        {"Scream Tracker 2",
+         [] {
+             QByteArray m = zeros(20) + "!Scream!" + QByteArray("\x1a\x02\x02\x15\x60\x01\x40", 7) + zeros(13);
+             m += zeros(14) + le(2192 / 16, 2) + le(kSample, 2) + zeros(14);
+             for (int i = 1; i < 31; ++i)
+                 m += zeros(32);
+             return withSample(m + zeros(128) + zeros(1024));
+         }},
+        {"Oktalyzer",
+         [=] {
+             QByteArray m = QByteArray("OKTASONG") + riffChunk("CMOD", zeros(8));
+             m.replace(12, 4, be(8, 4));
+             m += QByteArray("SAMP") + be(32, 4) + zeros(20) + be(kSample, 4) + zeros(8);
+             return withSample(m + "SBOD" + be(kSample, 4));
+         }},
+        {"OctaMED",
+         [] {
+             const QByteArray head = QByteArray("MMD0") + be(52 + kSample, 4) + zeros(44);
+             return withSample(head);
+         }},
+        {"DigiBooster Pro",
+         [] {
+             QByteArray m = QByteArray("DBM0") + QByteArray("\x02\x00\0\0", 4);
+             m += QByteArray("INFO") + be(10, 4) + be(1, 2) + be(1, 2) + be(1, 2) + be(1, 2) + be(4, 2);
+             return withSample(m + "SMPL" + be(8 + kSample, 4) + be(1, 4) + be(kSample, 4));
+         }},
+        {"Digitrakker",
+         [] {
+             QByteArray m = QByteArray("DMDL\x11") + "IS" + le(60, 4) + QByteArray(1, '\1') + zeros(59);
+             return withSample(m + "SA" + le(kSample, 4));
+         }},
+        {"X-Tracker",
+         [] {
+             QByteArray m = QByteArray("DDMF\x0a") + zeros(61) + "SMPI" + le(30, 4) + QByteArray(1, '\1') + zeros(29);
+             return withSample(m + "SMPD" + le(4 + kSample, 4) + le(kSample, 4));
+         }},
+        {"RIFF (DSIK)",
+         [] {
+             const QByteArray m =
+                 QByteArray("RIFF") + le(4 + 8 + 64 + kSample, 4) + "DSMF" + "INST" + le(64 + kSample, 4);
+             return withSample(m + zeros(64));
+         }},
+        {"Epic MegaGames",
+         [] {
+             const QByteArray m = QByteArray("PSM ") + le(4 + 8 + kSample, 4) + "FILE" + "DSMP" + le(kSample, 4);
+             return withSample(m);
+         }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const Built b = k.build();
+        EXPECT_FALSE(moduleCut(b.bytes));
+        EXPECT_FALSE(moduleCut(b.bytes.left(b.bytes.size() - 20))); // a writer's few bytes
+        EXPECT_TRUE(moduleCut(b.bytes.left(b.bytes.size() - 100)));
+        EXPECT_TRUE(moduleCut(b.bytes.left(b.samples)));
+    }
+    // Files of other kinds are no modules.
+    EXPECT_FALSE(moduleCut(QByteArray("RIFF") + le(0, 4) + "WAVE"));
+    EXPECT_FALSE(moduleCut(zeros(4000)));
 }
