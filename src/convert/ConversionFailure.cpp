@@ -118,7 +118,7 @@ QString reason(const QString& program, const ToolProcess::Result& r)
     if (line.isEmpty())
         return QStringLiteral("The conversion failed without saying why.");
     qCWarning(lcConvert).noquote() << "the transcoder gave up:" << line;
-    return QStringLiteral("The converter gave up on this file with an error it did not explain.");
+    return QStringLiteral("The converter gave up on this file for a reason it did not explain.");
 }
 
 Report report(const QStringList& failures, const QStringList& warnings)

@@ -55,9 +55,9 @@ QStringList lastLines(const QByteArray& output)
     QString text = QString::fromUtf8(output);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines.removeIf(saysNothing);
     if (lines.size() > kLinesSearched)
         lines = lines.mid(lines.size() - kLinesSearched);
+    lines.removeIf(saysNothing);
     return lines;
 }
 

@@ -12,7 +12,7 @@ namespace FailureCause {
 // How many of the output's last lines are searched.
 inline constexpr int kLinesSearched = 20;
 
-// The output's last kLinesSearched lines that say anything, oldest first; a carriage return ends a line too.
+// Those of the output's last kLinesSearched lines that say anything, oldest first; a carriage return ends a line too.
 // Progress, the closing summary that hides the reason ("Conversion failed!") and the description a transcoder
 // prints of its inputs and outputs (their streams and tags: "encoder : Lavc59.37.100 flac", a title that reads
 // like an error) are passed over.

@@ -75,7 +75,7 @@ TEST(ConversionFailure, TheTranscodersTermsBecomePlainWords)
          "The output file could not be written."},
         {"a line not known is never shown",
          "[libfoo @ 0x55d0] Quantizer table exhausted at block 7\nConversion failed!\n",
-         "The converter gave up on this file with an error it did not explain."},
+         "The converter gave up on this file for a reason it did not explain."},
         {"nothing said", "Conversion failed!\n", "The conversion failed without saying why."},
     };
     for (const auto& c : cases) {

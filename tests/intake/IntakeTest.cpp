@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -240,6 +242,8 @@ TEST_F(IntakeFlow, RowsFollowArrivalOrderWhileProbesRunInParallel)
         ASSERT_TRUE(TestSupport::makeTone(files.last(), 0.2));
     }
     services.intake.setMaxParallel(4);
+    // The order is at stake here, not the time-out: on a loaded machine the large cover may take longer than it.
+    MediaProbe::setTimeoutMs(300000);
     runIntake(files);
     ASSERT_EQ(services.queue.count(), files.size());
     for (int i = 0; i < files.size(); ++i)
@@ -273,6 +277,12 @@ TEST_F(IntakeFlow, TearDownWaitsForAProbeGivenUp)
         ASSERT_TRUE(done.wait(60000));
         EXPECT_EQ(services.queue.count(), 0);
     }
+    // The pool's thread is free a moment after the worker has ended; a worker still decoding the cover would hold
+    // it far longer.
+    QElapsedTimer freed;
+    freed.start();
+    while (MediaProbe::pool()->activeThreadCount() > 0 && freed.elapsed() < 100)
+        QThread::msleep(2);
     EXPECT_EQ(MediaProbe::pool()->activeThreadCount(), 0);
     for (const QString& cover : TemporaryCovers::known()) {
         if (!coversBefore.contains(cover))

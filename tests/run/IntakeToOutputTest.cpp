@@ -918,10 +918,12 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         rowOf.insert(model().row(i)[colFileName], i);
         model().setCell(i, colCodecOverride, QStringLiteral("WAV"));
     }
-    // What the intake said of the files it turned away.
+    // What the intake said of the files it turned away (the whole list behind the details button where the box
+    // lists only the first of them).
     const QString refusal = dialogs.log.isEmpty()
                                 ? QString()
-                                : dialogs.log.last().text + QLatin1Char('\n') + dialogs.log.last().informative;
+                                : dialogs.log.last().text + QLatin1Char('\n') + dialogs.log.last().informative
+                                      + QLatin1Char('\n') + dialogs.log.last().details;
     const qsizetype messagesBefore = dialogs.log.size();
 
     ASSERT_TRUE(convert(600000));
