@@ -285,8 +285,9 @@ TEST_F(IntakeFlow, TearDownWaitsForAProbeGivenUp)
         QThread::msleep(2);
     EXPECT_EQ(MediaProbe::pool()->activeThreadCount(), 0);
     for (const QString& cover : TemporaryCovers::known()) {
-        if (!coversBefore.contains(cover))
+        if (!coversBefore.contains(cover)) {
             EXPECT_FALSE(QFile::exists(cover)) << cover.toStdString();
+        }
     }
 }
 
