@@ -66,16 +66,36 @@ private:
 constexpr quint64 kMostParts = 4096;
 constexpr quint64 kLargestPart = quint64(1) << 32;
 
-// The Amiga modules of 31 samples with a four-letter tag naming their channels ("M.K.", "8CHN", "16CH" ...):
-// 20 bytes of song name, 31 sample headers of 30 bytes (a name of 22, then the length in 16-bit words,
-// big-endian), the song's length and restart, 128 positions naming patterns, the tag; the patterns, then the
-// samples one after the other. The patterns stored are those up to the highest one the positions name. Writers
-// leave stray entries past the song's length, and may store the patterns those name or not: where the file is
-// shorter than the count over all 128 positions, only the positions the song plays count.
+// The patterns and samples of an Amiga module: after 20 bytes of song name, `count` sample headers of 30 bytes (a
+// name of 22, then the length in 16-bit words, big-endian), the song's length and restart and 128 positions naming
+// patterns; from `patternsAt` the patterns, then the samples one after the other. The patterns stored are those up
+// to the highest one the positions name. Writers leave stray entries past the song's length, and may store the
+// patterns those name or not: where the file is shorter than the count over all 128 positions, only the positions
+// the song plays count.
+qint64 amigaEnd(Reader& in, int count, qint64 patternsAt, qint64 patternBytes)
+{
+    const qint64 songLengthAt = 20 + count * 30;
+    qint64 samples = 0;
+    for (int i = 0; i < count; ++i)
+        samples += qint64(in.be(20 + i * 30 + 22, 2)) * 2;
+    const int songLength = std::clamp(int(in.u8(songLengthAt)), 1, 128);
+    int patterns = 0;
+    int songPatterns = 0;
+    for (int i = 0; i < 128; ++i) {
+        const int pattern = int(in.u8(songLengthAt + 2 + i)) + 1;
+        patterns = std::max(patterns, pattern);
+        if (i < songLength)
+            songPatterns = std::max(songPatterns, pattern);
+    }
+    const qint64 all = patternsAt + patterns * patternBytes + samples;
+    return in.size() >= all ? all : patternsAt + songPatterns * patternBytes + samples;
+}
+
+// The Amiga modules of 31 samples with a four-letter tag naming their channels ("M.K.", "8CHN", "16CH" ...) after
+// the positions; patterns of 64 rows of 4 bytes a channel.
 std::optional<qint64> amigaModule(Reader& in)
 {
     constexpr qint64 kHeader = 20 + 31 * 30 + 2 + 128 + 4;
-    constexpr qint64 kSongLength = 20 + 31 * 30;
     const QByteArray tag = in.bytes(kHeader - 4, 4);
     int channels = 0;
     if (tag == "M.K." || tag == "M!K!" || tag == "FLT4" || tag == "4CHN")
@@ -86,28 +106,106 @@ std::optional<qint64> amigaModule(Reader& in)
         channels = (tag.at(0) - '0') * 10 + (tag.at(1) - '0');
     if (channels <= 0 || channels > 32)
         return std::nullopt;
+    return amigaEnd(in, 31, kHeader, 64 * channels * 4);
+}
+
+// The first Amiga modules, of 15 samples and no tag: four channels, the patterns right after the positions. Having
+// no tag, they are known by a header no other kind would hold: names without control codes, no fine tuning, volumes
+// up to 64, sample lengths up to 64 KiB, at most 128 positions naming at most 64 patterns, some sample sounding.
+std::optional<qint64> soundTracker(Reader& in)
+{
+    constexpr qint64 kHeader = 20 + 15 * 30 + 2 + 128;
+    const QByteArray head = in.bytes(0, kHeader);
+    if (head.size() < kHeader)
+        return std::nullopt;
+    const auto controls = [&head](qint64 from, qint64 count) {
+        return std::count_if(head.begin() + from, head.begin() + from + count,
+                             [](char c) { return c != 0 && uchar(c) < 0x20; });
+    };
+    qint64 invalid = controls(0, 20);
+    if (invalid > 5)
+        return std::nullopt;
+    quint64 lengths = 0;
+    int volumes = 0;
+    for (int i = 0; i < 15; ++i) {
+        const qint64 at = 20 + 30 * i;
+        invalid += controls(at, 22);
+        const quint64 length = in.be(at + 22, 2);
+        if (invalid > 48 || in.u8(at + 25) > 64 || in.u8(at + 24) != 0 || length > 32768)
+            return std::nullopt;
+        lengths += length;
+        volumes |= in.u8(at + 25);
+    }
+    const QByteArray positions = head.mid(20 + 15 * 30 + 2, 128);
+    const int highest = uchar(*std::max_element(positions.begin(), positions.end()));
+    if (lengths == 0 || volumes == 0 || in.u8(470) > 128 || in.u8(471) > 220 || highest > 63)
+        return std::nullopt;
+    return amigaEnd(in, 15, kHeader, 64 * 4 * 4);
+}
+
+// Ice Tracker and SoundTracker 2.6: the sample headers of the 31-sample Amiga module, the count of positions and of
+// tracks at 950, four tracks a position, "MTN\0" or "IT10" at 1464; the tracks (64 rows of 4 bytes), then the
+// samples one after the other.
+std::optional<qint64> iceTracker(Reader& in)
+{
+    const QByteArray tag = in.bytes(1464, 4);
+    if (tag != QByteArray("MTN\0", 4) && tag != "IT10")
+        return std::nullopt;
     qint64 samples = 0;
     for (int i = 0; i < 31; ++i)
         samples += qint64(in.be(20 + i * 30 + 22, 2)) * 2;
-    const int songLength = std::clamp(int(in.u8(kSongLength)), 1, 128);
+    in.reaches(1468 + 256 * qint64(in.u8(951)) + samples);
+    return in.reach();
+}
+
+// SoundFX: the lengths of its 15 samples in bytes (32-bit, big-endian) and "SONG", or of 31 and "SO31" (also
+// MultiMedia Sound's); the tempo, 14 bytes, sample headers of 30 bytes, the count of positions, the restart and
+// 128 positions (4 bytes more with 31 samples); the patterns up to the highest the song plays (64 rows of four
+// 4-byte events), then the samples one after the other.
+std::optional<qint64> soundFx(Reader& in)
+{
+    int count = 0;
+    if (in.bytes(60, 4) == "SONG")
+        count = 15;
+    else if (in.bytes(124, 4) == "SO31")
+        count = 31;
+    else
+        return std::nullopt;
+    qint64 samples = 0;
+    for (int i = 0; i < count; ++i)
+        samples += qint64(in.be(4 * i, 4));
+    const qint64 song = 4 * count + 4 + 2 + 14 + 30 * count;
+    const int positions = std::min(128, int(in.u8(song)));
     int patterns = 0;
-    int songPatterns = 0;
-    for (int i = 0; i < 128; ++i) {
-        const int pattern = int(in.u8(kSongLength + 2 + i)) + 1;
-        patterns = std::max(patterns, pattern);
-        if (i < songLength)
-            songPatterns = std::max(songPatterns, pattern);
-    }
-    const qint64 patternBytes = 64 * channels * 4;
-    const qint64 all = kHeader + patterns * patternBytes + samples;
-    return in.size() >= all ? all : kHeader + songPatterns * patternBytes + samples;
+    for (int i = 0; i < positions; ++i)
+        patterns = std::max(patterns, int(in.u8(song + 2 + i)) + 1);
+    in.reaches(song + 130 + (count == 31 ? 4 : 0) + 1024 * qint64(patterns) + samples);
+    return in.reach();
+}
+
+// A Scream Tracker 3 instrument of 80 bytes at `at` (0: none): a sample (kind 1) holds the offset of its data
+// (three bytes: the high one first, at 13), its length in samples at 16, its packing at 30 (4: ADPCM, 4 bits a
+// sample after a table of 16 bytes) and its flags at 31 (2: stereo, 4: 16-bit).
+void screamTracker3Sample(Reader& in, qint64 at)
+{
+    if (at == 0)
+        return;
+    in.reaches(at + 80);
+    if (in.u8(at) != 1)
+        return;
+    const qint64 data = qint64((in.u8(at + 13) << 16) | in.le(at + 14, 2)) * 16;
+    const quint64 length = in.le(at + 16, 4);
+    if (length == 0 || data == 0 || length > kLargestPart)
+        return;
+    const int flags = in.u8(at + 31);
+    const qint64 bytes = in.u8(at + 30) == 4 ? 16 + qint64(length + 1) / 2
+                                             : qint64(length) * (flags & 4 ? 2 : 1) * (flags & 2 ? 2 : 1);
+    in.reaches(data + bytes);
 }
 
 // Scream Tracker 3: "SCRM" at 44; the counts of positions, instruments and patterns at 32; the positions at 96,
-// then the instruments' and the patterns' offsets in 16-byte paragraphs. A sample instrument (kind 1) holds the
-// offset of its data (three bytes: the high one first, at 13), its length in samples at 16, its packing at 30 (4:
-// ADPCM, 4 bits a sample after a table of 16 bytes) and its flags at 31 (2: stereo, 4: 16-bit). A pattern starts
-// with the size of its packed rows.
+// then the instruments' and the patterns' offsets in 16-byte paragraphs. A pattern starts with the size of its
+// packed rows.
 std::optional<qint64> screamTracker3(Reader& in)
 {
     if (in.bytes(44, 4) != "SCRM" || in.u8(29) != 0x10)
@@ -118,22 +216,8 @@ std::optional<qint64> screamTracker3(Reader& in)
     if (instruments > kMostParts || patterns > kMostParts)
         return std::nullopt;
     const qint64 pointers = 96 + qint64(positions);
-    for (quint64 i = 0; i < instruments; ++i) {
-        const qint64 at = qint64(in.le(pointers + 2 * qint64(i), 2)) * 16;
-        if (at == 0)
-            continue;
-        in.reaches(at + 80);
-        if (in.u8(at) != 1)
-            continue;
-        const qint64 data = qint64((in.u8(at + 13) << 16) | in.le(at + 14, 2)) * 16;
-        const quint64 length = in.le(at + 16, 4);
-        if (length == 0 || data == 0 || length > kLargestPart)
-            continue;
-        const int flags = in.u8(at + 31);
-        const qint64 bytes = in.u8(at + 30) == 4 ? 16 + qint64(length + 1) / 2
-                                                 : qint64(length) * (flags & 4 ? 2 : 1) * (flags & 2 ? 2 : 1);
-        in.reaches(data + bytes);
-    }
+    for (quint64 i = 0; i < instruments; ++i)
+        screamTracker3Sample(in, qint64(in.le(pointers + 2 * qint64(i), 2)) * 16);
     for (quint64 i = 0; i < patterns; ++i) {
         const qint64 at = qint64(in.le(pointers + 2 * qint64(instruments + i), 2)) * 16;
         if (at != 0)
@@ -142,51 +226,67 @@ std::optional<qint64> screamTracker3(Reader& in)
     return in.reach();
 }
 
-// Fast Tracker 2 (version 1.04): "Extended Module: "; at 60 the size of the header from there, the count of
-// patterns at 70 and of instruments at 72. The patterns follow the header, each with the size of its header and,
-// at 7, of its packed rows; then the instruments, each with its size, its count of samples at 27, and after it the
-// headers of its samples and their data, one after the other. A sample header states the length of its data in
-// bytes; a byte of 0xAD at 17 marks ADPCM (4 bits a sample after a table of 16 bytes).
+// Fast Tracker 2: "Extended Module: ", the version at 58 (1.02 to 1.04); at 60 the size of the header from there,
+// the count of patterns at 70 and of instruments at 72. Each pattern has the size of its header and, at 7 (at 6 in
+// version 1.02), of its packed rows; each instrument its size, its count of samples at 27 and after it the headers
+// of its samples. A sample header states the length of its data in bytes; a byte of 0xAD at 17 marks ADPCM (4 bits
+// a sample after a table of 16 bytes). From version 1.04 the patterns follow the header, and each instrument's
+// sample data its sample headers; before, the instruments come first, then the patterns, then all sample data.
 std::optional<qint64> fastTracker2(Reader& in)
 {
-    if (in.bytes(0, 17) != "Extended Module: " || in.le(58, 2) != 0x0104)
+    const quint64 version = in.le(58, 2);
+    if (in.bytes(0, 17) != "Extended Module: " || version < 0x0102 || version > 0x0104)
         return std::nullopt;
     const quint64 patterns = in.le(70, 2);
     const quint64 instruments = in.le(72, 2);
     if (patterns > kMostParts || instruments > kMostParts)
         return std::nullopt;
-    qint64 at = 60 + qint64(in.le(60, 4));
-    for (quint64 i = 0; i < patterns && at <= in.size(); ++i) {
-        const qint64 head = qint64(in.le(at, 4));
-        if (head < 9)
-            return std::nullopt;
-        at += head + qint64(in.le(at + 7, 2));
-    }
-    in.reaches(at);
-    for (quint64 i = 0; i < instruments && at <= in.size(); ++i) {
-        const qint64 head = qint64(in.le(at, 4));
-        const quint64 count = in.le(at + 27, 2);
+    const auto readPatterns = [&](qint64 at) -> std::optional<qint64> {
+        for (quint64 i = 0; i < patterns && at <= in.size(); ++i) {
+            const qint64 head = qint64(in.le(at, 4));
+            if (head < 8)
+                return std::nullopt;
+            at += head + qint64(in.le(at + (version == 0x0102 ? 6 : 7), 2));
+        }
+        in.reaches(at);
+        return at;
+    };
+    const bool dataFollowHeaders = version == 0x0104;
+    std::optional<qint64> at = 60 + qint64(in.le(60, 4));
+    if (dataFollowHeaders && !(at = readPatterns(*at)))
+        return std::nullopt;
+    qint64 allData = 0;
+    for (quint64 i = 0; i < instruments && *at <= in.size(); ++i) {
+        const qint64 head = qint64(in.le(*at, 4));
+        const quint64 count = in.le(*at + 27, 2);
         if (head < 29 || count > 256)
             return std::nullopt;
         if (count == 0) {
-            at += head;
-            in.reaches(at);
+            *at += head;
+            in.reaches(*at);
             continue;
         }
-        const qint64 sampleHead = std::max<qint64>(40, qint64(in.le(at + 29, 4)));
-        at += head;
-        qint64 data = at + qint64(count) * sampleHead;
-        in.reaches(data);
+        const qint64 sampleHead = std::max<qint64>(40, qint64(in.le(*at + 29, 4)));
+        *at += head;
+        qint64 data = 0;
         for (quint64 s = 0; s < count; ++s) {
-            const qint64 sample = at + qint64(s) * sampleHead;
+            const qint64 sample = *at + qint64(s) * sampleHead;
             const quint64 length = in.le(sample, 4);
             if (length > kLargestPart)
                 return std::nullopt;
-            const qint64 bytes = in.u8(sample + 17) == 0xAD ? 16 + qint64(length + 1) / 2 : qint64(length);
-            data += bytes;
+            data += in.u8(sample + 17) == 0xAD ? 16 + qint64(length + 1) / 2 : qint64(length);
         }
-        at = data;
-        in.reaches(at);
+        *at += qint64(count) * sampleHead;
+        if (dataFollowHeaders)
+            *at += data;
+        else
+            allData += data;
+        in.reaches(*at);
+    }
+    if (!dataFollowHeaders) {
+        if (!(at = readPatterns(*at)))
+            return std::nullopt;
+        in.reaches(*at + allData);
     }
     return in.reach();
 }
@@ -487,11 +587,242 @@ std::optional<qint64> chunked(Reader& in)
     return in.reach();
 }
 
+// Scream Tracker Music Interface Kit: "SCRM" at 60; the offsets of the tables of patterns and of samples at 32
+// and 34 (in 16-byte paragraphs), their counts at 48 and 50; each sample an instrument of Scream Tracker 3.
+std::optional<qint64> screamTrackerKit(Reader& in)
+{
+    if (in.bytes(60, 4) != "SCRM")
+        return std::nullopt;
+    const qint64 table = qint64(in.le(34, 2)) * 16;
+    const quint64 count = in.le(50, 2);
+    if (count > kMostParts)
+        return std::nullopt;
+    for (quint64 i = 0; i < count; ++i)
+        screamTracker3Sample(in, qint64(in.le(table + 2 * qint64(i), 2)) * 16);
+    return in.reach();
+}
+
+// Protracker Studio's first kind (Epic MegaGames): "PSM\xFE"; the count of samples at 76; the offsets of the
+// patterns at 90 and of the sample headers at 94, the size of all patterns at 102. A sample header of 64 bytes
+// holds the offset of its data at 37 and their length in bytes at 48.
+std::optional<qint64> protrackerStudio(Reader& in)
+{
+    if (in.bytes(0, 4) != QByteArray("PSM\xFE", 4))
+        return std::nullopt;
+    const quint64 count = in.le(76, 2);
+    if (count > 255)
+        return std::nullopt;
+    in.reaches(qint64(in.le(90, 4)) + qint64(in.le(102, 4)));
+    const qint64 headers = qint64(in.le(94, 4));
+    for (quint64 i = 0; i < count; ++i) {
+        const qint64 at = headers + 64 * qint64(i);
+        in.reaches(at + 64);
+        const quint64 length = in.le(at + 48, 4);
+        if (length > 0 && length < kLargestPart)
+            in.reaches(qint64(in.le(at + 37, 4)) + qint64(length));
+    }
+    return in.reach();
+}
+
+// General Digital Music: "GDM\xFE" and "GMFS" at 71; the offset of the patterns at 123 and the last one's number
+// at 127; the offsets of the sample headers and of the sample data at 128 and 132, the last sample's number at 136;
+// the song message's offset and size at 137. A sample header of 62 bytes states its length in bytes at 45; the
+// samples lie one after the other, each pattern starts with its size.
+std::optional<qint64> generalDigitalMusic(Reader& in)
+{
+    if (in.bytes(0, 4) != QByteArray("GDM\xFE", 4) || in.bytes(71, 4) != "GMFS")
+        return std::nullopt;
+    qint64 at = qint64(in.le(123, 4));
+    for (int i = 0; i <= in.u8(127) && at < in.size(); ++i)
+        at += std::max<qint64>(2, qint64(in.le(at, 2)));
+    in.reaches(at);
+    const qint64 headers = qint64(in.le(128, 4));
+    qint64 samples = 0;
+    for (int i = 0; i <= in.u8(136); ++i)
+        samples += qint64(in.le(headers + 62 * i + 45, 4));
+    in.reaches(headers + 62 * (qint64(in.u8(136)) + 1));
+    in.reaches(qint64(in.le(132, 4)) + samples);
+    if (in.le(141, 4) > 0)
+        in.reaches(qint64(in.le(137, 4)) + qint64(in.le(141, 4)));
+    return in.reach();
+}
+
+// Imago Orpheus: "IM10" at 60; the counts of patterns and instruments at 34; a header of 576 bytes and 256
+// positions; the patterns, each starting with its size; the instruments of 384 bytes, each with its count of
+// samples at 378 followed by those samples: a header of 64 bytes ("IS10" at 60, the length in bytes at 16) and
+// its data.
+std::optional<qint64> imagoOrpheus(Reader& in)
+{
+    if (in.bytes(60, 4) != "IM10")
+        return std::nullopt;
+    const quint64 patterns = in.le(34, 2);
+    const quint64 instruments = in.le(36, 2);
+    if (patterns > kMostParts || instruments > kMostParts)
+        return std::nullopt;
+    qint64 at = 576 + 256;
+    for (quint64 i = 0; i < patterns && at < in.size(); ++i)
+        at += std::max<qint64>(4, qint64(in.le(at, 2)));
+    for (quint64 i = 0; i < instruments && at < in.size(); ++i) {
+        const quint64 count = in.le(at + 378, 2);
+        at += 384;
+        for (quint64 s = 0; s < count && at < in.size(); ++s) {
+            const quint64 length = in.le(at + 16, 4);
+            const bool sample = in.bytes(at + 60, 4) == "IS10";
+            at += 64;
+            if (sample && length < kLargestPart)
+                at += qint64(length);
+        }
+    }
+    in.reaches(at);
+    return in.reach();
+}
+
+// DigiBooster 1: "DIGI Booster module\0"; the count of channels at 25, whether the patterns are packed at 26, the
+// last pattern's number at 46; the lengths of 31 samples in bytes (32-bit, big-endian) at 176. After a header of
+// 610 bytes, the song's and the samples' names (1572 bytes in all), the patterns (packed: each with its size;
+// else 64 rows of 4 bytes a channel), then the samples one after the other.
+std::optional<qint64> digiBooster(Reader& in)
+{
+    if (in.bytes(0, 20) != QByteArray("DIGI Booster module\0", 20))
+        return std::nullopt;
+    const qint64 channels = in.u8(25);
+    qint64 at = 1572;
+    for (int i = 0; i <= in.u8(46) && at < in.size(); ++i)
+        at += in.u8(26) ? 2 + qint64(in.be(at, 2)) : 64 * 4 * channels;
+    qint64 samples = 0;
+    for (int i = 0; i < 31; ++i)
+        samples += qint64(in.be(176 + 4 * i, 4));
+    in.reaches(at + samples);
+    return in.reach();
+}
+
+// CDFM Composer: no tag, known by its header of 1954 bytes: the speed (1 to 15) first; 32 sample names of 13
+// bytes from 2, each ending in 0; 32 sample headers of 16 bytes from 418 (0, then the length in bytes, at most
+// 1 MiB); FM instruments; 256 positions naming at most 128 patterns. Then the offsets and sizes of 128 patterns
+// (counted from 2978, where they begin) and after the last pattern the samples one after the other. One with no
+// sample data has nothing to check.
+std::optional<qint64> cdfmComposer(Reader& in)
+{
+    const QByteArray head = in.bytes(0, 2978);
+    if (head.size() < 2978 || in.u8(0) < 1 || in.u8(0) > 15)
+        return std::nullopt;
+    qint64 samples = 0;
+    for (int i = 0; i < 32; ++i) {
+        const quint64 length = in.le(418 + 16 * i + 4, 4);
+        if (head.at(2 + 13 * i + 12) != 0 || head.at(930 + 13 * i + 12) != 0 || in.le(418 + 16 * i, 4) != 0
+            || length > 0xFFFFF)
+            return std::nullopt;
+        samples += qint64(length);
+    }
+    for (int i = 0; i < 256; ++i) {
+        if (in.u8(1698 + i) >= 128 && in.u8(1698 + i) != 0xFF)
+            return std::nullopt;
+    }
+    if (samples == 0)
+        return std::nullopt;
+    in.reaches(2978 + qint64(in.le(1954 + 4 * 127, 4)) + qint64(in.le(2466 + 4 * 127, 4)) + samples);
+    return in.reach();
+}
+
+// ASYLUM Music Format: "ASYLUM Music Format V1.0\0"; the counts of samples and patterns at 34; a header of 38
+// bytes, 256 positions, 64 sample headers of 37 bytes (the length in bytes at 25), the patterns (64 rows of 8
+// channels of 4 bytes), then the samples one after the other.
+std::optional<qint64> asylum(Reader& in)
+{
+    if (in.bytes(0, 25) != QByteArray("ASYLUM Music Format V1.0\0", 25) || in.u8(34) > 64)
+        return std::nullopt;
+    qint64 samples = 0;
+    for (int i = 0; i < in.u8(34); ++i)
+        samples += qint64(in.le(38 + 256 + 37 * i + 25, 4));
+    in.reaches(38 + 256 + 64 * 37 + 2048 * qint64(in.u8(35)) + samples);
+    return in.reach();
+}
+
+// Files that state their whole size, counted from the start: the IFF form of ProTracker 3.6 ("FORM", a big-endian
+// size, "MODL"), Galaxy Sound System's packed modules ("MUSE", the size at 8, then that of the packed data after
+// the header of 24 bytes at 16), MMCMP's packed modules (from the table of block offsets at 18, each block with a
+// header of 20 bytes, the count of its parts at 12 and its packed size at 4, then 8 bytes a part and the data),
+// XPK's packed files ("XPKF", the size of what follows the first 8 bytes) and MO3 files from their fifth version
+// (the size of the packed song at 8; the samples' sizes lie packed inside it). The sizes of the packed samples
+// are known only after unpacking.
+std::optional<qint64> packedWhole(Reader& in)
+{
+    const QByteArray head = in.bytes(0, 24);
+    if (head.startsWith("FORM") && head.mid(8, 4) == "MODL") {
+        in.reaches(8 + qint64(in.be(4, 4)));
+    } else if (head.startsWith("MUSE")
+               && (head.mid(4, 4) == QByteArray("\xDE\xAD\xBE\xAF", 4) || head.mid(4, 4) == QByteArray("\xDE\xAD\xBA\xBE", 4))) {
+        in.reaches(qint64(in.le(8, 4)));
+        in.reaches(24 + qint64(in.le(16, 4)));
+    } else if (head.startsWith("ziRCONia")) {
+        const qint64 table = qint64(in.le(18, 4));
+        const quint64 blocks = in.le(12, 2);
+        for (quint64 i = 0; i < blocks; ++i) {
+            const qint64 at = qint64(in.le(table + 4 * qint64(i), 4));
+            in.reaches(at + 20 + 8 * qint64(in.le(at + 12, 2)) + qint64(in.le(at + 4, 4)));
+        }
+    } else if (head.startsWith("XPKF")) {
+        in.reaches(8 + qint64(in.be(4, 4)));
+    } else if (head.startsWith("MO3") && in.u8(3) >= 5) {
+        in.reaches(12 + qint64(in.le(8, 4)));
+    } else {
+        return std::nullopt;
+    }
+    return in.reach();
+}
+
+// A number of an Unreal package: the low 6 bits of the first byte, and 7 more from each byte after while the
+// previous one has its top bit (0x40 in the first) set; 0x80 in the first byte makes it negative.
+qint64 unrealIndex(Reader& in, qint64& at)
+{
+    uchar b = in.u8(at++);
+    const bool negative = b & 0x80;
+    qint64 value = b & 0x3F;
+    for (int shift = 6; (b & (shift == 6 ? 0x40 : 0x80)) && shift < 34; shift += 7) {
+        b = in.u8(at++);
+        value |= qint64(b & 0x7F) << shift;
+    }
+    return negative ? -value : value;
+}
+
+// An Unreal package (its music, .umx): "\xC1\x83\x2A\x9E", the version at 4; the counts and offsets of its names,
+// exports and imports at 12. Each export names its class, its parent, (from version 60) its package, its name, its
+// flags (4 bytes), its size and, when that is not 0, its offset: the module lies inside one of these objects.
+std::optional<qint64> unrealPackage(Reader& in)
+{
+    if (in.bytes(0, 4) != QByteArray("\xC1\x83\x2A\x9E", 4))
+        return std::nullopt;
+    const quint64 version = in.le(4, 2);
+    const quint64 exports = in.le(20, 4);
+    if (exports > kMostParts)
+        return std::nullopt;
+    qint64 at = qint64(in.le(24, 4));
+    for (quint64 i = 0; i < exports && at < in.size(); ++i) {
+        unrealIndex(in, at);
+        unrealIndex(in, at);
+        if (version >= 60)
+            at += 4;
+        unrealIndex(in, at);
+        at += 4;
+        const qint64 size = unrealIndex(in, at);
+        if (size > 0) {
+            const qint64 offset = unrealIndex(in, at);
+            if (offset > 0)
+                in.reaches(offset + size);
+        }
+    }
+    in.reaches(at);
+    return in.reach();
+}
+
 // The module kinds whose headers list their data, in the order they are tried: each answers only for its own.
 using Measure = std::optional<qint64> (*)(Reader&);
 constexpr Measure kMeasures[] = {
-    fastTracker2, impulseTracker, screamTracker3, polyTracker, farandole,   ultraTracker,   multiTracker, oktalyzer,
-    med,          statedWhole,    chunked,        amigaModule, composer669, screamTracker2,
+    fastTracker2,     impulseTracker,      screamTracker3, screamTrackerKit, protrackerStudio, generalDigitalMusic,
+    imagoOrpheus,     digiBooster,         asylum,         polyTracker,      farandole,        ultraTracker,
+    multiTracker,     oktalyzer,           med,            statedWhole,      packedWhole,      unrealPackage,
+    chunked,          iceTracker,          amigaModule,    soundFx,          composer669,      screamTracker2,
+    cdfmComposer,     soundTracker,
 };
 
 } // namespace
