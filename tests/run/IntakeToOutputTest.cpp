@@ -525,8 +525,9 @@ namespace {
 
 // A ProTracker module of four channels ("M.K."): one pattern that plays a looped square wave on its first channel
 // for eight rows and then breaks off, which ends the song: 0.96 s at the default speed. Its sample holds that many
-// periods of the wave (64 bytes each); the loop plays the first.
-QByteArray proTrackerModule(int periods = 1)
+// periods of the wave (64 bytes each); the loop plays the first. With 15 samples, it is the older Soundtracker's
+// kind, without the tag.
+QByteArray proTrackerModule(int periods = 1, int samples = 31)
 {
     const auto bytes = [](std::initializer_list<int> values) {
         QByteArray out;
@@ -539,11 +540,12 @@ QByteArray proTrackerModule(int periods = 1)
     // starts in 16-bit words, big-endian)
     const int words = 32 * periods;
     module += QByteArray(22, '\0') + bytes({words >> 8, words & 0xff, 0, 64, 0, 0, 0, 32});
-    for (int i = 1; i < 31; ++i)
+    for (int i = 1; i < samples; ++i)
         module += QByteArray(22, '\0') + bytes({0, 0, 0, 0, 0, 0, 0, 1});
     module += bytes({1, 127});       // one position in the song; the restart position, unused
     module += QByteArray(128, '\0'); // the order of positions: pattern 0
-    module += "M.K.";
+    if (samples == 31)
+        module += "M.K.";
     // Pattern 0: 64 rows of four channels, four bytes a cell (sample and period, sample and effect, parameter).
     QByteArray pattern(64 * 4 * 4, '\0');
     pattern.replace(0, 4, bytes({0x01, 0xac, 0x10, 0x00}));      // row 1, channel 1: sample 1 at period 428 (a C)
@@ -623,24 +625,27 @@ Module screamTracker3Module()
     return {m, data};
 }
 
-// A Fast Tracker 2 module (version 1.04): two channels, one pattern of eight rows that plays the instrument's one
-// 16-bit sample on its first row (0.96 s), one instrument. Sample data are stored as differences.
-Module fastTracker2Module()
+// A Fast Tracker 2 module: two channels, one pattern of eight rows that plays the instrument's one 16-bit sample
+// on its first row (0.96 s), one instrument. Sample data are stored as differences. From version 1.04 the pattern
+// comes before the instrument, whose sample data follow its sample's header; before, the instrument comes first
+// and the sample data last.
+Module fastTracker2Module(quint16 version = 0x0104)
 {
     QByteArray m = QByteArray("Extended Module: ") + QByteArray("Sine").leftJustified(20, '\0') + '\x1a';
-    m += QByteArray("FastTracker v2.00").leftJustified(20, ' ') + le(0x0104, 2) + le(276, 4);
+    m += QByteArray("FastTracker v2.00").leftJustified(20, ' ') + le(version, 2) + le(276, 4);
     m += le(1, 2) + le(0, 2) + le(2, 2) + le(1, 2) + le(1, 2) + le(1, 2) + le(6, 2) + le(125, 2); // one position
     m += QByteArray(256, '\0');                                                                   // of pattern 0
     QByteArray rows = QByteArray("\x83\x31\x01\x80", 4); // C-4 with instrument 1; the second channel empty
     for (int row = 1; row < 8; ++row)
         rows += QByteArray("\x80\x80", 2);
-    m += le(9, 4) + QByteArray(1, '\0') + le(8, 2) + le(quint32(rows.size()), 2) + rows;
+    const QByteArray pattern = le(9, 4) + QByteArray(1, '\0') + le(8, 2) + le(quint32(rows.size()), 2) + rows;
     // The instrument: its header of 263 bytes, then its sample's header of 40 bytes.
     QByteArray instrument = le(263, 4) + QByteArray("Sine").leftJustified(22, '\0') + QByteArray(1, '\0') + le(1, 2);
     instrument += le(40, 4);
-    m += instrument.leftJustified(263, '\0'); // no keymap, no envelopes
-    m += le(kSampleFrames * 2, 4) + le(0, 4) + le(0, 4);
-    m += QByteArray("\x40\x00\x10\x80\x00\x00", 6) + QByteArray("Sine").leftJustified(22, '\0'); // 16-bit
+    instrument = instrument.leftJustified(263, '\0'); // no keymap, no envelopes
+    instrument += le(kSampleFrames * 2, 4) + le(0, 4) + le(0, 4);
+    instrument += QByteArray("\x40\x00\x10\x80\x00\x00", 6) + QByteArray("Sine").leftJustified(22, '\0'); // 16-bit
+    m += version >= 0x0104 ? pattern + instrument : instrument + pattern;
     const qsizetype data = m.size();
     qint16 previous = 0;
     for (qint16 f : sineFrames()) {
@@ -894,11 +899,17 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     keep(QStringLiteral("stray position module.mod"), stray, Shape::Converts, 0.95);
     keep(QStringLiteral("2 bytes short module.mod"), module.left(module.size() - 2), Shape::Converts, 0.95);
     keep(QStringLiteral("cut module.mod"), module.left(module.size() - 1000), Shape::TurnedAway, 0);
+    const QByteArray soundTracker = proTrackerModule(64, 15);
+    // The older kind reads the byte after the song's length as its tempo: its eight rows last a little less.
+    keep(QStringLiteral("whole module.stk"), soundTracker, Shape::Converts, 0.9);
+    keep(QStringLiteral("cut module.stk"), soundTracker.left(soundTracker.size() - 1000), Shape::TurnedAway, 0);
+    keep(QStringLiteral("module before its samples.stk"), soundTracker.left(600 + 1024), Shape::TurnedAway, 0);
     // Modules of the PC trackers, each with 40 kB of sample data: whole, cut a little and a lot into their
     // samples, and cut where their sample data begin.
     const QList<QPair<QString, Module>> trackers{
         {QStringLiteral("s3m"), screamTracker3Module()},
         {QStringLiteral("xm"), fastTracker2Module()},
+        {QStringLiteral("1.03.xm"), fastTracker2Module(0x0103)},
         {QStringLiteral("it"), impulseTrackerModule()},
     };
     for (const auto& [extension, tracker] : trackers) {
