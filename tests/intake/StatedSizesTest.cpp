@@ -318,7 +318,7 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
         {"Scream Tracker Music Interface Kit",
          [] {
              QByteArray m = zeros(20) + "!Scream!" + le(0x1a, 2) + le(0, 2) + le(0, 2) + le(5, 2) + le(0, 2);
-             m += zeros(4) + QByteArray("\x40\x60", 2) + zeros(4) + le(0, 2) + le(1, 2) + le(0, 2) + zeros(6) + "SCRM";
+             m += zeros(4) + QByteArray("\x40\x60", 2) + le(1, 4) + le(0, 2) + le(1, 2) + le(0, 2) + zeros(6) + "SCRM";
              m += zeros(16) + le(6, 2) + zeros(14); // the sample table at paragraph 5, naming paragraph 6
              m += QByteArray(1, '\1') + zeros(12) + QByteArray(1, '\0') + le(11, 2) + le(kSample, 4) + zeros(60);
              return withSample(m);
@@ -326,7 +326,8 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
         {"Protracker Studio (PSM16)",
          [=] {
              QByteArray m = QByteArray("PSM\xfe", 4) + zeros(59) + "\x1a" + zeros(82);
-             set(m, 76, le(1, 2));
+             set(m, 65, QByteArray("\x10", 1)); // the format's version
+             set(m, 76, le(1, 2) + le(4, 2) + le(4, 2)); // one sample, four channels
              set(m, 94, le(150, 4));
              m += QByteArray("PSAH") + zeros(37) + le(214, 4) + zeros(4) + le(1, 2) + zeros(1) + le(kSample, 4);
              return withSample(m + zeros(12));
@@ -334,13 +335,16 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
         {"General Digital Music",
          [=] {
              QByteArray m = QByteArray("GDM\xfe", 4) + zeros(64) + "\r\n\x1a" + "GMFS" + zeros(82);
+             set(m, 75, QByteArray("\x01", 1)); // version 1.0
+             set(m, 116, le(1, 2));               // first written as an Amiga module
              set(m, 123, le(157, 4));
              set(m, 128, le(159, 4) + le(221, 4));
              return withSample(m + le(2, 2) + zeros(45) + le(kSample, 4) + zeros(13));
          }},
         {"Imago Orpheus",
          [=] {
-             QByteArray m = zeros(34) + le(0, 2) + le(1, 2) + zeros(22) + "IM10" + zeros(512) + zeros(256);
+             QByteArray m = zeros(34) + le(0, 2) + le(1, 2) + zeros(10) + QByteArray("\x06\x7d\x40\x30", 4);
+             m += zeros(8) + "IM10" + zeros(512) + zeros(256); // speed, tempo, volume, amplification
              m += zeros(378) + le(1, 2) + "II10";
              return withSample(m + zeros(16) + le(kSample, 4) + zeros(40) + "IS10");
          }},
