@@ -198,8 +198,8 @@ void screamTracker3Sample(Reader& in, qint64 at)
     if (length == 0 || data == 0 || length > kLargestPart)
         return;
     const int flags = in.u8(at + 31);
-    const qint64 bytes = in.u8(at + 30) == 4 ? 16 + qint64(length + 1) / 2
-                                             : qint64(length) * (flags & 4 ? 2 : 1) * (flags & 2 ? 2 : 1);
+    const qint64 bytes =
+        in.u8(at + 30) == 4 ? 16 + qint64(length + 1) / 2 : qint64(length) * (flags & 4 ? 2 : 1) * (flags & 2 ? 2 : 1);
     in.reaches(data + bytes);
 }
 
@@ -751,7 +751,8 @@ std::optional<qint64> packedWhole(Reader& in)
     if (head.startsWith("FORM") && head.mid(8, 4) == "MODL") {
         in.reaches(8 + qint64(in.be(4, 4)));
     } else if (head.startsWith("MUSE")
-               && (head.mid(4, 4) == QByteArray("\xDE\xAD\xBE\xAF", 4) || head.mid(4, 4) == QByteArray("\xDE\xAD\xBA\xBE", 4))) {
+               && (head.mid(4, 4) == QByteArray("\xDE\xAD\xBE\xAF", 4)
+                   || head.mid(4, 4) == QByteArray("\xDE\xAD\xBA\xBE", 4))) {
         in.reaches(qint64(in.le(8, 4)));
         in.reaches(24 + qint64(in.le(16, 4)));
     } else if (head.startsWith("ziRCONia")) {
@@ -818,11 +819,10 @@ std::optional<qint64> unrealPackage(Reader& in)
 // The module kinds whose headers list their data, in the order they are tried: each answers only for its own.
 using Measure = std::optional<qint64> (*)(Reader&);
 constexpr Measure kMeasures[] = {
-    fastTracker2,     impulseTracker,      screamTracker3, screamTrackerKit, protrackerStudio, generalDigitalMusic,
-    imagoOrpheus,     digiBooster,         asylum,         polyTracker,      farandole,        ultraTracker,
-    multiTracker,     oktalyzer,           med,            statedWhole,      packedWhole,      unrealPackage,
-    chunked,          iceTracker,          amigaModule,    soundFx,          composer669,      screamTracker2,
-    cdfmComposer,     soundTracker,
+    fastTracker2, impulseTracker, screamTracker3, screamTrackerKit, protrackerStudio, generalDigitalMusic, imagoOrpheus,
+    digiBooster,  asylum,         polyTracker,    farandole,        ultraTracker,     multiTracker,        oktalyzer,
+    med,          statedWhole,    packedWhole,    unrealPackage,    chunked,          iceTracker,          amigaModule,
+    soundFx,      composer669,    screamTracker2, cdfmComposer,     soundTracker,
 };
 
 } // namespace

@@ -326,7 +326,7 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
         {"Protracker Studio (PSM16)",
          [=] {
              QByteArray m = QByteArray("PSM\xfe", 4) + zeros(59) + "\x1a" + zeros(82);
-             set(m, 65, QByteArray("\x10", 1)); // the format's version
+             set(m, 65, QByteArray("\x10", 1));          // the format's version
              set(m, 76, le(1, 2) + le(4, 2) + le(4, 2)); // one sample, four channels
              set(m, 94, le(150, 4));
              m += QByteArray("PSAH") + zeros(37) + le(214, 4) + zeros(4) + le(1, 2) + zeros(1) + le(kSample, 4);
@@ -336,7 +336,7 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
          [=] {
              QByteArray m = QByteArray("GDM\xfe", 4) + zeros(64) + "\r\n\x1a" + "GMFS" + zeros(82);
              set(m, 75, QByteArray("\x01", 1)); // version 1.0
-             set(m, 116, le(1, 2));               // first written as an Amiga module
+             set(m, 116, le(1, 2));             // first written as an Amiga module
              set(m, 123, le(157, 4));
              set(m, 128, le(159, 4) + le(221, 4));
              return withSample(m + le(2, 2) + zeros(45) + le(kSample, 4) + zeros(13));
@@ -390,9 +390,7 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
              return withSample(m + QByteArray("\x01\x78", 2) + zeros(128) + zeros(1024));
          }},
         {"ProTracker 3.6 (IFF)",
-         [] {
-             return withSample(QByteArray("FORM") + be(4 + 8 + kSample, 4) + "MODLPTDT" + be(kSample, 4));
-         }},
+         [] { return withSample(QByteArray("FORM") + be(4 + 8 + kSample, 4) + "MODLPTDT" + be(kSample, 4)); }},
         {"Galaxy Sound System (packed)",
          [] {
              QByteArray m = QByteArray("MUSE\xde\xad\xbe\xaf", 8) + le(24 + kSample, 4) + le(0, 4);
@@ -410,8 +408,7 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
              const QByteArray m = QByteArray("XPKF") + be(28 + kSample, 4) + "SQSH" + be(4 * kSample, 4);
              return withSample(m + zeros(20));
          }},
-        {"MO3, version 5",
-         [] { return withSample(QByteArray("MO3\x05", 4) + le(4 * kSample, 4) + le(kSample, 4)); }},
+        {"MO3, version 5", [] { return withSample(QByteArray("MO3\x05", 4) + le(4 * kSample, 4) + le(kSample, 4)); }},
         {"Unreal package",
          [] {
              QByteArray m = QByteArray("\xc1\x83\x2a\x9e", 4) + le(61, 2) + zeros(6);
