@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -62,7 +63,8 @@ struct Intake::Work {
     QMutex lock;
     std::deque<std::shared_ptr<Job>> waiting;   // not yet taken by a worker, in arrival order
     std::vector<std::shared_ptr<Job>> reported; // probed since the main thread last looked
-    int workers = 0;                            // workers running
+    int workers = 0;                            // workers running, or handed to the pool and not yet ended
+    QWaitCondition idle;                        // woken when a worker ends
     int timeoutMs = 0;
     bool wakeQueued = false; // the main thread has been woken and not yet looked
     Intake* owner = nullptr; // null once the intake is gone
@@ -107,11 +109,16 @@ Intake::Intake(QueueModel& queue, BatchRunning batchRunning, Dialogs& dialogs, Q
         connect(app, &QCoreApplication::aboutToQuit, this, &Intake::cancelAll);
 }
 
+// A worker still busy with a file given up or forgotten stops at its probe's next read (the cancel flag), or
+// once its cover is made, and ends without looking at the intake again. The intake waits for that: nothing a
+// worker still runs outlives what it uses (the cover store, the libraries' log capture, the application).
 Intake::~Intake()
 {
     cancelAll();
     QMutexLocker locked(&m_work->lock);
     m_work->owner = nullptr;
+    while (m_work->workers > 0)
+        m_work->idle.wait(&m_work->lock);
 }
 
 void Intake::setMaxParallel(int jobs) { m_maxParallel = qMax(1, jobs); }
@@ -202,6 +209,7 @@ void Intake::runWorker(const std::shared_ptr<Work>& work)
                 work->waiting.pop_front();
             if (work->waiting.empty()) {
                 --work->workers;
+                work->idle.wakeAll();
                 return;
             }
             job = std::move(work->waiting.front());

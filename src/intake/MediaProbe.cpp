@@ -1,5 +1,6 @@
 #include "intake/MediaProbe.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -36,11 +37,14 @@ MediaProbe::~MediaProbe() { cancel(); }
 int MediaProbe::timeoutMs() { return g_timeoutMs; }
 void MediaProbe::setTimeoutMs(int ms) { g_timeoutMs = ms; }
 
+// The pool lives as long as the process. The application waits for its probes as it ends, before anything they
+// use is taken down; each one given up stops at its next read.
 QThreadPool* MediaProbe::pool()
 {
     static QThreadPool* workers = [] {
         auto* p = new QThreadPool();
         p->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        qAddPostRoutine([] { MediaProbe::pool()->waitForDone(); });
         return p;
     }();
     return workers;

@@ -593,50 +593,6 @@ WaveHeader readWave64(QIODevice& file)
 
 } // namespace
 
-bool moduleCutShort(QIODevice& file)
-{
-    // 20 bytes of song name, 31 sample headers of 30 bytes (a name of 22, then the length in 16-bit words,
-    // big-endian), the song's length and restart, 128 positions naming patterns, and the tag.
-    constexpr qint64 kHeader = 20 + 31 * 30 + 2 + 128 + 4;
-    constexpr qint64 kSongLength = 20 + 31 * 30;
-    const QByteArray head = bytesAt(file, 0, kHeader);
-    if (head.size() < kHeader)
-        return false;
-    const QByteArray tag = head.right(4);
-    int channels = 0;
-    if (tag == "M.K." || tag == "M!K!" || tag == "FLT4" || tag == "4CHN")
-        channels = 4;
-    else if (tag.mid(1) == "CHN" && tag.at(0) >= '1' && tag.at(0) <= '9')
-        channels = tag.at(0) - '0';
-    else if (tag.mid(2) == "CH" && std::isdigit(uchar(tag.at(0))) && std::isdigit(uchar(tag.at(1))))
-        channels = (tag.at(0) - '0') * 10 + (tag.at(1) - '0');
-    if (channels <= 0 || channels > 32)
-        return false;
-    qint64 samples = 0;
-    for (int i = 0; i < 31; ++i)
-        samples += qint64(valueAt(head, 20 + i * 30 + 22, 2, true)) * 2;
-    // The patterns stored are those up to the highest one the positions name. Writers leave stray entries past
-    // the song's length, and may store the patterns those name or not: where the file is shorter than the count
-    // over all 128 positions, only the positions the song plays count.
-    const int songLength = qBound(1, int(uchar(head.at(kSongLength))), 128);
-    int patterns = 0;
-    int songPatterns = 0;
-    for (int i = 0; i < 128; ++i) {
-        const int pattern = int(uchar(head.at(kSongLength + 2 + i))) + 1;
-        patterns = qMax(patterns, pattern);
-        if (i < songLength)
-            songPatterns = qMax(songPatterns, pattern);
-    }
-    const qint64 patternBytes = 64 * channels * 4;
-    const qint64 size = file.size();
-    if (size >= kHeader + patterns * patternBytes + samples)
-        return false;
-    // Writers differ by a few bytes at the end of the last sample; a file that lacks more than 1 % of its sample
-    // data (at least 32 bytes, at most 1 KiB) lost some of it.
-    const qint64 slack = std::clamp(samples / 100, qint64(32), qint64(1024));
-    return size + slack < kHeader + songPatterns * patternBytes + samples;
-}
-
 qint64 WaveHeader::statedMicros() const
 {
     if (dataBytes < 0 || !fixedSampleSize || blockAlign <= 0 || sampleRate == 0)

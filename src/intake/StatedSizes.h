@@ -66,10 +66,16 @@ struct StatedLength {
 // count of samples, a Musepack SV8 file its count of samples less the silence its encoder put in front.
 StatedLength statedLength(QIODevice& file);
 
-// True for a ProTracker-style module (31 samples, a four-letter tag naming its channels) that ends before the
-// sample data its header lists: past its header and the patterns its song plays, more than a few bytes of them
-// (1 % of the sample data, at least 32 bytes, at most 1 KiB) are missing. Such a module lost sample data: it
-// still plays its patterns, over silence. False for any other file.
+// True for a tracker module that ends before the data its header lists: past its patterns and the sample data its
+// header gives each sample or instrument (by size, or by offset and size), or the length it states for itself, more
+// than a few bytes (32) are missing. Such a module lost sample data: it still plays its patterns, over silence.
+// Known are the modules of Fast Tracker 2 (1.02 to 1.04), Impulse Tracker (and its extended form), Scream Tracker 2
+// and 3 and its Music Interface Kit, the Amiga's modules of 31 samples with a tag naming their channels and of 15
+// without, Ice Tracker, SoundFX, MultiTracker, Composer 669, PolyTracker, Farandole, UltraTracker, Oktalyzer,
+// OctaMED, DigiBooster 1 and Pro, Digitrakker, X-Tracker, General Digital Music, Imago Orpheus, CDFM Composer,
+// ASYLUM, both kinds of Epic MegaGames' modules, those in a RIFF or IFF file that state their size, and the objects
+// of an Unreal package. Of a packed module (MMCMP, XPK, Galaxy Sound System, MO3 from its fifth version) only the
+// packed size it states is known. False for any other file (ModuleSizes.cpp).
 bool moduleCutShort(QIODevice& file);
 
 // The offset at which the audio of a file begins: past the ID3v2 tags at its start (the libraries skip them in

@@ -29,7 +29,9 @@ constexpr Cause kCauses[] = {
      "The chosen format does not take this audio with these settings (its sample rate, channels or bit rate)."},
 };
 
-// Lines that say nothing about why a tool failed.
+// Lines that say nothing about why a tool failed: progress, the closing summary, and the description of the
+// inputs and outputs a transcoder prints before it starts (their streams, tags and "Key : value" lines such as
+// "encoder : Lavc59.37.100 flac"), and its banner.
 bool saysNothing(const QString& line)
 {
     static const QRegularExpression progress(
@@ -37,7 +39,12 @@ bool saysNothing(const QString& line)
     static const QRegularExpression summary(
         QStringLiteral("^\\s*(Conversion failed!|Exiting normally.*|\\s*Last message repeated \\d+ times?)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    return line.trimmed().isEmpty() || progress.match(line).hasMatch() || summary.match(line).hasMatch();
+    static const QRegularExpression description(QStringLiteral(
+        "^\\s*((Input|Output) #\\d+,|Stream #\\d|Stream mapping:|Duration:|Metadata:|Side data:|"
+        "Chapters?( #\\d|:)|Press \\[q\\]|\\S+ version \\S|built with |configuration: |lib[a-z]+ +\\d+\\.)|"
+        "^\\s+[^:\\[]*\\S\\s+: "));
+    return line.trimmed().isEmpty() || progress.match(line).hasMatch() || summary.match(line).hasMatch()
+           || description.match(line).hasMatch();
 }
 
 } // namespace
@@ -50,6 +57,7 @@ QStringList lastLines(const QByteArray& output)
     QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.size() > kLinesSearched)
         lines = lines.mid(lines.size() - kLinesSearched);
+    lines.removeIf(saysNothing);
     return lines;
 }
 
@@ -69,16 +77,11 @@ QString lastErrorLine(const QByteArray& output)
 {
     static const QRegularExpression tag(QStringLiteral("^\\s*\\[[^\\]@]+ @ 0x[0-9a-fA-F]+\\]\\s*"));
     const QStringList lines = lastLines(output);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (saysNothing(lines.at(i)))
-            continue;
-        QString line = lines.at(i);
-        line.remove(tag);
-        line = line.trimmed();
-        if (!line.isEmpty())
-            return line;
-    }
-    return {};
+    if (lines.isEmpty())
+        return {};
+    QString line = lines.last();
+    line.remove(tag);
+    return line.trimmed();
 }
 
 } // namespace FailureCause

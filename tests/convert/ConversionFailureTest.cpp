@@ -51,14 +51,37 @@ TEST(ConversionFailure, TheTranscodersTermsBecomePlainWords)
         {"a cause the user can act on comes first",
          "Decoder (codec none) not found for input stream #0:0\n/m/out.mp3: No space left on device\n",
          "The disk is full: there is no space left to write the file."},
-        {"a line not known stays as the transcoder wrote it",
-         "[libmp3lame @ 0x55d0] Error while encoding: Invalid "
-         "argument\nConversion failed!\n",
-         "The conversion failed: Error while encoding: Invalid argument"},
+        {"an encoder that gives up",
+         "[libmp3lame @ 0x55d0] Error while encoding: Invalid argument\nConversion failed!\n",
+         "The audio could not be encoded in the chosen format with these settings."},
+        {"the filters' end refused, its cause above it",
+         "[Parsed_volume_0 @ 0x55d0] Error while filtering: Invalid argument\n"
+         "Error marking filters as finished\nConversion failed!\n",
+         "The audio read from the file could not be made ready for the chosen format."},
+        {"the filters' end refused, nothing above it", "Error marking filters as finished\n",
+         "The audio read from the file could not be made ready for the chosen format."},
+        {"the output's description is the last thing written",
+         "Output #0, flac, to '/m/out.flac':\n  Metadata:\n    encoder         : Lavc59.37.100 flac\n"
+         "  Stream #0:0: Audio: flac, 44100 Hz, stereo, s16, 128 kb/s\n      Metadata:\n"
+         "        encoder         : Lavc59.37.100 flac\n",
+         "The conversion failed without saying why."},
+        {"a tag that reads like a cause is no cause",
+         "Input #0, wav, from '/m/in.wav':\n  Metadata:\n    title           : No space left on device\n"
+         "    comment         : Error while decoding\n"
+         "[mp3 @ 0x55d0] Invalid audio stream. Exactly one MP3 audio stream is required.\n"
+         "Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument\n",
+         "The output file could not be started: the chosen format does not take this audio with these settings."},
+        {"the muxer cannot write", "[out#0/mp3 @ 0x55d0] Error submitting a packet to the muxer: Broken pipe\n",
+         "The output file could not be written."},
+        {"a line not known is never shown",
+         "[libfoo @ 0x55d0] Quantizer table exhausted at block 7\nConversion failed!\n",
+         "The converter gave up on this file for a reason it did not explain."},
         {"nothing said", "Conversion failed!\n", "The conversion failed without saying why."},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ConversionFailure::reason(QStringLiteral("/bin/true"), failedWith(c.output)).toStdString(),
-                  std::string(c.expected))
-            << c.what;
+    for (const auto& c : cases) {
+        const QString reason = ConversionFailure::reason(QStringLiteral("/bin/true"), failedWith(c.output));
+        EXPECT_EQ(reason.toStdString(), std::string(c.expected)) << c.what;
+        for (const char* internal : {"Lavc", "@ 0x", "Error ", "stream #", "encoder"})
+            EXPECT_FALSE(reason.contains(QLatin1String(internal), Qt::CaseInsensitive)) << c.what;
+    }
 }

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -58,6 +60,18 @@ protected:
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A square picture of noise, side pixels wide: large, and slow to decode.
+    static bool saveNoise(const QString& file, int side, quint32 seed)
+    {
+        QImage noise(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = (seed = seed * 1664525u + 1013904223u);
+        }
+        return noise.save(file);
+    }
 
     // A stand-in for a tool that records its arguments, one per line, then runs the real tool. The tools run in
     // parallel: each call writes a file of its own, so that no two calls' lines can mix.
@@ -219,14 +233,7 @@ TEST_F(IntakeFlow, RowsFollowArrivalOrderWhileProbesRunInParallel)
 {
     // The first file carries a large picture of noise, so its worker is still busy with the cover when the small
     // files behind it are done; the rows still come in the order the files arrived.
-    QImage noise(2400, 2400, QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < noise.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
-        for (int x = 0; x < noise.width(); ++x)
-            line[x] = (seed = seed * 1664525u + 1013904223u);
-    }
-    ASSERT_TRUE(noise.save(path("noise.png")));
+    ASSERT_TRUE(saveNoise(path("noise.png"), 2400, 12345));
     QStringList files{path("slow0.flac")};
     ASSERT_TRUE(TestSupport::makeTone(files[0], 0.2, {"-c:a", "flac"}));
     ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + path("noise.png"), files[0]}), 0);
@@ -235,6 +242,8 @@ TEST_F(IntakeFlow, RowsFollowArrivalOrderWhileProbesRunInParallel)
         ASSERT_TRUE(TestSupport::makeTone(files.last(), 0.2));
     }
     services.intake.setMaxParallel(4);
+    // The order is at stake here, not the time-out: on a loaded machine the large cover may take longer than it.
+    MediaProbe::setTimeoutMs(300000);
     runIntake(files);
     ASSERT_EQ(services.queue.count(), files.size());
     for (int i = 0; i < files.size(); ++i)
@@ -246,6 +255,40 @@ TEST_F(IntakeFlow, RowsFollowArrivalOrderWhileProbesRunInParallel)
     EXPECT_EQ(services.queue.row(0).thumbnail.size(), QSize(128, 128));
     // rows without a cover share one stretched placeholder
     EXPECT_EQ(services.queue.row(1).thumbnail.cacheKey(), services.queue.row(2).thumbnail.cacheKey());
+}
+
+// A file given up on the time-out while its worker is still busy with it (its large cover): the intake turns it
+// away, and its tear-down waits until the worker has ended, so nothing the worker still runs outlives the intake
+// (or, as the program ends, what the worker uses) and the cover it made is thrown away.
+TEST_F(IntakeFlow, TearDownWaitsForAProbeGivenUp)
+{
+    ASSERT_TRUE(saveNoise(path("noise.png"), 2000, 777));
+    const QString file = path("slow.flac");
+    ASSERT_TRUE(TestSupport::makeTone(file, 0.2, {"-c:a", "flac"}));
+    ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + path("noise.png"), file}), 0);
+    const QStringList coversBefore = TemporaryCovers::known();
+
+    // Long enough to read the file, too short to decode and store its cover.
+    MediaProbe::setTimeoutMs(150);
+    {
+        Intake intake(services.queue, BatchRunning([] { return false; }), services.dialogs);
+        QSignalSpy done(&intake, &Intake::finished);
+        intake.take({file});
+        ASSERT_TRUE(done.wait(60000));
+        EXPECT_EQ(services.queue.count(), 0);
+    }
+    // The pool's thread is free a moment after the worker has ended; a worker still decoding the cover would hold
+    // it far longer.
+    QElapsedTimer freed;
+    freed.start();
+    while (MediaProbe::pool()->activeThreadCount() > 0 && freed.elapsed() < 100)
+        QThread::msleep(2);
+    EXPECT_EQ(MediaProbe::pool()->activeThreadCount(), 0);
+    for (const QString& cover : TemporaryCovers::known()) {
+        if (!coversBefore.contains(cover)) {
+            EXPECT_FALSE(QFile::exists(cover)) << cover.toStdString();
+        }
+    }
 }
 
 // The row's bit rate is that of the audio: 5 s of MP3 at 128 kb/s shows 128 Kb/s, also when tags holding a

@@ -303,10 +303,11 @@ TEST_F(ConversionRunTest, FailedEncodeKeepsTheSourceAndTheBatchGoesOn)
     EXPECT_EQ(notices[1].text, msg.informative);
     EXPECT_EQ(msg.text, QStringLiteral("2 files could not be converted."));
     EXPECT_TRUE(msg.informative.contains(QStringLiteral("bad.wav: "))) << msg.informative.toStdString();
-    // The tool's last line that says why, without the closing summary, the tool's tags or its name.
+    // The cause the tool's line states, in plain words, never the tool's own line.
     // (The files are listed in the order their jobs ended, which parallel jobs do not fix.)
     EXPECT_TRUE(msg.informative.split(QLatin1Char('\n'))
-                    .contains(QStringLiteral("bad.wav: The conversion failed: Error while encoding: Invalid argument")))
+                    .contains(QStringLiteral(
+                        "bad.wav: The audio could not be encoded in the chosen format with these settings.")))
         << msg.informative.toStdString();
     EXPECT_FALSE(msg.informative.contains(QStringLiteral("coreaudiohelper")));
     EXPECT_EQ(msg.icon, Dialogs::Caution);

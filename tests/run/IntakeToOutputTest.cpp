@@ -5,6 +5,7 @@
 // and merge, the shipped transcoder.
 #include "RunTestSupport.h"
 
+#include <cmath>
 #include <functional>
 #include <QHash>
 #include <QRegularExpression>
@@ -524,8 +525,9 @@ namespace {
 
 // A ProTracker module of four channels ("M.K."): one pattern that plays a looped square wave on its first channel
 // for eight rows and then breaks off, which ends the song: 0.96 s at the default speed. Its sample holds that many
-// periods of the wave (64 bytes each); the loop plays the first.
-QByteArray proTrackerModule(int periods = 1)
+// periods of the wave (64 bytes each); the loop plays the first. With 15 samples, it is the older Soundtracker's
+// kind, without the tag.
+QByteArray proTrackerModule(int periods = 1, int samples = 31)
 {
     const auto bytes = [](std::initializer_list<int> values) {
         QByteArray out;
@@ -538,11 +540,12 @@ QByteArray proTrackerModule(int periods = 1)
     // starts in 16-bit words, big-endian)
     const int words = 32 * periods;
     module += QByteArray(22, '\0') + bytes({words >> 8, words & 0xff, 0, 64, 0, 0, 0, 32});
-    for (int i = 1; i < 31; ++i)
+    for (int i = 1; i < samples; ++i)
         module += QByteArray(22, '\0') + bytes({0, 0, 0, 0, 0, 0, 0, 1});
     module += bytes({1, 127});       // one position in the song; the restart position, unused
     module += QByteArray(128, '\0'); // the order of positions: pattern 0
-    module += "M.K.";
+    if (samples == 31)
+        module += "M.K.";
     // Pattern 0: 64 rows of four channels, four bytes a cell (sample and period, sample and effect, parameter).
     QByteArray pattern(64 * 4 * 4, '\0');
     pattern.replace(0, 4, bytes({0x01, 0xac, 0x10, 0x00}));      // row 1, channel 1: sample 1 at period 428 (a C)
@@ -551,6 +554,135 @@ QByteArray proTrackerModule(int periods = 1)
     for (int i = 0; i < periods; ++i)
         module += QByteArray(32, char(0x40)) + QByteArray(32, char(0xc0)); // sample 1: periods of a square wave
     return module;
+}
+
+// A module written byte by byte, and where its sample data begin.
+struct Module {
+    QByteArray bytes;
+    qsizetype sampleData = 0;
+};
+
+// Numbers as the PC trackers write them: little-endian.
+QByteArray le(quint32 value, int size)
+{
+    QByteArray out;
+    for (int i = 0; i < size; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+    return out;
+}
+
+void putLe(QByteArray& bytes, qsizetype at, quint32 value, int size) { bytes.replace(at, size, le(value, size)); }
+
+// 20,000 frames of a 16-bit sine (about 2.4 s at the trackers' middle C), for each module's one sample: 40 kB,
+// so that even a cut of 0.3 % takes more than a few bytes of it.
+constexpr int kSampleFrames = 20000;
+QList<qint16> sineFrames()
+{
+    QList<qint16> frames;
+    for (int i = 0; i < kSampleFrames; ++i)
+        frames << qint16(12000.0 * std::sin(double(i) * 2.0 * M_PI / 19.0));
+    return frames;
+}
+
+// A Scream Tracker 3 module: two channels, one 16-bit sample, one pattern that plays the sample on its first
+// row and breaks off after eight rows (0.96 s at speed 6 and tempo 125); the song ends after it. The header's
+// parts lie at 16-byte paragraphs, as the format points at them.
+Module screamTracker3Module()
+{
+    QByteArray m = QByteArray("Sine").leftJustified(28, '\0');
+    m += QByteArray("\x1a\x10\0\0", 4);                                        // end of text, kind: module
+    m += le(2, 2) + le(1, 2) + le(1, 2) + le(0, 2) + le(0x1320, 2) + le(2, 2); // positions, instruments, patterns,
+                                                                               // flags, tracker, unsigned samples
+    m += "SCRM";
+    m += QByteArray("\x40\x06\x7d\xb0\x00\x00", 6) + QByteArray(8, '\0') + le(0, 2); // volumes, speed, tempo
+    m += QByteArray("\x00\x08", 2) + QByteArray(30, char(0xff)); // channel 1 left, channel 2 right, no others
+    m += QByteArray("\x00\xff", 2);                              // positions: pattern 0, end of song
+    const qsizetype pointers = m.size();
+    m += le(0, 2) + le(0, 2); // the instrument's and the pattern's paragraphs, filled in below
+    const auto toParagraph = [&m] { m += QByteArray((16 - m.size() % 16) % 16, '\0'); };
+    toParagraph();
+    const qsizetype instrument = m.size();
+    putLe(m, pointers, quint32(instrument / 16), 2);
+    m += QByteArray(1, '\1') + QByteArray("SINE.RAW").leftJustified(12, '\0');
+    m += QByteArray(3, '\0');                        // the data's paragraph, filled in below
+    m += le(kSampleFrames, 4) + le(0, 4) + le(0, 4); // length, no loop
+    m += QByteArray("\x40\x00\x00\x04", 4);          // volume, packing: none, flags: 16-bit
+    m += le(8363, 4) + QByteArray(12, '\0');         // middle C's rate
+    m += QByteArray("Sine").leftJustified(28, '\0') + "SCRS";
+    toParagraph();
+    const qsizetype pattern = m.size();
+    putLe(m, pointers + 2, quint32(pattern / 16), 2);
+    // Rows of channel events ending with 0: channel 1 plays C-5 with the sample; row 8 breaks off (effect C).
+    QByteArray rows = QByteArray("\x20\x50\x01\x00", 4) + QByteArray(6, '\0') + QByteArray("\x80\x03\x00\x00", 4);
+    rows += QByteArray(56, '\0');
+    m += le(quint32(rows.size() + 2), 2) + rows;
+    toParagraph();
+    const qsizetype data = m.size();
+    m[instrument + 13] = char((data / 16) >> 16);
+    putLe(m, instrument + 14, quint32((data / 16) & 0xffff), 2);
+    for (qint16 f : sineFrames())
+        m += le(quint16(f) ^ 0x8000u, 2);
+    return {m, data};
+}
+
+// A Fast Tracker 2 module: two channels, one pattern of eight rows that plays the instrument's one 16-bit sample
+// on its first row (0.96 s), one instrument. Sample data are stored as differences. From version 1.04 the pattern
+// comes before the instrument, whose sample data follow its sample's header; before, the instrument comes first
+// and the sample data last.
+Module fastTracker2Module(quint16 version = 0x0104)
+{
+    QByteArray m = QByteArray("Extended Module: ") + QByteArray("Sine").leftJustified(20, '\0') + '\x1a';
+    m += QByteArray("FastTracker v2.00").leftJustified(20, ' ') + le(version, 2) + le(276, 4);
+    m += le(1, 2) + le(0, 2) + le(2, 2) + le(1, 2) + le(1, 2) + le(1, 2) + le(6, 2) + le(125, 2); // one position
+    m += QByteArray(256, '\0');                                                                   // of pattern 0
+    QByteArray rows = QByteArray("\x83\x31\x01\x80", 4); // C-4 with instrument 1; the second channel empty
+    for (int row = 1; row < 8; ++row)
+        rows += QByteArray("\x80\x80", 2);
+    const QByteArray pattern = le(9, 4) + QByteArray(1, '\0') + le(8, 2) + le(quint32(rows.size()), 2) + rows;
+    // The instrument: its header of 263 bytes, then its sample's header of 40 bytes.
+    QByteArray instrument = le(263, 4) + QByteArray("Sine").leftJustified(22, '\0') + QByteArray(1, '\0') + le(1, 2);
+    instrument += le(40, 4);
+    instrument = instrument.leftJustified(263, '\0'); // no keymap, no envelopes
+    instrument += le(kSampleFrames * 2, 4) + le(0, 4) + le(0, 4);
+    instrument += QByteArray("\x40\x00\x10\x80\x00\x00", 6) + QByteArray("Sine").leftJustified(22, '\0'); // 16-bit
+    m += version >= 0x0104 ? pattern + instrument : instrument + pattern;
+    const qsizetype data = m.size();
+    qint16 previous = 0;
+    for (qint16 f : sineFrames()) {
+        m += le(quint16(qint16(f - previous)), 2);
+        previous = f;
+    }
+    return {m, data};
+}
+
+// An Impulse Tracker module without instruments: one 16-bit sample, one pattern of eight rows that plays it on
+// its first row (0.96 s); the song ends after it.
+Module impulseTrackerModule()
+{
+    QByteArray m = QByteArray("IMPM") + QByteArray("Sine").leftJustified(26, '\0') + le(0x1004, 2);
+    m += le(2, 2) + le(0, 2) + le(1, 2) + le(1, 2);           // positions, instruments, samples, patterns
+    m += le(0x0214, 2) + le(0x0214, 2) + le(1, 2) + le(0, 2); // made by and for version 2.14, stereo, no message
+    m += QByteArray("\x80\x30\x06\x7d\x80\x00", 6) + le(0, 2) + le(0, 4) + le(0, 4);
+    m += QByteArray(64, char(32)) + QByteArray(64, char(64)); // the channels' panning and volume
+    m += QByteArray("\x00\xff", 2);                           // positions: pattern 0, end of song
+    const qsizetype pointers = m.size();
+    m += le(0, 4) + le(0, 4); // the sample's and the pattern's offsets, filled in below
+    const qsizetype sample = m.size();
+    putLe(m, pointers, quint32(sample), 4);
+    m += QByteArray("IMPS") + QByteArray("SINE.RAW").leftJustified(12, '\0') + QByteArray("\x00\x40\x03\x40", 4);
+    m += QByteArray("Sine").leftJustified(26, '\0') + QByteArray("\x01\x20", 2); // signed samples, panning
+    m += le(kSampleFrames, 4) + le(0, 4) + le(0, 4) + le(8363, 4) + le(0, 4) + le(0, 4);
+    m += le(0, 4) + le(0, 4); // the data's offset, filled in below; no vibrato
+    const qsizetype pattern = m.size();
+    putLe(m, pointers + 4, quint32(pattern), 4);
+    // Channel 1 with a mask: note C-5 and instrument 1; each row ends with 0.
+    const QByteArray rows = QByteArray("\x81\x03\x3c\x01\x00", 5) + QByteArray(7, '\0');
+    m += le(quint32(rows.size()), 2) + le(8, 2) + le(0, 4) + rows;
+    const qsizetype data = m.size();
+    putLe(m, sample + 72, quint32(data), 4);
+    for (qint16 f : sineFrames())
+        m += le(quint16(f), 2);
+    return {m, data};
 }
 
 } // namespace
@@ -802,6 +934,29 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     keep(QStringLiteral("stray position module.mod"), stray, Shape::Converts, 0.95);
     keep(QStringLiteral("2 bytes short module.mod"), module.left(module.size() - 2), Shape::Converts, 0.95);
     keep(QStringLiteral("cut module.mod"), module.left(module.size() - 1000), Shape::TurnedAway, 0);
+    const QByteArray soundTracker = proTrackerModule(64, 15);
+    // The older kind reads the byte after the song's length as its tempo: its eight rows last a little less.
+    keep(QStringLiteral("whole module.stk"), soundTracker, Shape::Converts, 0.9);
+    keep(QStringLiteral("cut module.stk"), soundTracker.left(soundTracker.size() - 1000), Shape::TurnedAway, 0);
+    keep(QStringLiteral("module before its samples.stk"), soundTracker.left(600 + 1024), Shape::TurnedAway, 0);
+    // Modules of the PC trackers, each with 40 kB of sample data: whole, cut a little and a lot into their
+    // samples, and cut where their sample data begin.
+    const QList<QPair<QString, Module>> trackers{
+        {QStringLiteral("s3m"), screamTracker3Module()},
+        {QStringLiteral("xm"), fastTracker2Module()},
+        {QStringLiteral("1.03.xm"), fastTracker2Module(0x0103)},
+        {QStringLiteral("it"), impulseTrackerModule()},
+    };
+    for (const auto& [extension, tracker] : trackers) {
+        const QByteArray& bytes = tracker.bytes;
+        keep(QStringLiteral("whole module.") + extension, bytes, Shape::Converts, 0.95);
+        for (double share : {99.7, 98.5, 90.0, 40.0}) {
+            keep(QStringLiteral("module %1.%2").arg(share).arg(extension),
+                 bytes.left(qsizetype(double(bytes.size()) * share / 100.0)), Shape::TurnedAway, 0);
+        }
+        keep(QStringLiteral("module before its samples.") + extension, bytes.left(tracker.sampleData),
+             Shape::TurnedAway, 0);
+    }
 
     // A list of files to play one after the other, named as audio and naming one of the files beside it: it is no
     // audio file.
@@ -813,10 +968,12 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
         rowOf.insert(model().row(i)[colFileName], i);
         model().setCell(i, colCodecOverride, QStringLiteral("WAV"));
     }
-    // What the intake said of the files it turned away.
+    // What the intake said of the files it turned away (the whole list behind the details button where the box
+    // lists only the first of them).
     const QString refusal = dialogs.log.isEmpty()
                                 ? QString()
-                                : dialogs.log.last().text + QLatin1Char('\n') + dialogs.log.last().informative;
+                                : dialogs.log.last().text + QLatin1Char('\n') + dialogs.log.last().informative
+                                      + QLatin1Char('\n') + dialogs.log.last().details;
     const qsizetype messagesBefore = dialogs.log.size();
 
     ASSERT_TRUE(convert(600000));
