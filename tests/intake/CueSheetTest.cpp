@@ -1073,8 +1073,9 @@ TEST_P(CueCodePageTable, ReadAsWritten)
     // Two pages of one script may give two good texts of which the letters cannot tell the written one: the row
     // names the other, and either reading passes.
     const auto wrong = std::mismatch(read.cbegin(), read.cend(), written.cbegin());
-    if (wrong.first != read.cend())
+    if (wrong.first != read.cend()) {
         EXPECT_EQ(*wrong.first, u(c.knownMisreading));
+    }
 }
 INSTANTIATE_TEST_SUITE_P(CodePages, CueCodePageTable, ::testing::ValuesIn(CueCodePages::cases()),
                          [](const ::testing::TestParamInfo<CueCodePages::Case>& info) {
