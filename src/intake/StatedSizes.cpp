@@ -269,6 +269,42 @@ StatedLength readWestwoodAud(QIODevice& file)
     return s;
 }
 
+// A Creative Voice file: its 20-byte tag, the size of its header, then blocks of a type (0 ends the file) and a
+// 24-bit size. Writers put the sound in many blocks, so no block states the whole length; a file that ends inside
+// one was cut short.
+StatedLength readVoc(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 26);
+    if (head.size() < 26 || !head.startsWith("Creative Voice File\x1A"))
+        return s;
+    const qint64 fileSize = file.size();
+    qint64 at = qint64(valueAt(head, 20, 2, false));
+    while (at < fileSize) {
+        const QByteArray block = bytesAt(file, at, 4);
+        if (block.isEmpty() || block.at(0) == 0)
+            return s;
+        if (block.size() < 4) {
+            s.cutShort = true;
+            return s;
+        }
+        at += 4 + qint64(valueAt(block, 1, 3, false));
+        s.cutShort = at > fileSize;
+    }
+    return s;
+}
+
+// A SMAF file: "MMMD" and the size of all that follows it (big-endian); a shorter file was cut short.
+StatedLength readMmf(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 8);
+    if (head.size() < 8 || !head.startsWith("MMMD"))
+        return s;
+    s.cutShort = 8 + qint64(valueAt(head, 4, 4, true)) > file.size();
+    return s;
+}
+
 // A SoX file: ".SoX" (little-endian) or "XoS." (big-endian), the header's size, the count of samples (of all
 // channels together; 0 when the writer did not know it), the sample rate as a double and the channel count. Its
 // samples are 32-bit.
@@ -712,6 +748,10 @@ StatedLength statedLength(QIODevice& file)
         return readFlv(file);
     if (start.startsWith("caff"))
         return readCaf(file);
+    if (start.startsWith("Creative Voice"))
+        return readVoc(file);
+    if (start.startsWith("MMMD"))
+        return readMmf(file);
     if (start.startsWith(QByteArray::fromHex("8000")))
         return readAdx(file);
     const StatedLength aud = readWestwoodAud(file);

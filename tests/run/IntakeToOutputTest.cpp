@@ -697,6 +697,24 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     keep(QStringLiteral("alac whole.caf"), alacBytes, Shape::Converts, 59.9);
     keep(QStringLiteral("alac 90.caf"), alacBytes.left(alacBytes.size() * 9 / 10), Shape::TurnedAway, 0);
 
+    // Creative Voice and SMAF files: the one states its sound in many blocks, the other the size of all it holds;
+    // neither the length, so a copy cut short is turned away.
+    const QList<QPair<QString, QStringList>> blocked{
+        {"voc", words({"-c:a", "pcm_s16le"})},
+        {"mmf", words({"-c:a", "adpcm_yamaha"})},
+    };
+    for (const auto& [extension, codecs] : blocked) {
+        const QString whole = dir.path() + QStringLiteral("/whole.") + extension;
+        ASSERT_TRUE(
+            debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=8000:duration=60")) + codecs, whole))
+            << extension.toStdString();
+        const QByteArray bytes = bytesOf(whole);
+        keep(QStringLiteral("%1 whole.%1").arg(extension), bytes, Shape::Converts, 59.9);
+        for (double share : {98.5, 40.0})
+            keep(QStringLiteral("%1 %2.%1").arg(extension).arg(share),
+                 bytes.left(qsizetype(double(bytes.size()) * share / 100.0)), Shape::TurnedAway, 0);
+    }
+
     // Videos of 10 s whose audio lasts 5 s, from the start or from 3 s on.
     const QStringList picture = lavfi(QStringLiteral("testsrc=size=64x48:rate=5:duration=10"));
     const QStringList audio = lavfi(QStringLiteral("sine=frequency=440:sample_rate=22050:duration=5"));
