@@ -42,6 +42,8 @@ KINDS = [
     ("caf-alac", "caf", ["-c:a", "alac"], False),
     ("w64", "w64", [], False),
     ("w64-adpcm", "w64", ["-c:a", "adpcm_ms"], False),
+    ("voc", "voc", ["-c:a", "pcm_s16le"], False),
+    ("mmf", "mmf", ["-c:a", "adpcm_yamaha"], False),
     ("au", "au", [], False),
     ("tta", "tta", [], False),
     ("wav", "wav", [], False),

@@ -707,11 +707,12 @@ bool refuseCutWithoutLength(Probing& p, const StatedSizes::StatedLength& stated)
     if (formatIs(p.context(), "libopenmpt") && StatedSizes::moduleCutShort(p.file))
         return p.refuse(QStringLiteral("cut short: it ends before the samples its header lists"),
                         QByteArrayLiteral("the module ends before its sample data"));
-    // A fragmented MP4 file that states no length and ends inside a box: its fragments tell nothing of how much
-    // is missing.
+    // A fragmented MP4 file that states no length and ends inside a box, a Creative Voice file that ends inside
+    // one of its blocks, a SMAF file shorter than its header states: what is there tells nothing of how much is
+    // missing.
     if (stated.cutShort)
-        return p.refuse(QStringLiteral("cut short: it ends inside one of its fragments"),
-                        QByteArrayLiteral("the file ends inside one of its boxes"));
+        return p.refuse(QStringLiteral("cut short: it ends inside one of its parts"),
+                        QByteArrayLiteral("the file ends inside one of its boxes, blocks or chunks"));
     return true;
 }
 

@@ -269,6 +269,110 @@ StatedLength readWestwoodAud(QIODevice& file)
     return s;
 }
 
+// A Creative Voice file: its 20-byte tag, the size of its header, then blocks of a type (0 ends the file) and a
+// 24-bit size. Writers put the sound in many blocks, so no block states the whole length; a file that ends inside
+// one was cut short.
+StatedLength readVoc(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 26);
+    if (head.size() < 26 || !head.startsWith("Creative Voice File\x1A"))
+        return s;
+    const qint64 fileSize = file.size();
+    qint64 at = qint64(valueAt(head, 20, 2, false));
+    while (at < fileSize) {
+        const QByteArray block = bytesAt(file, at, 4);
+        if (block.isEmpty() || block.at(0) == 0)
+            return s;
+        if (block.size() < 4) {
+            s.cutShort = true;
+            return s;
+        }
+        at += 4 + qint64(valueAt(block, 1, 3, false));
+        s.cutShort = at > fileSize;
+    }
+    return s;
+}
+
+// A SMAF file: "MMMD" and the size of all that follows it (big-endian); a shorter file was cut short.
+StatedLength readMmf(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 8);
+    if (head.size() < 8 || !head.startsWith("MMMD"))
+        return s;
+    s.cutShort = 8 + qint64(valueAt(head, 4, 4, true)) > file.size();
+    return s;
+}
+
+// A DSF file (little-endian): a "DSD " chunk of 28 bytes (with the size of the file and where its metadata lie),
+// then "fmt " (its version, the format, the kind and count of channels, the sampling rate, the bits of a sample, the
+// count of samples of each channel, the size of a block) and "data", whose 64-bit size counts its 12-byte head.
+StatedLength readDsf(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 28 + 52 + 12);
+    if (head.size() < 28 + 52 + 12 || !head.startsWith("DSD ") || head.mid(28, 4) != "fmt ")
+        return s;
+    const qint64 fmtSize = qint64(valueAt(head, 32, 8, false));
+    const quint64 rate = valueAt(head, 28 + 28, 4, false);
+    const quint64 samples = valueAt(head, 28 + 36, 8, false);
+    const QByteArray data = bytesAt(file, 28 + fmtSize, 12);
+    if (fmtSize < 52 || fmtSize > 4096 || rate == 0 || samples == 0 || samples >= kImplausible || data.size() < 12
+        || !data.startsWith("data"))
+        return s;
+    const quint64 dataSize = valueAt(data, 4, 8, false);
+    if (dataSize < 12 || dataSize >= kImplausible)
+        return s;
+    s.micros = qint64(std::llround(double(samples) * 1e6 / double(rate)));
+    s.bytes = 28 + fmtSize + qint64(dataSize);
+    return s;
+}
+
+// A DSDIFF file (big-endian): "FRM8", its 64-bit size and the form "DSD ", then chunks of an id and a 64-bit size,
+// padded to an even length. "PROP" (of the form "SND ") holds the sampling rate ("FS  ") and the channels
+// ("CHNL"); the "DSD " chunk holds the samples, a byte of 8 for each channel in turn.
+StatedLength readDff(QIODevice& file)
+{
+    StatedLength s;
+    const QByteArray head = bytesAt(file, 0, 16);
+    if (head.size() < 16 || !head.startsWith("FRM8") || head.mid(12, 4) != "DSD ")
+        return s;
+    const qint64 fileSize = file.size();
+    quint64 rate = 0;
+    quint64 channels = 0;
+    qint64 at = 16;
+    for (int n = 0; n < kMaxChunks && at + 12 <= fileSize; ++n) {
+        const QByteArray chunk = bytesAt(file, at, 12);
+        const quint64 size = valueAt(chunk, 4, 8, true);
+        if (size >= kImplausible)
+            return s;
+        if (chunk.startsWith("PROP") && bytesAt(file, at + 12, 4) == "SND ") {
+            const qint64 end = qMin(fileSize, at + 12 + qint64(size));
+            for (qint64 sub = at + 16; sub + 12 <= end;) {
+                const QByteArray part = bytesAt(file, sub, 16);
+                const quint64 partSize = valueAt(part, 4, 8, true);
+                if (partSize >= kImplausible)
+                    return s;
+                if (part.startsWith("FS  ") && part.size() >= 16)
+                    rate = valueAt(part, 12, 4, true);
+                if (part.startsWith("CHNL") && part.size() >= 14)
+                    channels = valueAt(part, 12, 2, true);
+                sub += 12 + qint64(partSize) + qint64(partSize & 1);
+            }
+        }
+        if (chunk.startsWith("DSD ")) {
+            if (rate == 0 || channels == 0)
+                return s;
+            s.micros = qint64(std::llround(double(size * 8 / channels) * 1e6 / double(rate)));
+            s.bytes = at + 12 + qint64(size);
+            return s;
+        }
+        at += 12 + qint64(size) + qint64(size & 1);
+    }
+    return s;
+}
+
 // A SoX file: ".SoX" (little-endian) or "XoS." (big-endian), the header's size, the count of samples (of all
 // channels together; 0 when the writer did not know it), the sample rate as a double and the channel count. Its
 // samples are 32-bit.
@@ -668,6 +772,14 @@ StatedLength statedLength(QIODevice& file)
         return readFlv(file);
     if (start.startsWith("caff"))
         return readCaf(file);
+    if (start.startsWith("Creative Voice"))
+        return readVoc(file);
+    if (start.startsWith("MMMD"))
+        return readMmf(file);
+    if (start.startsWith("DSD "))
+        return readDsf(file);
+    if (start.startsWith("FRM8"))
+        return readDff(file);
     if (start.startsWith(QByteArray::fromHex("8000")))
         return readAdx(file);
     const StatedLength aud = readWestwoodAud(file);

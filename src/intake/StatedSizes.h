@@ -48,22 +48,23 @@ struct StatedLength {
     // duration, a CAF file whose packet table counts whole packets. Its length is only what the libraries
     // measure.
     bool statesNone = false;
-    // The file ends inside a part of it that states no length (a fragment of an MP4 file of that form): it was
-    // cut short, by how much nothing tells.
+    // The file ends inside a part of it that states no length (a fragment of an MP4 file of that form, a block
+    // of a Creative Voice file, the chunk of a SMAF file): it was cut short, by how much nothing tells.
     bool cutShort = false;
 
     // The header states a length, and the file ends before the header says it does.
     bool holdsLess(qint64 fileSize) const { return micros > 0 && bytes > fileSize; }
 };
 
-// The stated length of a WAV (RIFF, RIFX, RF64, BW64, Wave64), CAF, ADX, Westwood AUD, ASF, AVI, FLV, SoX or
-// Musepack SV8 file, and the size a Matroska or MP4 file states for itself (its segment, its top-level boxes; a
-// fragmented MP4 file the length of its fragments where it states one); for any other file nothing. An ASF file
-// states its play duration less its preroll (unless it is marked as a broadcast, whose values are not final), an
-// AVI file the length of its first audio stream, a CAF file the frames of its sample data (where its packets have
-// one size, else those its packet table counts) and where that data ends, an ADX file its count of samples, a
-// Westwood AUD file the bytes its data decode to, an FLV file the duration and size in its metadata, a SoX file its
-// count of samples, a Musepack SV8 file its count of samples less the silence its encoder put in front.
+// The stated length of a WAV (RIFF, RIFX, RF64, BW64, Wave64), CAF, ADX, Westwood AUD, DSF, DSDIFF, ASF, AVI, FLV, SoX
+// or Musepack SV8 file, and the size a Matroska or MP4 file states for itself (its segment, its top-level boxes; a
+// fragmented MP4 file the length of its fragments where it states one); whether a Creative Voice or SMAF file ends
+// inside one of its parts; for any other file nothing. An ASF file states its play duration less its preroll (unless it
+// is marked as a broadcast, whose values are not final), an AVI file the length of its first audio stream, a CAF file
+// the frames of its sample data (where its packets have one size, else those its packet table counts) and where that
+// data ends, an ADX file its count of samples, a Westwood AUD file the bytes its data decode to, a DSF file its count
+// of samples and a DSDIFF file the size of its sample data, an FLV file the duration and size in its metadata, a SoX
+// file its count of samples, a Musepack SV8 file its count of samples less the silence its encoder put in front.
 StatedLength statedLength(QIODevice& file);
 
 // True for a tracker module that ends before the data its header lists: past its patterns and the sample data its

@@ -5,6 +5,7 @@
 // and merge, the shipped transcoder.
 #include "RunTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <QHash>
@@ -828,6 +829,61 @@ TEST_F(IntakeToOutputTest, OutputsAreJudgedByTheAudioTheirSourcesHold)
     const QByteArray alacBytes = bytesOf(alac);
     keep(QStringLiteral("alac whole.caf"), alacBytes, Shape::Converts, 59.9);
     keep(QStringLiteral("alac 90.caf"), alacBytes.left(alacBytes.size() * 9 / 10), Shape::TurnedAway, 0);
+
+    // Creative Voice and SMAF files: the one states its sound in many blocks, the other the size of all it holds;
+    // neither the length, so a copy cut short is turned away.
+    const QList<QPair<QString, QStringList>> blocked{
+        {"voc", words({"-c:a", "pcm_s16le"})},
+        {"mmf", words({"-c:a", "adpcm_yamaha"})},
+    };
+    for (const auto& [extension, codecs] : blocked) {
+        const QString whole = dir.path() + QStringLiteral("/whole.") + extension;
+        ASSERT_TRUE(
+            debianMakes(lavfi(QStringLiteral("sine=frequency=440:sample_rate=8000:duration=60")) + codecs, whole))
+            << extension.toStdString();
+        const QByteArray bytes = bytesOf(whole);
+        keep(QStringLiteral("%1 whole.%1").arg(extension), bytes, Shape::Converts, 59.9);
+        for (double share : {98.5, 40.0})
+            keep(QStringLiteral("%1 %2.%1").arg(extension).arg(share),
+                 bytes.left(qsizetype(double(bytes.size()) * share / 100.0)), Shape::TurnedAway, 0);
+    }
+
+    // One-bit audio (DSF, DSDIFF), which the transcoder reads but does not write: 10 s of mono at 2.8224 MHz, laid
+    // out as its writers do, whole and cut.
+    const auto little = [](quint64 value, int size) {
+        QByteArray out;
+        for (int i = 0; i < size; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const auto big = [&](quint64 value, int size) {
+        QByteArray out = little(value, size);
+        std::reverse(out.begin(), out.end());
+        return out;
+    };
+    const quint64 dsdRate = 2822400;
+    const QByteArray oneBit(qsizetype(dsdRate / 8 * 10), char(0x69)); // a byte of 8 samples of silence
+    QByteArray dsfData = oneBit;
+    dsfData.append(qsizetype(4096 - oneBit.size() % 4096) % 4096, char(0x69)); // whole blocks of 4096 bytes
+    const QByteArray dsfFmt = "fmt " + little(52, 8) + little(1, 4) + little(0, 4) + little(1, 4) + little(1, 4)
+                              + little(dsdRate, 4) + little(1, 4) + little(dsdRate * 10, 8) + little(4096, 4)
+                              + little(0, 4);
+    const QByteArray dsfBody = dsfFmt + "data" + little(12 + quint64(dsfData.size()), 8) + dsfData;
+    const QByteArray dsf = "DSD " + little(28, 8) + little(28 + quint64(dsfBody.size()), 8) + little(0, 8) + dsfBody;
+    const auto chunk = [&](const QByteArray& id, const QByteArray& body) {
+        return id + big(quint64(body.size()), 8) + body + (body.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+    };
+    const QByteArray prop = "SND " + chunk("FS  ", big(dsdRate, 4)) + chunk("CHNL", big(1, 2) + "C   ")
+                            + chunk("CMPR", "DSD " + QByteArray(1, char(14)) + "not compressed");
+    const QByteArray dffBody = "DSD " + chunk("FVER", big(0x01050000, 4)) + chunk("PROP", prop) + chunk("DSD ", oneBit);
+    const QByteArray dff = "FRM8" + big(quint64(dffBody.size()), 8) + dffBody;
+    for (const auto& [extension, bytes] :
+         {qMakePair(QStringLiteral("dsf"), dsf), qMakePair(QStringLiteral("dff"), dff)}) {
+        keep(QStringLiteral("%1 whole.%1").arg(extension), bytes, Shape::Converts, 9.9);
+        for (double share : {98.5, 40.0})
+            keep(QStringLiteral("%1 %2.%1").arg(extension).arg(share),
+                 bytes.left(qsizetype(double(bytes.size()) * share / 100.0)), Shape::FailsByLength, 10.0);
+    }
 
     // Videos of 10 s whose audio lasts 5 s, from the start or from 3 s on.
     const QStringList picture = lavfi(QStringLiteral("testsrc=size=64x48:rate=5:duration=10"));
