@@ -17,7 +17,7 @@ constexpr int kTouch = 2;
 struct Span {
     int start = 0;
     int end = 0;
-    int grow = 0; // how much more room the item needs
+    int grow = 0;          // how much more room the item needs
     bool fromStart = true; // locked to the left (top) edge, or to neither
     bool fromEnd = false;  // locked to the right (bottom) edge
     bool keepsSize = false;
@@ -153,8 +153,7 @@ Grown grow(const QSize& given, const QList<Item>& items)
         const Item& item = items.at(i);
         const int width = x.places.at(i).second - x.places.at(i).first;
         const int need = item.heightForWidth ? item.heightForWidth(width) : item.need.height();
-        Span s = span(item.place.top(), item.place.height(), need, item.locks & LockTop, item.locks & LockBottom,
-                      item);
+        Span s = span(item.place.top(), item.place.height(), need, item.locks & LockTop, item.locks & LockBottom, item);
         s.acrossStart = item.place.left();
         s.acrossEnd = item.place.left() + item.place.width();
         down << s;

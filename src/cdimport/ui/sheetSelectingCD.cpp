@@ -185,10 +185,7 @@ bool sheetSelectingCD::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-QSize sheetSelectingCD::sizeHint() const
-{
-    return m_room.isValid() ? m_grown.size.boundedTo(m_room) : m_grown.size;
-}
+QSize sheetSelectingCD::sizeHint() const { return m_room.isValid() ? m_grown.size.boundedTo(m_room) : m_grown.size; }
 
 QRadioButton* sheetSelectingCD::RadioButton1(int index) const
 {

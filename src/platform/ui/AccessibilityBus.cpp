@@ -50,8 +50,8 @@ private:
         if (!bus.isConnected())
             return;
         m_wait.stop();
-        for (const QString& signal : {QStringLiteral("EventListenerRegistered"),
-                                      QStringLiteral("EventListenerDeregistered")})
+        for (const QString& signal :
+             {QStringLiteral("EventListenerRegistered"), QStringLiteral("EventListenerDeregistered")})
             bus.connect(QString(), kRegistryPath, kRegistry, signal, this, SLOT(announced(QDBusMessage)));
         // A reader that registered before this connection was heard.
         announced({});
@@ -85,8 +85,7 @@ bool selectionChanged(QAccessibleInterface* iface)
     application.beginStructure();
     application << bus.baseService() << QDBusObjectPath(kApplicationPath);
     application.endStructure();
-    signal << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(QVariant(0)))
-           << QVariant::fromValue(application);
+    signal << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(QVariant(0))) << QVariant::fromValue(application);
     return bus.send(signal);
 }
 

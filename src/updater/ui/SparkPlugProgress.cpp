@@ -82,10 +82,8 @@ void SparkPlugProgress::placeControls()
     const bool ready = m_displayMode == SparkPlug::UpdaterModeReady;
     // The button ends at 364 as the bar does; "Install and Relaunch" is wider than "Cancel".
     const QList<std::pair<QWidget*, QRect>> places = {
-        {m_icon, {21, 14, 64, 64}},
-        {m_subtitle, {108, 14, 256, 20}},
-        {m_progress, {108, 39, 256, 20}},
-        {m_cancel, ready ? QRect(214, 67, 150, 20) : QRect(281, 67, 83, 20)},
+        {m_icon, {21, 14, 64, 64}},       {m_subtitle, {108, 14, 256, 20}},
+        {m_progress, {108, 39, 256, 20}}, {m_cancel, ready ? QRect(214, 67, 150, 20) : QRect(281, 67, 83, 20)},
         {m_status, {108, 67, 161, 20}},
     };
     QList<Placement::Item> items;

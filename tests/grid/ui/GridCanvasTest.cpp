@@ -247,8 +247,8 @@ struct KeyCase {
 TEST(GridKeys, ArrowsMoveOneSelectionWithinTheItems)
 {
     const KeyCase cases[] = {
-        {{}, Qt::Key_Right, 0}, {{}, Qt::Key_Left, 0},      {{}, Qt::Key_Up, 0},  {{}, Qt::Key_Down, 3},
-        {{5}, Qt::Key_Left, 4}, {{5}, Qt::Key_Up, 1},       {{2}, Qt::Key_Up, 0}, {{9}, Qt::Key_Right, 9},
+        {{}, Qt::Key_Right, 0}, {{}, Qt::Key_Left, 0},      {{}, Qt::Key_Up, 0},        {{}, Qt::Key_Down, 3},
+        {{5}, Qt::Key_Left, 4}, {{5}, Qt::Key_Up, 1},       {{2}, Qt::Key_Up, 0},       {{9}, Qt::Key_Right, 9},
         {{7}, Qt::Key_Down, 9}, {{2, 6}, Qt::Key_Right, 7}, {{6, 2}, Qt::Key_Right, 3},
     };
     for (const KeyCase& c : cases) {

@@ -204,7 +204,7 @@ TEST_F(KeyboardReach, TabFollowsTheWindowsReadingOrder)
         // From Add on: the rest of the toolbar, the panel, the view, the bottom bar, then the toolbar's first part.
         enum Part { Toolbar, Codecs, Queue, BottomBar };
         const auto partOf = [&](QWidget* w) {
-            return window.MainToolbar()->isAncestorOf(w) ? Toolbar
+            return window.MainToolbar()->isAncestorOf(w)  ? Toolbar
                    : window.CodecPanel()->isAncestorOf(w) ? Codecs
                    : window.CoverPanel()->isAncestorOf(w) ? Queue
                                                           : BottomBar;

@@ -64,16 +64,17 @@ public:
         const auto hear = [this](const QString& interface, const QString& member) {
             return m_bus.connect(QString(), QString(), interface, member, this, SLOT(heard(QDBusMessage)));
         };
-        const bool listening = hear(QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"))
-               && hear(QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("SelectionChanged"))
-               && hear(QStringLiteral("org.a11y.atspi.Event.Focus"), QStringLiteral("Focus"));
+        const bool listening =
+            hear(QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"))
+            && hear(QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("SelectionChanged"))
+            && hear(QStringLiteral("org.a11y.atspi.Event.Focus"), QStringLiteral("Focus"));
         if (!listening)
             return false;
         // The events a reader registers for; the registry tells every application, whose bridge then sends them.
         for (const QString& event : {QStringLiteral("object:state-changed:"),
                                      QStringLiteral("object:selection-changed"), QStringLiteral("focus:")}) {
-            QDBusMessage call = QDBusMessage::createMethodCall(kRegistry, kRegistryPath, kRegistry,
-                                                               QStringLiteral("RegisterEvent"));
+            QDBusMessage call =
+                QDBusMessage::createMethodCall(kRegistry, kRegistryPath, kRegistry, QStringLiteral("RegisterEvent"));
             call << event << QStringList() << QString();
             QDBusMessage reply = m_bus.call(call, QDBus::Block, 10000);
             if (reply.type() == QDBusMessage::ErrorMessage) {
@@ -95,9 +96,9 @@ public:
 public Q_SLOTS:
     void heard(const QDBusMessage& message)
     {
-        const QString kind = message.interface().section(QLatin1Char('.'), -1).toLower() + QLatin1Char(':')
-                             + (message.interface().endsWith(QLatin1String("Focus")) ? QString()
-                                                                                      : dashed(message.member()));
+        const QString kind =
+            message.interface().section(QLatin1Char('.'), -1).toLower() + QLatin1Char(':')
+            + (message.interface().endsWith(QLatin1String("Focus")) ? QString() : dashed(message.member()));
         const QList<QVariant> args = message.arguments();
         const QString detail = args.value(0).toString();
         const QString number = QString::number(args.value(1).toInt());
@@ -110,8 +111,7 @@ public Q_SLOTS:
         QString parentName;
         const QDBusMessage parent = propertyMessage(sender, path, QStringLiteral("Parent"));
         if (parent.type() == QDBusMessage::ReplyMessage && !parent.arguments().isEmpty()) {
-            const QDBusArgument ref =
-                parent.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
+            const QDBusArgument ref = parent.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
             QString parentService;
             QDBusObjectPath parentPath;
             ref.beginStructure();
@@ -125,8 +125,8 @@ public Q_SLOTS:
 private:
     QDBusMessage propertyMessage(const QString& service, const QString& path, const QString& name)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                           QStringLiteral("Get"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         call << kAccessible << name;
         return m_bus.call(call, QDBus::Block, 5000);
     }

@@ -119,7 +119,7 @@ private:
                 continue;
             }
             const QChar next = field[++i];
-            out += next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+            out += next == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
                    : next == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
                                               : next;
         }

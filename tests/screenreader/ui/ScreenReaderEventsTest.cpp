@@ -725,12 +725,12 @@ public:
 // A step that could lose the keyboard's place in the queue: where the keyboard is after it, and what is heard.
 struct PlaceStep {
     const char* what;
-    int page;      // the view the steps start in (the drop view: an empty queue, the keyboard on Add)
-    int rows;      // queued before the steps
+    int page; // the view the steps start in (the drop view: an empty queue, the keyboard on Add)
+    int rows; // queued before the steps
     std::function<void(BusHeard&)> before; // not listened to
     std::function<void(BusHeard&)> step;   // listened to
-    int pageAfter; // the view that has the keyboard after it
-    int current;   // the current row after it, focused on the bus
+    int pageAfter;                         // the view that has the keyboard after it
+    int current;                           // the current row after it, focused on the bus
     QList<int> selected;
     Qt::Key nextKey; // then this key in that view ...
     int nextRow;     // ... reaches this row
@@ -755,38 +755,106 @@ TEST_F(BusHeard, TheKeyboardKeepsItsPlaceAndTheReaderHearsIt)
     };
     const Qt::KeyboardModifiers none{}, shift{Qt::ShiftModifier}, ctrl{Qt::ControlModifier};
     const std::vector<PlaceStep> steps = {
-        {"Delete on the list's current row", list, 5, keys({{Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_Down, none}}),
-         keys({{Qt::Key_Delete, none}}), list, 2, {}, Qt::Key_Down, 3},
-        {"Delete on the list's last row", list, 4, keys({{Qt::Key_End, none}}), keys({{Qt::Key_Delete, none}}), list, 2,
-         {}, Qt::Key_Up, 1},
-        {"Delete on the grid's current cell", grid, 5, keys({{Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}}),
-         keys({{Qt::Key_Delete, none}}), grid, 2, {}, Qt::Key_Right, 3},
-        {"An arrow in the grid after Ctrl moves", grid, 6,
-         keys({{Qt::Key_Home, none}, {Qt::Key_Right, ctrl}, {Qt::Key_Right, ctrl}}), keys({{Qt::Key_Right, none}}), grid,
-         3, {3}, Qt::Key_Left, 2},
-        {"Shift+Down after Ctrl-clicks in the list", list, 6,
+        {"Delete on the list's current row",
+         list,
+         5,
+         keys({{Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_Down, none}}),
+         keys({{Qt::Key_Delete, none}}),
+         list,
+         2,
+         {},
+         Qt::Key_Down,
+         3},
+        {"Delete on the list's last row",
+         list,
+         4,
+         keys({{Qt::Key_End, none}}),
+         keys({{Qt::Key_Delete, none}}),
+         list,
+         2,
+         {},
+         Qt::Key_Up,
+         1},
+        {"Delete on the grid's current cell",
+         grid,
+         5,
+         keys({{Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none}}),
+         keys({{Qt::Key_Delete, none}}),
+         grid,
+         2,
+         {},
+         Qt::Key_Right,
+         3},
+        {"An arrow in the grid after Ctrl moves",
+         grid,
+         6,
+         keys({{Qt::Key_Home, none}, {Qt::Key_Right, ctrl}, {Qt::Key_Right, ctrl}}),
+         keys({{Qt::Key_Right, none}}),
+         grid,
+         3,
+         {3},
+         Qt::Key_Left,
+         2},
+        {"Shift+Down after Ctrl-clicks in the list",
+         list,
+         6,
          [](P& t) {
              t.clickRow(MainWindow::PageListIndex, 1, {});
              t.clickRow(MainWindow::PageListIndex, 3, Qt::ControlModifier);
          },
-         keys({{Qt::Key_Down, shift}}), list, 4, {1, 3, 4}, Qt::Key_Down, 5},
-        {"Shift+Right after Ctrl-clicks in the grid", grid, 6,
+         keys({{Qt::Key_Down, shift}}),
+         list,
+         4,
+         {1, 3, 4},
+         Qt::Key_Down,
+         5},
+        {"Shift+Right after Ctrl-clicks in the grid",
+         grid,
+         6,
          [](P& t) {
              t.clickRow(MainWindow::PageGridIndex, 0, {});
              t.clickRow(MainWindow::PageGridIndex, 2, Qt::ControlModifier);
          },
-         keys({{Qt::Key_Right, shift}}), grid, 3, {0, 2, 3}, Qt::Key_Left, 2},
-        {"The toolbar's switch to the grid", list, 4, keys({{Qt::Key_Down, none}, {Qt::Key_Down, none}}),
+         keys({{Qt::Key_Right, shift}}),
+         grid,
+         3,
+         {0, 2, 3},
+         Qt::Key_Left,
+         2},
+        {"The toolbar's switch to the grid",
+         list,
+         4,
+         keys({{Qt::Key_Down, none}, {Qt::Key_Down, none}}),
          [](P& t) {
              QToolButton* toGrid = t.window.MainToolbar()->BtDisplay()->segmentButton(1);
              QTest::mouseClick(toGrid, Qt::LeftButton, {}, toGrid->rect().center());
              QTest::qWait(50);
          },
-         grid, 1, {1}, Qt::Key_Right, 2},
-        {"Files arriving in an empty queue", MainWindow::PageDropIndex, 0, {}, [](P& t) { t.addFiles(2); }, list, 0, {},
-         Qt::Key_Down, 1},
-        {"Files arriving in the list", list, 2, keys({{Qt::Key_Down, none}, {Qt::Key_Down, none}}),
-         [](P& t) { t.addFiles(1); }, list, 2, {1}, Qt::Key_Up, 1},
+         grid,
+         1,
+         {1},
+         Qt::Key_Right,
+         2},
+        {"Files arriving in an empty queue",
+         MainWindow::PageDropIndex,
+         0,
+         {},
+         [](P& t) { t.addFiles(2); },
+         list,
+         0,
+         {},
+         Qt::Key_Down,
+         1},
+        {"Files arriving in the list",
+         list,
+         2,
+         keys({{Qt::Key_Down, none}, {Qt::Key_Down, none}}),
+         [](P& t) { t.addFiles(1); },
+         list,
+         2,
+         {1},
+         Qt::Key_Up,
+         1},
     };
     for (const PlaceStep& s : steps) {
         SCOPED_TRACE(s.what);
@@ -834,7 +902,7 @@ TEST_F(BusHeard, ASelectionOfAnySizeIsHeard)
         int page;
         std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> before;
         std::pair<Qt::Key, Qt::KeyboardModifiers> key;
-        int selected;       // rows selected after it
+        int selected;         // rows selected after it
         QList<int> rowsHeard; // the rows whose selected state is heard to change
     };
     const int list = MainWindow::PageListIndex;
@@ -849,7 +917,8 @@ TEST_F(BusHeard, ASelectionOfAnySizeIsHeard)
     };
     startWith(list, 1000);
     for (const Change& c : changes) {
-        const QString what = QStringLiteral("page %1, %2").arg(c.page).arg(QKeySequence(c.key.second | c.key.first).toString());
+        const QString what =
+            QStringLiteral("page %1, %2").arg(c.page).arg(QKeySequence(c.key.second | c.key.first).toString());
         SCOPED_TRACE(what.toStdString());
         showPage(c.page);
         QWidget* view = viewOf(c.page);
@@ -863,7 +932,8 @@ TEST_F(BusHeard, ASelectionOfAnySizeIsHeard)
         const QString viewName = view->accessibleName();
         ASSERT_TRUE(ears.waitFor([&](const BusEvent& e) {
             return e.kind == QLatin1String("object:selection-changed") && e.name == viewName;
-        })) << "no selection-changed of " << viewName.toStdString();
+        })) << "no selection-changed of "
+            << viewName.toStdString();
         ears.settle();
         const QList<BusEvent> whole = ears.of(QStringLiteral("object:selection-changed"));
         ASSERT_EQ(whole.size(), 1);

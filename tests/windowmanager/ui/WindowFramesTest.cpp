@@ -390,7 +390,10 @@ struct Specified {
 
 void PrintTo(const Specified& s, std::ostream* os) { *os << s.name; }
 
-QWidget* openMetadataSheet(TestQuavero& app, QSharedPointer<SparkPlug>& checker) { return kWindows[3].open(app, checker); }
+QWidget* openMetadataSheet(TestQuavero& app, QSharedPointer<SparkPlug>& checker)
+{
+    return kWindows[3].open(app, checker);
+}
 
 QWidget* chooseAmong(TestQuavero& app, int count)
 {
@@ -597,9 +600,8 @@ TEST_P(WindowGeometry, AtLargerFontsTheWindowGrowsAndEveryTextShowsWhole)
         for (const auto& [a, ra] : shown)
             for (const auto& [b, rb] : shown)
                 if (a != b && !a->place.intersects(b->place)) {
-                    EXPECT_FALSE(ra.intersects(rb)) << a->control << " " << a->index << " and " << b->control
-                                                    << " " << b->index << " at " << describe(ra) << ", "
-                                                    << describe(rb);
+                    EXPECT_FALSE(ra.intersects(rb)) << a->control << " " << a->index << " and " << b->control << " "
+                                                    << b->index << " at " << describe(ra) << ", " << describe(rb);
                 }
         expectTextsWhole(w, GetParam().name);
         closeEveryWindow();
