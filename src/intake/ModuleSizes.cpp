@@ -816,13 +816,80 @@ std::optional<qint64> unrealPackage(Reader& in)
     return in.reach();
 }
 
+// DSMI's Advanced Module Format: "AMF", the version (1, or 8 to 14) at 3, then the counts of samples, positions
+// and tracks at 36 and, from version 9, the channels (1 to 32; earlier ones have 4 and no such byte). After it
+// the channels' panning (16 bytes, 32 from version 12), from version 13 tempo and speed, for each position (from
+// version 14 its length, 2 bytes) a track number per channel, the sample headers (59 bytes, 65 from version 10;
+// some writers of version 10 kept the short ones: the long ones read from them make no sense), a track map of 2
+// bytes a track naming tracks up to the highest stored, each stored track with a count of 3-byte events (3 bytes
+// more in version 1) and a type, then the data of each sample number the headers name, one after the other.
+std::optional<qint64> dsmiAmf(Reader& in)
+{
+    const int version = in.u8(3);
+    if (in.bytes(0, 3) != "AMF" || version > 14 || (version < 8 && version != 1))
+        return std::nullopt;
+    const int samples = in.u8(36);
+    const int channels = version >= 9 ? in.u8(40) : 4;
+    if (channels < 1 || channels > 32)
+        return std::nullopt;
+    qint64 at = version >= 9 ? 41 : 40;
+    at += version >= 12 ? 32 : version >= 9 ? 16 : 0;
+    at += version >= 13 ? 2 : 0;
+    at += qint64(in.u8(37)) * ((version >= 14 ? 2 : 0) + channels * 2);
+    const auto valid = [&](qint64 header, bool wide) {
+        const quint64 length = wide ? in.le(header + 50, 4) : in.le(header + 50, 2);
+        const quint64 loopStart = wide ? in.le(header + 57, 4) : in.le(header + 55, 2);
+        const quint64 loopEnd = wide ? in.le(header + 61, 4) : in.le(header + 57, 2);
+        return in.u8(header) <= 1 && in.le(header + 46, 4) <= quint64(samples) && length <= 0x100000
+               && in.u8(header + (wide ? 56 : 54)) <= 64 && (!wide || (loopStart <= length && loopEnd <= length));
+    };
+    bool wide = version >= 10;
+    if (version == 10) {
+        for (int i = 0; i < samples && wide; ++i)
+            wide = valid(at + 65 * i, true);
+    }
+    const qint64 headerSize = wide ? 65 : 59;
+    std::array<quint64, 256> lengths{};
+    for (int i = 0; i < samples; ++i) {
+        const qint64 header = at + headerSize * i;
+        if (!valid(header, wide))
+            return std::nullopt;
+        const quint64 index = in.le(header + 46, 4);
+        if (index > 0 && lengths.at(index) == 0)
+            lengths.at(index) = wide ? in.le(header + 50, 4) : in.le(header + 50, 2);
+    }
+    at += headerSize * samples;
+    quint64 tracks = 0;
+    for (quint64 i = 0; i < in.le(38, 2); ++i)
+        tracks = std::max(tracks, in.le(at + 2 * qint64(i), 2));
+    at += 2 * qint64(in.le(38, 2));
+    for (quint64 i = 0; i < tracks && at < in.size(); ++i) {
+        const quint64 events = in.le(at, 2);
+        at += 3 + (events > 0 ? qint64(events) * 3 + (version == 1 ? 3 : 0) : 0);
+    }
+    for (const quint64 length : lengths)
+        at += qint64(length);
+    in.reaches(at);
+    return in.reach();
+}
+
 // The module kinds whose headers list their data, in the order they are tried: each answers only for its own.
 using Measure = std::optional<qint64> (*)(Reader&);
 constexpr Measure kMeasures[] = {
-    fastTracker2, impulseTracker, screamTracker3, screamTrackerKit, protrackerStudio, generalDigitalMusic, imagoOrpheus,
-    digiBooster,  asylum,         polyTracker,    farandole,        ultraTracker,     multiTracker,        oktalyzer,
-    med,          statedWhole,    packedWhole,    unrealPackage,    chunked,          iceTracker,          amigaModule,
-    soundFx,      composer669,    screamTracker2, cdfmComposer,     soundTracker,
+    fastTracker2,     impulseTracker,
+    screamTracker3,   screamTrackerKit,
+    protrackerStudio, generalDigitalMusic,
+    imagoOrpheus,     digiBooster,
+    asylum,           dsmiAmf,
+    polyTracker,      farandole,
+    ultraTracker,     multiTracker,
+    oktalyzer,        med,
+    statedWhole,      packedWhole,
+    unrealPackage,    chunked,
+    iceTracker,       amigaModule,
+    soundFx,          composer669,
+    screamTracker2,   cdfmComposer,
+    soundTracker,
 };
 
 } // namespace

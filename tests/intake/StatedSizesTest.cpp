@@ -369,6 +369,22 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
              m += zeros(25) + le(kSample, 4) + zeros(8) + zeros(63 * 37);
              return withSample(m + zeros(2048));
          }},
+        {"DSMI AMF, version 14",
+         [] {
+             QByteArray m = QByteArray("AMF\x0e") + zeros(32) + QByteArray("\x01\x01\x01\x00\x04", 5);
+             m += zeros(32) + QByteArray("\x7d\x06", 2) + le(64, 2) + le(1, 2) + le(1, 2) + le(1, 2) + le(1, 2);
+             m += QByteArray(1, '\1') + zeros(45) + le(1, 4) + le(kSample, 4) + le(8363, 2) + QByteArray(1, '\x40');
+             m += zeros(8) + le(1, 2) + le(1, 2) + QByteArray("\0\x00\x30\x01", 4); // one track of one note
+             return withSample(m);
+         }},
+        {"DSMI AMF, version 8",
+         [] {
+             QByteArray m = QByteArray("AMF\x08") + zeros(32) + QByteArray("\x01\x01\x01\x00", 4);
+             m += le(1, 2) + le(1, 2) + le(1, 2) + le(1, 2);
+             m += QByteArray(1, '\0') + zeros(45) + le(1, 4) + le(kSample, 2) + le(8363, 2) + QByteArray(1, '\x40');
+             m += zeros(4) + le(1, 2) + le(1, 2) + QByteArray("\0\x00\x30\x01", 4);
+             return withSample(m);
+         }},
         {"Ice Tracker",
          [] {
              QByteArray m = zeros(20) + zeros(22) + be(kSample / 2, 2) + QByteArray("\0\x40\0\0\0\x01", 6);
