@@ -873,22 +873,57 @@ std::optional<qint64> dsmiAmf(Reader& in)
     return in.reach();
 }
 
+// Disorder Tracker 2: "PLM\x1A", the size of the header (at least 96) at 4, version 0x10, the channels (1 to 32)
+// at 54, the counts of samples and patterns at 92 and of positions at 94. After the header 4 bytes a position,
+// then the offsets of the patterns and of the samples. Each sample is a header ("PLS\x1A", its size at 4, the
+// length of the data in bytes at 67) and its data right after it, wherever its offset puts it.
+std::optional<qint64> disorderTracker(Reader& in)
+{
+    const qint64 headerSize = in.u8(4);
+    if (in.bytes(0, 4) != "PLM\x1A" || headerSize < 96 || in.u8(5) != 0x10 || in.u8(54) < 1 || in.u8(54) > 32)
+        return std::nullopt;
+    const qint64 offsets = headerSize + 4 * qint64(in.le(94, 2)) + 4 * qint64(in.u8(93));
+    for (int i = 0; i < in.u8(92); ++i) {
+        const qint64 at = qint64(in.le(offsets + 4 * i, 4));
+        if (at == 0)
+            continue;
+        in.reaches(at + 71);
+        if (in.bytes(at, 4) == "PLS\x1A")
+            in.reaches(at + in.u8(at + 4) + qint64(in.le(at + 67, 4)));
+    }
+    return in.reach();
+}
+
 // The module kinds whose headers list their data, in the order they are tried: each answers only for its own.
 using Measure = std::optional<qint64> (*)(Reader&);
 constexpr Measure kMeasures[] = {
-    fastTracker2,     impulseTracker,
-    screamTracker3,   screamTrackerKit,
-    protrackerStudio, generalDigitalMusic,
-    imagoOrpheus,     digiBooster,
-    asylum,           dsmiAmf,
-    polyTracker,      farandole,
-    ultraTracker,     multiTracker,
-    oktalyzer,        med,
-    statedWhole,      packedWhole,
-    unrealPackage,    chunked,
-    iceTracker,       amigaModule,
-    soundFx,          composer669,
-    screamTracker2,   cdfmComposer,
+    fastTracker2,
+    impulseTracker,
+    screamTracker3,
+    screamTrackerKit,
+    protrackerStudio,
+    generalDigitalMusic,
+    imagoOrpheus,
+    digiBooster,
+    asylum,
+    dsmiAmf,
+    disorderTracker,
+    polyTracker,
+    farandole,
+    ultraTracker,
+    multiTracker,
+    oktalyzer,
+    med,
+    statedWhole,
+    packedWhole,
+    unrealPackage,
+    chunked,
+    iceTracker,
+    amigaModule,
+    soundFx,
+    composer669,
+    screamTracker2,
+    cdfmComposer,
     soundTracker,
 };
 

@@ -385,6 +385,13 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
              m += zeros(4) + le(1, 2) + le(1, 2) + QByteArray("\0\x00\x30\x01", 4);
              return withSample(m);
          }},
+        {"Disorder Tracker 2",
+         [] {
+             QByteArray m = QByteArray("PLM\x1a\x60\x10") + zeros(48) + QByteArray("\x04\x00\x40\x40\x7d\x06", 6);
+             m += zeros(32) + QByteArray("\x01\x00", 2) + le(0, 2) + le(100, 4);
+             m += QByteArray("PLS\x1a\x47\x10") + zeros(44) + QByteArray("\x0f\x40\x00", 3) + le(8363, 2);
+             return withSample(m + zeros(12) + le(kSample, 4));
+         }},
         {"Ice Tracker",
          [] {
              QByteArray m = zeros(20) + zeros(22) + be(kSample / 2, 2) + QByteArray("\0\x40\0\0\0\x01", 6);
