@@ -546,8 +546,9 @@ std::optional<qint64> statedWhole(Reader& in)
 }
 
 // Modules of chunks: DigiBooster Pro ("DBM0", big-endian sizes; its "INFO" counts the samples, "SMPL" holds them),
-// Digitrakker ("DMDL", two-letter ids; "IS" lists the samples, "SA" holds them) and X-Tracker ("DDMF", a header of
-// 66 bytes; "SMPI" lists the samples, "SMPD" holds them). Each chunk states its size: one that runs past the end was
+// Digitrakker ("DMDL", two-letter ids; "IS" lists the samples, "SA" holds them), X-Tracker ("DDMF", a header of
+// 66 bytes; "SMPI" lists the samples, "SMPD" holds them) and Digital Tracker ("D.T.", then the size of the rest of
+// its header, 14 to 256 bytes, and type 0; big-endian sizes; "INST" lists the samples, "DAIT" holds them). Each chunk states its size: one that runs past the end was
 // cut, and a module that lists samples without the chunk that holds them ends before its sample data.
 std::optional<qint64> chunked(Reader& in)
 {
@@ -558,26 +559,37 @@ std::optional<qint64> chunked(Reader& in)
         bool bigEndian; // of its size
         const char* listing;
         const char* holding;
+        int countAt;       // where in the listing chunk the count of samples is
+        int countSize;     // its bytes
+        quint64 countMask; // the bits of it that count
     };
-    static constexpr std::array<Kind, 3> kKinds{{
-        {"DBM0", 8, 4, true, "INFO", "SMPL"},
-        {"DMDL", 5, 2, false, "IS", "SA"},
-        {"DDMF", 66, 4, false, "SMPI", "SMPD"},
+    static constexpr std::array<Kind, 4> kKinds{{
+        {"DBM0", 8, 4, true, "INFO", "SMPL", 2, 2, 0xFFFF},
+        {"DMDL", 5, 2, false, "IS", "SA", 0, 1, 0xFF},
+        {"DDMF", 66, 4, false, "SMPI", "SMPD", 0, 1, 0xFF},
+        {"D.T.", 8, 4, true, "INST", "DAIT", 0, 2, 0x7FFF},
     }};
     const QByteArray tag = in.bytes(0, 4);
     const auto kind = std::find_if(kKinds.begin(), kKinds.end(), [&tag](const Kind& k) { return tag == k.tag; });
     if (kind == kKinds.end())
         return std::nullopt;
+    qint64 at = kind->first;
+    if (tag == "D.T.") {
+        if (in.be(4, 4) < 14 || in.be(4, 4) > 256 || in.be(8, 2) != 0)
+            return std::nullopt;
+        at += qint64(in.be(4, 4));
+    }
     bool listsSamples = false;
     bool holdsSamples = false;
-    qint64 at = kind->first;
     const int head = kind->idSize + 4;
     for (quint64 n = 0; n < kMostParts && at + head <= in.size(); ++n) {
         const QByteArray id = in.bytes(at, kind->idSize);
         const qint64 size = qint64(kind->bigEndian ? in.be(at + kind->idSize, 4) : in.le(at + kind->idSize, 4));
-        // The sample count: DBM's the second 16-bit value of its "INFO", the others' the first byte of the list.
-        if (id == kind->listing)
-            listsSamples = (kind->bigEndian ? in.be(at + head + 2, 2) : in.u8(at + head)) > 0;
+        if (id == kind->listing) {
+            const qint64 countAt = at + head + kind->countAt;
+            const quint64 count = kind->bigEndian ? in.be(countAt, kind->countSize) : in.le(countAt, kind->countSize);
+            listsSamples = (count & kind->countMask) > 0;
+        }
         holdsSamples = holdsSamples || id == kind->holding;
         at += head + size;
         in.reaches(at);

@@ -392,6 +392,13 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
              m += QByteArray("PLS\x1a\x47\x10") + zeros(44) + QByteArray("\x0f\x40\x00", 3) + le(8363, 2);
              return withSample(m + zeros(12) + le(kSample, 4));
          }},
+        {"Digital Tracker",
+         [] {
+             QByteArray m = QByteArray("D.T.") + be(14, 4) + be(0, 2) + QByteArray("\xff\x08", 2) + zeros(2);
+             m += be(6, 2) + be(125, 2) + be(0, 4) + "S.Q." + be(8, 4) + be(1, 2) + zeros(2) + be(0, 4);
+             m += "INST" + be(2 + 50, 4) + be(1, 2) + zeros(4) + be(kSample, 4) + zeros(42);
+             return withSample(m + "DAIT" + be(2 + kSample, 4) + be(0, 2));
+         }},
         {"Ice Tracker",
          [] {
              QByteArray m = zeros(20) + zeros(22) + be(kSample / 2, 2) + QByteArray("\0\x40\0\0\0\x01", 6);
