@@ -548,7 +548,9 @@ std::optional<qint64> statedWhole(Reader& in)
 // Modules of chunks: DigiBooster Pro ("DBM0", big-endian sizes; its "INFO" counts the samples, "SMPL" holds them),
 // Digitrakker ("DMDL", two-letter ids; "IS" lists the samples, "SA" holds them), X-Tracker ("DDMF", a header of
 // 66 bytes; "SMPI" lists the samples, "SMPD" holds them) and Digital Tracker ("D.T.", then the size of the rest of
-// its header, 14 to 256 bytes, and type 0; big-endian sizes; "INST" lists the samples, "DAIT" holds them). Each chunk states its size: one that runs past the end was
+// its header, 14 to 256 bytes, and type 0; big-endian sizes; "INST" lists the samples, "DAIT" holds them), and the
+// DSIK modules without a RIFF header ("DSMF", the chunks from 16, the first "SONG" with the count of samples at 38;
+// each "INST" holds one sample). Each chunk states its size: one that runs past the end was
 // cut, and a module that lists samples without the chunk that holds them ends before its sample data.
 std::optional<qint64> chunked(Reader& in)
 {
@@ -563,11 +565,12 @@ std::optional<qint64> chunked(Reader& in)
         int countSize;     // its bytes
         quint64 countMask; // the bits of it that count
     };
-    static constexpr std::array<Kind, 4> kKinds{{
+    static constexpr std::array<Kind, 5> kKinds{{
         {"DBM0", 8, 4, true, "INFO", "SMPL", 2, 2, 0xFFFF},
         {"DMDL", 5, 2, false, "IS", "SA", 0, 1, 0xFF},
         {"DDMF", 66, 4, false, "SMPI", "SMPD", 0, 1, 0xFF},
         {"D.T.", 8, 4, true, "INST", "DAIT", 0, 2, 0x7FFF},
+        {"DSMF", 16, 4, false, "SONG", "INST", 38, 2, 0xFFFF},
     }};
     const QByteArray tag = in.bytes(0, 4);
     const auto kind = std::find_if(kKinds.begin(), kKinds.end(), [&tag](const Kind& k) { return tag == k.tag; });
@@ -579,6 +582,8 @@ std::optional<qint64> chunked(Reader& in)
             return std::nullopt;
         at += qint64(in.be(4, 4));
     }
+    if (tag == "DSMF" && in.bytes(16, 4) != "SONG")
+        return std::nullopt;
     bool listsSamples = false;
     bool holdsSamples = false;
     const int head = kind->idSize + 4;

@@ -399,6 +399,13 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
              m += "INST" + be(2 + 50, 4) + be(1, 2) + zeros(4) + be(kSample, 4) + zeros(42);
              return withSample(m + "DAIT" + be(2 + kSample, 4) + be(0, 2));
          }},
+        {"DSIK without RIFF",
+         [] {
+             QByteArray m = QByteArray("DSMF") + zeros(4) + le(0, 4) + "DSMF" + "SONG" + le(192, 4) + zeros(28);
+             m += le(0x100, 2) + zeros(6) + le(1, 2) + le(1, 2) + le(0, 2) + le(4, 2) + zeros(148);
+             m += "INST" + le(64 + kSample, 4) + zeros(14) + le(0, 2) + zeros(1) + QByteArray(1, '\x40');
+             return withSample(m + le(kSample, 4) + zeros(42));
+         }},
         {"Ice Tracker",
          [] {
              QByteArray m = zeros(20) + zeros(22) + be(kSample / 2, 2) + QByteArray("\0\x40\0\0\0\x01", 6);
