@@ -911,37 +911,76 @@ std::optional<qint64> disorderTracker(Reader& in)
     return in.reach();
 }
 
+// Soundtracker Pro II: "STP3", the version (0 to 2) at 4, the positions (at most 128) at 6, the pattern length
+// at 7, a timer count (not 0) at 140, 50 MIDI bytes counted at 148, the samples at 200 and the size of a sample's
+// header at 202; a header of 204 bytes. Each sample: its number (not 0), from version 2 its header's size plus 2,
+// the header (a path and a name: 31 and 30 bytes before version 2, each ending in 0 after it and then padded to
+// an even size, between them a byte of flags), whose first 4 bytes give the length in bytes, and from version 1
+// a count of loops of 8 bytes each. Then the patterns: version 0 counts them and stores 4 channels of the pattern
+// length; later ones, up to 128 ending with 0xFFFF, state their number, length and channels. Later ones then
+// hold scripts (a number, ending with 0xFFFF, 2 bytes, a size and that many bytes) and 34 bytes of drum pads.
+// The samples that have a length follow one after the other, by their numbers.
+std::optional<qint64> soundtrackerPro(Reader& in)
+{
+    const quint64 version = in.be(4, 2);
+    const quint64 count = in.be(200, 2);
+    if (in.bytes(0, 4) != "STP3" || version > 2 || in.u8(6) > 128 || in.be(140, 2) == 0 || in.be(148, 2) != 50
+        || count > kMostParts)
+        return std::nullopt;
+    std::array<quint64, 4000> lengths{};
+    qint64 at = 204;
+    const auto string = [&in](qint64 from, int most) {
+        const QByteArray text = in.bytes(from, most);
+        const qsizetype end = text.indexOf('\0');
+        return from + (end < 0 ? most : end + 1);
+    };
+    for (quint64 i = 0; i < count && at < in.size(); ++i) {
+        const quint64 number = in.be(at, 2);
+        if (at + 2 > in.size())
+            break;
+        if (number == 0 || number >= lengths.size())
+            return std::nullopt;
+        at += 2;
+        qint64 size = qint64(in.be(202, 2));
+        if (version == 2) {
+            size = qint64(in.be(at, 4)) - 2;
+            at += 4;
+        }
+        qint64 header = at + 62;
+        if (version == 2) {
+            header = string(string(at, 257) + 1, 31);
+            header += (header - at) % 2;
+        }
+        lengths.at(number) = in.be(header, 4);
+        at += size;
+        if (version >= 1)
+            at += 2 + 8 * qint64(in.be(at, 2));
+    }
+    if (version == 0) {
+        at += 2 + qint64(in.be(at, 2)) * 4 * 4 * in.u8(7);
+    } else {
+        int patterns = 0;
+        for (; patterns < 128 && at < in.size() && in.be(at, 2) != 0xFFFF; ++patterns)
+            at += 6 + 4 * qint64(in.be(at + 2, 2)) * qint64(in.be(at + 4, 2));
+        at += patterns < 128 ? 2 : 0;
+        for (quint64 i = 0; i < kMostParts && at < in.size() && in.be(at, 2) != 0xFFFF; ++i)
+            at += 8 + qint64(in.be(at + 4, 4));
+        at += 2 + 34;
+    }
+    for (const quint64 length : lengths)
+        at += qint64(length);
+    in.reaches(at);
+    return in.reach();
+}
+
 // The module kinds whose headers list their data, in the order they are tried: each answers only for its own.
 using Measure = std::optional<qint64> (*)(Reader&);
 constexpr Measure kMeasures[] = {
-    fastTracker2,
-    impulseTracker,
-    screamTracker3,
-    screamTrackerKit,
-    protrackerStudio,
-    generalDigitalMusic,
-    imagoOrpheus,
-    digiBooster,
-    asylum,
-    dsmiAmf,
-    disorderTracker,
-    polyTracker,
-    farandole,
-    ultraTracker,
-    multiTracker,
-    oktalyzer,
-    med,
-    statedWhole,
-    packedWhole,
-    unrealPackage,
-    chunked,
-    iceTracker,
-    amigaModule,
-    soundFx,
-    composer669,
-    screamTracker2,
-    cdfmComposer,
-    soundTracker,
+    fastTracker2, impulseTracker, screamTracker3, screamTrackerKit, protrackerStudio, generalDigitalMusic,
+    imagoOrpheus, digiBooster,    asylum,         dsmiAmf,          disorderTracker,  soundtrackerPro,
+    polyTracker,  farandole,      ultraTracker,   multiTracker,     oktalyzer,        med,
+    statedWhole,  packedWhole,    unrealPackage,  chunked,          iceTracker,       amigaModule,
+    soundFx,      composer669,    screamTracker2, cdfmComposer,     soundTracker,
 };
 
 } // namespace

@@ -406,6 +406,21 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
              m += "INST" + le(64 + kSample, 4) + zeros(14) + le(0, 2) + zeros(1) + QByteArray(1, '\x40');
              return withSample(m + le(kSample, 4) + zeros(42));
          }},
+        {"Soundtracker Pro II, version 0",
+         [] {
+             QByteArray m = QByteArray("STP3") + be(0, 2) + QByteArray("\x01\x40", 2) + zeros(128) + be(6, 2);
+             m += be(0, 2) + be(0x1a00, 2) + be(0, 2) + zeros(4) + be(50, 2) + zeros(50) + be(1, 2) + be(82, 2);
+             m += be(1, 2) + zeros(62) + be(kSample, 4) + QByteArray("\x40\0", 2) + zeros(14);
+             return withSample(m + be(1, 2) + zeros(4 * 4 * 64));
+         }},
+        {"Soundtracker Pro II, version 2",
+         [] {
+             QByteArray m = QByteArray("STP3") + be(2, 2) + QByteArray("\x01\x40", 2) + zeros(128) + be(6, 2);
+             m += be(0, 2) + be(0x1a00, 2) + be(0, 2) + zeros(4) + be(50, 2) + zeros(50) + be(1, 2) + be(0, 2);
+             m += be(1, 2) + be(2 + 26, 4) + QByteArray("a\0\0b\0\0", 6) + be(kSample, 4) + QByteArray("\x40\0", 2);
+             m += zeros(14) + be(0, 2) + be(0, 2) + be(64, 2) + be(4, 2) + zeros(4 * 4 * 64) + be(0xffff, 2);
+             return withSample(m + be(0xffff, 2) + zeros(34));
+         }},
         {"Ice Tracker",
          [] {
              QByteArray m = zeros(20) + zeros(22) + be(kSample / 2, 2) + QByteArray("\0\x40\0\0\0\x01", 6);
