@@ -973,14 +973,72 @@ std::optional<qint64> soundtrackerPro(Reader& in)
     return in.reach();
 }
 
+// Extreme's Tracker: "Extreme", version 1.x (its high byte 1 at 8), the channels less one in the low 5 bits at 9,
+// the counts of samples at 10, of patterns at 11 and of positions at 13, and at 16 the size of extra data after
+// the header of 18 bytes. Then sample headers of 17 bytes (the length in samples first, the flags at 16: 0x84 for
+// 16 bits, 0x03 for packed), texts each led by its length (the song's name, the samples', the channels' and the
+// patterns'), a packed song message led by its size (2 bytes), 2 bytes a position, each pattern led by its size
+// (4 bytes), then the samples one after the other: a packed one is led by 9 bytes, its packed size at 4.
+std::optional<qint64> extremesTracker(Reader& in)
+{
+    if (in.bytes(0, 7) != "Extreme" || in.u8(8) != 1)
+        return std::nullopt;
+    const int samples = in.u8(10);
+    const quint64 patterns = in.le(11, 2);
+    const qint64 sampleHeaders = 18 + qint64(in.le(16, 2));
+    qint64 at = sampleHeaders + 17 * samples;
+    const int texts = 1 + samples + (in.u8(9) & 0x1F) + 1 + int(patterns);
+    for (int i = 0; i < texts && at < in.size(); ++i)
+        at += 1 + in.u8(at);
+    at += 2 + qint64(in.le(at, 2));
+    at += 2 * qint64(in.le(13, 2));
+    for (quint64 i = 0; i < patterns && at < in.size(); ++i)
+        at += 4 + qint64(in.le(at, 4));
+    for (int i = 0; i < samples && at <= in.size(); ++i) {
+        const qint64 header = sampleHeaders + 17 * i;
+        const uchar flags = in.u8(header + 16);
+        if (flags & 0x03)
+            at += 9 + qint64(in.le(at + 4, 4));
+        else
+            at += qint64(in.le(header, 4)) * ((flags & 0x84) ? 2 : 1);
+    }
+    in.reaches(at);
+    return in.reach();
+}
+
 // The module kinds whose headers list their data, in the order they are tried: each answers only for its own.
 using Measure = std::optional<qint64> (*)(Reader&);
 constexpr Measure kMeasures[] = {
-    fastTracker2, impulseTracker, screamTracker3, screamTrackerKit, protrackerStudio, generalDigitalMusic,
-    imagoOrpheus, digiBooster,    asylum,         dsmiAmf,          disorderTracker,  soundtrackerPro,
-    polyTracker,  farandole,      ultraTracker,   multiTracker,     oktalyzer,        med,
-    statedWhole,  packedWhole,    unrealPackage,  chunked,          iceTracker,       amigaModule,
-    soundFx,      composer669,    screamTracker2, cdfmComposer,     soundTracker,
+    fastTracker2,
+    impulseTracker,
+    screamTracker3,
+    screamTrackerKit,
+    protrackerStudio,
+    generalDigitalMusic,
+    imagoOrpheus,
+    digiBooster,
+    asylum,
+    dsmiAmf,
+    disorderTracker,
+    soundtrackerPro,
+    extremesTracker,
+    polyTracker,
+    farandole,
+    ultraTracker,
+    multiTracker,
+    oktalyzer,
+    med,
+    statedWhole,
+    packedWhole,
+    unrealPackage,
+    chunked,
+    iceTracker,
+    amigaModule,
+    soundFx,
+    composer669,
+    screamTracker2,
+    cdfmComposer,
+    soundTracker,
 };
 
 } // namespace

@@ -421,6 +421,13 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
              m += zeros(14) + be(0, 2) + be(0, 2) + be(64, 2) + be(4, 2) + zeros(4 * 4 * 64) + be(0xffff, 2);
              return withSample(m + be(0xffff, 2) + zeros(34));
          }},
+        {"Extreme's Tracker",
+         [] {
+             QByteArray m = QByteArray("Extreme\x1e\x01\x03\x01", 11) + le(1, 2) + le(1, 2) + zeros(1) + le(0, 2);
+             m += le(kSample, 4) + zeros(8) + QByteArray("\0\0\0\x7f\0", 5);
+             m += QByteArray("\x04song\0\0\0\0\0\0", 11) + le(0, 2) + le(0, 2) + le(3, 4) + QByteArray("\xff\0\0", 3);
+             return withSample(m);
+         }},
         {"Ice Tracker",
          [] {
              QByteArray m = zeros(20) + zeros(22) + be(kSample / 2, 2) + QByteArray("\0\x40\0\0\0\x01", 6);
