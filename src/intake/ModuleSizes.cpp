@@ -1006,38 +1006,37 @@ std::optional<qint64> extremesTracker(Reader& in)
     return in.reach();
 }
 
+// Karl Morton's music: chunks of an id and a size that counts their 8-byte head too, little-endian. The first is
+// "SONG" (at most 256 KiB): a name of 32 bytes ending in 0, 31 sample references of 34 bytes, 2 bytes of 0, the
+// channels (1 to 4) and at 1104 the size of the music, which fills the rest of the chunk. Each "SMPL" that follows
+// holds one sample; a song with none lost them all.
+std::optional<qint64> karlMorton(Reader& in)
+{
+    const quint64 songSize = in.le(4, 4);
+    if (in.bytes(0, 4) != "SONG" || songSize < 1108 || songSize > 0x40000 || songSize - 1108 != in.le(1104, 4)
+        || in.le(1094, 2) != 0 || in.le(1096, 4) < 1 || in.le(1096, 4) > 4 || !in.bytes(8, 32).contains('\0'))
+        return std::nullopt;
+    bool holdsSamples = false;
+    qint64 at = 0;
+    for (quint64 n = 0; n < kMostParts && at + 8 <= in.size(); ++n) {
+        holdsSamples = holdsSamples || in.bytes(at, 4) == "SMPL";
+        at += std::max<qint64>(8, qint64(in.le(at + 4, 4)));
+        in.reaches(at);
+    }
+    if (!holdsSamples)
+        in.reaches(in.size() + kMostParts);
+    return in.reach();
+}
+
 // The module kinds whose headers list their data, in the order they are tried: each answers only for its own.
 using Measure = std::optional<qint64> (*)(Reader&);
 constexpr Measure kMeasures[] = {
-    fastTracker2,
-    impulseTracker,
-    screamTracker3,
-    screamTrackerKit,
-    protrackerStudio,
-    generalDigitalMusic,
-    imagoOrpheus,
-    digiBooster,
-    asylum,
-    dsmiAmf,
-    disorderTracker,
-    soundtrackerPro,
-    extremesTracker,
-    polyTracker,
-    farandole,
-    ultraTracker,
-    multiTracker,
-    oktalyzer,
-    med,
-    statedWhole,
-    packedWhole,
-    unrealPackage,
-    chunked,
-    iceTracker,
-    amigaModule,
-    soundFx,
-    composer669,
-    screamTracker2,
-    cdfmComposer,
+    fastTracker2,        impulseTracker,  screamTracker3,  screamTrackerKit, protrackerStudio,
+    generalDigitalMusic, imagoOrpheus,    digiBooster,     asylum,           dsmiAmf,
+    disorderTracker,     soundtrackerPro, extremesTracker, karlMorton,       polyTracker,
+    farandole,           ultraTracker,    multiTracker,    oktalyzer,        med,
+    statedWhole,         packedWhole,     unrealPackage,   chunked,          iceTracker,
+    amigaModule,         soundFx,         composer669,     screamTracker2,   cdfmComposer,
     soundTracker,
 };
 

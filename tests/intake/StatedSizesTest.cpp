@@ -428,6 +428,15 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
              m += QByteArray("\x04song\0\0\0\0\0\0", 11) + le(0, 2) + le(0, 2) + le(3, 4) + QByteArray("\xff\0\0", 3);
              return withSample(m);
          }},
+        {"Karl Morton's music",
+         [] {
+             QByteArray m = QByteArray("SONG") + le(1108 + 4, 4) + QByteArray("song").leftJustified(32, '\0');
+             for (int i = 0; i < 31; ++i)
+                 m += QByteArray("s").leftJustified(32, '\0') + QByteArray("\0\x40", 2);
+             m += le(0, 2) + le(4, 4) + le(0, 4) + le(4, 4) + zeros(4);
+             return withSample(m + "SMPL" + le(8 + 40 + kSample, 4) + QByteArray("s").leftJustified(32, '\0') + le(0, 4)
+                               + le(kSample, 4));
+         }},
         {"Ice Tracker",
          [] {
              QByteArray m = zeros(20) + zeros(22) + be(kSample / 2, 2) + QByteArray("\0\x40\0\0\0\x01", 6);
