@@ -546,8 +546,11 @@ std::optional<qint64> statedWhole(Reader& in)
 }
 
 // Modules of chunks: DigiBooster Pro ("DBM0", big-endian sizes; its "INFO" counts the samples, "SMPL" holds them),
-// Digitrakker ("DMDL", two-letter ids; "IS" lists the samples, "SA" holds them) and X-Tracker ("DDMF", a header of
-// 66 bytes; "SMPI" lists the samples, "SMPD" holds them). Each chunk states its size: one that runs past the end was
+// Digitrakker ("DMDL", two-letter ids; "IS" lists the samples, "SA" holds them), X-Tracker ("DDMF", a header of
+// 66 bytes; "SMPI" lists the samples, "SMPD" holds them) and Digital Tracker ("D.T.", then the size of the rest of
+// its header, 14 to 256 bytes, and type 0; big-endian sizes; "INST" lists the samples, "DAIT" holds them), and the
+// DSIK modules without a RIFF header ("DSMF", the chunks from 16, the first "SONG" with the count of samples at 38;
+// each "INST" holds one sample). Each chunk states its size: one that runs past the end was
 // cut, and a module that lists samples without the chunk that holds them ends before its sample data.
 std::optional<qint64> chunked(Reader& in)
 {
@@ -558,26 +561,40 @@ std::optional<qint64> chunked(Reader& in)
         bool bigEndian; // of its size
         const char* listing;
         const char* holding;
+        int countAt;       // where in the listing chunk the count of samples is
+        int countSize;     // its bytes
+        quint64 countMask; // the bits of it that count
     };
-    static constexpr std::array<Kind, 3> kKinds{{
-        {"DBM0", 8, 4, true, "INFO", "SMPL"},
-        {"DMDL", 5, 2, false, "IS", "SA"},
-        {"DDMF", 66, 4, false, "SMPI", "SMPD"},
+    static constexpr std::array<Kind, 5> kKinds{{
+        {"DBM0", 8, 4, true, "INFO", "SMPL", 2, 2, 0xFFFF},
+        {"DMDL", 5, 2, false, "IS", "SA", 0, 1, 0xFF},
+        {"DDMF", 66, 4, false, "SMPI", "SMPD", 0, 1, 0xFF},
+        {"D.T.", 8, 4, true, "INST", "DAIT", 0, 2, 0x7FFF},
+        {"DSMF", 16, 4, false, "SONG", "INST", 38, 2, 0xFFFF},
     }};
     const QByteArray tag = in.bytes(0, 4);
     const auto kind = std::find_if(kKinds.begin(), kKinds.end(), [&tag](const Kind& k) { return tag == k.tag; });
     if (kind == kKinds.end())
         return std::nullopt;
+    qint64 at = kind->first;
+    if (tag == "D.T.") {
+        if (in.be(4, 4) < 14 || in.be(4, 4) > 256 || in.be(8, 2) != 0)
+            return std::nullopt;
+        at += qint64(in.be(4, 4));
+    }
+    if (tag == "DSMF" && in.bytes(16, 4) != "SONG")
+        return std::nullopt;
     bool listsSamples = false;
     bool holdsSamples = false;
-    qint64 at = kind->first;
     const int head = kind->idSize + 4;
     for (quint64 n = 0; n < kMostParts && at + head <= in.size(); ++n) {
         const QByteArray id = in.bytes(at, kind->idSize);
         const qint64 size = qint64(kind->bigEndian ? in.be(at + kind->idSize, 4) : in.le(at + kind->idSize, 4));
-        // The sample count: DBM's the second 16-bit value of its "INFO", the others' the first byte of the list.
-        if (id == kind->listing)
-            listsSamples = (kind->bigEndian ? in.be(at + head + 2, 2) : in.u8(at + head)) > 0;
+        if (id == kind->listing) {
+            const qint64 countAt = at + head + kind->countAt;
+            const quint64 count = kind->bigEndian ? in.be(countAt, kind->countSize) : in.le(countAt, kind->countSize);
+            listsSamples = (count & kind->countMask) > 0;
+        }
         holdsSamples = holdsSamples || id == kind->holding;
         at += head + size;
         in.reaches(at);
@@ -816,13 +833,211 @@ std::optional<qint64> unrealPackage(Reader& in)
     return in.reach();
 }
 
+// DSMI's Advanced Module Format: "AMF", the version (1, or 8 to 14) at 3, then the counts of samples, positions
+// and tracks at 36 and, from version 9, the channels (1 to 32; earlier ones have 4 and no such byte). After it
+// the channels' panning (16 bytes, 32 from version 12), from version 13 tempo and speed, for each position (from
+// version 14 its length, 2 bytes) a track number per channel, the sample headers (59 bytes, 65 from version 10;
+// some writers of version 10 kept the short ones: the long ones read from them make no sense), a track map of 2
+// bytes a track naming tracks up to the highest stored, each stored track with a count of 3-byte events (3 bytes
+// more in version 1) and a type, then the data of each sample number the headers name, one after the other.
+std::optional<qint64> dsmiAmf(Reader& in)
+{
+    const int version = in.u8(3);
+    if (in.bytes(0, 3) != "AMF" || version > 14 || (version < 8 && version != 1))
+        return std::nullopt;
+    const int samples = in.u8(36);
+    const int channels = version >= 9 ? in.u8(40) : 4;
+    if (channels < 1 || channels > 32)
+        return std::nullopt;
+    qint64 at = version >= 9 ? 41 : 40;
+    at += version >= 12 ? 32 : version >= 9 ? 16 : 0;
+    at += version >= 13 ? 2 : 0;
+    at += qint64(in.u8(37)) * ((version >= 14 ? 2 : 0) + channels * 2);
+    const auto valid = [&](qint64 header, bool wide) {
+        const quint64 length = wide ? in.le(header + 50, 4) : in.le(header + 50, 2);
+        const quint64 loopStart = wide ? in.le(header + 57, 4) : in.le(header + 55, 2);
+        const quint64 loopEnd = wide ? in.le(header + 61, 4) : in.le(header + 57, 2);
+        return in.u8(header) <= 1 && in.le(header + 46, 4) <= quint64(samples) && length <= 0x100000
+               && in.u8(header + (wide ? 56 : 54)) <= 64 && (!wide || (loopStart <= length && loopEnd <= length));
+    };
+    bool wide = version >= 10;
+    if (version == 10) {
+        for (int i = 0; i < samples && wide; ++i)
+            wide = valid(at + 65 * i, true);
+    }
+    const qint64 headerSize = wide ? 65 : 59;
+    std::array<quint64, 256> lengths{};
+    for (int i = 0; i < samples; ++i) {
+        const qint64 header = at + headerSize * i;
+        if (!valid(header, wide))
+            return std::nullopt;
+        const quint64 index = in.le(header + 46, 4);
+        if (index > 0 && lengths.at(index) == 0)
+            lengths.at(index) = wide ? in.le(header + 50, 4) : in.le(header + 50, 2);
+    }
+    at += headerSize * samples;
+    quint64 tracks = 0;
+    for (quint64 i = 0; i < in.le(38, 2); ++i)
+        tracks = std::max(tracks, in.le(at + 2 * qint64(i), 2));
+    at += 2 * qint64(in.le(38, 2));
+    for (quint64 i = 0; i < tracks && at < in.size(); ++i) {
+        const quint64 events = in.le(at, 2);
+        at += 3 + (events > 0 ? qint64(events) * 3 + (version == 1 ? 3 : 0) : 0);
+    }
+    for (const quint64 length : lengths)
+        at += qint64(length);
+    in.reaches(at);
+    return in.reach();
+}
+
+// Disorder Tracker 2: "PLM\x1A", the size of the header (at least 96) at 4, version 0x10, the channels (1 to 32)
+// at 54, the counts of samples and patterns at 92 and of positions at 94. After the header 4 bytes a position,
+// then the offsets of the patterns and of the samples. Each sample is a header ("PLS\x1A", its size at 4, the
+// length of the data in bytes at 67) and its data right after it, wherever its offset puts it.
+std::optional<qint64> disorderTracker(Reader& in)
+{
+    const qint64 headerSize = in.u8(4);
+    if (in.bytes(0, 4) != "PLM\x1A" || headerSize < 96 || in.u8(5) != 0x10 || in.u8(54) < 1 || in.u8(54) > 32)
+        return std::nullopt;
+    const qint64 offsets = headerSize + 4 * qint64(in.le(94, 2)) + 4 * qint64(in.u8(93));
+    for (int i = 0; i < in.u8(92); ++i) {
+        const qint64 at = qint64(in.le(offsets + 4 * i, 4));
+        if (at == 0)
+            continue;
+        in.reaches(at + 71);
+        if (in.bytes(at, 4) == "PLS\x1A")
+            in.reaches(at + in.u8(at + 4) + qint64(in.le(at + 67, 4)));
+    }
+    return in.reach();
+}
+
+// Soundtracker Pro II: "STP3", the version (0 to 2) at 4, the positions (at most 128) at 6, the pattern length
+// at 7, a timer count (not 0) at 140, 50 MIDI bytes counted at 148, the samples at 200 and the size of a sample's
+// header at 202; a header of 204 bytes. Each sample: its number (not 0), from version 2 its header's size plus 2,
+// the header (a path and a name: 31 and 30 bytes before version 2, each ending in 0 after it and then padded to
+// an even size, between them a byte of flags), whose first 4 bytes give the length in bytes, and from version 1
+// a count of loops of 8 bytes each. Then the patterns: version 0 counts them and stores 4 channels of the pattern
+// length; later ones, up to 128 ending with 0xFFFF, state their number, length and channels. Later ones then
+// hold scripts (a number, ending with 0xFFFF, 2 bytes, a size and that many bytes) and 34 bytes of drum pads.
+// The samples that have a length follow one after the other, by their numbers.
+std::optional<qint64> soundtrackerPro(Reader& in)
+{
+    const quint64 version = in.be(4, 2);
+    const quint64 count = in.be(200, 2);
+    if (in.bytes(0, 4) != "STP3" || version > 2 || in.u8(6) > 128 || in.be(140, 2) == 0 || in.be(148, 2) != 50
+        || count > kMostParts)
+        return std::nullopt;
+    std::array<quint64, 4000> lengths{};
+    qint64 at = 204;
+    const auto string = [&in](qint64 from, int most) {
+        const QByteArray text = in.bytes(from, most);
+        const qsizetype end = text.indexOf('\0');
+        return from + (end < 0 ? most : end + 1);
+    };
+    for (quint64 i = 0; i < count && at < in.size(); ++i) {
+        const quint64 number = in.be(at, 2);
+        if (at + 2 > in.size())
+            break;
+        if (number == 0 || number >= lengths.size())
+            return std::nullopt;
+        at += 2;
+        qint64 size = qint64(in.be(202, 2));
+        if (version == 2) {
+            size = qint64(in.be(at, 4)) - 2;
+            at += 4;
+        }
+        qint64 header = at + 62;
+        if (version == 2) {
+            header = string(string(at, 257) + 1, 31);
+            header += (header - at) % 2;
+        }
+        lengths.at(number) = in.be(header, 4);
+        at += size;
+        if (version >= 1)
+            at += 2 + 8 * qint64(in.be(at, 2));
+    }
+    if (version == 0) {
+        at += 2 + qint64(in.be(at, 2)) * 4 * 4 * in.u8(7);
+    } else {
+        int patterns = 0;
+        for (; patterns < 128 && at < in.size() && in.be(at, 2) != 0xFFFF; ++patterns)
+            at += 6 + 4 * qint64(in.be(at + 2, 2)) * qint64(in.be(at + 4, 2));
+        at += patterns < 128 ? 2 : 0;
+        for (quint64 i = 0; i < kMostParts && at < in.size() && in.be(at, 2) != 0xFFFF; ++i)
+            at += 8 + qint64(in.be(at + 4, 4));
+        at += 2 + 34;
+    }
+    for (const quint64 length : lengths)
+        at += qint64(length);
+    in.reaches(at);
+    return in.reach();
+}
+
+// Extreme's Tracker: "Extreme", version 1.x (its high byte 1 at 8), the channels less one in the low 5 bits at 9,
+// the counts of samples at 10, of patterns at 11 and of positions at 13, and at 16 the size of extra data after
+// the header of 18 bytes. Then sample headers of 17 bytes (the length in samples first, the flags at 16: 0x84 for
+// 16 bits, 0x03 for packed), texts each led by its length (the song's name, the samples', the channels' and the
+// patterns'), a packed song message led by its size (2 bytes), 2 bytes a position, each pattern led by its size
+// (4 bytes), then the samples one after the other: a packed one is led by 9 bytes, its packed size at 4.
+std::optional<qint64> extremesTracker(Reader& in)
+{
+    if (in.bytes(0, 7) != "Extreme" || in.u8(8) != 1)
+        return std::nullopt;
+    const int samples = in.u8(10);
+    const quint64 patterns = in.le(11, 2);
+    const qint64 sampleHeaders = 18 + qint64(in.le(16, 2));
+    qint64 at = sampleHeaders + 17 * samples;
+    const int texts = 1 + samples + (in.u8(9) & 0x1F) + 1 + int(patterns);
+    for (int i = 0; i < texts && at < in.size(); ++i)
+        at += 1 + in.u8(at);
+    at += 2 + qint64(in.le(at, 2));
+    at += 2 * qint64(in.le(13, 2));
+    for (quint64 i = 0; i < patterns && at < in.size(); ++i)
+        at += 4 + qint64(in.le(at, 4));
+    for (int i = 0; i < samples && at <= in.size(); ++i) {
+        const qint64 header = sampleHeaders + 17 * i;
+        const uchar flags = in.u8(header + 16);
+        if (flags & 0x03)
+            at += 9 + qint64(in.le(at + 4, 4));
+        else
+            at += qint64(in.le(header, 4)) * ((flags & 0x84) ? 2 : 1);
+    }
+    in.reaches(at);
+    return in.reach();
+}
+
+// Karl Morton's music: chunks of an id and a size that counts their 8-byte head too, little-endian. The first is
+// "SONG" (at most 256 KiB): a name of 32 bytes ending in 0, 31 sample references of 34 bytes, 2 bytes of 0, the
+// channels (1 to 4) and at 1104 the size of the music, which fills the rest of the chunk. Each "SMPL" that follows
+// holds one sample; a song with none lost them all.
+std::optional<qint64> karlMorton(Reader& in)
+{
+    const quint64 songSize = in.le(4, 4);
+    if (in.bytes(0, 4) != "SONG" || songSize < 1108 || songSize > 0x40000 || songSize - 1108 != in.le(1104, 4)
+        || in.le(1094, 2) != 0 || in.le(1096, 4) < 1 || in.le(1096, 4) > 4 || !in.bytes(8, 32).contains('\0'))
+        return std::nullopt;
+    bool holdsSamples = false;
+    qint64 at = 0;
+    for (quint64 n = 0; n < kMostParts && at + 8 <= in.size(); ++n) {
+        holdsSamples = holdsSamples || in.bytes(at, 4) == "SMPL";
+        at += std::max<qint64>(8, qint64(in.le(at + 4, 4)));
+        in.reaches(at);
+    }
+    if (!holdsSamples)
+        in.reaches(in.size() + kMostParts);
+    return in.reach();
+}
+
 // The module kinds whose headers list their data, in the order they are tried: each answers only for its own.
 using Measure = std::optional<qint64> (*)(Reader&);
 constexpr Measure kMeasures[] = {
-    fastTracker2, impulseTracker, screamTracker3, screamTrackerKit, protrackerStudio, generalDigitalMusic, imagoOrpheus,
-    digiBooster,  asylum,         polyTracker,    farandole,        ultraTracker,     multiTracker,        oktalyzer,
-    med,          statedWhole,    packedWhole,    unrealPackage,    chunked,          iceTracker,          amigaModule,
-    soundFx,      composer669,    screamTracker2, cdfmComposer,     soundTracker,
+    fastTracker2,        impulseTracker,  screamTracker3,  screamTrackerKit, protrackerStudio,
+    generalDigitalMusic, imagoOrpheus,    digiBooster,     asylum,           dsmiAmf,
+    disorderTracker,     soundtrackerPro, extremesTracker, karlMorton,       polyTracker,
+    farandole,           ultraTracker,    multiTracker,    oktalyzer,        med,
+    statedWhole,         packedWhole,     unrealPackage,   chunked,          iceTracker,
+    amigaModule,         soundFx,         composer669,     screamTracker2,   cdfmComposer,
+    soundTracker,
 };
 
 } // namespace

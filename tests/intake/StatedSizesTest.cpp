@@ -369,6 +369,74 @@ TEST(StatedSizes, ModulesEndingBeforeTheirListedSamplesAreCut)
              m += zeros(25) + le(kSample, 4) + zeros(8) + zeros(63 * 37);
              return withSample(m + zeros(2048));
          }},
+        {"DSMI AMF, version 14",
+         [] {
+             QByteArray m = QByteArray("AMF\x0e") + zeros(32) + QByteArray("\x01\x01\x01\x00\x04", 5);
+             m += zeros(32) + QByteArray("\x7d\x06", 2) + le(64, 2) + le(1, 2) + le(1, 2) + le(1, 2) + le(1, 2);
+             m += QByteArray(1, '\1') + zeros(45) + le(1, 4) + le(kSample, 4) + le(8363, 2) + QByteArray(1, '\x40');
+             m += zeros(8) + le(1, 2) + le(1, 2) + QByteArray("\0\x00\x30\x01", 4); // one track of one note
+             return withSample(m);
+         }},
+        {"DSMI AMF, version 8",
+         [] {
+             QByteArray m = QByteArray("AMF\x08") + zeros(32) + QByteArray("\x01\x01\x01\x00", 4);
+             m += le(1, 2) + le(1, 2) + le(1, 2) + le(1, 2);
+             m += QByteArray(1, '\0') + zeros(45) + le(1, 4) + le(kSample, 2) + le(8363, 2) + QByteArray(1, '\x40');
+             m += zeros(4) + le(1, 2) + le(1, 2) + QByteArray("\0\x00\x30\x01", 4);
+             return withSample(m);
+         }},
+        {"Disorder Tracker 2",
+         [] {
+             QByteArray m = QByteArray("PLM\x1a\x60\x10") + zeros(48) + QByteArray("\x04\x00\x40\x40\x7d\x06", 6);
+             m += zeros(32) + QByteArray("\x01\x00", 2) + le(0, 2) + le(100, 4);
+             m += QByteArray("PLS\x1a\x47\x10") + zeros(44) + QByteArray("\x0f\x40\x00", 3) + le(8363, 2);
+             return withSample(m + zeros(12) + le(kSample, 4));
+         }},
+        {"Digital Tracker",
+         [] {
+             QByteArray m = QByteArray("D.T.") + be(14, 4) + be(0, 2) + QByteArray("\xff\x08", 2) + zeros(2);
+             m += be(6, 2) + be(125, 2) + be(0, 4) + "S.Q." + be(8, 4) + be(1, 2) + zeros(2) + be(0, 4);
+             m += "INST" + be(2 + 50, 4) + be(1, 2) + zeros(4) + be(kSample, 4) + zeros(42);
+             return withSample(m + "DAIT" + be(2 + kSample, 4) + be(0, 2));
+         }},
+        {"DSIK without RIFF",
+         [] {
+             QByteArray m = QByteArray("DSMF") + zeros(4) + le(0, 4) + "DSMF" + "SONG" + le(192, 4) + zeros(28);
+             m += le(0x100, 2) + zeros(6) + le(1, 2) + le(1, 2) + le(0, 2) + le(4, 2) + zeros(148);
+             m += "INST" + le(64 + kSample, 4) + zeros(14) + le(0, 2) + zeros(1) + QByteArray(1, '\x40');
+             return withSample(m + le(kSample, 4) + zeros(42));
+         }},
+        {"Soundtracker Pro II, version 0",
+         [] {
+             QByteArray m = QByteArray("STP3") + be(0, 2) + QByteArray("\x01\x40", 2) + zeros(128) + be(6, 2);
+             m += be(0, 2) + be(0x1a00, 2) + be(0, 2) + zeros(4) + be(50, 2) + zeros(50) + be(1, 2) + be(82, 2);
+             m += be(1, 2) + zeros(62) + be(kSample, 4) + QByteArray("\x40\0", 2) + zeros(14);
+             return withSample(m + be(1, 2) + zeros(4 * 4 * 64));
+         }},
+        {"Soundtracker Pro II, version 2",
+         [] {
+             QByteArray m = QByteArray("STP3") + be(2, 2) + QByteArray("\x01\x40", 2) + zeros(128) + be(6, 2);
+             m += be(0, 2) + be(0x1a00, 2) + be(0, 2) + zeros(4) + be(50, 2) + zeros(50) + be(1, 2) + be(0, 2);
+             m += be(1, 2) + be(2 + 26, 4) + QByteArray("a\0\0b\0\0", 6) + be(kSample, 4) + QByteArray("\x40\0", 2);
+             m += zeros(14) + be(0, 2) + be(0, 2) + be(64, 2) + be(4, 2) + zeros(4 * 4 * 64) + be(0xffff, 2);
+             return withSample(m + be(0xffff, 2) + zeros(34));
+         }},
+        {"Extreme's Tracker",
+         [] {
+             QByteArray m = QByteArray("Extreme\x1e\x01\x03\x01", 11) + le(1, 2) + le(1, 2) + zeros(1) + le(0, 2);
+             m += le(kSample, 4) + zeros(8) + QByteArray("\0\0\0\x7f\0", 5);
+             m += QByteArray("\x04song\0\0\0\0\0\0", 11) + le(0, 2) + le(0, 2) + le(3, 4) + QByteArray("\xff\0\0", 3);
+             return withSample(m);
+         }},
+        {"Karl Morton's music",
+         [] {
+             QByteArray m = QByteArray("SONG") + le(1108 + 4, 4) + QByteArray("song").leftJustified(32, '\0');
+             for (int i = 0; i < 31; ++i)
+                 m += QByteArray("s").leftJustified(32, '\0') + QByteArray("\0\x40", 2);
+             m += le(0, 2) + le(4, 4) + le(0, 4) + le(4, 4) + zeros(4);
+             return withSample(m + "SMPL" + le(8 + 40 + kSample, 4) + QByteArray("s").leftJustified(32, '\0') + le(0, 4)
+                               + le(kSample, 4));
+         }},
         {"Ice Tracker",
          [] {
              QByteArray m = zeros(20) + zeros(22) + be(kSample / 2, 2) + QByteArray("\0\x40\0\0\0\x01", 6);
