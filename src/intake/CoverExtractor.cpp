@@ -204,8 +204,9 @@ DecodedCover decodePicture(const QByteArray& bytes, const QByteArray& key)
         const QImage shown = reader.read();
         if (shown.isNull())
             return d;
-        d.rowPicture = shown;
-        d.thumbnail = globalFunctions::ScalePicture(shown, 128, 128);
+        const IntakeCover c = finish(shown, QString());
+        d.rowPicture = c.rowPicture;
+        d.thumbnail = c.thumbnail;
         return d;
     }
     const QImage picture = reader.read();

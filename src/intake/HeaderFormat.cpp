@@ -1,5 +1,7 @@
 #include "intake/HeaderFormat.h"
 
+#include "intake/StatedSizes.h"
+
 #include <QIODevice>
 #include <algorithm>
 #include <cstring>
@@ -19,12 +21,7 @@ constexpr qint64 kChainBytes = 16 * 1024;
 // How many frames must chain for the libraries' MPEG audio test to be sure, at its highest score.
 constexpr int kChainedFrames = 7;
 
-QByteArray bytesAt(QIODevice& file, qint64 at, qint64 size)
-{
-    if (at >= file.size() || !file.seek(at))
-        return {};
-    return file.read(size);
-}
+using StatedSizes::bytesAt;
 
 quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
 quint32 le32(const uchar* p) { return quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0]; }

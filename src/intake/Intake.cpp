@@ -233,7 +233,8 @@ void Intake::runWorker(const std::shared_ptr<Work>& work)
         CueSheet::Sheet tracks;
         IntakeRows::SourceFacts facts;
         const ProbeResult& r = outcome.result;
-        if (outcome.completed && outcome.refusal.isEmpty() && r.inputRead && r.hasAudio()) {
+        // A file given up, or an intake that is ending (and waits for this worker), needs no sheet nor facts.
+        if (!job->cancelled && outcome.completed && outcome.refusal.isEmpty() && r.inputRead && r.hasAudio()) {
             sheet = CueSheet::findSheet(job->path);
             // Decoding a sheet can take long (a legacy code page is weighed against the others): it is done here,
             // whatever the user answers, so that the window never waits for it.

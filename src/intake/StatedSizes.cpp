@@ -21,13 +21,6 @@ quint64 valueAt(const QByteArray& bytes, qsizetype at, int size, bool bigEndian)
     return v;
 }
 
-QByteArray bytesAt(QIODevice& file, qint64 at, qint64 size)
-{
-    if (at < 0 || size <= 0 || !file.seek(at))
-        return {};
-    return file.read(size);
-}
-
 // The head of a RIFF chunk: its id, the size of its body, and the first 4 bytes of the body (a list's type, a
 // stream header's kind), where there are any.
 struct Chunk {
@@ -54,6 +47,7 @@ bool unknownChunkSize(quint32 size)
 bool fixedSizeFormat(quint64 tag) { return tag == 1 || tag == 3 || tag == 6 || tag == 7; }
 
 constexpr int kMaxChunks = 4096;
+constexpr int kMaxVocBlocks = 1 << 20;
 
 // Byte counts and lengths past this are no real file's: a header holding one was not filled in.
 constexpr quint64 kImplausible = quint64(1) << 60;
@@ -207,11 +201,14 @@ StatedLength readCaf(QIODevice& file)
     s.bytes = dataEnd;
     if (!std::isfinite(rate) || rate < 1.0)
         return s;
-    const bool fixedPackets = bytesPerPacket > 0 && framesPerPacket > 0;
-    const qint64 frames = fixedPackets ? qint64(quint64(dataBytes) / bytesPerPacket * framesPerPacket) : playedFrames;
-    if (frames <= 0)
+    // A packet of more than a million frames is no audio a writer makes; the count could only overflow.
+    const bool fixedPackets = bytesPerPacket > 0 && framesPerPacket > 0 && framesPerPacket <= (1u << 20);
+    const quint64 packets = fixedPackets ? quint64(dataBytes) / bytesPerPacket : 0;
+    const qint64 frames = fixedPackets ? qint64(packets * framesPerPacket) : playedFrames;
+    const double micros = double(frames) * 1e6 / rate;
+    if (frames <= 0 || packets >= kImplausible >> 20 || !(micros < 9e18))
         return s;
-    s.micros = qint64(std::llround(double(frames) * 1e6 / rate));
+    s.micros = qint64(std::llround(micros));
     if (fixedPackets)
         return s;
     // The libraries count whole packets, with the frames an encoder put before and after the sound, where the
@@ -280,7 +277,8 @@ StatedLength readVoc(QIODevice& file)
         return s;
     const qint64 fileSize = file.size();
     qint64 at = qint64(valueAt(head, 20, 2, false));
-    while (at < fileSize) {
+    // Writers put a block in every few kilobytes; a walk through a million of them says nothing more.
+    for (int n = 0; n < kMaxVocBlocks && at < fileSize; ++n) {
         const QByteArray block = bytesAt(file, at, 4);
         if (block.isEmpty() || block.at(0) == 0)
             return s;
@@ -314,17 +312,20 @@ StatedLength readDsf(QIODevice& file)
     const QByteArray head = bytesAt(file, 0, 28 + 52 + 12);
     if (head.size() < 28 + 52 + 12 || !head.startsWith("DSD ") || head.mid(28, 4) != "fmt ")
         return s;
-    const qint64 fmtSize = qint64(valueAt(head, 32, 8, false));
+    const quint64 statedFmtSize = valueAt(head, 32, 8, false);
+    if (statedFmtSize < 52 || statedFmtSize > 4096)
+        return s;
+    const qint64 fmtSize = qint64(statedFmtSize);
     const quint64 rate = valueAt(head, 28 + 28, 4, false);
     const quint64 samples = valueAt(head, 28 + 36, 8, false);
     const QByteArray data = bytesAt(file, 28 + fmtSize, 12);
-    if (fmtSize < 52 || fmtSize > 4096 || rate == 0 || samples == 0 || samples >= kImplausible || data.size() < 12
-        || !data.startsWith("data"))
+    if (rate == 0 || samples == 0 || samples >= kImplausible || data.size() < 12 || !data.startsWith("data"))
         return s;
     const quint64 dataSize = valueAt(data, 4, 8, false);
-    if (dataSize < 12 || dataSize >= kImplausible)
+    const double micros = double(samples) * 1e6 / double(rate);
+    if (dataSize < 12 || dataSize >= kImplausible || !(micros < 9e18))
         return s;
-    s.micros = qint64(std::llround(double(samples) * 1e6 / double(rate)));
+    s.micros = qint64(std::llround(micros));
     s.bytes = 28 + fmtSize + qint64(dataSize);
     return s;
 }
@@ -703,6 +704,13 @@ qint64 WaveHeader::statedMicros() const
         return -1;
     const double frames = double(dataBytes / blockAlign);
     return qint64(std::llround(frames * 1e6 / double(sampleRate)));
+}
+
+QByteArray bytesAt(QIODevice& file, qint64 at, qint64 size)
+{
+    if (at < 0 || size <= 0 || at >= file.size() || !file.seek(at))
+        return {};
+    return file.read(size);
 }
 
 bool beginsAsWave(const QByteArray& firstBytes)

@@ -26,6 +26,9 @@ struct WaveHeader {
     qint64 statedMicros() const;
 };
 
+// The size bytes of file from at (fewer where it ends sooner; none where at is not in it).
+QByteArray bytesAt(QIODevice& file, qint64 at, qint64 size);
+
 // True for the first bytes of a WAV file ("RIFF"/"RIFX"/"RF64"/"BW64" with "WAVE"); 12 bytes are enough.
 bool beginsAsWave(const QByteArray& firstBytes);
 

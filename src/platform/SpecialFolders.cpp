@@ -83,7 +83,12 @@ QByteArray startTimeOf(qint64 pid)
     return fields.size() > 19 ? fields.at(19) : QByteArray();
 }
 
-QByteArray bootId() { return readSmallFile(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed(); }
+// Read once: it changes only with the boot.
+QByteArray bootId()
+{
+    static const QByteArray id = readSmallFile(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed();
+    return id;
+}
 
 // When the machine started (seconds since the epoch); 0 when unknown.
 qint64 bootTime()
