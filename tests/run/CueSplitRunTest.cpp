@@ -1,13 +1,15 @@
 // An image and its CUE sheet through the intake and a real conversion: each track comes out cut from the image
 // and tagged with the sheet's values as they stood at the track.
 #include "CaseName.h"
+#include "CueSheetFiles.h"
 #include "RunTestSupport.h"
-
-#include <QStringEncoder>
 
 #include "intake/Intake.h"
 
 namespace {
+
+using CueSheetFiles::inEncoding;
+using CueSheetFiles::kSignInAlbum;
 
 // Twelve seconds of image: a French album written on Windows, with album values changed after the first track
 // and a data track that ends the last audio track.
@@ -99,28 +101,6 @@ const char* kUkrainianCompilation = "REM GENRE Folk\n"
                                     "    TITLE \"Мій рідний край\"\n"
                                     "    PERFORMER \"Софія Ротару\"\n"
                                     "    INDEX 01 00:04:00\n";
-
-// A Western album whose only bytes beyond ASCII are signs: "©" is a letter in the Central European ISO page ("Š"),
-// which must not take the album's name, tags or file names.
-const char* kSignInAlbum = "REM GENRE Electronic\n"
-                           "REM DATE 1977\n"
-                           "REM COMMENT \"Kling Klang © 1977\"\n"
-                           "PERFORMER \"Kraftwerk\"\n"
-                           "TITLE \"Trans Europa Express ©\"\n"
-                           "FILE \"Trans Europa Express.wav\" WAVE\n"
-                           "  TRACK 01 AUDIO\n"
-                           "    TITLE \"Europe Endless\"\n"
-                           "    INDEX 01 00:00:00\n"
-                           "  TRACK 02 AUDIO\n"
-                           "    TITLE \"Showroom Dummies ®\"\n"
-                           "    INDEX 01 00:06:00\n";
-
-QByteArray inEncoding(const char* utf8, const char* encoding)
-{
-    QStringEncoder encoder(encoding);
-    EXPECT_TRUE(encoder.isValid()) << encoding;
-    return encoder.encode(QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
-}
 
 struct Output {
     const char* title;
