@@ -106,7 +106,8 @@ TEST_F(CueSplitWindow, ASheetWithSignsKeepsThemFromTheDropToTheOutputs)
     ScriptedDialogs& dialogs = app.freshDialogs();
     dialogs.askAnswers = {0}; // "Split Audio Tracks"
 
-    // The image dragged from a file manager onto the drop view.
+    // The image dragged from a file manager onto the drop view: the canvas under the pointer takes no drops, so the
+    // events go up to the window, as they do from the window system.
     QMimeData dragged;
     dragged.setUrls({QUrl::fromLocalFile(image)});
     QWidget* dropView = w.CoverPanel()->currentWidget();
