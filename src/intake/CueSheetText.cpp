@@ -670,13 +670,13 @@ Weight weigh(const QString& text, quint64 eastAsian = 0, qsizetype latinTitles =
 
 // --- The readings ------------------------------------------------------------------------------------------------
 
-// The legacy code pages that rippers write, by family, the Windows page before its ISO sibling. A page the detector
-// names outside them is weighed too.
+// The legacy code pages that rippers write, by family, the Windows page before its ISO sibling, KOI8-R before
+// KOI8-U. A page the detector names outside them is weighed too.
 const QByteArray kPages[] = {
-    "WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2",   "WINDOWS-1257", "ISO-8859-13",  "ISO-8859-4",
-    "WINDOWS-1254", "WINDOWS-1251", "KOI8-U",       "IBM866",       "WINDOWS-1253", "ISO-8859-7",
-    "WINDOWS-1255", "ISO-8859-8",   "WINDOWS-1256", "ISO-8859-6",   "WINDOWS-1258", "WINDOWS-874",
-    "SHIFT_JIS",    "EUC-JP",       "GB18030",      "BIG5",         "CP949",        "MACINTOSH",
+    "WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2", "WINDOWS-1257", "ISO-8859-13",  "ISO-8859-4", "WINDOWS-1254",
+    "WINDOWS-1251", "KOI8-R",       "KOI8-U",     "IBM866",       "WINDOWS-1253", "ISO-8859-7", "WINDOWS-1255",
+    "ISO-8859-8",   "WINDOWS-1256", "ISO-8859-6", "WINDOWS-1258", "WINDOWS-874",  "SHIFT_JIS",  "EUC-JP",
+    "GB18030",      "BIG5",         "CP949",      "MACINTOSH",
 };
 
 // The page a detector's name stands for here: pages whose letters another page of the list holds on the same bytes.
@@ -686,8 +686,6 @@ QByteArray pageFor(const QByteArray& name)
         return "WINDOWS-1252";
     if (name == "ISO-8859-9")
         return "WINDOWS-1254";
-    if (name == "KOI8-R")
-        return "KOI8-U";
     if (name == "TIS-620")
         return "WINDOWS-874";
     if (name == "GB2312" || name == "GBK")
@@ -815,8 +813,9 @@ QByteArray weighedLines(const QByteArray& bytes)
 
 // What the odds of a reading weigh beside its letters, in the same bits: stray bytes in a UTF-8 sheet come from an
 // editor that wrote Windows-1252 far more often than from one that wrote another page (1 in 2^16); the page the
-// detector names is right more often than not where the letters cannot tell (2^4 to 1).
-// Mac OS Roman, which the detector never names, is the page of few sheets (1 in 2^8).
+// detector names is right more often than not where the letters cannot tell (2^4 to 1). How seldom rippers write a
+// page (pageRarity) counts for its stray bytes as for a whole sheet in it: a UTF-8 sheet's stray "’" is Windows-1252
+// far more often than a Mac OS Roman "í".
 constexpr int kStraysOutsideWindows1252 = 16;
 constexpr int kDetectorsPage = 4;
 // Where one byte is all a sheet holds beyond ASCII ("Sì" among English titles) and the detector names no page
@@ -827,14 +826,17 @@ constexpr int kMostWritten = 4;
 // sheet's letters tell two pages apart by little (a short title, a name), the page more sheets are written in.
 // Windows' pages are the most written for their scripts; for the Latin script Windows-1252 before the Central
 // European, Turkish and Baltic pages, and each ISO page behind its Windows sibling; the Cyrillic ISO page, which
-// the detector names for short texts, far behind the Windows and KOI8 pages; the old Baltic ISO page behind both
-// later Baltic pages. Mac OS Roman, which the detector never names, is the page of few sheets.
+// the detector names for short texts, far behind the Windows and KOI8 pages; KOI8-U, which puts Ukrainian letters
+// where KOI8-R has box-drawing signs, a little behind KOI8-R, so that a text that fits both is read as Russian; the
+// old Baltic ISO page behind both later Baltic pages. Mac OS Roman, which the detector never names, is the page of
+// few sheets.
 int pageRarity(const QByteArray& page)
 {
     static const QHash<QByteArray, int> rarity = {
-        {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2}, {"ISO-8859-13", 3},
-        {"ISO-8859-4", 6},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},   {"ISO-8859-6", 2}, {"KOI8-U", 2},
-        {"IBM866", 3},       {"EUC-JP", 2},       {"BIG5", 1},         {"MACINTOSH", 8},  {"ISO-8859-5", 4},
+        {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2},
+        {"ISO-8859-13", 3},  {"ISO-8859-4", 6},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},
+        {"ISO-8859-6", 2},   {"KOI8-R", 2},       {"KOI8-U", 3},       {"IBM866", 3},
+        {"EUC-JP", 2},       {"BIG5", 1},         {"MACINTOSH", 8},    {"ISO-8859-5", 4},
     };
     return rarity.value(page, 0);
 }
@@ -911,9 +913,10 @@ Text legacyReading(const QByteArray& bytes)
     const QByteArray named = pageFor(detectedEncoding(weighed));
     QList<QByteArray> order(std::begin(kPages), std::end(kPages));
     // Beside them a page of another script that the detector names; not the other Latin pages (Nordic, Celtic,
-    // DOS, Mac) that it names for short Western texts.
+    // DOS, Mac, the Vietnamese VISCII) that it names for short Western texts.
     if (!named.isEmpty() && named != "UTF-8" && !order.contains(named)
-        && (!isSingleByte(named) || named == "ISO-8859-5") && !named.startsWith("IBM") && !named.startsWith("MAC"))
+        && (!isSingleByte(named) || named == "ISO-8859-5") && !named.startsWith("IBM") && !named.startsWith("MAC")
+        && named != "VISCII")
         order << named;
 
     struct Reading {
@@ -970,8 +973,7 @@ Text legacyReading(const QByteArray& bytes)
             r.weight.cost += kStraysOutsideWindows1252;
         if (r.way == Way::Page && r.page == named)
             r.weight.cost -= kDetectorsPage;
-        if (r.way != Way::Utf8WithStrays)
-            r.weight.cost += pageRarity(r.page) - (oneByte && r.page == "WINDOWS-1252" ? kMostWritten : 0);
+        r.weight.cost += pageRarity(r.page) - (oneByte && r.page == "WINDOWS-1252" ? kMostWritten : 0);
     }
     std::sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
         return a.weight < b.weight || (!(b.weight < a.weight) && a.rank < b.rank);
@@ -1031,6 +1033,25 @@ bool holdsLoneMark(const QString& text)
     return false;
 }
 
+// Whether valid UTF-8 may be a legacy page's bytes that happen to form it: its few characters beyond ASCII (a short
+// title's) include a letter no language of the letter statistics holds ("วน" in Windows-874 as "ǹ", "เกจ" as the
+// Mandaic "ࡨ"). Such a sheet is weighed as one with stray bytes, its UTF-8 reading beside the pages'.
+constexpr qsizetype kFewCharacters = 3;
+bool mayBeLegacy(const QString& text)
+{
+    const LetterModel& model = LetterModel::instance();
+    qsizetype beyondAscii = 0;
+    bool unknownLetter = false;
+    for (const uint c : text.toUcs4()) {
+        if (c < 0x80)
+            continue;
+        if (++beyondAscii > kFewCharacters)
+            return false;
+        unknownLetter = unknownLetter || (QChar::isLetter(c) && model.id(LetterModel::fold(c)) < 0);
+    }
+    return unknownLetter;
+}
+
 // UTF-16 written without a byte-order mark: the keywords, blanks and times of a sheet are ASCII, so every other
 // byte of them is zero, the odd ones in little-endian order, the even ones in big-endian order.
 std::optional<QStringConverter::Encoding> utf16WithoutMark(const QByteArray& bytes)
@@ -1077,7 +1098,7 @@ Text decode(const QByteArray& bytes)
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
-    if (!utf8.hasError() && !holdsLoneMark(text))
+    if (!utf8.hasError() && !holdsLoneMark(text) && !mayBeLegacy(text))
         return {text, QStringLiteral("UTF-8")};
     return legacyReading(bytes);
 }

@@ -934,15 +934,21 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"UkrainianShortTitle", "windows-1251", "Pisni", "EAC", "Дід"},
         ClassCase{"UkrainianNight", "windows-1251", "Pisni", "EAC", "Ніч"},
         ClassCase{"RussianKoi8", "KOI8-R", "Russkie Pesni", "EAC", "Всё"},
+        ClassCase{"ThaiShortTitle", "windows-874", "Hits of the Year", "EAC", "วน"},
+        // A KOI8-R sheet whose box-drawing signs KOI8-U reads as Ukrainian letters ("╓" as "є").
+        ClassCase{"RussianKoi8Sign", "KOI8-R", "Кино ═ Группа крови", "╓ 1988 Мелодия", "Звезда по имени Солнце"},
         // A UTF-8 sheet with a comment typed in Windows-1252 that has more stray bytes than it has letter bytes.
         ClassCase{"PolishUtf8", "UTF-8+windows-1252", "Hity", "Édition spéciale à Genève", "Chłopcy"},
         ClassCase{"NorwegianUtf8", "UTF-8+windows-1252", "Hits", "Déjà été à Zürich", "Himmelblå"},
         ClassCase{"FrenchUtf8", "UTF-8+windows-1252", "Racine", "Señor Niño año", "Ta fête"},
+        ClassCase{"BulgarianUtf8Apostrophe", "UTF-8+windows-1252", "Идиш", "M’diq-Fnideq", "Засегнати пакети: няма"},
         // One title in another language among English titles.
         ClassCase{"ItalianAlone", "windows-1252", "Hits of the Year", "EAC", "Più di te"},
         ClassCase{"ItalianWord", "windows-1252", "Hits of the Year", "EAC", "Sì"},
         ClassCase{"FinnishWord", "windows-1252", "Hits of the Year", "EAC", "Yö"},
         ClassCase{"SwedishLetter", "windows-1252", "Hits of the Year", "EAC", "Å"},
+        ClassCase{"SwedishShortWord", "windows-1252", "Hits of the Year", "EAC", "Nån"},
+        ClassCase{"PolishShortWord", "windows-1250", "Hits of the Year", "EAC", "Żnę"},
         ClassCase{"ChineseAlone", "GB18030", "Hits of the Year", "EAC", "月亮代表我的心"},
         ClassCase{"RussianKoi8Alone", "KOI8-R", "Hits of the Year", "EAC", "Кукушка"}),
     [](const ::testing::TestParamInfo<ClassCase>& info) { return std::string(info.param.name); });
