@@ -210,8 +210,11 @@ private:
     };
     static constexpr quint8 kNoPair = 255;
     static constexpr int kOwnCost = 'Z' - 'A';
-    // What a line costs for being in another language than the rest of the sheet.
-    static constexpr int kChangeOfLanguage = 8;
+    // What a line costs for being in another language than the rest of the sheet: the lines weighed are those with
+    // letters beyond ASCII, which a sheet mostly writes in one language; a wrong page makes a line of another
+    // language of one letter ("baškardi" in an Estonian album as the Icelandic "baðkardi"), so a change costs
+    // more than a rare letter does.
+    static constexpr int kChangeOfLanguage = 20;
 
     LetterModel()
     {

@@ -947,6 +947,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"ItalianWord", "windows-1252", "Hits of the Year", "EAC", "Sì"},
         ClassCase{"FinnishWord", "windows-1252", "Hits of the Year", "EAC", "Yö"},
         ClassCase{"SwedishLetter", "windows-1252", "Hits of the Year", "EAC", "Å"},
+        ClassCase{"EstonianWord", "ISO-8859-13", "Tõnis Mägi ja sõbrad", "Pärnu 1984", "Maršalli laul"},
         ClassCase{"SwedishShortWord", "windows-1252", "Hits of the Year", "EAC", "Nån"},
         ClassCase{"PolishShortWord", "windows-1250", "Hits of the Year", "EAC", "Żnę"},
         ClassCase{"ChineseAlone", "GB18030", "Hits of the Year", "EAC", "月亮代表我的心"},
