@@ -495,7 +495,8 @@ bool isApostrophe(char32_t c) { return c == 0x2019 || c == 0x2018 || c == 0x2BC 
 // The cost of the seams of a text: the places where its letters break off as no writer breaks them, which a reading
 // in the wrong page makes of a stray byte or two among Latin letters. A change of script between two letters of a
 // word ("X漷歊", "行Langer"); a sign beyond ASCII between two letters of a word ("Queensr’che", "Xâr═c"); a lone
-// letter of one script between words of another ("Animation เ afficher"); a capital beyond ASCII after a small
+// letter of one script between words of another ("Animation เ afficher"); a fraction that clings to a word
+// ("Litraa¾"); a capital beyond ASCII after a small
 // letter of its word ("NameŠŠ"), or among capitals that a small letter follows ("ŠŠLanger"). The learned statistics
 // see each character beside its neighbour only, and there a rare letter of the right page may cost more than a
 // common letter or sign of a wrong one. Every reading's weight counts its seams here.
@@ -509,9 +510,18 @@ qint64 seamsIn(const QList<uint>& text)
     // Just before: how many capitals in a row, one of them beyond ASCII; a small letter.
     int capitals = 0;
     bool capitalBeyondAscii = false, small = false;
-    for (const char32_t c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
         // ASCII, most of a sheet, without the Unicode tables.
         const bool ascii = c < 0x80;
+        if (!ascii && QChar::decompositionTag(c) == QChar::Fraction) {
+            // A fraction that clings to a word ("Litraa¾" for "Litraaž"): no writer puts one there.
+            if (i > 0 && QChar::isLetter(text[i - 1]))
+                seams += kSeam;
+            signInWord = inWord;
+            apostrophe = false;
+            continue;
+        }
         const bool upper = ascii ? c >= 'A' && c <= 'Z' : QChar::isUpper(c);
         const bool lower = ascii ? c >= 'a' && c <= 'z' : QChar::isLower(c);
         const bool letter = ascii ? upper || lower : QChar::isLetter(c);
@@ -569,11 +579,14 @@ qint64 seamsIn(const QList<uint>& text)
 
 // Whether the character at i is a sign beyond ASCII (no letter, digit, mark or blank, nor one no text holds) that
 // stands apart from words ("Express ©", "± 5"), or a quotation mark that opens or closes one ("«Title»"). A sign
-// that clings to a word's letters ("niż" as "ni¿", "Spomaľ" as "Spoma╣") is weighed as the language weighs it.
+// that clings to a word's letters ("niż" as "ni¿", "Spomaľ" as "Spoma╣") is weighed as the language weighs it, and
+// so are the signs of the East Asian pages, their punctuation, squared units and full-width forms, which their
+// languages' texts hold as often as they write them and a wrong two-byte page makes of a title ("序" in Big5 as the
+// squared "㎸" of the Korean page).
 bool isLooseSign(const QList<uint>& text, qsizetype i)
 {
     const char32_t c = text[i];
-    if (c < 0xA0 || isBroken(c) || QChar::isLetterOrNumber(c) || QChar::isSpace(c) || QChar::isMark(c))
+    if (c < 0xA0 || c >= 0x3000 || isBroken(c) || QChar::isLetterOrNumber(c) || QChar::isSpace(c) || QChar::isMark(c))
         return false;
     const QChar::Category category = QChar::category(c);
     if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote)
@@ -828,30 +841,37 @@ constexpr int kMostWritten = 4;
 // How much seldomer rippers write a page than the one they write most for its script, in the same bits: where a
 // sheet's letters tell two pages apart by little (a short title, a name), the page more sheets are written in.
 // Windows' pages are the most written for their scripts; for the Latin script Windows-1252 before the Central
-// European, Turkish and Baltic pages, and each ISO page behind its Windows sibling; the Cyrillic ISO page, which
-// the detector names for short texts, far behind the Windows and KOI8 pages; KOI8-U, which puts Ukrainian letters
+// European, Turkish and Baltic pages, and each ISO page behind its Windows sibling; the Cyrillic and Arabic ISO
+// pages, which the detector names for short texts of other scripts too ("Еня" in KOI8-R, "ää"), far behind the
+// Windows and KOI8 pages; KOI8-U, which puts Ukrainian letters
 // where KOI8-R has box-drawing signs, a little behind KOI8-R, so that a text that fits both is read as Russian; the
-// old Baltic ISO page behind both later Baltic pages. Mac OS Roman, which the detector never names, is the page of
-// few sheets.
+// old Baltic ISO page behind both later Baltic pages; EUC-JP, a Unix page, behind the Shift_JIS that Windows rippers
+// write. Mac OS Roman, which the detector never names, is the page of few sheets.
 int pageRarity(const QByteArray& page)
 {
     static const QHash<QByteArray, int> rarity = {
         {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2},
         {"ISO-8859-13", 3},  {"ISO-8859-4", 6},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},
-        {"ISO-8859-6", 2},   {"KOI8-R", 2},       {"KOI8-U", 3},       {"IBM866", 3},
-        {"EUC-JP", 2},       {"BIG5", 1},         {"MACINTOSH", 8},    {"ISO-8859-5", 4},
+        {"ISO-8859-6", 5},   {"KOI8-R", 2},       {"KOI8-U", 3},       {"IBM866", 3},
+        {"EUC-JP", 4},       {"BIG5", 1},         {"MACINTOSH", 8},    {"ISO-8859-5", 6},
     };
     return rarity.value(page, 0);
 }
 
 // The languages whose East Asian characters a page of two-byte characters writes: a ripper writes Japanese in a
 // Japanese page, Korean in a Korean one; the characters that its bytes give in another page are weighed in that
-// page's languages ("夢" in EUC-JP is "檀" in GB18030, a character Japanese writes as well). 0 for other pages.
+// page's languages ("夢" in EUC-JP is "檀" in GB18030, a character Japanese writes as well). A Japanese page's
+// characters are weighed in Chinese too, whose texts hold many kanji that the Japanese ones lack; EUC-JP lays out
+// its bytes as the Korean EUC page does, so that every Korean title reads as kanji in it ("외딴곳" as "須享員"), and
+// traditional Chinese, which writes the most Han characters, would weigh those lightly: its kanji are weighed in
+// Japanese and simplified Chinese only. 0 for other pages.
 quint64 pageLanguages(const QByteArray& page)
 {
     const LetterModel& model = LetterModel::instance();
-    if (page == "SHIFT_JIS" || page == "EUC-JP")
+    if (page == "SHIFT_JIS")
         return model.languagesNamed({"ja", "zh_CN", "zh_TW"});
+    if (page == "EUC-JP")
+        return model.languagesNamed({"ja", "zh_CN"});
     if (page == "GB18030")
         return model.languagesNamed({"zh_CN", "zh_TW"});
     if (page == "BIG5")
