@@ -838,22 +838,22 @@ constexpr int kDetectorsPage = 4;
 // rippers write, the page rippers write most is as likely as the letters tell another (2^4 to 1).
 constexpr int kMostWritten = 4;
 
-// How much seldomer rippers write a page than the one they write most for its script, in the same bits: where a
-// sheet's letters tell two pages apart by little (a short title, a name), the page more sheets are written in.
-// Windows' pages are the most written for their scripts; for the Latin script Windows-1252 before the Central
-// European, Turkish and Baltic pages, and each ISO page behind its Windows sibling; the Cyrillic and Arabic ISO
-// pages, which the detector names for short texts of other scripts too ("Еня" in KOI8-R, "ää"), far behind the
-// Windows and KOI8 pages; KOI8-U, which puts Ukrainian letters
-// where KOI8-R has box-drawing signs, a little behind KOI8-R, so that a text that fits both is read as Russian; the
-// old Baltic ISO page behind both later Baltic pages; EUC-JP, a Unix page, behind the Shift_JIS that Windows rippers
-// write. Mac OS Roman, which the detector never names, is the page of few sheets.
+// How much seldomer rippers write a page than the one they write most for its script, in the same bits: where a sheet's
+// letters tell two pages apart by little (a short title, a name), the page more sheets are written in. Windows' pages
+// are the most written for their scripts; for the Latin script Windows-1252 before the Central European, Turkish,
+// Baltic and Vietnamese pages, and each ISO page behind its Windows sibling; the Cyrillic and Arabic ISO pages, which
+// the detector names for short texts of other scripts too ("Еня" in KOI8-R, "ää"), far behind the Windows and KOI8
+// pages; KOI8-U, which puts Ukrainian letters where KOI8-R has box-drawing signs, a little behind KOI8-R, so that a
+// text that fits both is read as Russian; the old Baltic ISO page behind both later Baltic pages; EUC-JP, a Unix page,
+// behind the Shift_JIS that Windows rippers write. Mac OS Roman, which the detector never names, is the page of few
+// sheets.
 int pageRarity(const QByteArray& page)
 {
     static const QHash<QByteArray, int> rarity = {
-        {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2},
-        {"ISO-8859-13", 3},  {"ISO-8859-4", 6},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},
-        {"ISO-8859-6", 5},   {"KOI8-R", 2},       {"KOI8-U", 3},       {"IBM866", 3},
-        {"EUC-JP", 4},       {"BIG5", 1},         {"MACINTOSH", 8},    {"ISO-8859-5", 6},
+        {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1258", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2},
+        {"ISO-8859-13", 3},  {"ISO-8859-4", 6},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},   {"ISO-8859-6", 5},
+        {"KOI8-R", 2},       {"KOI8-U", 3},       {"IBM866", 3},       {"EUC-JP", 4},       {"BIG5", 1},
+        {"MACINTOSH", 8},    {"ISO-8859-5", 6},
     };
     return rarity.value(page, 0);
 }
