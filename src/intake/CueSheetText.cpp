@@ -461,6 +461,8 @@ struct Weight {
     bool operator<(const Weight& o) const { return broken != o.broken ? broken < o.broken : cost < o.cost; }
 };
 
+constexpr int kHan = QChar::Script_Han;
+
 // The script a letter is written in, as words keep to one: the East Asian scripts, which words mix, as one; 0 for
 // letters of every script (the Japanese prolonged sound mark, combining marks).
 int scriptOfLetter(char32_t c)
@@ -495,7 +497,8 @@ bool isApostrophe(char32_t c) { return c == 0x2019 || c == 0x2018 || c == 0x2BC 
 // The cost of the seams of a text: the places where its letters break off as no writer breaks them, which a reading
 // in the wrong page makes of a stray byte or two among Latin letters. A change of script between two letters of a
 // word ("X漷歊", "行Langer"); a sign beyond ASCII between two letters of a word ("Queensr’che", "Xâr═c"); a lone
-// letter of one script between words of another ("Animation เ afficher"); a fraction that clings to a word
+// letter of one script between words of another, or before or after them ("Animation เ afficher", "ہ droite"; not
+// a Han character, which is a word of its own in its languages); a fraction that clings to a word
 // ("Litraa¾"); a capital beyond ASCII after a small
 // letter of its word ("NameŠŠ"), or among capitals that a small letter follows ("ŠŠLanger"). The learned statistics
 // see each character beside its neighbour only, and there a rare letter of the right page may cost more than a
@@ -505,6 +508,7 @@ qint64 seamsIn(const QList<uint>& text)
     qint64 seams = 0;
     int script = 0, before = 0; // of the run of letters the last letter is in, of the run before that
     qsizetype runLength = 0;
+    bool runStartsWord = false; // the run began a word
     // Since the last letter: no blank; a sign beyond ASCII; that sign an apostrophe.
     bool inWord = false, signInWord = false, apostrophe = false;
     // Just before: how many capitals in a row, one of them beyond ASCII; a small letter.
@@ -565,15 +569,18 @@ qint64 seamsIn(const QList<uint>& text)
         } else {
             if (inWord)
                 seams += kSeam;
-            else if (runLength == 1 && before == own)
-                seams += kSeam; // a letter alone between words of another script
+            else if (runLength == 1 && (before == own || (before == 0 && runStartsWord && script != kHan)))
+                seams += kSeam; // a letter alone between words of another script, or before them ("ہ droite")
             before = script;
             script = own;
             runLength = 1;
+            runStartsWord = !inWord;
         }
         inWord = true;
         signInWord = apostrophe = false;
     }
+    if (runLength == 1 && runStartsWord && before != 0 && script != kHan)
+        seams += kSeam; // a letter alone after words of another script ("Animation เ")
     return seams;
 }
 
@@ -597,7 +604,8 @@ bool isLooseSign(const QList<uint>& text, qsizetype i)
 
 // The cost of the capitals beyond ASCII that stand alone as a word, not as an initial ("Express Š" for
 // "Express ©"): no language writes a word of one such capital, and a wrong page makes one of a sign. A text of that
-// capital alone is a name of one letter ("Å", "Ø"), which titles are.
+// capital alone is a name of one letter ("Å", "Ø"), which titles are; and a text that begins with one before a word
+// in small letters begins with a word of one letter that its language writes ("À la claire fontaine", "Ó mar").
 qint64 loneCapitalsIn(const QList<uint>& text)
 {
     qint64 cost = 0;
@@ -606,7 +614,8 @@ qint64 loneCapitalsIn(const QList<uint>& text)
     const auto letterAt = [&](qsizetype k) { return k >= 0 && k < text.size() && QChar::isLetter(text[k]); };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] >= 0x80 && QChar::isUpper(text[i]) && !letterAt(i - 1) && !letterAt(i + 1)
-            && (i + 1 == text.size() || text[i + 1] != '.'))
+            && (i + 1 == text.size() || text[i + 1] != '.')
+            && !(i == 0 && text[1] == ' ' && text.size() > 2 && QChar::isLower(text[2])))
             cost += kSeam;
     }
     return cost;
@@ -717,6 +726,22 @@ bool isSingleByte(const QByteArray& page)
            || page == "MACINTOSH";
 }
 
+bool isLatinPage(const QByteArray& page)
+{
+    static const QSet<QByteArray> latin = {"WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2",
+                                           "WINDOWS-1257", "ISO-8859-13",  "ISO-8859-4",
+                                           "WINDOWS-1254", "WINDOWS-1258", "MACINTOSH"};
+    return latin.contains(page);
+}
+
+// Whether a text holds a letter beyond ASCII. A page of another script than Latin is written for its letters: its
+// reading of a sheet that gives none, only signs ("└ droite" for "À droite" in the Russian DOS page), costs as much
+// as a seam.
+bool holdsLetterBeyondAscii(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); });
+}
+
 // Whether the UTF-8 sequence of n bytes at i reads as a combining mark: no text starts a word with one, and the
 // bytes of two Cyrillic letters in Windows-1251 or KOI8 often form one ("Мі" as U+0333).
 bool isCombiningMark(const QByteArray& bytes, qsizetype i, int n)
@@ -777,6 +802,30 @@ bool holdsUtf8Letters(const QByteArray& bytes)
         i += qMax(n, 1);
     }
     return false;
+}
+
+// How many words of a sheet hold both a UTF-8 letter beyond ASCII and a stray byte: an editor writes a whole line
+// in one encoding, so a word that is half UTF-8 is a legacy word whose bytes happen to form a UTF-8 letter
+// ("Маяро-Ріо-Кларо" in Windows-1251 as "Маяро-го-Кларо"). A word ends at a blank or a double quote.
+qsizetype halfUtf8Words(const QByteArray& bytes)
+{
+    qsizetype words = 0;
+    bool utf8 = false, stray = false, afterKept = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar b = uchar(bytes.at(i));
+        if (b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '"') {
+            words += utf8 && stray;
+            utf8 = stray = afterKept = false;
+            ++i;
+            continue;
+        }
+        const int n = keptUtf8At(bytes, i, afterKept);
+        utf8 = utf8 || n > 1;
+        stray = stray || n == 0;
+        afterKept = n > 0 && (b >= 0x80 || QChar::isLetter(b));
+        i += qMax(n, 1);
+    }
+    return words + (utf8 && stray);
 }
 
 // A sheet in a page of two-byte characters with some lines typed in another, such as a comment added in a Western
@@ -981,6 +1030,7 @@ Text legacyReading(const QByteArray& bytes)
     }
     const bool oneByte = std::count_if(weighed.cbegin(), weighed.cend(), [](char b) { return uchar(b) >= 0x80; }) == 1
                          && std::find(std::begin(kPages), std::end(kPages), named) == std::end(kPages);
+    const qsizetype halfUtf8 = utf8Letters ? halfUtf8Words(weighed) : 0;
     // Only the readings with the fewest characters no text holds are weighed on their letters.
     qsizetype fewestBroken = -1;
     for (const Reading& r : std::as_const(readings))
@@ -992,8 +1042,10 @@ Text legacyReading(const QByteArray& bytes)
             continue;
         }
         r.weight = weigh(texts[k], pageLanguages(r.page), latinTitles);
-        if (r.way == Way::Utf8WithStrays && r.page != "WINDOWS-1252")
-            r.weight.cost += kStraysOutsideWindows1252;
+        if (r.way == Way::Page && !isLatinPage(r.page) && !holdsLetterBeyondAscii(texts[k]))
+            r.weight.cost += kSeam;
+        if (r.way == Way::Utf8WithStrays)
+            r.weight.cost += kSeam * halfUtf8 + (r.page != "WINDOWS-1252" ? kStraysOutsideWindows1252 : 0);
         if (r.way == Way::Page && r.page == named)
             r.weight.cost -= kDetectorsPage;
         r.weight.cost += pageRarity(r.page) - (oneByte && r.page == "WINDOWS-1252" ? kMostWritten : 0);

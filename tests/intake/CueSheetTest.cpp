@@ -948,6 +948,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One title in another language among English titles.
         ClassCase{"ItalianAlone", "windows-1252", "Hits of the Year", "EAC", "Più di te"},
         ClassCase{"ItalianWord", "windows-1252", "Hits of the Year", "EAC", "Sì"},
+        ClassCase{"FrenchLoneLetter", "windows-1252", "Hits of the Year", "EAC", "À droite"},
         ClassCase{"FinnishWord", "windows-1252", "Hits of the Year", "EAC", "Yö"},
         ClassCase{"SwedishLetter", "windows-1252", "Hits of the Year", "EAC", "Å"},
         ClassCase{"EstonianWord", "ISO-8859-13", "Tõnis Mägi ja sõbrad", "Pärnu 1984", "Maršalli laul"},
