@@ -977,8 +977,8 @@ QString readAs(const QByteArray& bytes, const QByteArray& page, Way way)
 
 // Bytes that are not valid UTF-8: the reading, among the pages rippers write (and the one the detector names), that
 // is least far from text in the learned statistics, weighed on a spread of the sheet's lines beyond ASCII. On equal
-// weights the detector's page wins, then the order of kPages. A reading must read the whole sheet without characters
-// no text holds where another does.
+// weights the order of kPages, the page most written first: the detector's page has its weight already. A reading
+// must read the whole sheet without characters no text holds where another does.
 Text legacyReading(const QByteArray& bytes)
 {
     const QByteArray weighed = weighedLines(bytes);
@@ -995,15 +995,13 @@ Text legacyReading(const QByteArray& bytes)
         QByteArray page;
         Way way;
         Weight weight;
-        int rank;
     };
     QList<Reading> readings;
     QStringList texts;
     const bool utf8Letters = holdsUtf8Letters(bytes);
     const auto consider = [&](const QByteArray& page, Way way) {
         texts << readAs(weighed, page, way);
-        const int rank = int(readings.size()) + (page == named ? 0 : 1000);
-        readings.append({page, way, {brokenIn(texts.constLast()), 0, {}}, rank});
+        readings.append({page, way, {brokenIn(texts.constLast()), 0, {}}});
         return readings.constLast().weight.broken;
     };
     for (const QByteArray& page : std::as_const(order)) {
@@ -1050,9 +1048,8 @@ Text legacyReading(const QByteArray& bytes)
             r.weight.cost -= kDetectorsPage;
         r.weight.cost += pageRarity(r.page) - (oneByte && r.page == "WINDOWS-1252" ? kMostWritten : 0);
     }
-    std::sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
-        return a.weight < b.weight || (!(b.weight < a.weight) && a.rank < b.rank);
-    });
+    std::stable_sort(readings.begin(), readings.end(),
+                     [](const Reading& a, const Reading& b) { return a.weight < b.weight; });
 
     // The best reading that reads the whole sheet cleanly; else the one with the fewest characters no text holds.
     // Control bytes (a NUL after each CR of a sheet saved by a broken editor) read as themselves in every page: a
