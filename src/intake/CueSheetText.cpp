@@ -494,15 +494,14 @@ constexpr int kApostropheSeam = kSeam / 2;
 
 bool isApostrophe(char32_t c) { return c == 0x2019 || c == 0x2018 || c == 0x2BC || c == 0xB4; }
 
-// The cost of the seams of a text: the places where its letters break off as no writer breaks them, which a reading
-// in the wrong page makes of a stray byte or two among Latin letters. A change of script between two letters of a
-// word ("X漷歊", "行Langer"); a sign beyond ASCII between two letters of a word ("Queensr’che", "Xâr═c"); a lone
-// letter of one script between words of another, or before or after them ("Animation เ afficher", "ہ droite"; not
-// a Han character, which is a word of its own in its languages); a fraction that clings to a word
-// ("Litraa¾"); a capital beyond ASCII after a small
-// letter of its word ("NameŠŠ"), or among capitals that a small letter follows ("ŠŠLanger"). The learned statistics
-// see each character beside its neighbour only, and there a rare letter of the right page may cost more than a
-// common letter or sign of a wrong one. Every reading's weight counts its seams here.
+// The cost of the seams of a text: the places where its letters break off as no writer breaks them, which a reading in
+// the wrong page makes of a stray byte or two among Latin letters. A change of script between two letters of a word
+// ("X漷歊", "行Langer"); a sign beyond ASCII between two letters of a word ("Queensr’che", "Xâr═c"); a lone letter of one
+// script between words of another, or before or after them ("Animation เ afficher", "ہ droite"; not a Han character,
+// which is a word of its own in its languages); a fraction that clings to a word ("Litraa¾"); a capital beyond ASCII
+// after a small letter of its word ("NameŠŠ"), or among capitals that a small letter follows ("ŠŠLanger"). The learned
+// statistics see each character beside its neighbour only, and there a rare letter of the right page may cost more than
+// a common letter or sign of a wrong one. Every reading's weight counts its seams here.
 qint64 seamsIn(const QList<uint>& text)
 {
     qint64 seams = 0;
@@ -726,6 +725,7 @@ bool isSingleByte(const QByteArray& page)
            || page == "MACINTOSH";
 }
 
+// Whether a page of kPages is one of the Latin script.
 bool isLatinPage(const QByteArray& page)
 {
     static const QSet<QByteArray> latin = {"WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2",
@@ -1114,9 +1114,12 @@ bool mayBeLegacy(const QString& text)
     const LetterModel& model = LetterModel::instance();
     qsizetype beyondAscii = 0;
     bool unknownLetter = false;
-    for (const uint c : text.toUcs4()) {
-        if (c < 0x80)
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() < 0x80)
             continue;
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
         if (++beyondAscii > kFewCharacters)
             return false;
         unknownLetter = unknownLetter || (QChar::isLetter(c) && model.id(LetterModel::fold(c)) < 0);
