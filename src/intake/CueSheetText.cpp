@@ -210,8 +210,11 @@ private:
     };
     static constexpr quint8 kNoPair = 255;
     static constexpr int kOwnCost = 'Z' - 'A';
-    // What a line costs for being in another language than the rest of the sheet.
-    static constexpr int kChangeOfLanguage = 8;
+    // What a line costs for being in another language than the rest of the sheet: the lines weighed are those with
+    // letters beyond ASCII, which a sheet mostly writes in one language; a wrong page makes a line of another
+    // language of one letter ("baškardi" in an Estonian album as the Icelandic "baðkardi"), so a change costs
+    // more than a rare letter does.
+    static constexpr int kChangeOfLanguage = 20;
 
     LetterModel()
     {
@@ -458,6 +461,8 @@ struct Weight {
     bool operator<(const Weight& o) const { return broken != o.broken ? broken < o.broken : cost < o.cost; }
 };
 
+constexpr int kHan = QChar::Script_Han;
+
 // The script a letter is written in, as words keep to one: the East Asian scripts, which words mix, as one; 0 for
 // letters of every script (the Japanese prolonged sound mark, combining marks).
 int scriptOfLetter(char32_t c)
@@ -489,26 +494,37 @@ constexpr int kApostropheSeam = kSeam / 2;
 
 bool isApostrophe(char32_t c) { return c == 0x2019 || c == 0x2018 || c == 0x2BC || c == 0xB4; }
 
-// The cost of the seams of a text: the places where its letters break off as no writer breaks them, which a reading
-// in the wrong page makes of a stray byte or two among Latin letters. A change of script between two letters of a
-// word ("X漷歊", "行Langer"); a sign beyond ASCII between two letters of a word ("Queensr’che", "Xâr═c"); a lone
-// letter of one script between words of another ("Animation เ afficher"); a capital beyond ASCII after a small
-// letter of its word ("NameŠŠ"), or among capitals that a small letter follows ("ŠŠLanger"). The learned statistics
-// see each character beside its neighbour only, and there a rare letter of the right page may cost more than a
-// common letter or sign of a wrong one. Every reading's weight counts its seams here.
+// The cost of the seams of a text: the places where its letters break off as no writer breaks them, which a reading in
+// the wrong page makes of a stray byte or two among Latin letters. A change of script between two letters of a word
+// ("X漷歊", "行Langer"); a sign beyond ASCII between two letters of a word ("Queensr’che", "Xâr═c"); a lone letter of one
+// script between words of another, or before or after them ("Animation เ afficher", "ہ droite"; not a Han character,
+// which is a word of its own in its languages); a fraction that clings to a word ("Litraa¾"); a capital beyond ASCII
+// after a small letter of its word ("NameŠŠ"), or among capitals that a small letter follows ("ŠŠLanger"). The learned
+// statistics see each character beside its neighbour only, and there a rare letter of the right page may cost more than
+// a common letter or sign of a wrong one. Every reading's weight counts its seams here.
 qint64 seamsIn(const QList<uint>& text)
 {
     qint64 seams = 0;
     int script = 0, before = 0; // of the run of letters the last letter is in, of the run before that
     qsizetype runLength = 0;
+    bool runStartsWord = false; // the run began a word
     // Since the last letter: no blank; a sign beyond ASCII; that sign an apostrophe.
     bool inWord = false, signInWord = false, apostrophe = false;
     // Just before: how many capitals in a row, one of them beyond ASCII; a small letter.
     int capitals = 0;
     bool capitalBeyondAscii = false, small = false;
-    for (const char32_t c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
         // ASCII, most of a sheet, without the Unicode tables.
         const bool ascii = c < 0x80;
+        if (!ascii && QChar::decompositionTag(c) == QChar::Fraction) {
+            // A fraction that clings to a word ("Litraa¾" for "Litraaž"): no writer puts one there.
+            if (i > 0 && QChar::isLetter(text[i - 1]))
+                seams += kSeam;
+            signInWord = inWord;
+            apostrophe = false;
+            continue;
+        }
         const bool upper = ascii ? c >= 'A' && c <= 'Z' : QChar::isUpper(c);
         const bool lower = ascii ? c >= 'a' && c <= 'z' : QChar::isLower(c);
         const bool letter = ascii ? upper || lower : QChar::isLetter(c);
@@ -552,25 +568,31 @@ qint64 seamsIn(const QList<uint>& text)
         } else {
             if (inWord)
                 seams += kSeam;
-            else if (runLength == 1 && before == own)
-                seams += kSeam; // a letter alone between words of another script
+            else if (runLength == 1 && (before == own || (before == 0 && runStartsWord && script != kHan)))
+                seams += kSeam; // a letter alone between words of another script, or before them ("ہ droite")
             before = script;
             script = own;
             runLength = 1;
+            runStartsWord = !inWord;
         }
         inWord = true;
         signInWord = apostrophe = false;
     }
+    if (runLength == 1 && runStartsWord && before != 0 && script != kHan)
+        seams += kSeam; // a letter alone after words of another script ("Animation เ")
     return seams;
 }
 
 // Whether the character at i is a sign beyond ASCII (no letter, digit, mark or blank, nor one no text holds) that
 // stands apart from words ("Express ©", "± 5"), or a quotation mark that opens or closes one ("«Title»"). A sign
-// that clings to a word's letters ("niż" as "ni¿", "Spomaľ" as "Spoma╣") is weighed as the language weighs it.
+// that clings to a word's letters ("niż" as "ni¿", "Spomaľ" as "Spoma╣") is weighed as the language weighs it, and
+// so are the signs of the East Asian pages, their punctuation, squared units and full-width forms, which their
+// languages' texts hold as often as they write them and a wrong two-byte page makes of a title ("序" in Big5 as the
+// squared "㎸" of the Korean page).
 bool isLooseSign(const QList<uint>& text, qsizetype i)
 {
     const char32_t c = text[i];
-    if (c < 0xA0 || isBroken(c) || QChar::isLetterOrNumber(c) || QChar::isSpace(c) || QChar::isMark(c))
+    if (c < 0xA0 || c >= 0x3000 || isBroken(c) || QChar::isLetterOrNumber(c) || QChar::isSpace(c) || QChar::isMark(c))
         return false;
     const QChar::Category category = QChar::category(c);
     if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote)
@@ -581,7 +603,8 @@ bool isLooseSign(const QList<uint>& text, qsizetype i)
 
 // The cost of the capitals beyond ASCII that stand alone as a word, not as an initial ("Express Š" for
 // "Express ©"): no language writes a word of one such capital, and a wrong page makes one of a sign. A text of that
-// capital alone is a name of one letter ("Å", "Ø"), which titles are.
+// capital alone is a name of one letter ("Å", "Ø"), which titles are; and a text that begins with one before a word
+// in small letters begins with a word of one letter that its language writes ("À la claire fontaine", "Ó mar").
 qint64 loneCapitalsIn(const QList<uint>& text)
 {
     qint64 cost = 0;
@@ -590,7 +613,8 @@ qint64 loneCapitalsIn(const QList<uint>& text)
     const auto letterAt = [&](qsizetype k) { return k >= 0 && k < text.size() && QChar::isLetter(text[k]); };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] >= 0x80 && QChar::isUpper(text[i]) && !letterAt(i - 1) && !letterAt(i + 1)
-            && (i + 1 == text.size() || text[i + 1] != '.'))
+            && (i + 1 == text.size() || text[i + 1] != '.')
+            && !(i == 0 && text[1] == ' ' && text.size() > 2 && QChar::isLower(text[2])))
             cost += kSeam;
     }
     return cost;
@@ -670,13 +694,13 @@ Weight weigh(const QString& text, quint64 eastAsian = 0, qsizetype latinTitles =
 
 // --- The readings ------------------------------------------------------------------------------------------------
 
-// The legacy code pages that rippers write, by family, the Windows page before its ISO sibling. A page the detector
-// names outside them is weighed too.
+// The legacy code pages that rippers write, by family, the Windows page before its ISO sibling, KOI8-R before
+// KOI8-U. A page the detector names outside them is weighed too.
 const QByteArray kPages[] = {
-    "WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2",   "WINDOWS-1257", "ISO-8859-13",  "ISO-8859-4",
-    "WINDOWS-1254", "WINDOWS-1251", "KOI8-U",       "IBM866",       "WINDOWS-1253", "ISO-8859-7",
-    "WINDOWS-1255", "ISO-8859-8",   "WINDOWS-1256", "ISO-8859-6",   "WINDOWS-1258", "WINDOWS-874",
-    "SHIFT_JIS",    "EUC-JP",       "GB18030",      "BIG5",         "CP949",        "MACINTOSH",
+    "WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2", "WINDOWS-1257", "ISO-8859-13",  "ISO-8859-4", "WINDOWS-1254",
+    "WINDOWS-1251", "KOI8-R",       "KOI8-U",     "IBM866",       "WINDOWS-1253", "ISO-8859-7", "WINDOWS-1255",
+    "ISO-8859-8",   "WINDOWS-1256", "ISO-8859-6", "WINDOWS-1258", "WINDOWS-874",  "SHIFT_JIS",  "EUC-JP",
+    "GB18030",      "BIG5",         "CP949",      "MACINTOSH",
 };
 
 // The page a detector's name stands for here: pages whose letters another page of the list holds on the same bytes.
@@ -686,8 +710,6 @@ QByteArray pageFor(const QByteArray& name)
         return "WINDOWS-1252";
     if (name == "ISO-8859-9")
         return "WINDOWS-1254";
-    if (name == "KOI8-R")
-        return "KOI8-U";
     if (name == "TIS-620")
         return "WINDOWS-874";
     if (name == "GB2312" || name == "GBK")
@@ -701,6 +723,23 @@ bool isSingleByte(const QByteArray& page)
 {
     return page.startsWith("WINDOWS-") || page.startsWith("ISO-8859-") || page.startsWith("KOI8-") || page == "IBM866"
            || page == "MACINTOSH";
+}
+
+// Whether a page of kPages is one of the Latin script.
+bool isLatinPage(const QByteArray& page)
+{
+    static const QSet<QByteArray> latin = {"WINDOWS-1252", "WINDOWS-1250", "ISO-8859-2",
+                                           "WINDOWS-1257", "ISO-8859-13",  "ISO-8859-4",
+                                           "WINDOWS-1254", "WINDOWS-1258", "MACINTOSH"};
+    return latin.contains(page);
+}
+
+// Whether a text holds a letter beyond ASCII. A page of another script than Latin is written for its letters: its
+// reading of a sheet that gives none, only signs ("└ droite" for "À droite" in the Russian DOS page), costs as much
+// as a seam.
+bool holdsLetterBeyondAscii(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); });
 }
 
 // Whether the UTF-8 sequence of n bytes at i reads as a combining mark: no text starts a word with one, and the
@@ -765,6 +804,30 @@ bool holdsUtf8Letters(const QByteArray& bytes)
     return false;
 }
 
+// How many words of a sheet hold both a UTF-8 letter beyond ASCII and a stray byte: an editor writes a whole line
+// in one encoding, so a word that is half UTF-8 is a legacy word whose bytes happen to form a UTF-8 letter
+// ("Маяро-Ріо-Кларо" in Windows-1251 as "Маяро-го-Кларо"). A word ends at a blank or a double quote.
+qsizetype halfUtf8Words(const QByteArray& bytes)
+{
+    qsizetype words = 0;
+    bool utf8 = false, stray = false, afterKept = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar b = uchar(bytes.at(i));
+        if (b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '"') {
+            words += utf8 && stray;
+            utf8 = stray = afterKept = false;
+            ++i;
+            continue;
+        }
+        const int n = keptUtf8At(bytes, i, afterKept);
+        utf8 = utf8 || n > 1;
+        stray = stray || n == 0;
+        afterKept = n > 0 && (b >= 0x80 || QChar::isLetter(b));
+        i += qMax(n, 1);
+    }
+    return words + (utf8 && stray);
+}
+
 // A sheet in a page of two-byte characters with some lines typed in another, such as a comment added in a Western
 // editor: the lines the page reads cleanly in it, the others in Windows-1252.
 QString linesWithStrays(const QByteArray& bytes, const QByteArray& page)
@@ -815,38 +878,49 @@ QByteArray weighedLines(const QByteArray& bytes)
 
 // What the odds of a reading weigh beside its letters, in the same bits: stray bytes in a UTF-8 sheet come from an
 // editor that wrote Windows-1252 far more often than from one that wrote another page (1 in 2^16); the page the
-// detector names is right more often than not where the letters cannot tell (2^4 to 1).
-// Mac OS Roman, which the detector never names, is the page of few sheets (1 in 2^8).
+// detector names is right more often than not where the letters cannot tell (2^4 to 1). How seldom rippers write a
+// page (pageRarity) counts for its stray bytes as for a whole sheet in it: a UTF-8 sheet's stray "’" is Windows-1252
+// far more often than a Mac OS Roman "í".
 constexpr int kStraysOutsideWindows1252 = 16;
 constexpr int kDetectorsPage = 4;
 // Where one byte is all a sheet holds beyond ASCII ("Sì" among English titles) and the detector names no page
 // rippers write, the page rippers write most is as likely as the letters tell another (2^4 to 1).
 constexpr int kMostWritten = 4;
 
-// How much seldomer rippers write a page than the one they write most for its script, in the same bits: where a
-// sheet's letters tell two pages apart by little (a short title, a name), the page more sheets are written in.
-// Windows' pages are the most written for their scripts; for the Latin script Windows-1252 before the Central
-// European, Turkish and Baltic pages, and each ISO page behind its Windows sibling; the Cyrillic ISO page, which
-// the detector names for short texts, far behind the Windows and KOI8 pages; the old Baltic ISO page behind both
-// later Baltic pages. Mac OS Roman, which the detector never names, is the page of few sheets.
+// How much seldomer rippers write a page than the one they write most for its script, in the same bits: where a sheet's
+// letters tell two pages apart by little (a short title, a name), the page more sheets are written in. Windows' pages
+// are the most written for their scripts; for the Latin script Windows-1252 before the Central European, Turkish,
+// Baltic and Vietnamese pages, and each ISO page behind its Windows sibling; the Cyrillic and Arabic ISO pages, which
+// the detector names for short texts of other scripts too ("Еня" in KOI8-R, "ää"), far behind the Windows and KOI8
+// pages; KOI8-U, which puts Ukrainian letters where KOI8-R has box-drawing signs, a little behind KOI8-R, so that a
+// text that fits both is read as Russian; the old Baltic ISO page behind both later Baltic pages; EUC-JP, a Unix page,
+// behind the Shift_JIS that Windows rippers write. Mac OS Roman, which the detector never names, is the page of few
+// sheets.
 int pageRarity(const QByteArray& page)
 {
     static const QHash<QByteArray, int> rarity = {
-        {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2}, {"ISO-8859-13", 3},
-        {"ISO-8859-4", 6},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},   {"ISO-8859-6", 2}, {"KOI8-U", 2},
-        {"IBM866", 3},       {"EUC-JP", 2},       {"BIG5", 1},         {"MACINTOSH", 8},  {"ISO-8859-5", 4},
+        {"WINDOWS-1250", 1}, {"WINDOWS-1254", 2}, {"WINDOWS-1258", 2}, {"WINDOWS-1257", 2}, {"ISO-8859-2", 2},
+        {"ISO-8859-13", 3},  {"ISO-8859-4", 6},   {"ISO-8859-7", 2},   {"ISO-8859-8", 2},   {"ISO-8859-6", 5},
+        {"KOI8-R", 2},       {"KOI8-U", 3},       {"IBM866", 3},       {"EUC-JP", 4},       {"BIG5", 1},
+        {"MACINTOSH", 8},    {"ISO-8859-5", 6},
     };
     return rarity.value(page, 0);
 }
 
 // The languages whose East Asian characters a page of two-byte characters writes: a ripper writes Japanese in a
 // Japanese page, Korean in a Korean one; the characters that its bytes give in another page are weighed in that
-// page's languages ("夢" in EUC-JP is "檀" in GB18030, a character Japanese writes as well). 0 for other pages.
+// page's languages ("夢" in EUC-JP is "檀" in GB18030, a character Japanese writes as well). A Japanese page's
+// characters are weighed in Chinese too, whose texts hold many kanji that the Japanese ones lack; EUC-JP lays out
+// its bytes as the Korean EUC page does, so that every Korean title reads as kanji in it ("외딴곳" as "須享員"), and
+// traditional Chinese, which writes the most Han characters, would weigh those lightly: its kanji are weighed in
+// Japanese and simplified Chinese only. 0 for other pages.
 quint64 pageLanguages(const QByteArray& page)
 {
     const LetterModel& model = LetterModel::instance();
-    if (page == "SHIFT_JIS" || page == "EUC-JP")
+    if (page == "SHIFT_JIS")
         return model.languagesNamed({"ja", "zh_CN", "zh_TW"});
+    if (page == "EUC-JP")
+        return model.languagesNamed({"ja", "zh_CN"});
     if (page == "GB18030")
         return model.languagesNamed({"zh_CN", "zh_TW"});
     if (page == "BIG5")
@@ -903,32 +977,31 @@ QString readAs(const QByteArray& bytes, const QByteArray& page, Way way)
 
 // Bytes that are not valid UTF-8: the reading, among the pages rippers write (and the one the detector names), that
 // is least far from text in the learned statistics, weighed on a spread of the sheet's lines beyond ASCII. On equal
-// weights the detector's page wins, then the order of kPages. A reading must read the whole sheet without characters
-// no text holds where another does.
+// weights the order of kPages, the page most written first: the detector's page has its weight already. A reading
+// must read the whole sheet without characters no text holds where another does.
 Text legacyReading(const QByteArray& bytes)
 {
     const QByteArray weighed = weighedLines(bytes);
     const QByteArray named = pageFor(detectedEncoding(weighed));
     QList<QByteArray> order(std::begin(kPages), std::end(kPages));
     // Beside them a page of another script that the detector names; not the other Latin pages (Nordic, Celtic,
-    // DOS, Mac) that it names for short Western texts.
+    // DOS, Mac, the Vietnamese VISCII) that it names for short Western texts.
     if (!named.isEmpty() && named != "UTF-8" && !order.contains(named)
-        && (!isSingleByte(named) || named == "ISO-8859-5") && !named.startsWith("IBM") && !named.startsWith("MAC"))
+        && (!isSingleByte(named) || named == "ISO-8859-5") && !named.startsWith("IBM") && !named.startsWith("MAC")
+        && named != "VISCII")
         order << named;
 
     struct Reading {
         QByteArray page;
         Way way;
         Weight weight;
-        int rank;
     };
     QList<Reading> readings;
     QStringList texts;
     const bool utf8Letters = holdsUtf8Letters(bytes);
     const auto consider = [&](const QByteArray& page, Way way) {
         texts << readAs(weighed, page, way);
-        const int rank = int(readings.size()) + (page == named ? 0 : 1000);
-        readings.append({page, way, {brokenIn(texts.constLast()), 0, {}}, rank});
+        readings.append({page, way, {brokenIn(texts.constLast()), 0, {}}});
         return readings.constLast().weight.broken;
     };
     for (const QByteArray& page : std::as_const(order)) {
@@ -955,6 +1028,7 @@ Text legacyReading(const QByteArray& bytes)
     }
     const bool oneByte = std::count_if(weighed.cbegin(), weighed.cend(), [](char b) { return uchar(b) >= 0x80; }) == 1
                          && std::find(std::begin(kPages), std::end(kPages), named) == std::end(kPages);
+    const qsizetype halfUtf8 = utf8Letters ? halfUtf8Words(weighed) : 0;
     // Only the readings with the fewest characters no text holds are weighed on their letters.
     qsizetype fewestBroken = -1;
     for (const Reading& r : std::as_const(readings))
@@ -966,16 +1040,16 @@ Text legacyReading(const QByteArray& bytes)
             continue;
         }
         r.weight = weigh(texts[k], pageLanguages(r.page), latinTitles);
-        if (r.way == Way::Utf8WithStrays && r.page != "WINDOWS-1252")
-            r.weight.cost += kStraysOutsideWindows1252;
+        if (r.way == Way::Page && !isLatinPage(r.page) && !holdsLetterBeyondAscii(texts[k]))
+            r.weight.cost += kSeam;
+        if (r.way == Way::Utf8WithStrays)
+            r.weight.cost += kSeam * halfUtf8 + (r.page != "WINDOWS-1252" ? kStraysOutsideWindows1252 : 0);
         if (r.way == Way::Page && r.page == named)
             r.weight.cost -= kDetectorsPage;
-        if (r.way != Way::Utf8WithStrays)
-            r.weight.cost += pageRarity(r.page) - (oneByte && r.page == "WINDOWS-1252" ? kMostWritten : 0);
+        r.weight.cost += pageRarity(r.page) - (oneByte && r.page == "WINDOWS-1252" ? kMostWritten : 0);
     }
-    std::sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
-        return a.weight < b.weight || (!(b.weight < a.weight) && a.rank < b.rank);
-    });
+    std::stable_sort(readings.begin(), readings.end(),
+                     [](const Reading& a, const Reading& b) { return a.weight < b.weight; });
 
     // The best reading that reads the whole sheet cleanly; else the one with the fewest characters no text holds.
     // Control bytes (a NUL after each CR of a sheet saved by a broken editor) read as themselves in every page: a
@@ -1031,6 +1105,28 @@ bool holdsLoneMark(const QString& text)
     return false;
 }
 
+// Whether valid UTF-8 may be a legacy page's bytes that happen to form it: its few characters beyond ASCII (a short
+// title's) include a letter no language of the letter statistics holds ("วน" in Windows-874 as "ǹ", "เกจ" as the
+// Mandaic "ࡨ"). Such a sheet is weighed as one with stray bytes, its UTF-8 reading beside the pages'.
+constexpr qsizetype kFewCharacters = 3;
+bool mayBeLegacy(const QString& text)
+{
+    const LetterModel& model = LetterModel::instance();
+    qsizetype beyondAscii = 0;
+    bool unknownLetter = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() < 0x80)
+            continue;
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        if (++beyondAscii > kFewCharacters)
+            return false;
+        unknownLetter = unknownLetter || (QChar::isLetter(c) && model.id(LetterModel::fold(c)) < 0);
+    }
+    return unknownLetter;
+}
+
 // UTF-16 written without a byte-order mark: the keywords, blanks and times of a sheet are ASCII, so every other
 // byte of them is zero, the odd ones in little-endian order, the even ones in big-endian order.
 std::optional<QStringConverter::Encoding> utf16WithoutMark(const QByteArray& bytes)
@@ -1077,7 +1173,7 @@ Text decode(const QByteArray& bytes)
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
-    if (!utf8.hasError() && !holdsLoneMark(text))
+    if (!utf8.hasError() && !holdsLoneMark(text) && !mayBeLegacy(text))
         return {text, QStringLiteral("UTF-8")};
     return legacyReading(bytes);
 }

@@ -360,6 +360,8 @@ inline const Record kKukushka = {"Кино", "Кукушка", {{"Кукушка
 inline const Record kTatu = {"Тату", "Я сошла с ума", {{"Я сошла с ума"}, {"Нас не догонят"}}};
 inline const Record kLyube = {"Любэ", "Комбат", {{"Комбат"}, {"Конь"}}};
 inline const Record kAria = {"Ария", "Штиль", {{"Штиль"}, {"Беспечный ангел"}}};
+// A place name whose Windows-1251 bytes "Рі" happen to form the UTF-8 letter "г".
+inline const Record kMayaro = {"Маяро-Ріо-Кларо", "кекчі", {{"Некоректне вирівнювання адреси"}, {"Оновлено"}}};
 inline const Record kUtekai = {
     "Various Artists", "Indie Nineties", {{"Common People", "Pulp"}, {"Утекай", "Мумий Тролль"}, {"Song 2", "Blur"}}};
 inline const Record kVoina = {"Various Artists",
@@ -709,6 +711,7 @@ inline QList<Case> cases()
         {"Cyrillic_Single_Koi8r_Lyube", "Cyrillic", "Single", koi8r, kLyube},
         {"Cyrillic_Single_Ibm866_Lyube", "Cyrillic", "Single", ibm866, kLyube},
         {"Cyrillic_Single_Windows1251_Aria", "Cyrillic", "Single", w1251, kAria},
+        {"Cyrillic_Single_Windows1251_Mayaro", "Cyrillic", "Single", w1251, kMayaro},
         {"Cyrillic_Single_Koi8r_Aria", "Cyrillic", "Single", koi8r, kAria},
         {"Cyrillic_Single_Ibm866_Aria", "Cyrillic", "Single", ibm866, kAria},
         {"Cyrillic_Compilation_Windows1251_Voina", "Cyrillic", "Compilation", w1251, kVoina},

@@ -928,22 +928,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Signs in a Western sheet, which the Central European ISO page reads as letters ("Š", "ą", "Ť").
         ClassCase{"SignInAlbum", "windows-1252", "Trans Europa Express ©", "EAC", "Europe Endless"},
         ClassCase{"SignInComment", "windows-1252", "Definitely Maybe", "Creation Records © 2004", "Supersonic"},
+        ClassCase{"LetterNotFraction", "ISO-8859-4", "Pärnu ööd", "EAC", "Litraaž"},
         ClassCase{"SignsBesideSharedLetters", "windows-1252", "Für Elise «Bagatelle» ±", "Aufnahme 1959 ®",
                   "Mondscheinsonate"},
         // A short legacy title whose bytes happen to form UTF-8.
         ClassCase{"UkrainianShortTitle", "windows-1251", "Pisni", "EAC", "Дід"},
         ClassCase{"UkrainianNight", "windows-1251", "Pisni", "EAC", "Ніч"},
         ClassCase{"RussianKoi8", "KOI8-R", "Russkie Pesni", "EAC", "Всё"},
+        ClassCase{"ThaiShortTitle", "windows-874", "Hits of the Year", "EAC", "วน"},
+        ClassCase{"RussianKoi8ShortTitle", "KOI8-R", "Hits of the Year", "EAC", "Бус"},
+        ClassCase{"ChineseShortTitle", "Big5", "Hits of the Year", "EAC", "序"},
+        // A KOI8-R sheet whose box-drawing signs KOI8-U reads as Ukrainian letters ("╓" as "є").
+        ClassCase{"RussianKoi8Sign", "KOI8-R", "Кино ═ Группа крови", "╓ 1988 Мелодия", "Звезда по имени Солнце"},
         // A UTF-8 sheet with a comment typed in Windows-1252 that has more stray bytes than it has letter bytes.
         ClassCase{"PolishUtf8", "UTF-8+windows-1252", "Hity", "Édition spéciale à Genève", "Chłopcy"},
         ClassCase{"NorwegianUtf8", "UTF-8+windows-1252", "Hits", "Déjà été à Zürich", "Himmelblå"},
         ClassCase{"FrenchUtf8", "UTF-8+windows-1252", "Racine", "Señor Niño año", "Ta fête"},
+        ClassCase{"BulgarianUtf8Apostrophe", "UTF-8+windows-1252", "Идиш", "M’diq-Fnideq", "Засегнати пакети: няма"},
         // One title in another language among English titles.
         ClassCase{"ItalianAlone", "windows-1252", "Hits of the Year", "EAC", "Più di te"},
         ClassCase{"ItalianWord", "windows-1252", "Hits of the Year", "EAC", "Sì"},
+        ClassCase{"FrenchLoneLetter", "windows-1252", "Hits of the Year", "EAC", "À droite"},
         ClassCase{"FinnishWord", "windows-1252", "Hits of the Year", "EAC", "Yö"},
         ClassCase{"SwedishLetter", "windows-1252", "Hits of the Year", "EAC", "Å"},
+        ClassCase{"EstonianWord", "ISO-8859-13", "Tõnis Mägi ja sõbrad", "Pärnu 1984", "Maršalli laul"},
+        ClassCase{"SwedishShortWord", "windows-1252", "Hits of the Year", "EAC", "Nån"},
+        ClassCase{"PolishShortWord", "windows-1250", "Hits of the Year", "EAC", "Żnę"},
         ClassCase{"ChineseAlone", "GB18030", "Hits of the Year", "EAC", "月亮代表我的心"},
+        ClassCase{"KoreanAlone", "EUC-KR", "Hits of the Year", "EAC", "외딴곳"},
         ClassCase{"RussianKoi8Alone", "KOI8-R", "Hits of the Year", "EAC", "Кукушка"}),
     [](const ::testing::TestParamInfo<ClassCase>& info) { return std::string(info.param.name); });
 
