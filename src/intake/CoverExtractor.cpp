@@ -97,17 +97,12 @@ struct DecodedCover {
     QImage rowPicture, thumbnail; // null: the bytes hold no picture
 };
 
-// A digest of a picture's bytes that costs little next to reading them: Qt's hash of bytes with this run's seed,
-// and the length.
-QByteArray quickKey(const QByteArray& bytes)
+// What a picture is known by: its digest and its length.
+QByteArray quickKey(const PictureBytes& picture)
 {
-    const quint64 values[2] = {quint64(qHashBits(bytes.constData(), size_t(bytes.size()), qGlobalQHashSeed())),
-                               quint64(bytes.size())};
+    const quint64 values[2] = {quint64(picture.hash), quint64(picture.bytes.size())};
     return QByteArray(reinterpret_cast<const char*>(values), sizeof values);
 }
-
-// The bytes, kept past the caller's own: they may be a view into a buffer the caller holds (AvProbe::Report).
-QByteArray ownCopy(const QByteArray& bytes) { return QByteArray(bytes.constData(), bytes.size()); }
 
 class DecodedCovers {
 public:
@@ -118,15 +113,17 @@ public:
     // make what is missing: the decoded picture when out->key is empty, and the file (and then to hand the picture
     // to done()). *key is empty where even the cryptographic digest names another picture: the caller then makes
     // its cover alone and shares nothing.
-    bool find(const QByteArray& bytes, QByteArray* key, DecodedCover* out, QString* file)
+    bool find(const PictureBytes& picture, QByteArray* key, DecodedCover* out, QString* file)
     {
-        *key = quickKey(bytes);
+        const QByteArray& bytes = picture.bytes;
+        *key = quickKey(picture);
         bool strong = false;
         QMutexLocker lock(&m_mutex);
         for (;;) {
             const DecodedCover* kept = lookUp(*key);
             const auto making = m_decoding.constFind(*key);
-            if ((kept && kept->bytes != bytes) || (!kept && making != m_decoding.constEnd() && *making != bytes)) {
+            if ((kept && !PictureBytes::same(kept->bytes, bytes))
+                || (!kept && making != m_decoding.constEnd() && !PictureBytes::same(*making, bytes))) {
                 if (strong) {
                     key->clear();
                     return false;
@@ -144,7 +141,7 @@ public:
                     return true;
             }
             if (making == m_decoding.constEnd()) {
-                m_decoding.insert(*key, ownCopy(bytes));
+                m_decoding.insert(*key, PictureBytes::owned(bytes));
                 return false;
             }
             m_decoded.wait(&m_mutex);
@@ -189,7 +186,7 @@ DecodedCover decodePicture(const QByteArray& bytes, const QByteArray& key)
 {
     DecodedCover d;
     d.key = key;
-    d.bytes = ownCopy(bytes);
+    d.bytes = PictureBytes::owned(bytes);
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
@@ -244,12 +241,15 @@ QString writeCover(const QByteArray& bytes)
 }
 } // namespace
 
-IntakeCover CoverExtractor::fromPicture(const QByteArray& bytes)
+IntakeCover CoverExtractor::fromPicture(const QByteArray& bytes) { return fromPicture(PictureBytes::of(bytes)); }
+
+IntakeCover CoverExtractor::fromPicture(const PictureBytes& picture)
 {
+    const QByteArray& bytes = picture.bytes;
     QByteArray key;
     DecodedCover decoded;
     QString file;
-    if (!decodedCovers().find(bytes, &key, &decoded, &file)) {
+    if (!decodedCovers().find(picture, &key, &decoded, &file)) {
         if (decoded.key.isEmpty())
             decoded = decodePicture(bytes, key);
         if (!decoded.rowPicture.isNull()) {

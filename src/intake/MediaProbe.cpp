@@ -79,7 +79,7 @@ MediaProbe::Outcome MediaProbe::run(const QString& mediaPath, bool takeCover, Av
     // At most one cover per file, and only for a file that can become a row.
     if (takeCover && r.hasAudio() && r.coverAvailable && r.isEncrypted.isEmpty()) {
         if (!report.picture.isEmpty())
-            o.cover = CoverExtractor::fromPicture(report.picture);
+            o.cover = CoverExtractor::fromPicture(PictureBytes{report.picture, report.pictureHash});
         else
             o.coverNeedsFrame = report.videoWithoutPicture;
     }
