@@ -108,12 +108,18 @@ class DecodedCovers {
 public:
     static constexpr int kKept = 16;
 
+    enum Found {
+        Made,    // *out and *file hold the cover
+        ToMake,  // this worker is to make what is missing
+        Pending, // another worker is making it, and the caller would not wait
+    };
+
     // The decoded picture of bytes and its file (held for the caller; empty for bytes that hold no picture),
-    // waiting while another worker makes them; *key: what the picture is known by. False when this worker is to
-    // make what is missing: the decoded picture when out->key is empty, and the file (and then to hand the picture
+    // waiting while another worker makes them (unless wait is false); *key: what the picture is known by. ToMake:
+    // this worker is to make the decoded picture when out->key is empty, and the file (and then to hand the picture
     // to done()). *key is empty where even the cryptographic digest names another picture: the caller then makes
     // its cover alone and shares nothing.
-    bool find(const PictureBytes& picture, QByteArray* key, DecodedCover* out, QString* file)
+    Found find(const PictureBytes& picture, bool wait, QByteArray* key, DecodedCover* out, QString* file)
     {
         const QByteArray& bytes = picture.bytes;
         *key = quickKey(picture);
@@ -126,7 +132,7 @@ public:
                 || (!kept && making != m_decoding.constEnd() && !PictureBytes::same(*making, bytes))) {
                 if (strong) {
                     key->clear();
-                    return false;
+                    return ToMake;
                 }
                 strong = true;
                 *key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
@@ -135,17 +141,30 @@ public:
             if (kept) {
                 *out = *kept;
                 if (out->rowPicture.isNull())
-                    return true;
+                    return Made;
                 *file = TemporaryCovers::holdShared(*key);
                 if (!file->isEmpty())
-                    return true;
+                    return Made;
             }
             if (making == m_decoding.constEnd()) {
                 m_decoding.insert(*key, PictureBytes::owned(bytes));
-                return false;
+                return ToMake;
+            }
+            if (!wait) {
+                *out = {};
+                return Pending;
             }
             m_decoded.wait(&m_mutex);
         }
+    }
+
+    // Whether another worker is making the cover of these bytes now.
+    bool beingMade(const PictureBytes& picture)
+    {
+        const QByteArray key = quickKey(picture);
+        QMutexLocker lock(&m_mutex);
+        const auto making = m_decoding.constFind(key);
+        return making != m_decoding.constEnd() && PictureBytes::same(*making, picture.bytes);
     }
 
     void done(const DecodedCover& cover)
@@ -243,13 +262,20 @@ QString writeCover(const QByteArray& bytes)
 
 IntakeCover CoverExtractor::fromPicture(const QByteArray& bytes) { return fromPicture(PictureBytes::of(bytes)); }
 
-IntakeCover CoverExtractor::fromPicture(const PictureBytes& picture)
+IntakeCover CoverExtractor::fromPicture(const PictureBytes& picture) { return fromPicture(picture, nullptr); }
+
+bool CoverExtractor::beingMade(const PictureBytes& picture) { return decodedCovers().beingMade(picture); }
+
+IntakeCover CoverExtractor::fromPicture(const PictureBytes& picture, bool* pending)
 {
     const QByteArray& bytes = picture.bytes;
     QByteArray key;
     DecodedCover decoded;
     QString file;
-    if (!decodedCovers().find(picture, &key, &decoded, &file)) {
+    const DecodedCovers::Found found = decodedCovers().find(picture, !pending, &key, &decoded, &file);
+    if (pending)
+        *pending = found == DecodedCovers::Pending;
+    if (found == DecodedCovers::ToMake) {
         if (decoded.key.isEmpty())
             decoded = decodePicture(bytes, key);
         if (!decoded.rowPicture.isNull()) {

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <cstring>
 #include <tuple>
@@ -518,6 +520,47 @@ TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndSharesOneFile)
     // Bytes that hold no picture give no cover, as often as they are met.
     EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());
     EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());
+}
+
+// While one worker makes a picture's cover, another that would not wait gets no cover and hears that it is
+// pending, at once; once it is made, the same picture gives the maker's cover, file and pictures.
+TEST_F(ProbeComparison, ACoverBeingMadeIsPendingForWhoWouldNotWait)
+{
+    // A large picture that is no JPEG: slow to decode and to store as one.
+    QImage picture(3000, 3000, QImage::Format_RGB32);
+    quint32 seed = 99;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = (seed = seed * 1664525u + 1013904223u);
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    const PictureBytes png = PictureBytes::of(bytes);
+    EXPECT_FALSE(CoverExtractor::beingMade(png));
+    QFuture<IntakeCover> maker = QtConcurrent::run([png] { return CoverExtractor::fromPicture(png); });
+    while (!CoverExtractor::beingMade(png) && !maker.isFinished())
+        QThread::yieldCurrentThread();
+    bool pending = false;
+    const IntakeCover early = CoverExtractor::fromPicture(png, &pending);
+    ASSERT_FALSE(maker.isFinished()) << "the picture was made before it could be met while being made";
+    EXPECT_TRUE(pending);
+    EXPECT_TRUE(early.file.isEmpty());
+    EXPECT_TRUE(early.rowPicture.isNull());
+    const IntakeCover made = maker.result();
+    ASSERT_FALSE(made.file.isEmpty());
+    EXPECT_FALSE(CoverExtractor::beingMade(png));
+    const IntakeCover later = CoverExtractor::fromPicture(png, &pending);
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(later.file, made.file);
+    EXPECT_EQ(later.thumbnail.cacheKey(), made.thumbnail.cacheKey());
+    TemporaryCovers::discard(later.file);
+    TemporaryCovers::discard(made.file);
+    EXPECT_FALSE(QFile::exists(made.file));
 }
 
 // A huge file is read only as far as a probe's limits allow, and what it holds meanwhile stays small: a file of
