@@ -567,7 +567,7 @@ struct Probing {
     BlockFile file; // the file's own header and trailer, read beside the libraries (see StatedSizes)
     Stop stop;
     Input input;
-    bool examined = false; // the streams were examined within the reading a probe may do
+    bool examined = false;                // the streams were examined within the reading a probe may do
     PictureParameters::Pictures pictures; // the attached pictures, from the examination to the description
 
     AVFormatContext* context() const { return input.context; }

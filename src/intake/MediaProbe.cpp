@@ -94,8 +94,7 @@ MediaProbe::Outcome MediaProbe::run(const QString& mediaPath, bool takeCover, Av
             // The report's bytes may be the libraries' own, which go with it.
             if (pending)
                 o.coverPending = {PictureBytes::owned(picture.bytes), picture.hash};
-        }
-        else
+        } else
             o.coverNeedsFrame = report.videoWithoutPicture;
     }
     if (cancel && cancel->load()) {

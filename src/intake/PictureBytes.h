@@ -11,10 +11,7 @@ struct PictureBytes {
     QByteArray bytes;
     size_t hash = 0;
 
-    static size_t hashOf(const char* data, qsizetype size)
-    {
-        return qHashBits(data, size_t(size), qGlobalQHashSeed());
-    }
+    static size_t hashOf(const char* data, qsizetype size) { return qHashBits(data, size_t(size), qGlobalQHashSeed()); }
     static PictureBytes of(const QByteArray& bytes) { return {bytes, hashOf(bytes.constData(), bytes.size())}; }
 
     // Equal bytes: one buffer, or the same bytes in two.

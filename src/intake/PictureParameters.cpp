@@ -42,8 +42,7 @@ public:
         QMutexLocker lock(&m_mutex);
         for (const Known& k : std::as_const(m_known)) {
             if (k.picture.hash == before.picture.hash && sameStatement(k, before)
-                && PictureBytes::same(k.picture.bytes.constData(), k.picture.bytes.size(), data,
-                                      st->attached_pic.size))
+                && PictureBytes::same(k.picture.bytes.constData(), k.picture.bytes.size(), data, st->attached_pic.size))
                 return k;
         }
         return {};

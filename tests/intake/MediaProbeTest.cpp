@@ -375,10 +375,9 @@ TEST_F(ProbeComparison, EachProbeHandsOverItsOwnPictureWithItsDigest)
     QList<std::pair<QString, int>> turns;
     for (int round = 0; round < 3; ++round)
         turns << files[0] << files[2] << files[1] << files[3];
-    const QList<AvProbe::Report> reports =
-        QtConcurrent::blockingMapped(turns, [](const std::pair<QString, int>& turn) {
-            return AvProbe::probe(turn.first, AvProbe::Clock::now() + std::chrono::seconds(25));
-        });
+    const QList<AvProbe::Report> reports = QtConcurrent::blockingMapped(turns, [](const std::pair<QString, int>& turn) {
+        return AvProbe::probe(turn.first, AvProbe::Clock::now() + std::chrono::seconds(25));
+    });
     QString coverFile[2];
     QList<QString> held;
     for (int i = 0; i < reports.size(); ++i) {
