@@ -58,13 +58,25 @@ struct Intake::Job {
     AvProbe::Clock::time_point frontSince;
 };
 
+// A probed file, its sheet and facts, on its way to the main thread.
+struct Intake::Probed {
+    std::shared_ptr<Job> job;
+    MediaProbe::Outcome outcome;
+    QString sheet, sheetUnread;
+    CueSheet::Sheet tracks;
+    IntakeRows::SourceFacts facts;
+};
+
 // What the main thread and the workers share; every field is guarded by the lock.
 struct Intake::Work {
     QMutex lock;
     std::deque<std::shared_ptr<Job>> waiting;   // not yet taken by a worker, in arrival order
     std::vector<std::shared_ptr<Job>> reported; // probed since the main thread last looked
-    int workers = 0;                            // workers running, or handed to the pool and not yet ended
-    QWaitCondition idle;                        // woken when a worker ends
+    // Probed, with a cover another worker is still making (MediaProbe::Outcome::coverPending): the first worker
+    // between two files once it is made hands it over, the worker that made it mostly.
+    std::vector<Probed> coverPending;
+    int workers = 0;     // workers running, or handed to the pool and not yet ended
+    QWaitCondition idle; // woken when a worker ends
     int timeoutMs = 0;
     bool wakeQueued = false; // the main thread has been woken and not yet looked
     Intake* owner = nullptr; // null once the intake is gone
@@ -171,6 +183,7 @@ void Intake::cancelAll()
         }
         m_work->waiting.clear();
         m_work->reported.clear();
+        m_work->coverPending.clear(); // they hold no cover yet
     }
     for (auto& job : m_jobs) {
         delete job->extractor;
@@ -200,14 +213,6 @@ void Intake::startWorkers()
 // facts of its row, and hands it to the main thread, waking it once for whatever finishes before it looks.
 void Intake::runWorker(const std::shared_ptr<Work>& work)
 {
-    // A probed file, its sheet and facts, not yet handed to the main thread.
-    struct Probed {
-        std::shared_ptr<Job> job;
-        MediaProbe::Outcome outcome;
-        QString sheet, sheetUnread;
-        CueSheet::Sheet tracks;
-        IntakeRows::SourceFacts facts;
-    };
     const auto report = [&work](Probed& p) {
         QMutexLocker locked(&work->lock);
         if (p.job->cancelled || !work->owner) {
@@ -228,19 +233,26 @@ void Intake::runWorker(const std::shared_ptr<Work>& work)
         }
     };
     // The tracks of an album reach the workers together, and one of them makes the album's cover: the others do
-    // not wait for it but go on with the next files, and hand these over once the cover is made (all when wait
-    // is true, waiting for their covers as long as they are being made).
-    std::vector<Probed> pending;
-    const auto settle = [&pending, &report](bool wait) {
-        for (auto it = pending.begin(); it != pending.end();) {
-            if (!it->job->cancelled && !wait && CoverExtractor::beingMade(it->outcome.coverPending)) {
-                ++it;
-                continue;
+    // not wait for it but go on with the next files. Between two files a worker hands over those whose covers are
+    // made (all of them when wait is true, waiting for their covers as long as they are being made).
+    const auto settle = [&work, &report](bool wait) {
+        std::vector<Probed> ready;
+        {
+            QMutexLocker locked(&work->lock);
+            std::vector<Probed>& pending = work->coverPending;
+            for (auto it = pending.begin(); it != pending.end();) {
+                if (!wait && !it->job->cancelled && CoverExtractor::beingMade(it->outcome.coverPending)) {
+                    ++it;
+                    continue;
+                }
+                ready.push_back(std::move(*it));
+                it = pending.erase(it);
             }
-            if (!it->job->cancelled)
-                MediaProbe::settleCover(it->outcome);
-            report(*it);
-            it = pending.erase(it);
+        }
+        for (Probed& p : ready) {
+            if (!p.job->cancelled)
+                MediaProbe::settleCover(p.outcome);
+            report(p);
         }
     };
     for (;;) {
@@ -251,7 +263,7 @@ void Intake::runWorker(const std::shared_ptr<Work>& work)
             QMutexLocker locked(&work->lock);
             while (!work->waiting.empty() && work->waiting.front()->cancelled)
                 work->waiting.pop_front();
-            if (work->waiting.empty() && !pending.empty()) {
+            if (work->waiting.empty() && !work->coverPending.empty()) {
                 locked.unlock();
                 settle(true);
                 continue;
@@ -290,10 +302,12 @@ void Intake::runWorker(const std::shared_ptr<Work>& work)
                 p.tracks = readSheet(p.sheet, job->path, r.durationSeconds, &p.sheetUnread);
             p.facts = IntakeRows::sourceFacts(job->path);
         }
-        if (!outcome.coverPending.bytes.isEmpty())
-            pending.push_back(std::move(p));
-        else
+        if (outcome.coverPending.bytes.isEmpty()) {
             report(p);
+            continue;
+        }
+        QMutexLocker locked(&work->lock);
+        work->coverPending.push_back(std::move(p));
     }
 }
 
