@@ -567,7 +567,8 @@ struct Probing {
     BlockFile file; // the file's own header and trailer, read beside the libraries (see StatedSizes)
     Stop stop;
     Input input;
-    bool examined = false; // the streams were examined within the reading a probe may do
+    bool examined = false;                // the streams were examined within the reading a probe may do
+    PictureParameters::Pictures pictures; // the attached pictures, from the examination to the description
 
     AVFormatContext* context() const { return input.context; }
     // Ends the probe with the file refused for this reason; the libraries' own words go to the log.
@@ -643,9 +644,9 @@ bool openHeader(Probing& p)
 bool examineStreams(Probing& p)
 {
     p.stop.byteLimit = p.stop.bytesRead() + AvProbe::kExamineReadBytes;
-    PictureParameters::fillKnown(p.context()); // an album's cover is examined once (see PictureParameters)
+    p.pictures.fillKnown(p.context()); // an album's cover is examined once (see PictureParameters)
     const int rc = avformat_find_stream_info(p.context(), nullptr);
-    PictureParameters::remember(p.context());
+    p.pictures.remember(p.context());
     if (p.stop.stopped())
         return false;
     const AVFormatContext* ic = p.context();
@@ -835,8 +836,11 @@ void describe(Probing& p)
         if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
             continue;
         if ((s->disposition & AV_DISPOSITION_ATTACHED_PIC) && s->attached_pic.size > 0) {
-            if (p.report.picture.isEmpty())
-                p.report.picture = PictureParameters::bytesOf(s, &p.report.pictureOwner);
+            if (p.report.picture.isEmpty()) {
+                const PictureBytes picture = p.pictures.bytesOf(ic, i, &p.report.pictureOwner);
+                p.report.picture = picture.bytes;
+                p.report.pictureHash = picture.hash;
+            }
         } else {
             p.report.videoWithoutPicture = true;
         }

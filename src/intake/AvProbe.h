@@ -18,9 +18,11 @@ struct Report {
     QString refusal;        // the plain reason a path was not opened at all (see refusalFor), else empty
     QByteArray text;        // the description, and the open error line when the file could not be read
     QString error;          // why the file did not open, in plain words ("not an audio file, or damaged"), else empty
-    // The bytes of the first attached picture (an embedded cover); empty: none. They stay in the libraries'
-    // buffer, which pictureOwner keeps: whoever keeps them longer than the report copies them.
+    // The bytes of the first attached picture (an embedded cover); empty: none. A picture met before comes in the
+    // buffer kept then (see PictureParameters); else they may stay in the libraries' buffer, which pictureOwner
+    // keeps: whoever keeps them longer than the report takes them with PictureBytes::owned.
     QByteArray picture;
+    size_t pictureHash = 0; // their digest (PictureBytes)
     std::shared_ptr<const void> pictureOwner;
     bool videoWithoutPicture = false; // a video stream that is no attached picture (a real video)
     // The exact length in microseconds: what the container states or, where it only estimates the length from

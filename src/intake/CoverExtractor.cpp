@@ -97,39 +97,42 @@ struct DecodedCover {
     QImage rowPicture, thumbnail; // null: the bytes hold no picture
 };
 
-// A digest of a picture's bytes that costs little next to reading them: Qt's hash of bytes with this run's seed,
-// and the length.
-QByteArray quickKey(const QByteArray& bytes)
+// What a picture is known by: its digest and its length.
+QByteArray quickKey(const PictureBytes& picture)
 {
-    const quint64 values[2] = {quint64(qHashBits(bytes.constData(), size_t(bytes.size()), qGlobalQHashSeed())),
-                               quint64(bytes.size())};
+    const quint64 values[2] = {quint64(picture.hash), quint64(picture.bytes.size())};
     return QByteArray(reinterpret_cast<const char*>(values), sizeof values);
 }
-
-// The bytes, kept past the caller's own: they may be a view into a buffer the caller holds (AvProbe::Report).
-QByteArray ownCopy(const QByteArray& bytes) { return QByteArray(bytes.constData(), bytes.size()); }
 
 class DecodedCovers {
 public:
     static constexpr int kKept = 16;
 
+    enum Found {
+        Made,    // *out and *file hold the cover
+        ToMake,  // this worker is to make what is missing
+        Pending, // another worker is making it, and the caller would not wait
+    };
+
     // The decoded picture of bytes and its file (held for the caller; empty for bytes that hold no picture),
-    // waiting while another worker makes them; *key: what the picture is known by. False when this worker is to
-    // make what is missing: the decoded picture when out->key is empty, and the file (and then to hand the picture
+    // waiting while another worker makes them (unless wait is false); *key: what the picture is known by. ToMake:
+    // this worker is to make the decoded picture when out->key is empty, and the file (and then to hand the picture
     // to done()). *key is empty where even the cryptographic digest names another picture: the caller then makes
     // its cover alone and shares nothing.
-    bool find(const QByteArray& bytes, QByteArray* key, DecodedCover* out, QString* file)
+    Found find(const PictureBytes& picture, bool wait, QByteArray* key, DecodedCover* out, QString* file)
     {
-        *key = quickKey(bytes);
+        const QByteArray& bytes = picture.bytes;
+        *key = quickKey(picture);
         bool strong = false;
         QMutexLocker lock(&m_mutex);
         for (;;) {
             const DecodedCover* kept = lookUp(*key);
             const auto making = m_decoding.constFind(*key);
-            if ((kept && kept->bytes != bytes) || (!kept && making != m_decoding.constEnd() && *making != bytes)) {
+            if ((kept && !PictureBytes::same(kept->bytes, bytes))
+                || (!kept && making != m_decoding.constEnd() && !PictureBytes::same(*making, bytes))) {
                 if (strong) {
                     key->clear();
-                    return false;
+                    return ToMake;
                 }
                 strong = true;
                 *key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
@@ -138,17 +141,30 @@ public:
             if (kept) {
                 *out = *kept;
                 if (out->rowPicture.isNull())
-                    return true;
+                    return Made;
                 *file = TemporaryCovers::holdShared(*key);
                 if (!file->isEmpty())
-                    return true;
+                    return Made;
             }
             if (making == m_decoding.constEnd()) {
-                m_decoding.insert(*key, ownCopy(bytes));
-                return false;
+                m_decoding.insert(*key, PictureBytes::owned(bytes));
+                return ToMake;
+            }
+            if (!wait) {
+                *out = {};
+                return Pending;
             }
             m_decoded.wait(&m_mutex);
         }
+    }
+
+    // Whether another worker is making the cover of these bytes now.
+    bool beingMade(const PictureBytes& picture)
+    {
+        const QByteArray key = quickKey(picture);
+        QMutexLocker lock(&m_mutex);
+        const auto making = m_decoding.constFind(key);
+        return making != m_decoding.constEnd() && PictureBytes::same(*making, picture.bytes);
     }
 
     void done(const DecodedCover& cover)
@@ -189,7 +205,7 @@ DecodedCover decodePicture(const QByteArray& bytes, const QByteArray& key)
 {
     DecodedCover d;
     d.key = key;
-    d.bytes = ownCopy(bytes);
+    d.bytes = PictureBytes::owned(bytes);
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
@@ -244,12 +260,22 @@ QString writeCover(const QByteArray& bytes)
 }
 } // namespace
 
-IntakeCover CoverExtractor::fromPicture(const QByteArray& bytes)
+IntakeCover CoverExtractor::fromPicture(const QByteArray& bytes) { return fromPicture(PictureBytes::of(bytes)); }
+
+IntakeCover CoverExtractor::fromPicture(const PictureBytes& picture) { return fromPicture(picture, nullptr); }
+
+bool CoverExtractor::beingMade(const PictureBytes& picture) { return decodedCovers().beingMade(picture); }
+
+IntakeCover CoverExtractor::fromPicture(const PictureBytes& picture, bool* pending)
 {
+    const QByteArray& bytes = picture.bytes;
     QByteArray key;
     DecodedCover decoded;
     QString file;
-    if (!decodedCovers().find(bytes, &key, &decoded, &file)) {
+    const DecodedCovers::Found found = decodedCovers().find(picture, !pending, &key, &decoded, &file);
+    if (pending)
+        *pending = found == DecodedCovers::Pending;
+    if (found == DecodedCovers::ToMake) {
         if (decoded.key.isEmpty())
             decoded = decodePicture(bytes, key);
         if (!decoded.rowPicture.isNull()) {

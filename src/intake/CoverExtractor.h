@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "intake/IntakeRows.h"
+#include "intake/PictureBytes.h"
 
 class QTimer;
 class ToolProcess;
@@ -30,6 +31,12 @@ public:
     // the cover's file: it hands it to its rows (TemporaryCovers::adoptHeld) or throws it away
     // (TemporaryCovers::discard). Any thread.
     static IntakeCover fromPicture(const QByteArray& bytes);
+    // The same for bytes whose digest is known (a probe's picture, AvProbe::Report).
+    static IntakeCover fromPicture(const PictureBytes& picture);
+    // The same, but where another worker is still making this picture's cover, no cover and *pending true at once,
+    // instead of waiting for it: the caller asks again once beingMade() is false.
+    static IntakeCover fromPicture(const PictureBytes& picture, bool* pending);
+    static bool beingMade(const PictureBytes& picture);
 
     static QString toolFor(const QString& mediaPath);
     static QStringList argumentsFor(const QString& mediaPath, const QString& imagePath);

@@ -58,13 +58,25 @@ struct Intake::Job {
     AvProbe::Clock::time_point frontSince;
 };
 
+// A probed file, its sheet and facts, on its way to the main thread.
+struct Intake::Probed {
+    std::shared_ptr<Job> job;
+    MediaProbe::Outcome outcome;
+    QString sheet, sheetUnread;
+    CueSheet::Sheet tracks;
+    IntakeRows::SourceFacts facts;
+};
+
 // What the main thread and the workers share; every field is guarded by the lock.
 struct Intake::Work {
     QMutex lock;
     std::deque<std::shared_ptr<Job>> waiting;   // not yet taken by a worker, in arrival order
     std::vector<std::shared_ptr<Job>> reported; // probed since the main thread last looked
-    int workers = 0;                            // workers running, or handed to the pool and not yet ended
-    QWaitCondition idle;                        // woken when a worker ends
+    // Probed, with a cover another worker is still making (MediaProbe::Outcome::coverPending): the first worker
+    // between two files once it is made hands it over, the worker that made it mostly.
+    std::vector<Probed> coverPending;
+    int workers = 0;     // workers running, or handed to the pool and not yet ended
+    QWaitCondition idle; // woken when a worker ends
     int timeoutMs = 0;
     bool wakeQueued = false; // the main thread has been woken and not yet looked
     Intake* owner = nullptr; // null once the intake is gone
@@ -171,6 +183,7 @@ void Intake::cancelAll()
         }
         m_work->waiting.clear();
         m_work->reported.clear();
+        m_work->coverPending.clear(); // they hold no cover yet
     }
     for (auto& job : m_jobs) {
         delete job->extractor;
@@ -200,13 +213,61 @@ void Intake::startWorkers()
 // facts of its row, and hands it to the main thread, waking it once for whatever finishes before it looks.
 void Intake::runWorker(const std::shared_ptr<Work>& work)
 {
+    const auto report = [&work](Probed& p) {
+        QMutexLocker locked(&work->lock);
+        if (p.job->cancelled || !work->owner) {
+            locked.unlock();
+            discardCover(p.outcome);
+            return;
+        }
+        Job& job = *p.job;
+        job.probe = std::move(p.outcome);
+        job.sheet = std::move(p.sheet);
+        job.sheetUnread = std::move(p.sheetUnread);
+        job.tracks = std::move(p.tracks);
+        job.facts = std::move(p.facts);
+        work->reported.push_back(std::move(p.job));
+        if (!work->wakeQueued) {
+            work->wakeQueued = true;
+            QMetaObject::invokeMethod(work->owner, &Intake::onReported, Qt::QueuedConnection);
+        }
+    };
+    // The tracks of an album reach the workers together, and one of them makes the album's cover: the others do
+    // not wait for it but go on with the next files. Between two files a worker hands over those whose covers are
+    // made (all of them when wait is true, waiting for their covers as long as they are being made).
+    const auto settle = [&work, &report](bool wait) {
+        std::vector<Probed> ready;
+        {
+            QMutexLocker locked(&work->lock);
+            std::vector<Probed>& pending = work->coverPending;
+            for (auto it = pending.begin(); it != pending.end();) {
+                if (!wait && !it->job->cancelled && CoverExtractor::beingMade(it->outcome.coverPending)) {
+                    ++it;
+                    continue;
+                }
+                ready.push_back(std::move(*it));
+                it = pending.erase(it);
+            }
+        }
+        for (Probed& p : ready) {
+            if (!p.job->cancelled)
+                MediaProbe::settleCover(p.outcome);
+            report(p);
+        }
+    };
     for (;;) {
+        settle(false);
         std::shared_ptr<Job> job;
         int timeoutMs = 0;
         {
             QMutexLocker locked(&work->lock);
             while (!work->waiting.empty() && work->waiting.front()->cancelled)
                 work->waiting.pop_front();
+            if (work->waiting.empty() && !work->coverPending.empty()) {
+                locked.unlock();
+                settle(true);
+                continue;
+            }
             if (work->waiting.empty()) {
                 --work->workers;
                 work->idle.wakeAll();
@@ -218,7 +279,9 @@ void Intake::runWorker(const std::shared_ptr<Work>& work)
             job->startedAt = AvProbe::Clock::now();
             timeoutMs = work->timeoutMs;
         }
-        MediaProbe::Outcome outcome;
+        Probed p;
+        p.job = job;
+        MediaProbe::Outcome& outcome = p.outcome;
         if (CueReference::isCueSheet(job->path)) {
             // A sheet holds no audio, whatever a probe would make of it: the user hears what to add instead. A path
             // that is no regular file is turned away as such, before anything opens it.
@@ -227,37 +290,24 @@ void Intake::runWorker(const std::shared_ptr<Work>& work)
             if (outcome.refusal.isEmpty())
                 outcome.refusal = CueReference::refusal(job->path);
         } else {
-            outcome = MediaProbe::run(job->path, true, timeoutMs, &job->cancelled);
+            outcome = MediaProbe::run(job->path, true, timeoutMs, &job->cancelled, false);
         }
-        QString sheet, sheetUnread;
-        CueSheet::Sheet tracks;
-        IntakeRows::SourceFacts facts;
         const ProbeResult& r = outcome.result;
         // A file given up, or an intake that is ending (and waits for this worker), needs no sheet nor facts.
         if (!job->cancelled && outcome.completed && outcome.refusal.isEmpty() && r.inputRead && r.hasAudio()) {
-            sheet = CueSheet::findSheet(job->path);
+            p.sheet = CueSheet::findSheet(job->path);
             // Decoding a sheet can take long (a legacy code page is weighed against the others): it is done here,
             // whatever the user answers, so that the window never waits for it.
-            if (!sheet.isEmpty())
-                tracks = readSheet(sheet, job->path, r.durationSeconds, &sheetUnread);
-            facts = IntakeRows::sourceFacts(job->path);
+            if (!p.sheet.isEmpty())
+                p.tracks = readSheet(p.sheet, job->path, r.durationSeconds, &p.sheetUnread);
+            p.facts = IntakeRows::sourceFacts(job->path);
         }
-        QMutexLocker locked(&work->lock);
-        if (job->cancelled || !work->owner) {
-            locked.unlock();
-            discardCover(outcome);
+        if (outcome.coverPending.bytes.isEmpty()) {
+            report(p);
             continue;
         }
-        job->probe = std::move(outcome);
-        job->sheet = std::move(sheet);
-        job->sheetUnread = std::move(sheetUnread);
-        job->tracks = std::move(tracks);
-        job->facts = std::move(facts);
-        work->reported.push_back(std::move(job));
-        if (!work->wakeQueued) {
-            work->wakeQueued = true;
-            QMetaObject::invokeMethod(work->owner, &Intake::onReported, Qt::QueuedConnection);
-        }
+        QMutexLocker locked(&work->lock);
+        work->coverPending.push_back(std::move(p));
     }
 }
 

@@ -82,6 +82,7 @@ Q_SIGNALS:
 
 private:
     struct Job;
+    struct Probed;
     struct Work;
 
     static void runWorker(const std::shared_ptr<Work>& work);

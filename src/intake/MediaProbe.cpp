@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 #include "intake/AvProbe.h"
 #include "intake/CoverExtractor.h"
@@ -51,13 +52,21 @@ QThreadPool* MediaProbe::pool()
 }
 
 MediaProbe::Outcome MediaProbe::run(const QString& mediaPath, bool takeCover, int timeoutMs,
-                                    const std::atomic_bool* cancel)
+                                    const std::atomic_bool* cancel, bool waitForCover)
 {
-    return run(mediaPath, takeCover, AvProbe::Clock::now() + std::chrono::milliseconds(timeoutMs), cancel);
+    return run(mediaPath, takeCover, AvProbe::Clock::now() + std::chrono::milliseconds(timeoutMs), cancel,
+               waitForCover);
+}
+
+void MediaProbe::settleCover(Outcome& outcome)
+{
+    if (outcome.coverPending.bytes.isEmpty())
+        return;
+    outcome.cover = CoverExtractor::fromPicture(std::exchange(outcome.coverPending, {}));
 }
 
 MediaProbe::Outcome MediaProbe::run(const QString& mediaPath, bool takeCover, AvProbe::Clock::time_point deadline,
-                                    const std::atomic_bool* cancel)
+                                    const std::atomic_bool* cancel, bool waitForCover)
 {
     Outcome o;
     const AvProbe::Report report = AvProbe::probe(mediaPath, deadline, cancel);
@@ -78,9 +87,14 @@ MediaProbe::Outcome MediaProbe::run(const QString& mediaPath, bool takeCover, Av
     const ProbeResult& r = o.result;
     // At most one cover per file, and only for a file that can become a row.
     if (takeCover && r.hasAudio() && r.coverAvailable && r.isEncrypted.isEmpty()) {
-        if (!report.picture.isEmpty())
-            o.cover = CoverExtractor::fromPicture(report.picture);
-        else
+        if (!report.picture.isEmpty()) {
+            const PictureBytes picture{report.picture, report.pictureHash};
+            bool pending = false;
+            o.cover = CoverExtractor::fromPicture(picture, waitForCover ? nullptr : &pending);
+            // The report's bytes may be the libraries' own, which go with it.
+            if (pending)
+                o.coverPending = {PictureBytes::owned(picture.bytes), picture.hash};
+        } else
             o.coverNeedsFrame = report.videoWithoutPicture;
     }
     if (cancel && cancel->load()) {

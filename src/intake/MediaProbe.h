@@ -6,6 +6,7 @@
 
 #include "intake/AvProbe.h"
 #include "intake/IntakeRows.h"
+#include "intake/PictureBytes.h"
 #include "intake/ProbeReport.h"
 
 class QTimer;
@@ -25,6 +26,9 @@ public:
         ProbeResult result;
         IntakeCover cover;            // the embedded cover, when asked for and found (cover.file empty: none)
         bool coverNeedsFrame = false; // the only picture is a real video stream: its first frame is the cover
+        // A probe that would not wait for a cover: the embedded picture whose cover another worker was still making
+        // (empty: none). settleCover() takes the cover once CoverExtractor::beingMade() is false.
+        PictureBytes coverPending;
     };
 
     explicit MediaProbe(QObject* parent = nullptr);
@@ -43,9 +47,13 @@ public:
     static QThreadPool* pool();
 
     // The whole probe of one file on the calling thread (what each worker runs).
-    static Outcome run(const QString& mediaPath, bool takeCover, int timeoutMs, const std::atomic_bool* cancel);
+    // waitForCover false: a cover that another worker is making is left pending (Outcome::coverPending).
+    static Outcome run(const QString& mediaPath, bool takeCover, int timeoutMs, const std::atomic_bool* cancel,
+                       bool waitForCover = true);
     static Outcome run(const QString& mediaPath, bool takeCover, AvProbe::Clock::time_point deadline,
-                       const std::atomic_bool* cancel);
+                       const std::atomic_bool* cancel, bool waitForCover = true);
+    // Takes the pending cover of an outcome, waiting while another worker still makes it.
+    static void settleCover(Outcome& outcome);
 
 Q_SIGNALS:
     void finished(const MediaProbe::Outcome& outcome);

@@ -1,7 +1,6 @@
 #include "intake/PictureParameters.h"
 
 #include <QByteArray>
-#include <QHashFunctions>
 #include <QList>
 #include <QMutex>
 #include <memory>
@@ -20,25 +19,31 @@ using Parameters = std::shared_ptr<AVCodecParameters>;
 // One picture: its bytes and what the demuxer stated of it before the examination (which the result depends on
 // as well), and the parameters the examination found.
 struct Known {
-    size_t hash = 0;
-    QByteArray bytes;
+    PictureBytes picture;
     AVCodecID codec = AV_CODEC_ID_NONE;
     int width = 0, height = 0;
     Parameters found;
 };
+
+bool sameStatement(const Known& a, const Known& b)
+{
+    return a.codec == b.codec && a.width == b.width && a.height == b.height;
+}
 
 class Store {
 public:
     // A few pictures: those of the albums being taken in.
     static constexpr int kKept = 16;
 
-    Parameters find(const AVStream* st)
+    // The picture kept for these bytes and this statement; none when they are met for the first time.
+    Known find(const Known& before, const AVStream* st)
     {
-        const size_t hash = hashOf(st);
+        const char* data = reinterpret_cast<const char*>(st->attached_pic.data);
         QMutexLocker lock(&m_mutex);
         for (const Known& k : std::as_const(m_known)) {
-            if (k.hash == hash && same(k, st))
-                return k.found;
+            if (k.picture.hash == before.picture.hash && sameStatement(k, before)
+                && PictureBytes::same(k.picture.bytes.constData(), k.picture.bytes.size(), data, st->attached_pic.size))
+                return k;
         }
         return {};
     }
@@ -51,8 +56,8 @@ public:
             return;
         QMutexLocker lock(&m_mutex);
         for (const Known& known : std::as_const(m_known)) {
-            if (known.hash == k.hash && known.bytes == k.bytes && known.codec == k.codec && known.width == k.width
-                && known.height == k.height)
+            if (known.picture.hash == k.picture.hash && sameStatement(known, k)
+                && PictureBytes::same(known.picture.bytes, k.picture.bytes))
                 return;
         }
         m_known.prepend(k);
@@ -60,20 +65,7 @@ public:
             m_known.removeLast();
     }
 
-    static size_t hashOf(const AVStream* st)
-    {
-        return qHashBits(st->attached_pic.data, size_t(st->attached_pic.size), qGlobalQHashSeed());
-    }
-
 private:
-    static bool same(const Known& k, const AVStream* st)
-    {
-        const AVCodecParameters* p = st->codecpar;
-        return k.codec == p->codec_id && k.width == p->width && k.height == p->height
-               && k.bytes.size() == st->attached_pic.size
-               && memcmp(k.bytes.constData(), st->attached_pic.data, size_t(st->attached_pic.size)) == 0;
-    }
-
     QMutex m_mutex;
     QList<Known> m_known;
 };
@@ -90,59 +82,84 @@ bool isPicture(const AVStream* st)
            && st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
 }
 
-// What the demuxer stated of each picture before the examination, per stream; kept on the context's side.
-thread_local QList<Known> t_before;
-
 } // namespace
 
 namespace PictureParameters {
 
-void fillKnown(AVFormatContext* context)
+// What the demuxer stated of a stream's picture before the examination, its bytes (kept from an earlier stream, or
+// copied for the store) and whether they were met for the first time.
+struct Pictures::Stream {
+    Known before;
+    bool firstMet = false;
+    const void* data = nullptr; // where the libraries held the bytes then
+    int size = 0;
+};
+
+Pictures::Pictures() = default;
+Pictures::~Pictures() = default;
+
+void Pictures::fillKnown(AVFormatContext* context)
 {
-    t_before.clear();
+    m_streams.clear();
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         AVStream* st = context->streams[i];
-        Known before;
+        Stream s;
         if (isPicture(st)) {
-            before.hash = Store::hashOf(st);
+            Known& before = s.before;
+            const char* data = reinterpret_cast<const char*>(st->attached_pic.data);
+            s.data = data;
+            s.size = st->attached_pic.size;
+            before.picture.hash = PictureBytes::hashOf(data, st->attached_pic.size);
             before.codec = st->codecpar->codec_id;
             before.width = st->codecpar->width;
             before.height = st->codecpar->height;
-            if (const Parameters found = store().find(st))
-                avcodec_parameters_copy(st->codecpar, found.get());
-            else
-                before.bytes = QByteArray(reinterpret_cast<const char*>(st->attached_pic.data), st->attached_pic.size);
+            const Known kept = store().find(before, st);
+            if (kept.found) {
+                avcodec_parameters_copy(st->codecpar, kept.found.get());
+                before.picture.bytes = kept.picture.bytes;
+            } else {
+                before.picture.bytes = QByteArray(data, st->attached_pic.size);
+                s.firstMet = true;
+            }
         }
-        t_before.append(before);
+        m_streams.append(s);
     }
 }
 
-void remember(const AVFormatContext* context)
+void Pictures::remember(const AVFormatContext* context)
 {
-    for (unsigned i = 0; i < context->nb_streams && i < unsigned(t_before.size()); ++i) {
+    for (unsigned i = 0; i < context->nb_streams && i < unsigned(m_streams.size()); ++i) {
         const AVStream* st = context->streams[i];
-        const Known& before = t_before.at(int(i));
+        const Stream& s = m_streams.at(int(i));
         // Only a picture met for the first time, and only parameters that tell all a description states.
-        if (before.bytes.isEmpty() || !isPicture(st) || st->codecpar->width <= 0 || st->codecpar->format < 0)
+        if (!s.firstMet || !isPicture(st) || st->codecpar->width <= 0 || st->codecpar->format < 0)
             continue;
-        store().add(st, before);
+        store().add(st, s.before);
     }
-    t_before.clear();
 }
 
-QByteArray bytesOf(const AVStream* stream, std::shared_ptr<const void>* owner)
+PictureBytes Pictures::bytesOf(const AVFormatContext* context, unsigned stream,
+                               std::shared_ptr<const void>* owner) const
 {
-    const AVPacket& picture = stream->attached_pic;
+    const AVStream* st = context->streams[stream];
+    const AVPacket& picture = st->attached_pic;
     if (picture.size <= 0)
         return {};
+    const char* data = reinterpret_cast<const char*>(picture.data);
+    // The bytes fillKnown found or copied, while the stream holds the picture it held then.
+    if (stream < unsigned(m_streams.size())) {
+        const Stream& s = m_streams.at(int(stream));
+        if (!s.before.picture.bytes.isEmpty() && s.data == data && s.size == picture.size)
+            return s.before.picture;
+    }
     AVBufferRef* buffer = picture.buf ? av_buffer_ref(picture.buf) : nullptr;
     if (!buffer)
-        return QByteArray(reinterpret_cast<const char*>(picture.data), picture.size);
+        return PictureBytes::of(QByteArray(data, picture.size));
     *owner = std::shared_ptr<const void>(buffer, [](const void* b) {
         AVBufferRef* ref = static_cast<AVBufferRef*>(const_cast<void*>(b));
         av_buffer_unref(&ref);
     });
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(picture.data), picture.size);
+    return PictureBytes::of(QByteArray::fromRawData(data, picture.size));
 }
 
 } // namespace PictureParameters

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QByteArray>
+#include <QList>
 #include <memory>
+
+#include "intake/PictureBytes.h"
 
 struct AVFormatContext;
 struct AVStream;
@@ -13,15 +15,29 @@ struct AVStream;
 // What a description states of the picture stays what the decode states. Safe to use from several threads.
 namespace PictureParameters {
 
-// Before the stream examination: each attached picture met before (the same bytes, as the demuxer gave them)
-// gets the parameters found then.
-void fillKnown(AVFormatContext* context);
+// The attached pictures of one probe, from before the stream examination until the description is taken.
+class Pictures {
+public:
+    Pictures();
+    ~Pictures();
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
 
-// After it: the parameters found for each attached picture, kept for the next stream that holds the same bytes.
-void remember(const AVFormatContext* context);
+    // Before the stream examination: each attached picture met before (the same bytes, as the demuxer gave them)
+    // gets the parameters found then.
+    void fillKnown(AVFormatContext* context);
 
-// The bytes of the stream's attached picture, not copied: *owner keeps the libraries' buffer that holds them
-// (copied where the libraries share no buffer).
-QByteArray bytesOf(const AVStream* stream, std::shared_ptr<const void>* owner);
+    // After it: the parameters found for each attached picture, kept for the next stream that holds the same bytes.
+    void remember(const AVFormatContext* context);
+
+    // The bytes of the stream's attached picture and their digest. A picture met before comes in the buffer kept
+    // then; else the bytes are not copied: *owner keeps the libraries' buffer that holds them (copied where the
+    // libraries share no buffer).
+    PictureBytes bytesOf(const AVFormatContext* context, unsigned stream, std::shared_ptr<const void>* owner) const;
+
+private:
+    struct Stream;
+    QList<Stream> m_streams; // per stream, as fillKnown found them
+};
 
 } // namespace PictureParameters

@@ -257,6 +257,51 @@ TEST_F(IntakeFlow, RowsFollowArrivalOrderWhileProbesRunInParallel)
     EXPECT_EQ(services.queue.row(1).thumbnail.cacheKey(), services.queue.row(2).thumbnail.cacheKey());
 }
 
+// The tracks of two albums, each album's tracks carrying one large picture: while one worker makes an album's
+// cover, the others go on with the next tracks, and every row still comes in the order the files arrived, with its
+// album's cover, one file per album, which leaves with the album's last row.
+TEST_F(IntakeFlow, TracksOfAnAlbumShowItsCoverInOrderWhileOneWorkerMakesIt)
+{
+    const QStringList coversBefore = TemporaryCovers::known();
+    QStringList files;
+    for (int album = 0; album < 2; ++album) {
+        const QString picture = path(QStringLiteral("album %1.png").arg(album));
+        ASSERT_TRUE(saveNoise(picture, 900, 4242u + quint32(album)));
+        const QString first = path(QStringLiteral("album %1 track 0.flac").arg(album));
+        ASSERT_TRUE(TestSupport::makeTone(first, 0.2, {"-c:a", "flac"}));
+        ASSERT_EQ(QProcess::execute("metaflac", {"--import-picture-from=" + picture, first}), 0);
+        files << first;
+        for (int track = 1; track < 8; ++track) {
+            files << path(QStringLiteral("album %1 track %2.flac").arg(album).arg(track));
+            ASSERT_TRUE(QFile::copy(first, files.last()));
+        }
+    }
+    services.intake.setMaxParallel(4);
+    MediaProbe::setTimeoutMs(300000); // the order and the covers are at stake here, not the time-out
+    runIntake(files);
+    QueueModel& q = services.queue;
+    ASSERT_EQ(q.count(), files.size());
+    QString cover[2];
+    for (int i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QueueRow& r = q.row(i);
+        EXPECT_EQ(r.sourcePath, files[i]);
+        const QString& first = q.row(i / 8 * 8).coverArtFile;
+        ASSERT_FALSE(r.coverArtFile.isEmpty());
+        EXPECT_EQ(r.coverArtFile, first);
+        EXPECT_EQ(r.thumbnail.cacheKey(), q.row(i / 8 * 8).thumbnail.cacheKey());
+        EXPECT_EQ(QImage(r.coverArtFile).size(), QSize(900, 900));
+        cover[i / 8] = r.coverArtFile;
+    }
+    EXPECT_NE(cover[0], cover[1]);
+    q.clear();
+    for (const QString& c : TemporaryCovers::known()) {
+        if (!coversBefore.contains(c)) {
+            EXPECT_FALSE(QFile::exists(c)) << c.toStdString();
+        }
+    }
+}
+
 // A file given up on the time-out while its worker is still busy with it (its large cover): the intake turns it
 // away, and its tear-down waits until the worker has ended, so nothing the worker still runs outlives the intake
 // (or, as the program ends, what the worker uses) and the cover it made is thrown away.
@@ -720,11 +765,12 @@ TEST_F(IntakeFlow, CancelledIntakeLeavesNoCoverFiles)
 {
     const QString jpg = path("cover.jpg");
     ASSERT_TRUE(makeCover(jpg));
-    const QString first = path("000.mp3");
+    const QString first = path("0000.mp3");
     ASSERT_TRUE(makeCoveredMp3(first, jpg));
+    // Enough files that the intake is still busy when the first rows are in, as fast as its workers go.
     QStringList files{first};
-    for (int i = 1; i < 200; ++i) {
-        files << path(QStringLiteral("%1.mp3").arg(i, 3, 10, QLatin1Char('0')));
+    for (int i = 1; i < 2000; ++i) {
+        files << path(QStringLiteral("%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
         ASSERT_TRUE(QFile::copy(first, files.last()));
     }
     const QDir temporary(SpecialFolders::temporary());

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <cstring>
 #include <tuple>
@@ -337,6 +339,68 @@ TEST_F(ProbeComparison, APictureMetAgainIsDescribedAsTheFirstTime)
     }
 }
 
+// Two pictures of one length and one size that differ in a single byte, in files probed in turn on several workers
+// at once: each probe hands over its own file's picture with the digest of those bytes, met for the first time or
+// again, and each picture becomes a cover of its own.
+TEST_F(ProbeComparison, EachProbeHandsOverItsOwnPictureWithItsDigest)
+{
+    QImage picture(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7) % 256, (y * 3) % 256, (x + y) % 256));
+    QByteArray first;
+    {
+        QBuffer buffer(&first);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(picture.save(&buffer, "JPEG", 90));
+    }
+    QByteArray second = first;
+    second[second.size() - 200] = char(second.at(second.size() - 200) ^ 0x10);
+    const QByteArray pictures[2] = {first, second};
+    QList<std::pair<QString, int>> files; // a file and the picture it holds
+    for (int which = 0; which < 2; ++which) {
+        const QString jpg = path(QStringLiteral("picture %1.jpg").arg(which));
+        QFile out(jpg);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(pictures[which]), pictures[which].size());
+        out.close();
+        for (int track = 0; track < 2; ++track) {
+            const QString mp3 = path(QStringLiteral("picture %1 track %2.mp3").arg(which).arg(track));
+            ASSERT_TRUE(TestSupport::makeTone(mp3, 0.3,
+                                              {"-i", jpg, "-map", "0:a", "-map", "1:v", "-c:v", "copy",
+                                               "-disposition:v", "attached_pic", "-id3v2_version", "3"}));
+            files.append({mp3, which});
+        }
+    }
+    QList<std::pair<QString, int>> turns;
+    for (int round = 0; round < 3; ++round)
+        turns << files[0] << files[2] << files[1] << files[3];
+    const QList<AvProbe::Report> reports = QtConcurrent::blockingMapped(turns, [](const std::pair<QString, int>& turn) {
+        return AvProbe::probe(turn.first, AvProbe::Clock::now() + std::chrono::seconds(25));
+    });
+    QString coverFile[2];
+    QList<QString> held;
+    for (int i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(turns[i].first.toStdString());
+        const AvProbe::Report& r = reports[i];
+        const QByteArray& expected = pictures[turns[i].second];
+        ASSERT_TRUE(r.completed);
+        ASSERT_EQ(r.picture, expected);
+        EXPECT_EQ(r.pictureHash, PictureBytes::hashOf(expected.constData(), expected.size()));
+        const IntakeCover cover = CoverExtractor::fromPicture(PictureBytes{r.picture, r.pictureHash});
+        ASSERT_FALSE(cover.file.isEmpty());
+        held << cover.file;
+        EXPECT_EQ(contents(cover.file), expected);
+        QString& seen = coverFile[turns[i].second];
+        if (seen.isEmpty())
+            seen = cover.file;
+        EXPECT_EQ(cover.file, seen);
+    }
+    EXPECT_NE(coverFile[0], coverFile[1]);
+    for (const QString& f : std::as_const(held))
+        TemporaryCovers::discard(f);
+}
+
 // Paths that are no media file are turned away before anything opens them: a FIFO would wait for a writer for
 // ever, a folder or a link loop cannot be read at all.
 TEST_F(ProbeComparison, PathsThatAreNoFileAreRefusedBeforeOpening)
@@ -455,6 +519,47 @@ TEST_F(ProbeComparison, AnEqualPictureIsDecodedOnceAndSharesOneFile)
     // Bytes that hold no picture give no cover, as often as they are met.
     EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());
     EXPECT_TRUE(CoverExtractor::fromPicture("no picture here").file.isEmpty());
+}
+
+// While one worker makes a picture's cover, another that would not wait gets no cover and hears that it is
+// pending, at once; once it is made, the same picture gives the maker's cover, file and pictures.
+TEST_F(ProbeComparison, ACoverBeingMadeIsPendingForWhoWouldNotWait)
+{
+    // A large picture that is no JPEG: slow to decode and to store as one.
+    QImage picture(3000, 3000, QImage::Format_RGB32);
+    quint32 seed = 99;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = (seed = seed * 1664525u + 1013904223u);
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    const PictureBytes png = PictureBytes::of(bytes);
+    EXPECT_FALSE(CoverExtractor::beingMade(png));
+    QFuture<IntakeCover> maker = QtConcurrent::run([png] { return CoverExtractor::fromPicture(png); });
+    while (!CoverExtractor::beingMade(png) && !maker.isFinished())
+        QThread::yieldCurrentThread();
+    bool pending = false;
+    const IntakeCover early = CoverExtractor::fromPicture(png, &pending);
+    ASSERT_FALSE(maker.isFinished()) << "the picture was made before it could be met while being made";
+    EXPECT_TRUE(pending);
+    EXPECT_TRUE(early.file.isEmpty());
+    EXPECT_TRUE(early.rowPicture.isNull());
+    const IntakeCover made = maker.result();
+    ASSERT_FALSE(made.file.isEmpty());
+    EXPECT_FALSE(CoverExtractor::beingMade(png));
+    const IntakeCover later = CoverExtractor::fromPicture(png, &pending);
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(later.file, made.file);
+    EXPECT_EQ(later.thumbnail.cacheKey(), made.thumbnail.cacheKey());
+    TemporaryCovers::discard(later.file);
+    TemporaryCovers::discard(made.file);
+    EXPECT_FALSE(QFile::exists(made.file));
 }
 
 // A huge file is read only as far as a probe's limits allow, and what it holds meanwhile stays small: a file of
