@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QProcessEnvironment>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include "convert/PartialOutput.h"
 #include "shell/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "platform/AvLibraries.h"
 #include "platform/EndRequests.h"
 #include "platform/Logging.h"
 #include "platform/RawPaths.h"
@@ -48,6 +50,24 @@ void endWithoutTheLoop()
         ToolProcess::endAll();
     PartialOutput::removeUnsettled();
 }
+
+// Once the window is painted (any of its widgets: the window has been mapped), loads the media libraries in the background: the start does not wait for them
+// (they are some 100 shared libraries with what they load), and the first files taken in then need not either.
+class LoadMediaLibrariesWhenShown : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QThreadPool::globalInstance()->start([] { AvLibraries::load(); });
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -141,6 +161,7 @@ int run(int argc, char** argv)
     // The preferences' "Check Now" starts a check the user asked for.
     QObject::connect(Prefwindow::instance(), &Prefwindow::updateCheckRequested, &app,
                      [&app] { app._CheckUpdate_Action(); });
+    qapp.installEventFilter(new LoadMediaLibrariesWhenShown(&qapp));
     window->show();
     if (!app.Event_Open())
         return 0;
