@@ -10,8 +10,10 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -51,22 +53,29 @@ void endWithoutTheLoop()
     PartialOutput::removeUnsettled();
 }
 
-// Once the window is painted (any of its widgets: the window has been mapped), loads the media libraries in the background: the start does not wait for them
-// (they are some 100 shared libraries with what they load), and the first files taken in then need not either.
-class LoadMediaLibrariesWhenShown : public QObject {
+// Runs a task once, after the window system first shows the window (it is mapped then) and it has been drawn.
+class AfterExposed : public QObject {
 public:
-    using QObject::QObject;
+    AfterExposed(QWindow* window, std::function<void()> task) : QObject(window), m_task(std::move(task))
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QThreadPool::globalInstance()->start([] { AvLibraries::load(); });
+        auto* window = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && window->isExposed() && m_task) {
+            window->removeEventFilter(this);
+            // After the window has handled the exposure (drawn itself), from the event loop.
+            QTimer::singleShot(0, window, std::exchange(m_task, {}));
             deleteLater();
         }
         return false;
     }
+
+private:
+    std::function<void()> m_task;
 };
 
 } // namespace
@@ -161,10 +170,16 @@ int run(int argc, char** argv)
     // The preferences' "Check Now" starts a check the user asked for.
     QObject::connect(Prefwindow::instance(), &Prefwindow::updateCheckRequested, &app,
                      [&app] { app._CheckUpdate_Action(); });
-    qapp.installEventFilter(new LoadMediaLibrariesWhenShown(&qapp));
     window->show();
     if (!app.Event_Open())
         return 0;
+    // What the window need not wait for starts once it is on the screen: the update check, the file-manager
+    // entry, and loading the media libraries in the background (some 100 shared libraries with what they load), so
+    // that the first files taken in need not wait for them either.
+    new AfterExposed(window->windowHandle(), [&app] {
+        app.Event_Shown();
+        QThreadPool::globalInstance()->start([] { AvLibraries::load(); });
+    });
 
     takeHandOvers(instance, app);
     QTimer::singleShot(0, &app, [&app, documents] {
