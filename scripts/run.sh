@@ -1,7 +1,9 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Installs what is missing, builds, and starts the program with the given files.
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+script="${BASH_SOURCE[0]}"
+[[ "$script" == */* ]] || script="./$script"
+here="$(cd "${script%/*}/.." && pwd)"
 . "$here/scripts/prepare-build.sh"
 
 # The build is skipped where nothing the program is built from changed since the last build that went through: no
