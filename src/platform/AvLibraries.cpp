@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include <libavcodec/version.h>
 #include <libavformat/version.h>
@@ -40,6 +41,15 @@ constexpr const char* kLibraries[] = {
     std::abort();
 }
 
+// The functions the libraries loaded here lack (a library older than the one the program was built with): their
+// entry points keep leading to quavero_av_resolve, which names the function when the program calls it.
+std::vector<bool>& lacking()
+{
+    // Kept to the very end: another thread may still call in while the program ends.
+    static auto* flags = new std::vector<bool>;
+    return *flags;
+}
+
 void loadAll()
 {
     void* handles[std::size(kLibraries)] = {};
@@ -48,11 +58,12 @@ void loadAll()
         if (!handles[i])
             cannot("cannot load", kLibraries[i], dlerror());
     }
+    lacking().assign(quavero_av_count, false);
     for (unsigned i = 0; i < quavero_av_count; ++i) {
-        void* function = dlsym(handles[quavero_av_library[i]], quavero_av_names[i]);
-        if (!function)
-            cannot("the media libraries have no function", quavero_av_names[i], nullptr);
-        __atomic_store_n(&quavero_av_slots[i], function, __ATOMIC_RELEASE);
+        if (void* function = dlsym(handles[quavero_av_library[i]], quavero_av_names[i]))
+            __atomic_store_n(&quavero_av_slots[i], function, __ATOMIC_RELEASE);
+        else
+            lacking()[i] = true;
     }
 }
 
@@ -63,6 +74,8 @@ void loadAll()
 extern "C" __attribute__((used)) void* quavero_av_resolve(unsigned index)
 {
     AvLibraries::load();
+    if (lacking()[index])
+        cannot("the media libraries have no function", quavero_av_names[index], nullptr);
     return __atomic_load_n(&quavero_av_slots[index], __ATOMIC_ACQUIRE);
 }
 

@@ -5,8 +5,8 @@
 namespace AvLibraries {
 
 // Loads the libraries now, where they are not loaded yet; the program then calls them directly. Safe from any
-// thread. A library that cannot be loaded, or lacks a function the program was built with, ends the program with
-// a message that names it: the program was built for other versions of them.
+// thread. A library that cannot be loaded ends the program with a message that names it, and so does a call of a
+// function the loaded libraries lack: the program was built for other versions of them.
 void load();
 
 } // namespace AvLibraries
