@@ -4,7 +4,18 @@
 : "${here:?the source root}"
 build="${QUAVERO_BUILD_DIR:-$here/build}"
 stamp="$build/quavero-configured.stamp"
-configured="$(sed -n 's/^QUAVERO_TRANSCODER:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)"
+# The transcoder the folder is configured with, read here rather than by a program started for it (on a loaded
+# machine each program started costs a start a noticeable share of its time).
+configured=""
+if [ -f "$build/CMakeCache.txt" ]; then
+  while IFS= read -r line; do
+    case "$line" in QUAVERO_TRANSCODER:*=*)
+      configured="${line#*=}"
+      break
+      ;;
+    esac
+  done <"$build/CMakeCache.txt"
+fi
 
 # Whether nothing the set-up looks at changed since the last start that looked (the stamp's time): dpkg's database
 # (every package the program or the transcoder's key depends on, the compiler included, is dpkg's) and the set-up's

@@ -103,9 +103,13 @@ bool Quavero::Event_Open()
     globalProperties::IsOSLion = Launch::isOSLion();
     if (!globalProperties::IsOSLion)
         window().ListboxCanvas()->useStandardScrollBar();
+    return true;
+}
+
+void Quavero::Event_Shown()
+{
     globalFunctions::CheckUpdate(updaterSeams(), false);
     Launch::installDesktopEntry(QCoreApplication::applicationFilePath());
-    return true;
 }
 
 void Quavero::Event_OpenDocument(const QByteArray& item)

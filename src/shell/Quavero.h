@@ -38,9 +38,12 @@ public:
     // use.
     MainWindow& window();
 
-    // Runs once after start-up: system check, scroll-bar style, update check, file-manager entry.
+    // Runs once after start-up, before the window is painted: system check, scroll-bar style.
     // Returns false when the program must quit (the system is too old).
     bool Event_Open();
+    // Runs once the window has been painted: the update check and the file-manager entry, which the window need not
+    // wait for.
+    void Event_Shown();
     // A file or folder handed over by the desktop, the command line or a later start (its path as the system
     // spells it): taken in like a drop.
     void Event_OpenDocument(const QByteArray& item);

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QProcessEnvironment>
 #include <QDir>
@@ -9,8 +10,10 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "convert/PartialOutput.h"
 #include "shell/Quavero.h"
 #include "mainwindow/ui/MainWindow.h"
+#include "platform/AvLibraries.h"
 #include "platform/EndRequests.h"
 #include "platform/Logging.h"
 #include "platform/RawPaths.h"
@@ -48,6 +52,31 @@ void endWithoutTheLoop()
         ToolProcess::endAll();
     PartialOutput::removeUnsettled();
 }
+
+// Runs a task once, after the window system first shows the window (it is mapped then) and it has been drawn.
+class AfterExposed : public QObject {
+public:
+    AfterExposed(QWindow* window, std::function<void()> task) : QObject(window), m_task(std::move(task))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && window->isExposed() && m_task) {
+            window->removeEventFilter(this);
+            // After the window has handled the exposure (drawn itself), from the event loop.
+            QTimer::singleShot(0, window, std::exchange(m_task, {}));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_task;
+};
 
 } // namespace
 
@@ -126,9 +155,8 @@ int run(int argc, char** argv)
     }
 
     // This run's private temporary folder exists from the start, marked as this run's; the folders of runs that
-    // are gone (ended by kill -9, say) are removed meanwhile.
+    // are gone (ended by kill -9, say) are removed once the window is on the screen (below).
     SpecialFolders::temporary();
-    QThreadPool::globalInstance()->start([] { SpecialFolders::sweepGoneRuns(QDir::tempPath()); });
 
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
@@ -144,6 +172,17 @@ int run(int argc, char** argv)
     window->show();
     if (!app.Event_Open())
         return 0;
+    // What the window need not wait for starts once it is on the screen: the update check, the file-manager
+    // entry, and in the background the sweep of the temporary folders of runs that are gone and the loading of the
+    // media libraries (some 100 shared libraries with what they load), so that the first files taken in need not
+    // wait for them either.
+    new AfterExposed(window->windowHandle(), [&app] {
+        app.Event_Shown();
+        QThreadPool::globalInstance()->start([] {
+            SpecialFolders::sweepGoneRuns(QDir::tempPath());
+            AvLibraries::load();
+        });
+    });
 
     takeHandOvers(instance, app);
     QTimer::singleShot(0, &app, [&app, documents] {
