@@ -704,9 +704,11 @@ const QByteArray kPages[] = {
 };
 
 // The page a detector's name stands for here: pages whose letters another page of the list holds on the same bytes.
+// Latin-9, which the detector names for Western texts ("skjønnsnemnd"), differs from Latin-1 in eight rare
+// characters only, and rippers that write Western texts in one page write Windows-1252.
 QByteArray pageFor(const QByteArray& name)
 {
-    if (name == "ISO-8859-1")
+    if (name == "ISO-8859-1" || name == "ISO-8859-15")
         return "WINDOWS-1252";
     if (name == "ISO-8859-9")
         return "WINDOWS-1254";

@@ -953,6 +953,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"SwedishLetter", "windows-1252", "Hits of the Year", "EAC", "Å"},
         ClassCase{"EstonianWord", "ISO-8859-13", "Tõnis Mägi ja sõbrad", "Pärnu 1984", "Maršalli laul"},
         ClassCase{"SwedishShortWord", "windows-1252", "Hits of the Year", "EAC", "Nån"},
+        // A Western name that the detector takes for Latin-9, whose letters but a few are Windows-1252's.
+        ClassCase{"NorwegianTitle", "windows-1252", "Hits of the Year", "EAC",
+                  "Burhønset journalistkarrière skjønnsnemnd"},
         ClassCase{"PolishShortWord", "windows-1250", "Hits of the Year", "EAC", "Żnę"},
         ClassCase{"ChineseAlone", "GB18030", "Hits of the Year", "EAC", "月亮代表我的心"},
         ClassCase{"KoreanAlone", "EUC-KR", "Hits of the Year", "EAC", "외딴곳"},
