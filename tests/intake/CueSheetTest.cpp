@@ -928,6 +928,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Signs in a Western sheet, which the Central European ISO page reads as letters ("Š", "ą", "Ť").
         ClassCase{"SignInAlbum", "windows-1252", "Trans Europa Express ©", "EAC", "Europe Endless"},
         ClassCase{"SignInComment", "windows-1252", "Definitely Maybe", "Creation Records © 2004", "Supersonic"},
+        ClassCase{"ElisionInComment", "windows-1252", "Republikken Botswana", "Fin d’index", "Avbryt-knapp"},
         ClassCase{"LetterNotFraction", "ISO-8859-4", "Pärnu ööd", "EAC", "Litraaž"},
         ClassCase{"SignsBesideSharedLetters", "windows-1252", "Für Elise «Bagatelle» ±", "Aufnahme 1959 ®",
                   "Mondscheinsonate"},
