@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <iconv.h>
 #include <initializer_list>
 #include <iterator>
@@ -488,11 +489,23 @@ int scriptOfLetter(char32_t c)
 
 // What a seam costs beside the letters, in the same bits: more than the rarest letter of a page's own script. An
 // apostrophe inside a word is a seam that many languages write ("l’instance", "don’t"), yet seldom between the
-// letters it stands between in a name ("Queensr’che" for "Queensrÿche"): it costs half of that.
+// letters it stands between in a name ("Queensr’che" for "Queensrÿche"): it costs half of that, and nothing after a
+// small letter alone before a vowel or h, where French, Italian and Catalan elide ("d’index", "l’homme").
 constexpr int kSeam = 24;
 constexpr int kApostropheSeam = kSeam / 2;
 
 bool isApostrophe(char32_t c) { return c == 0x2019 || c == 0x2018 || c == 0x2BC || c == 0xB4; }
+
+// Whether a word may follow an elided article or preposition ("d’index", "l’été", "l’homme"): it begins with a
+// vowel or an h, accented or not.
+bool beginsElided(char32_t c)
+{
+    if (c >= 0x80) {
+        const QString base = QChar::decomposition(c);
+        c = base.isEmpty() ? c : base.at(0).unicode();
+    }
+    return c < 0x80 && std::strchr("aeiouhyAEIOUHY", int(c)) != nullptr;
+}
 
 // The cost of the seams of a text: the places where its letters break off as no writer breaks them, which a reading in
 // the wrong page makes of a stray byte or two among Latin letters. A change of script between two letters of a word
@@ -508,8 +521,10 @@ qint64 seamsIn(const QList<uint>& text)
     int script = 0, before = 0; // of the run of letters the last letter is in, of the run before that
     qsizetype runLength = 0;
     bool runStartsWord = false; // the run began a word
-    // Since the last letter: no blank; a sign beyond ASCII; that sign an apostrophe.
+    // Since the last letter: no blank; a sign beyond ASCII; that sign an apostrophe. The letters of the word before it.
     bool inWord = false, signInWord = false, apostrophe = false;
+    qsizetype lettersInWord = 0;
+    bool smallFirst = false;
     // Just before: how many capitals in a row, one of them beyond ASCII; a small letter.
     int capitals = 0;
     bool capitalBeyondAscii = false, small = false;
@@ -535,6 +550,7 @@ qint64 seamsIn(const QList<uint>& text)
         if (!letter && (ascii ? c < '0' || c > '9' : !QChar::isNumber(c) && !QChar::isMark(c))) {
             const bool blank = ascii ? c == ' ' || (c >= '\t' && c <= '\r') : QChar::isSpace(c);
             inWord = inWord && !blank;
+            lettersInWord = inWord ? lettersInWord : 0;
             signInWord = inWord && (signInWord || !ascii);
             apostrophe = signInWord && (apostrophe || isApostrophe(c));
             continue;
@@ -548,7 +564,7 @@ qint64 seamsIn(const QList<uint>& text)
         const int own = !letter ? 0 : ascii ? int(QChar::Script_Latin) : scriptOfLetter(c);
         if (own == 0)
             continue; // a digit or a letter of every script goes with the word it stands in
-        if (inWord && signInWord)
+        if (inWord && signInWord && !(apostrophe && lettersInWord == 1 && smallFirst && beginsElided(c)))
             seams += apostrophe ? kApostropheSeam : kSeam;
         if (upper) {
             if (small && c >= 0x80)
@@ -575,7 +591,9 @@ qint64 seamsIn(const QList<uint>& text)
             runLength = 1;
             runStartsWord = !inWord;
         }
+        smallFirst = lettersInWord == 0 ? lower : smallFirst;
         inWord = true;
+        ++lettersInWord;
         signInWord = apostrophe = false;
     }
     if (runLength == 1 && runStartsWord && before != 0 && script != kHan)
@@ -704,9 +722,11 @@ const QByteArray kPages[] = {
 };
 
 // The page a detector's name stands for here: pages whose letters another page of the list holds on the same bytes.
+// Latin-9, which the detector names for Western texts ("skjønnsnemnd"), differs from Latin-1 in eight rare
+// characters only, and rippers that write Western texts in one page write Windows-1252.
 QByteArray pageFor(const QByteArray& name)
 {
-    if (name == "ISO-8859-1")
+    if (name == "ISO-8859-1" || name == "ISO-8859-15")
         return "WINDOWS-1252";
     if (name == "ISO-8859-9")
         return "WINDOWS-1254";

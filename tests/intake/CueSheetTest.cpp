@@ -928,6 +928,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Signs in a Western sheet, which the Central European ISO page reads as letters ("Š", "ą", "Ť").
         ClassCase{"SignInAlbum", "windows-1252", "Trans Europa Express ©", "EAC", "Europe Endless"},
         ClassCase{"SignInComment", "windows-1252", "Definitely Maybe", "Creation Records © 2004", "Supersonic"},
+        ClassCase{"ElisionInComment", "windows-1252", "Republikken Botswana", "Fin d’index", "Avbryt-knapp"},
         ClassCase{"LetterNotFraction", "ISO-8859-4", "Pärnu ööd", "EAC", "Litraaž"},
         ClassCase{"SignsBesideSharedLetters", "windows-1252", "Für Elise «Bagatelle» ±", "Aufnahme 1959 ®",
                   "Mondscheinsonate"},
@@ -953,6 +954,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"SwedishLetter", "windows-1252", "Hits of the Year", "EAC", "Å"},
         ClassCase{"EstonianWord", "ISO-8859-13", "Tõnis Mägi ja sõbrad", "Pärnu 1984", "Maršalli laul"},
         ClassCase{"SwedishShortWord", "windows-1252", "Hits of the Year", "EAC", "Nån"},
+        // A Western name that the detector takes for Latin-9, whose letters but a few are Windows-1252's.
+        ClassCase{"NorwegianTitle", "windows-1252", "Hits of the Year", "EAC",
+                  "Burhønset journalistkarrière skjønnsnemnd"},
         ClassCase{"PolishShortWord", "windows-1250", "Hits of the Year", "EAC", "Żnę"},
         ClassCase{"ChineseAlone", "GB18030", "Hits of the Year", "EAC", "月亮代表我的心"},
         ClassCase{"KoreanAlone", "EUC-KR", "Hits of the Year", "EAC", "외딴곳"},
