@@ -337,9 +337,11 @@ TEST(ListboxCanvas, SpaceTogglesTheSelectedChecksAndReturnPlaysTheRow)
 
     // Return: the first selected row plays, through the real player (a stand-in that records its arguments).
     QTemporaryDir dir;
-    ToolPaths::setToolOverride(
-        "mplayer",
-        TestSupport::writeScript(dir.filePath("mplayer"), "echo \"$@\" > \"$(dirname \"$0\")/args\"\nexec sleep 30\n"));
+    // The arguments are written aside and renamed, so that "args" is whole once it exists.
+    ToolPaths::setToolOverride("mplayer",
+                               TestSupport::writeScript(dir.filePath("mplayer"),
+                                                        "d=\"$(dirname \"$0\")\"\necho \"$@\" > \"$d/args.part\"\n"
+                                                        "mv \"$d/args.part\" \"$d/args\"\nexec sleep 30\n"));
     QueueModel q;
     ScriptedDialogs dialogs;
     RecordingSystemActions actions;
