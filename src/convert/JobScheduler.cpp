@@ -14,6 +14,7 @@
 #include "convert/ProgressParser.h"
 #include "convert/SchedulerJob.h"
 #include "queue/QueueModel.h"
+#include "platform/Logging.h"
 #include "platform/Dialogs.h"
 #include "platform/Notifications.h"
 #include "platform/SpecialFolders.h"
@@ -410,7 +411,9 @@ void JobScheduler::endBatch()
         // The report only ever tells of something that went wrong: it carries the caution sign like the others.
         // Before "When finished" nobody may be there to answer it: it is shown without holding the action back,
         // and the desktop's notification carries it too.
-        if (!text.isEmpty() && whenFinished == 0) {
+        if (!text.isEmpty() && m_programEnding) {
+            qCWarning(lcConvert).noquote() << text << (report.details.isEmpty() ? informative : report.details);
+        } else if (!text.isEmpty() && whenFinished == 0) {
             m_dialogs.messageWithDetails(text, informative, report.details, Dialogs::Caution);
         } else if (!text.isEmpty()) {
             notify(text, informative);

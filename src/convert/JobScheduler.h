@@ -76,6 +76,9 @@ public:
     // and, when it has not ended after a few seconds, killed. Returns at once; the batch ends when the last job
     // has ended.
     void stop();
+    // The program is ending (a quit, a logout's signal): the report of a batch that ends from now on goes to the
+    // log rather than to a box that would hold the program's end until somebody answers it.
+    void setProgramEnding() { m_programEnding = true; }
     // The run's own failure ends the batch the same way; its report says why.
     void abort() { stop(); }
     // Ends a batch that has not handed out any job (the merge's file dialog was cancelled): no report, no
@@ -188,6 +191,7 @@ private:
     bool m_dispatching = false;
     bool m_stopping = false;
     bool m_ending = false;
+    bool m_programEnding = false;
     QList<QPointer<SchedulerJob>> m_running;
     QStringList m_failures; // "name: reason"
     QStringList m_warnings;

@@ -80,7 +80,8 @@ void Quavero::Event_Quitting()
     constexpr int kLongestWaitMs = 10000;
     if (!m_core.scheduler.isActive() && !m_core.cdImport.isRunning())
         return;
-    // The same stop as the user's: each run ends what it began.
+    // The same stop as the user's: each run ends what it began. Nobody is there to read its report.
+    m_core.scheduler.setProgramEnding();
     m_core.cdImport.stop();
     m_core.conversion.stop();
     m_core.merge.stop();

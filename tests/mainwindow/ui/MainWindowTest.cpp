@@ -516,6 +516,57 @@ TEST_F(MainWindowTest, TheProgramEndingDuringABatchStopsItAndLeavesNoPartialOutp
     EXPECT_EQ(app.services().queue.cell(0, colConverted), "0");
 }
 
+// A file of the batch has already failed when the program is told to end (a logout's signal, a quit): the batch
+// stops, and its report goes to the log; a box asking to be answered would hold the program's end for nobody.
+TEST_F(MainWindowTest, TheProgramEndingAfterAFailureAsksNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bad = dir.filePath("bad.wav"), good = dir.filePath("song.wav");
+    writeFile(bad);
+    writeFile(good);
+    const QString transcoder = dir.filePath("tools/coreaudiohelper");
+    QDir().mkpath(dir.filePath("tools"));
+    // It fails at once for bad.wav; for any other source it writes part of its output and keeps running.
+    const QString told = dir.filePath("told");
+    TestSupport::writeScript(transcoder, QStringLiteral("for a; do case \"$a\" in *bad.wav) echo 'Invalid data found "
+                                                        "when processing input' >&2; exit 1;; esac; out=\"$a\"; done\n"
+                                                        "echo partial > \"$out\"\n"
+                                                        "echo \"$out\" > '%1'\n"
+                                                        "exec sleep 60\n")
+                                             .arg(told));
+    ToolPaths::setToolOverride(QStringLiteral("coreaudiohelper"), transcoder);
+    ScriptedDialogs& dialogs = app.freshDialogs();
+    showWithQueued(bad, 240, dir.filePath("out"));
+    queueForMp3(app.services().queue, good, 240);
+    JobScheduler& scheduler = app.services().scheduler;
+
+    globalFunctions::startConverting(app.services().conversion);
+    QString partial;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(told);
+            if (f.open(QIODevice::ReadOnly))
+                partial = QString::fromUtf8(f.readAll()).trimmed();
+            return !partial.isEmpty() && QFile::exists(partial) && app.services().conversion.runningJobs().size() == 1;
+        },
+        30000));
+    ASSERT_TRUE(dialogs.log.isEmpty());
+
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    ToolPaths::clearToolOverrides();
+
+    EXPECT_FALSE(scheduler.isActive());
+    EXPECT_EQ(dialogs.countOf(Dialogs::Message), 0);
+    EXPECT_EQ(dialogs.countOf(Dialogs::Ask), 0);
+    EXPECT_TRUE(scheduler.lastReport().startsWith("One file could not be converted."))
+        << scheduler.lastReport().toStdString();
+    EXPECT_FALSE(QFile::exists(partial)) << partial.toStdString();
+    EXPECT_TRUE(QFile::exists(bad));
+    EXPECT_TRUE(QFile::exists(good));
+}
+
 TEST_F(MainWindowTest, ChangeMainPanelFadesOnlyToAnotherPage)
 {
     MainWindow& w = app.window();
