@@ -5,7 +5,6 @@
 #                                nothing per name. Sets `missing`, an array of each name dpkg does not report
 #                                installed (in the list's order), and `versions`, one line "<name> <version>" per
 #                                installed name (in dpkg's order, which is the same for the same list and state)
-#   missing_packages <name>...   prints, one a line, each name that dpkg does not report installed
 #
 # A package counts as installed whatever is wanted of it: one on hold reads "hold ok installed", and would otherwise
 # send every start to the package manager.
@@ -24,10 +23,4 @@ read_packages() {
   for p in "$@"; do
     [ -n "${installed[$p]:-}" ] || missing+=("$p")
   done
-}
-
-missing_packages() {
-  local missing versions
-  read_packages "$@"
-  [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
 }

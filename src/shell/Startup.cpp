@@ -154,10 +154,6 @@ int run(int argc, char** argv)
         break;
     }
 
-    // This run's private temporary folder exists from the start, marked as this run's; the folders of runs that
-    // are gone (ended by kill -9, say) are removed once the window is on the screen (below).
-    SpecialFolders::temporary();
-
     // The accepted input types exist before any window.
     FileTypes1::_Initialize();
 
@@ -173,12 +169,14 @@ int run(int argc, char** argv)
     if (!app.Event_Open())
         return 0;
     // What the window need not wait for starts once it is on the screen: the update check, the file-manager
-    // entry, and in the background the sweep of the temporary folders of runs that are gone and the loading of the
-    // media libraries (some 100 shared libraries with what they load), so that the first files taken in need not
-    // wait for them either.
+    // entry, and in the background this run's private temporary folder (made with the note that marks it as this
+    // run's, which waits for the disk; whatever needs the folder sooner makes it then), the sweep of the temporary
+    // folders of runs that are gone (ended by kill -9, say) and the loading of the media libraries (some 100 shared
+    // libraries with what they load), so that the first files taken in need not wait for them either.
     new AfterExposed(window->windowHandle(), [&app] {
         app.Event_Shown();
         QThreadPool::globalInstance()->start([] {
+            SpecialFolders::temporary();
             SpecialFolders::sweepGoneRuns(QDir::tempPath());
             AvLibraries::load();
         });

@@ -10,8 +10,7 @@
 set -uo pipefail
 root="$1"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 project="$work/project"
 tools="$work/tools"
 mkdir -p "$project/scripts" "$project/src" "$project/resources" "$project/cmake" "$project/tools" \

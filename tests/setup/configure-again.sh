@@ -11,8 +11,7 @@
 set -uo pipefail
 root="$1"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 project="$work/project"
 tools="$work/tools"
 mkdir -p "$project/scripts" "$tools"
@@ -20,11 +19,12 @@ cp "$root/scripts/prepare-build.sh" "$root/scripts/install-deps.sh" "$root/scrip
 printf '#!/bin/sh\necho build-transcoder >>"%s/asked"\necho "%s/transcoder"\n' "$work" "$work" \
   >"$project/scripts/build-transcoder.sh"
 printf '#!/bin/sh\n' >"$work/transcoder"
+newer_package_query "$work/upgraded-cmake" cmake
 cat >"$tools/dpkg-query" <<STANDIN
 #!/bin/sh
 echo dpkg-query >>"$work/asked"
 if [ -f "$work/upgraded" ]; then
-  "$(command -v dpkg-query)" "\$@" | sed '/\(^\| \)cmake /s/ [^ ]*\$/ 99.0-1/'
+  exec "$work/upgraded-cmake/dpkg-query" "\$@"
 else
   exec "$(command -v dpkg-query)" "\$@"
 fi

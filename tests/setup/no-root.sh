@@ -8,8 +8,7 @@ set -uo pipefail
 root="$1"
 absent=quavero-absent-package
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 mkdir -p "$work/scripts" "$work/system" "$work/user" "$work/refusing"
 cp "$root/scripts/packages.sh" "$work/scripts/"
 sed "/^packages=($/a\\  $absent" "$root/scripts/install-deps.sh" >"$work/scripts/install-deps.sh"

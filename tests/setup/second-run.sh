@@ -19,8 +19,7 @@ case "$plant" in
   *) usage ;;
 esac
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 mkdir -p "$work/bin" "$work/scripts"
 for tool in apt-get apt apt-cache sudo; do
   printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\nexit 97\n' "$tool" "$work" >"$work/bin/$tool"

@@ -20,10 +20,9 @@ fi
 version="$(dpkg-query -W -f='${Version}' ffmpeg 2>/dev/null)"
 [ -n "$version" ] || { echo "FAIL: the ffmpeg package is not installed"; exit 1; }
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 bin="$work/bin"
-mkdir -p "$bin" "$work/newer-zlib"
+mkdir -p "$bin"
 calls="$work/calls"
 
 # Stand-ins. apt-get's `source` does what $work/way says.
@@ -48,11 +47,8 @@ case " \$* " in
 esac
 STANDIN
 # A dpkg-query that, asked for the libraries' versions, reports another version of zlib's package.
-cat >"$work/newer-zlib/dpkg-query" <<STANDIN
-#!/bin/sh
-"$(command -v dpkg-query)" "\$@" | sed '/\(^\| \)zlib1g-dev /s/ [^ ]*\$/ 99.0-1/'
-STANDIN
-chmod +x "$bin"/* "$work/newer-zlib/dpkg-query"
+newer_package_query "$work/newer-zlib" zlib1g-dev
+chmod +x "$bin"/*
 
 failed=0
 # start <label> <expected: tries | does not try> [VAR=value...]: one start with the stand-ins first on PATH.

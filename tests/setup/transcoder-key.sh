@@ -13,8 +13,7 @@ if [ "$(uname -m)" != x86_64 ]; then
   exit 77
 fi
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 mkdir -p "$work/bin"
 key() { PATH="$2:$PATH" bash "$1" --print-key 2>/dev/null; }
 
@@ -25,14 +24,8 @@ if [ -z "$original" ]; then
 fi
 echo "key: $original"
 
-# A dpkg-query that reports another version of zlib's package (which install-deps.sh installs everywhere), in
-# whatever form it is asked for: the version is the last field of its line.
-mkdir -p "$work/newer-zlib"
-cat >"$work/newer-zlib/dpkg-query" <<STANDIN
-#!/bin/sh
-"$(command -v dpkg-query)" "\$@" | sed '/\(^\| \)zlib1g-dev /s/ [^ ]*\$/ 99.0-1/'
-STANDIN
-chmod +x "$work/newer-zlib/dpkg-query"
+# A dpkg-query that reports another version of zlib's package (which install-deps.sh installs everywhere).
+newer_package_query "$work/newer-zlib" zlib1g-dev
 
 failed=0
 # Each case: name | same or other key | sed script applied to a copy | folder put first on PATH
