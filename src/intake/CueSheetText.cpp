@@ -601,6 +601,13 @@ qint64 seamsIn(const QList<uint>& text)
     return seams;
 }
 
+// Whether the character at i has no letter beside it, before or after.
+bool standsApart(const QList<uint>& text, qsizetype i)
+{
+    const auto letterAt = [&](qsizetype k) { return k >= 0 && k < text.size() && QChar::isLetter(text[k]); };
+    return !letterAt(i - 1) && !letterAt(i + 1);
+}
+
 // Whether the character at i is a sign beyond ASCII (no letter, digit, mark or blank, nor one no text holds) that
 // stands apart from words ("Express ©", "± 5"), or a quotation mark that opens or closes one ("«Title»"). A sign
 // that clings to a word's letters ("niż" as "ni¿", "Spomaľ" as "Spoma╣") is weighed as the language weighs it, and
@@ -615,8 +622,7 @@ bool isLooseSign(const QList<uint>& text, qsizetype i)
     const QChar::Category category = QChar::category(c);
     if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote)
         return true;
-    const auto letterAt = [&](qsizetype k) { return k >= 0 && k < text.size() && QChar::isLetter(text[k]); };
-    return !letterAt(i - 1) && !letterAt(i + 1);
+    return standsApart(text, i);
 }
 
 // The cost of the capitals beyond ASCII that stand alone as a word, not as an initial ("Express Š" for
@@ -628,9 +634,8 @@ qint64 loneCapitalsIn(const QList<uint>& text)
     qint64 cost = 0;
     if (text.size() == 1)
         return 0;
-    const auto letterAt = [&](qsizetype k) { return k >= 0 && k < text.size() && QChar::isLetter(text[k]); };
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] >= 0x80 && QChar::isUpper(text[i]) && !letterAt(i - 1) && !letterAt(i + 1)
+        if (text[i] >= 0x80 && QChar::isUpper(text[i]) && standsApart(text, i)
             && (i + 1 == text.size() || text[i + 1] != '.')
             && !(i == 0 && text[1] == ' ' && text.size() > 2 && QChar::isLower(text[2])))
             cost += kSeam;
@@ -1030,8 +1035,6 @@ Text legacyReading(const QByteArray& bytes)
         if (consider(page, Way::Page) > 0 && !isSingleByte(page))
             consider(page, Way::LinesWithStrays);
     }
-    // One byte beyond ASCII in the whole sheet and no page of the list named by the detector: nothing to go by but
-    // the page rippers write most.
     // The TITLE and PERFORMER lines whose text is plain ASCII letters, that tell what the sheet's other texts are.
     qsizetype latinTitles = 0;
     for (qsizetype from = 0; from < bytes.size() && latinTitles < kLatinTitlesAround;) {
@@ -1046,6 +1049,8 @@ Text legacyReading(const QByteArray& bytes)
         }
         from = end;
     }
+    // One byte beyond ASCII in the whole sheet and no page of the list named by the detector: nothing to go by but
+    // the page rippers write most.
     const bool oneByte = std::count_if(weighed.cbegin(), weighed.cend(), [](char b) { return uchar(b) >= 0x80; }) == 1
                          && std::find(std::begin(kPages), std::end(kPages), named) == std::end(kPages);
     const qsizetype halfUtf8 = utf8Letters ? halfUtf8Words(weighed) : 0;

@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "CueCodePages.h"
+#include "CueSheetFiles.h"
 #include "CaseName.h"
 #include "intake/CueSheet.h"
 #include "intake/IntakeRows.h"
@@ -17,6 +17,8 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
+
+using CueSheetFiles::encoded;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -354,25 +356,6 @@ const char* kBackwards = "FILE \"Live.wav\" WAVE\n"
 const char* kDataOnly = "FILE \"Live.bin\" BINARY\n"
                         "  TRACK 01 MODE1/2352\n"
                         "    INDEX 01 00:00:00\n";
-
-// The bytes of a sheet written in UTF-8 above, in another encoding (and line ending).
-QByteArray encoded(const QByteArray& utf8, const char* encoding, const char* lineEnd = "\r\n")
-{
-    const QString text = QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QLatin1String(lineEnd));
-    if (qstrcmp(encoding, "UTF-8") == 0)
-        return text.toUtf8();
-    if (qstrcmp(encoding, "UTF-8 BOM") == 0)
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    const bool le = qstrcmp(encoding, "UTF-16LE BOM") == 0;
-    const bool be = qstrcmp(encoding, "UTF-16BE BOM") == 0;
-    QStringEncoder encoder = le   ? QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
-                             : be ? QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)
-                                  : QStringEncoder(encoding);
-    EXPECT_TRUE(encoder.isValid()) << encoding;
-    const QByteArray bytes = encoder.encode(text);
-    EXPECT_FALSE(encoder.hasError()) << encoding << " cannot hold the sheet";
-    return bytes;
-}
 
 // A UTF-8 sheet with one Latin-1 byte in a comment no one reads, as a hand edit in a Western editor leaves it.
 QByteArray withStrayByte(const QByteArray& utf8Sheet) { return QByteArray("REM COMMENT \"Caf\xE9\"\r\n") + utf8Sheet; }

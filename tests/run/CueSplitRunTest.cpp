@@ -8,7 +8,7 @@
 
 namespace {
 
-using CueSheetFiles::inEncoding;
+using CueSheetFiles::encoded;
 using CueSheetFiles::kSignInAlbum;
 
 // Twelve seconds of image: a French album written on Windows, with album values changed after the first track
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SplitCase{"Windows1252WithDataTrack",
                   "Live.flac",
-                  inEncoding(kFrenchEnhanced, "windows-1252"),
+                  encoded(kFrenchEnhanced, "windows-1252"),
                   {{"L’Hymne à l’amour", "Édith Piaf", "Succès éternels – à l’Olympia", "1996", "Chanson française", 4},
                    {"Café des délices – été 1950", "Édith Piaf", "Succès éternels – à l’Olympia", "1997",
                     "Chanson française", 3},
@@ -189,28 +189,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "Chanson française", 3}}},
         SplitCase{"Windows1252Senor",
                   "Street-Legal.flac",
-                  inEncoding(kSenor, "windows-1252"),
+                  encoded(kSenor, "windows-1252"),
                   {{"Changing of the Guards", "Bob Dylan", "Street-Legal", "1978", "Rock", 5},
                    {"Señor (Tales of Yankee Power)", "Bob Dylan", "Street-Legal", "1978", "Rock", 7}}},
         SplitCase{"Windows1250Compilation",
                   "Hits of the Nineties.flac",
-                  inEncoding(kNinetiesCompilation, "windows-1250"),
+                  encoded(kNinetiesCompilation, "windows-1250"),
                   {{"Zombie", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4},
                    {"Černí andělé", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4},
                    {"Creep", "Various Artists", "Hits of the Nineties", "1996", "Pop", 4}}},
         SplitCase{"Windows1252SignInAlbum",
                   "Trans Europa Express.flac",
-                  inEncoding(kSignInAlbum, "windows-1252"),
+                  encoded(kSignInAlbum, "windows-1252"),
                   {{"Europe Endless", "Kraftwerk", "Trans Europa Express ©", "1977", "Electronic", 6},
                    {"Showroom Dummies ®", "Kraftwerk", "Trans Europa Express ©", "1977", "Electronic", 6}}},
         SplitCase{"Windows1251Compilation",
                   "Pisni Ukrainy.flac",
-                  inEncoding(kUkrainianCompilation, "windows-1251"),
+                  encoded(kUkrainianCompilation, "windows-1251"),
                   {{"Intro", "Various Artists", "Pisni Ukrainy", "2004", "Folk", 4},
                    {"Мій рідний край", "Various Artists", "Pisni Ukrainy", "2004", "Folk", 8}}},
         SplitCase{"Windows1251SecondDisc",
                   "disc 2.flac",
-                  inEncoding(kRussianTwoDiscs, "windows-1251"),
+                  encoded(kRussianTwoDiscs, "windows-1251"),
                   {{"Война", "Кино", "Группа крови", "1988", "Русский рок", 5},
                    {"Спокойная ночь", "Кино", "Группа крови", "1988", "Русский рок", 7}}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });

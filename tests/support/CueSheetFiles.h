@@ -1,5 +1,5 @@
 #pragma once
-// CUE sheets as rippers on Windows write them: the lines in a legacy code page's bytes, ending in CR LF.
+// CUE sheets as rippers write them: the lines in a legacy code page's bytes or in Unicode, ending in CR LF.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -25,12 +25,24 @@ inline const char* const kSignInAlbum = "REM GENRE Electronic\n"
                                         "    TITLE \"Showroom Dummies ®\"\n"
                                         "    INDEX 01 00:06:00\n";
 
-// The sheet's text (UTF-8, lines ending in "\n") as a file in the named code page, lines ending in CR LF.
-inline QByteArray inEncoding(const char* utf8, const char* encoding)
+// The bytes of a sheet written in UTF-8 above, in another encoding and line ending: a code page's name, or "UTF-8",
+// "UTF-8 BOM", "UTF-16LE BOM", "UTF-16BE BOM" for Unicode with or without its byte-order mark.
+inline QByteArray encoded(const QByteArray& utf8, const char* encoding, const char* lineEnd = "\r\n")
 {
-    QStringEncoder encoder(encoding);
+    const QString text = QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QLatin1String(lineEnd));
+    if (qstrcmp(encoding, "UTF-8") == 0)
+        return text.toUtf8();
+    if (qstrcmp(encoding, "UTF-8 BOM") == 0)
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    const bool le = qstrcmp(encoding, "UTF-16LE BOM") == 0;
+    const bool be = qstrcmp(encoding, "UTF-16BE BOM") == 0;
+    QStringEncoder encoder = le   ? QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+                             : be ? QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)
+                                  : QStringEncoder(encoding);
     EXPECT_TRUE(encoder.isValid()) << encoding;
-    return encoder.encode(QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    const QByteArray bytes = encoder.encode(text);
+    EXPECT_FALSE(encoder.hasError()) << encoding << " cannot hold the sheet";
+    return bytes;
 }
 
 } // namespace CueSheetFiles

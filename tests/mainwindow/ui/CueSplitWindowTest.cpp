@@ -96,7 +96,7 @@ TEST_F(CueSplitWindow, ASheetWithSignsKeepsThemFromTheDropToTheOutputs)
     ASSERT_TRUE(TestSupport::makeTone(image, 12, {"-c:a", "flac"}, 8000, 1));
     QFile sheetFile(sources + QStringLiteral("/Trans Europa Express.cue"));
     ASSERT_TRUE(sheetFile.open(QIODevice::WriteOnly));
-    sheetFile.write(CueSheetFiles::inEncoding(CueSheetFiles::kSignInAlbum, "windows-1252"));
+    sheetFile.write(CueSheetFiles::encoded(CueSheetFiles::kSignInAlbum, "windows-1252"));
     sheetFile.close();
 
     MainWindow& w = app.window();
