@@ -22,23 +22,13 @@ constexpr qint64 kChainBytes = 16 * 1024;
 constexpr int kChainedFrames = 7;
 
 using StatedSizes::bytesAt;
+using StatedSizes::id3v2Length;
 
 quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
 quint32 le32(const uchar* p) { return quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0]; }
 quint32 be24(const uchar* p) { return quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2]; }
 quint16 be16(const uchar* p) { return quint16(p[0] << 8 | p[1]); }
 quint16 le16(const uchar* p) { return quint16(p[1] << 8 | p[0]); }
-
-// The length of an ID3v2 tag that begins at p (header, body, and the footer a flag announces); 0 when p begins
-// no tag the libraries skip. Ten bytes are read.
-qint64 id3Length(const uchar* p, qsizetype size)
-{
-    if (size < 10 || p[0] != 'I' || p[1] != 'D' || p[2] != '3' || p[3] == 0xFF || p[4] == 0xFF
-        || ((p[6] | p[7] | p[8] | p[9]) & 0x80))
-        return 0;
-    const qint64 body = qint64(p[6]) << 21 | qint64(p[7]) << 14 | qint64(p[8]) << 7 | p[9];
-    return 10 + body + ((p[5] & 0x10) ? 10 : 0);
-}
 
 // The size of the MPEG audio frame whose header is h, or 0 when h is no header with a stated size (a free-format
 // frame states none).
@@ -180,7 +170,7 @@ QByteArray demuxerName(QIODevice& file)
 {
     const QByteArray start = bytesAt(file, 0, kStartBytes);
     const auto* p = reinterpret_cast<const uchar*>(start.constData());
-    const qint64 tag = id3Length(p, start.size());
+    const qint64 tag = id3v2Length(start);
     if (tag == 0) {
         const QByteArray named = byMagic(p, start.size());
         if (!named.isEmpty())

@@ -803,25 +803,30 @@ StatedLength statedLength(QIODevice& file)
     return readSox(file);
 }
 
+qint64 id3v2Length(const QByteArray& head)
+{
+    // "ID3", the version (never 0xFF), the flags, and the size of what follows the 10-byte header as four
+    // 7-bit bytes; a flag marks a 10-byte footer.
+    if (head.size() < 10 || !head.startsWith("ID3") || uchar(head.at(3)) == 0xFF || uchar(head.at(4)) == 0xFF)
+        return 0;
+    qint64 size = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (uchar(head.at(i)) >= 0x80)
+            return 0;
+        size = (size << 7) | uchar(head.at(i));
+    }
+    return 10 + size + ((uchar(head.at(5)) & 0x10) ? 10 : 0);
+}
+
 qint64 audioStart(QIODevice& file)
 {
     qint64 at = 0;
     const qint64 fileSize = file.size();
-    // "ID3", the version (never 0xFF), the flags, and the size of what follows the 10-byte header as four
-    // 7-bit bytes; a flag marks a 10-byte footer. Writers may put several tags one after the other.
+    // Writers may put several ID3v2 tags one after the other.
     for (int n = 0; n < 8; ++n) {
-        const QByteArray head = bytesAt(file, at, 10);
-        if (head.size() < 10 || !head.startsWith("ID3") || uchar(head.at(3)) == 0xFF || uchar(head.at(4)) == 0xFF)
+        const qint64 whole = id3v2Length(bytesAt(file, at, 10));
+        if (whole == 0)
             break;
-        qint64 size = 0;
-        bool syncSafe = true;
-        for (int i = 6; i < 10; ++i) {
-            syncSafe = syncSafe && uchar(head.at(i)) < 0x80;
-            size = (size << 7) | uchar(head.at(i));
-        }
-        if (!syncSafe)
-            break;
-        const qint64 whole = 10 + size + ((uchar(head.at(5)) & 0x10) ? 10 : 0);
         if (whole > fileSize - at)
             break;
         at += whole;
