@@ -9,8 +9,6 @@
 
 namespace StatedSizes {
 
-namespace {
-
 quint64 valueAt(const QByteArray& bytes, qsizetype at, int size, bool bigEndian)
 {
     quint64 v = 0;
@@ -20,6 +18,8 @@ quint64 valueAt(const QByteArray& bytes, qsizetype at, int size, bool bigEndian)
     }
     return v;
 }
+
+namespace {
 
 // The head of a RIFF chunk: its id, the size of its body, and the first 4 bytes of the body (a list's type, a
 // stream header's kind), where there are any.
