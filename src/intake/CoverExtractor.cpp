@@ -215,16 +215,8 @@ DecodedCover decodePicture(const QByteArray& bytes, const QByteArray& key)
     // decodes a half, a quarter or an eighth of a large picture at a fraction of the cost of all of it.
     const int largest = PhotoThumbnail::kLargestCover;
     const QSize size = isJpeg ? reader.size() : QSize();
-    if (size.width() >= 2 * largest || size.height() >= 2 * largest) {
+    if (size.width() >= 2 * largest || size.height() >= 2 * largest)
         reader.setScaledSize(size.scaled(largest, largest, Qt::KeepAspectRatio));
-        const QImage shown = reader.read();
-        if (shown.isNull())
-            return d;
-        const IntakeCover c = finish(shown, QString());
-        d.rowPicture = c.rowPicture;
-        d.thumbnail = c.thumbnail;
-        return d;
-    }
     const QImage picture = reader.read();
     if (picture.isNull())
         return d;

@@ -22,23 +22,13 @@ constexpr qint64 kChainBytes = 16 * 1024;
 constexpr int kChainedFrames = 7;
 
 using StatedSizes::bytesAt;
+using StatedSizes::id3v2Length;
 
-quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
-quint32 le32(const uchar* p) { return quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0]; }
-quint32 be24(const uchar* p) { return quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2]; }
-quint16 be16(const uchar* p) { return quint16(p[0] << 8 | p[1]); }
-quint16 le16(const uchar* p) { return quint16(p[1] << 8 | p[0]); }
-
-// The length of an ID3v2 tag that begins at p (header, body, and the footer a flag announces); 0 when p begins
-// no tag the libraries skip. Ten bytes are read.
-qint64 id3Length(const uchar* p, qsizetype size)
-{
-    if (size < 10 || p[0] != 'I' || p[1] != 'D' || p[2] != '3' || p[3] == 0xFF || p[4] == 0xFF
-        || ((p[6] | p[7] | p[8] | p[9]) & 0x80))
-        return 0;
-    const qint64 body = qint64(p[6]) << 21 | qint64(p[7]) << 14 | qint64(p[8]) << 7 | p[9];
-    return 10 + body + ((p[5] & 0x10) ? 10 : 0);
-}
+quint32 be32(const QByteArray& bytes, qsizetype at) { return quint32(StatedSizes::valueAt(bytes, at, 4, true)); }
+quint32 le32(const QByteArray& bytes, qsizetype at) { return quint32(StatedSizes::valueAt(bytes, at, 4, false)); }
+quint32 be24(const QByteArray& bytes, qsizetype at) { return quint32(StatedSizes::valueAt(bytes, at, 3, true)); }
+quint16 be16(const QByteArray& bytes, qsizetype at) { return quint16(StatedSizes::valueAt(bytes, at, 2, true)); }
+quint16 le16(const QByteArray& bytes, qsizetype at) { return quint16(StatedSizes::valueAt(bytes, at, 2, false)); }
 
 // The size of the MPEG audio frame whose header is h, or 0 when h is no header with a stated size (a free-format
 // frame states none).
@@ -89,14 +79,14 @@ bool beginsWithFrameChain(const QByteArray& bytes)
         ++at;
     int frames = 0;
     while (at < end && frames < kChainedFrames) {
-        const quint32 header = be32(p + at);
+        const quint32 header = be32(bytes, at);
         const int size = mpegFrameBytes(header);
         if (size <= 0)
             return false;
         const qsizetype available = std::min<qsizetype>(size, end - at);
         int lookAlikes = 0;
         for (qsizetype i = at + 4; i < at + available; ++i)
-            lookAlikes += (be32(p + i) & kSameKind) == (header & kSameKind) ? 1 : 0;
+            lookAlikes += (be32(bytes, i) & kSameKind) == (header & kSameKind) ? 1 : 0;
         if (lookAlikes > 2)
             return false;
         ++frames;
@@ -109,23 +99,24 @@ bool beginsWithFrameChain(const QByteArray& bytes)
 
 // "fLaC" followed by a stream-info block whose sizes make sense, as the FLAC demuxer's test wants for its highest
 // score.
-bool beginsAsFlac(const uchar* p, qsizetype size)
+bool beginsAsFlac(const QByteArray& bytes)
 {
-    if (size < 4 + 4 + 13 || p[0] != 'f' || p[1] != 'L' || p[2] != 'a' || p[3] != 'C')
+    if (bytes.size() < 4 + 4 + 13 || !bytes.startsWith("fLaC"))
         return false;
-    const int type = p[4] & 0x7F;
-    const quint32 blockBytes = be24(p + 5);
-    const int minBlock = be16(p + 8), maxBlock = be16(p + 10);
-    const quint32 rate = be24(p + 18) >> 4;
+    const int type = uchar(bytes.at(4)) & 0x7F;
+    const quint32 blockBytes = be24(bytes, 5);
+    const int minBlock = be16(bytes, 8), maxBlock = be16(bytes, 10);
+    const quint32 rate = be24(bytes, 18) >> 4;
     return type == 0 && blockBytes == 34 && minBlock >= 16 && maxBlock >= minBlock && rate > 0 && rate <= 655350;
 }
 
 // The ACT recorder's files begin with a WAV header, then zeros, a mark at byte 256, and zeros again; the
 // libraries take a WAV of that shape for one, so it is left to them.
-bool mayBeAct(const uchar* p, qsizetype size)
+bool mayBeAct(const QByteArray& bytes)
 {
-    if (le32(p + 16) != 16 || size < 512)
+    if (le32(bytes, 16) != 16 || bytes.size() < 512)
         return false;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     for (int i = 44; i < 256; ++i) {
         if (p[i])
             return false;
@@ -146,13 +137,15 @@ bool startsWith(const uchar* p, qsizetype size, const char* magic, qsizetype at 
 }
 
 // The demuxer of a file that begins with no ID3v2 tag.
-QByteArray byMagic(const uchar* p, qsizetype size)
+QByteArray byMagic(const QByteArray& bytes)
 {
-    if (beginsAsFlac(p, size))
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    if (beginsAsFlac(bytes))
         return "flac";
     // The WAV and WavPack tests want more than 32 bytes.
     if (size > 32 && startsWith(p, size, "WAVE", 8)) {
-        if ((startsWith(p, size, "RIFF") || startsWith(p, size, "RIFX")) && !mayBeAct(p, size))
+        if ((startsWith(p, size, "RIFF") || startsWith(p, size, "RIFX")) && !mayBeAct(bytes))
             return "wav";
         if ((startsWith(p, size, "RF64") || startsWith(p, size, "BW64")) && startsWith(p, size, "ds64", 12))
             return "wav";
@@ -162,12 +155,12 @@ QByteArray byMagic(const uchar* p, qsizetype size)
     // The version byte after "OggS" is 0; the header type's flags use three bits.
     if (size >= 6 && startsWith(p, size, "OggS") && p[4] == 0 && p[5] <= 7)
         return "ogg";
-    if (size >= 6 && startsWith(p, size, "MAC ") && le16(p + 4) >= 3800 && le16(p + 4) <= 3990)
+    if (size >= 6 && startsWith(p, size, "MAC ") && le16(bytes, 4) >= 3800 && le16(bytes, 4) <= 3990)
         return "ape";
-    if (size > 32 && startsWith(p, size, "wvpk") && le32(p + 4) >= 24 && le32(p + 4) <= 1048576 && le16(p + 8) >= 0x402
-        && le16(p + 8) <= 0x410)
+    if (size > 32 && startsWith(p, size, "wvpk") && le32(bytes, 4) >= 24 && le32(bytes, 4) <= 1048576
+        && le16(bytes, 8) >= 0x402 && le16(bytes, 8) <= 0x410)
         return "wv";
-    if (size >= 6 && startsWith(p, size, "caff") && be16(p + 4) == 1)
+    if (size >= 6 && startsWith(p, size, "caff") && be16(bytes, 4) == 1)
         return "caf";
     return {};
 }
@@ -179,10 +172,9 @@ namespace HeaderFormat {
 QByteArray demuxerName(QIODevice& file)
 {
     const QByteArray start = bytesAt(file, 0, kStartBytes);
-    const auto* p = reinterpret_cast<const uchar*>(start.constData());
-    const qint64 tag = id3Length(p, start.size());
+    const qint64 tag = id3v2Length(start);
     if (tag == 0) {
-        const QByteArray named = byMagic(p, start.size());
+        const QByteArray named = byMagic(start);
         if (!named.isEmpty())
             return named;
         return beginsWithFrameChain(start.size() >= kStartBytes ? bytesAt(file, 0, kChainBytes) : start)
@@ -191,8 +183,7 @@ QByteArray demuxerName(QIODevice& file)
     }
     // Behind the tag the libraries look at what follows it, and at nothing else.
     const QByteArray behind = bytesAt(file, tag, kChainBytes);
-    const auto* b = reinterpret_cast<const uchar*>(behind.constData());
-    if (beginsAsFlac(b, behind.size()))
+    if (beginsAsFlac(behind))
         return "flac";
     return beginsWithFrameChain(behind) ? QByteArrayLiteral("mp3") : QByteArray();
 }

@@ -46,12 +46,7 @@ private:
     quint64 number(qint64 at, int size, bool bigEndian)
     {
         const QByteArray b = bytes(at, size);
-        if (b.size() < size)
-            return 0;
-        quint64 v = 0;
-        for (int i = 0; i < size; ++i)
-            v = (v << 8) | uchar(b.at(bigEndian ? i : size - 1 - i));
-        return v;
+        return b.size() < size ? 0 : valueAt(b, 0, size, bigEndian);
     }
 
     static constexpr qint64 kWindow = 64 * 1024;

@@ -9,8 +9,6 @@
 
 namespace StatedSizes {
 
-namespace {
-
 quint64 valueAt(const QByteArray& bytes, qsizetype at, int size, bool bigEndian)
 {
     quint64 v = 0;
@@ -20,6 +18,8 @@ quint64 valueAt(const QByteArray& bytes, qsizetype at, int size, bool bigEndian)
     }
     return v;
 }
+
+namespace {
 
 // The head of a RIFF chunk: its id, the size of its body, and the first 4 bytes of the body (a list's type, a
 // stream header's kind), where there are any.
@@ -803,25 +803,30 @@ StatedLength statedLength(QIODevice& file)
     return readSox(file);
 }
 
+qint64 id3v2Length(const QByteArray& head)
+{
+    // "ID3", the version (never 0xFF), the flags, and the size of what follows the 10-byte header as four
+    // 7-bit bytes; a flag marks a 10-byte footer.
+    if (head.size() < 10 || !head.startsWith("ID3") || uchar(head.at(3)) == 0xFF || uchar(head.at(4)) == 0xFF)
+        return 0;
+    qint64 size = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (uchar(head.at(i)) >= 0x80)
+            return 0;
+        size = (size << 7) | uchar(head.at(i));
+    }
+    return 10 + size + ((uchar(head.at(5)) & 0x10) ? 10 : 0);
+}
+
 qint64 audioStart(QIODevice& file)
 {
     qint64 at = 0;
     const qint64 fileSize = file.size();
-    // "ID3", the version (never 0xFF), the flags, and the size of what follows the 10-byte header as four
-    // 7-bit bytes; a flag marks a 10-byte footer. Writers may put several tags one after the other.
+    // Writers may put several ID3v2 tags one after the other.
     for (int n = 0; n < 8; ++n) {
-        const QByteArray head = bytesAt(file, at, 10);
-        if (head.size() < 10 || !head.startsWith("ID3") || uchar(head.at(3)) == 0xFF || uchar(head.at(4)) == 0xFF)
+        const qint64 whole = id3v2Length(bytesAt(file, at, 10));
+        if (whole == 0)
             break;
-        qint64 size = 0;
-        bool syncSafe = true;
-        for (int i = 6; i < 10; ++i) {
-            syncSafe = syncSafe && uchar(head.at(i)) < 0x80;
-            size = (size << 7) | uchar(head.at(i));
-        }
-        if (!syncSafe)
-            break;
-        const qint64 whole = 10 + size + ((uchar(head.at(5)) & 0x10) ? 10 : 0);
         if (whole > fileSize - at)
             break;
         at += whole;

@@ -29,6 +29,13 @@ struct WaveHeader {
 // The size bytes of file from at (fewer where it ends sooner; none where at is not in it).
 QByteArray bytesAt(QIODevice& file, qint64 at, qint64 size);
 
+// The unsigned number of size bytes (at most 8) at at in bytes, big- or little-endian; bytes must hold them.
+quint64 valueAt(const QByteArray& bytes, qsizetype at, int size, bool bigEndian);
+
+// The length of the ID3v2 tag whose first bytes are head (its 10-byte header, its body, and the footer a flag
+// announces); 0 where head begins no tag the libraries skip. Ten bytes are read.
+qint64 id3v2Length(const QByteArray& head);
+
 // True for the first bytes of a WAV file ("RIFF"/"RIFX"/"RF64"/"BW64" with "WAVE"); 12 bytes are enough.
 bool beginsAsWave(const QByteArray& firstBytes);
 
